@@ -1,0 +1,72 @@
+# Quorvel Bot: `make demo` to try it, `make test` to check it.
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+BUILD := build
+XVFB := xvfb-run -a -s "-screen 0 1600x1200x24"
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+# Debian packages the build, the tests and the demo need.
+PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev libgmock-dev \
+            googletest xvfb xauth nlohmann-json3-dev clang libclang-rt-14-dev curl \
+            fonts-dejavu-core
+
+.PHONY: deps build test unit-tests asan-tests fuzz-smoke fuzz bench run demo install clean
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do \
+	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; \
+	  done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:" $$missing; \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -q && \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing; \
+	fi
+
+build:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j$(JOBS)
+
+test: deps build unit-tests asan-tests fuzz-smoke
+
+# Every test of the main build; the GUI tests need the virtual display.
+unit-tests:
+	NO_AT_BRIDGE=1 $(XVFB) ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+# The logic tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+asan-tests:
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_LOGIC_ONLY=ON \
+	  -DQUORVEL_BUILD_GAMEWORLD=OFF \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+	cmake --build build-asan -j$(JOBS)
+	ctest --test-dir build-asan --output-on-failure -j$(JOBS)
+
+FUZZ_CONFIGURE = cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DQUORVEL_LOGIC_ONLY=ON -DQUORVEL_BUILD_TESTS=OFF \
+	  -DQUORVEL_BUILD_GAMEWORLD=OFF -DQUORVEL_FUZZ=ON
+
+# Each fuzz target briefly over its seed corpus.
+fuzz-smoke:
+	$(FUZZ_CONFIGURE)
+	cmake --build build-fuzz -j$(JOBS)
+	tests/fuzz/run.sh build-fuzz smoke
+
+# Each fuzz target for 60 seconds.
+fuzz:
+	$(FUZZ_CONFIGURE)
+	cmake --build build-fuzz -j$(JOBS)
+	tests/fuzz/run.sh build-fuzz full
+
+bench: build
+	bench/run.sh $(BUILD)
+
+run: build
+	./$(BUILD)/quorvel-bot
+
+demo: deps build
+	tools/demo.sh $(BUILD)
+
+install: build
+	cmake --install $(BUILD)
+
+clean:
+	rm -rf $(BUILD) build-asan build-fuzz

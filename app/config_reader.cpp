@@ -1,0 +1,66 @@
+#include "app/config_reader.h"
+
+#include <fstream>
+
+#include "game/constants.h"
+#include "net/server_address.h"
+
+namespace {
+
+/// The value after a key: up to the next ';' or the end; p is left on the ';'.
+std::string TakeValue(std::string_view text, size_t& p) {
+    size_t end = text.find(';', p);
+    if (end == std::string_view::npos) end = text.size();
+    std::string value(text.substr(p, end - p));
+    p = end;
+    return value;
+}
+
+bool KeyAt(std::string_view text, size_t p, std::string_view key) {
+    return text.compare(p, key.size(), key) == 0;
+}
+
+/// At most MaxConfigBytes of the file, ended early by a NUL byte.
+std::optional<std::string> ReadConfigFile() {
+    std::ifstream in(ConfigFileName, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text(MaxConfigBytes, '\0');
+    in.read(&text[0], static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    size_t nul = text.find('\0');
+    if (nul != std::string::npos) text.resize(nul);
+    return text;
+}
+
+}  // namespace
+
+ConfigValues ParseConfigText(std::string_view text) {
+    ConfigValues values;
+    for (size_t p = 0; p < text.size(); ++p) {
+        if (KeyAt(text, p, "Username:")) {
+            p += 9;
+            values.userName = TakeValue(text, p);
+        } else if (KeyAt(text, p, "Password:")) {
+            p += 9;
+            values.password = TakeValue(text, p);
+        } else if (KeyAt(text, p, "Autologin:")) {
+            p += 10;
+            if (TakeValue(text, p) == "true") values.autoLogin = true;
+        } else if (KeyAt(text, p, "Server:")) {
+            p += 7;
+            values.server = TakeValue(text, p);
+        }
+    }
+    return values;
+}
+
+bool ReadConfig(std::string& userName, std::string& password) {
+    std::optional<std::string> text = ReadConfigFile();
+    if (!text) return false;
+    ConfigValues values = ParseConfigText(*text);
+    if (values.userName) userName = *values.userName;
+    if (values.password) password = *values.password;
+    ServerAddress address = DefaultServerAddress();
+    if (values.server && ParseServerAddress(*values.server, address)) SetGameServerAddress(address);
+    return values.autoLogin;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The login exchange: the login form's field names, the post, the session cookie.
+
+#include <string>
+#include <vector>
+
+/// GET /dorf1.php without a cookie; the names of the page's input elements.
+std::vector<std::string> FetchLoginFormFields();
+/// Names of the input elements of a page, in page order.
+std::vector<std::string> ScanInputNames(const std::string& page);
+/// application/x-www-form-urlencoded form of one name or value.
+std::string EncodeFormComponent(const std::string& text);
+/// The six name=value pairs of the login form; needs at least six names.
+std::string BuildLoginBody(const std::vector<std::string>& fields, const std::string& userName,
+                           const std::string& password);
+/// Posts the login form. "password", "username", or the whole answer.
+/// Throws LoginPageError, posting nothing, when fewer than six names are given.
+std::string PostLogin(const std::vector<std::string>& fields, const std::string& userName,
+                      const std::string& password);
+/// "password", "username", or the answer itself.
+std::string ClassifyLoginAnswer(const std::string& answer);
+/// The rest of the first "Set-Cookie: " line, or "" when there is none.
+std::string ExtractSessionCookie(const std::string& answer);

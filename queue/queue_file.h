@@ -1,0 +1,28 @@
+#pragma once
+// The queue file format: one "UPDATE:" + field query + ";" line per level step.
+
+#include <string>
+#include <vector>
+
+#include "game/records.h"
+#include "queue/queue_item.h"
+
+/// The exact bytes a save writes for the queue, planned against the village's
+/// current levels (empty for an empty queue).
+std::string QueueFileText(const std::vector<QueueItem>& queue, const Village& village);
+
+/// A row that loading a queue file adds: Number, Level and Resource Type texts.
+struct LoadedQueueRow {
+    std::string numberText;
+    std::string levelText;
+    std::string typeText;
+};
+
+/// What a queue file gives back against a village.
+struct LoadedQueue {
+    std::vector<LoadedQueueRow> rows;
+    int skippedEntries = 0;  ///< entries that name no field of the village
+};
+
+/// Reads the entries of a queue file's text (':' ... ';') against the village.
+LoadedQueue ParseQueueFileText(const std::string& text, const Village& village);
