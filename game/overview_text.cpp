@@ -1,0 +1,51 @@
+#include <algorithm>
+#include <array>
+
+#include "game/records.h"
+
+namespace {
+struct FieldGroup {
+    const char* type;
+    const char* unit;
+};
+
+constexpr std::array<FieldGroup, 4> FieldGroups = {{{"Woodcutter", " Wood/hr"},
+                                                     {"Clay Pit", " Clay/hr"},
+                                                     {"Iron Mine", " Iron/hr"},
+                                                     {"Wheat Field", " Wheat/hr"}}};
+
+/// The crop is the fourth stock of the resource bar.
+constexpr size_t CropStock = 3;
+/// Name used in the totals when the resource bar gave no crop stock.
+constexpr const char* DefaultCropName = "Wheat";
+
+/// The field number: the query without its "id=" prefix.
+std::string FieldNumber(const std::string& fieldQuery) {
+    return fieldQuery.size() < 3 ? std::string() : fieldQuery.substr(3);
+}
+}  // namespace
+
+std::string Village::FieldOverviewText() const {
+    std::string text = "Type of Resource Field ( ID ) : Level : Production / hour\n\n";
+    for (size_t g = 0; g < FieldGroups.size(); ++g) {
+        for (const ResourceField& field : fields) {
+            if (field.type != FieldGroups[g].type) continue;
+            text += field.type + "(" + FieldNumber(field.fieldQuery) + ") : Level " + field.level +
+                    " : " + field.production + FieldGroups[g].unit + "\n";
+        }
+        if (g + 1 < FieldGroups.size()) text += "\n";
+    }
+    return text;
+}
+
+std::string Village::ProductionSummaryText() const {
+    // Lists the stocks that exist (at most four); the totals name the crop stock.
+    const size_t listed = std::min(stocks.size(), CropStock + 1);
+    std::string text = "Production:\n";
+    for (size_t i = 0; i < listed; ++i)
+        text += "\t" + stocks[i].production + " " + stocks[i].name + " per hour\n";
+    const std::string crop = stocks.size() > CropStock ? stocks[CropStock].name : DefaultCropName;
+    text += "\nTotal " + crop + " Produced: " + cropProduction + " per hour\n";
+    text += "Total " + crop + " Consumed: " + population + " per hour";
+    return text;
+}
