@@ -1,0 +1,3 @@
+#include "app/quorvel_bot_app.h"
+
+wxIMPLEMENT_APP(QuorvelBotApp);

@@ -1,0 +1,26 @@
+#include "app/main_frame.h"
+
+#include <cstdlib>
+
+#include <wx/sizer.h>
+
+#include "ui/main/main_panel.h"
+#include "ui/main_icon.h"
+
+wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
+    EVT_CLOSE(MainFrame::OnClose)
+wxEND_EVENT_TABLE()
+
+MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSize& size) {
+    Create(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame");
+    SetIcon(MainIcon());
+    sizer_ = new wxBoxSizer(wxVERTICAL);
+    SetSizer(sizer_);
+    Hide();  // the panel may log in before the window is first seen
+    panel_ = new MainPanel(this);
+    sizer_->Add(panel_, 1, wxEXPAND, 0);
+    sizer_->Layout();
+    Show();
+}
+
+void MainFrame::OnClose(wxCloseEvent&) { std::exit(0); }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <wx/frame.h>
+
+class MainPanel;
+class wxBoxSizer;
+
+/// The main window: carries the selection pages and ends the program when closed.
+class MainFrame : public wxFrame {
+public:
+    MainFrame(const wxString& title, const wxPoint& position, const wxSize& size);
+
+    MainPanel* Panel() const { return panel_; }
+
+private:
+    void OnClose(wxCloseEvent& event);
+
+    wxBoxSizer* sizer_ = nullptr;
+    MainPanel* panel_ = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};

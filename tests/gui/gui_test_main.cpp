@@ -1,0 +1,55 @@
+// Starts wx without a main loop of its own, turns every wx assert into a test
+// failure and keeps every dialog out of the way, then runs the GUI tests.
+#include <exception>
+#include <iostream>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include "gui/gui_test_support.h"
+
+namespace {
+
+void FailOnAssert(const wxString& file, int line, const wxString& function,
+                  const wxString& condition, const wxString& message) {
+    const std::string text = (file + ":" + wxString::Format("%d", line) + " " + function + ": " +
+                              condition + " " + message)
+                                 .ToStdString();
+    if (std::uncaught_exceptions() > 0) {
+        std::cerr << "wx assert while handling an exception: " << text << "\n";
+        return;
+    }
+    ADD_FAILURE() << "wx assert: " << text;
+}
+
+class GuiTestApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+    bool OnExceptionInMainLoop() override { throw; }
+    void OnUnhandledException() override {
+        ADD_FAILURE() << "unhandled exception in an event handler";
+    }
+};
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(GuiTestApp);
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    if (!wxEntryStart(argc, argv)) {
+        std::cerr << "Could not start the toolkit (is there a display?)\n";
+        return 1;
+    }
+    wxSetAssertHandler(FailOnAssert);
+    wxLog::SetActiveTarget(&TestLog::Instance());
+    wxTheApp->CallOnInit();
+    const int result = RUN_ALL_TESTS();
+    wxLog::SetActiveTarget(nullptr);
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return result;
+}

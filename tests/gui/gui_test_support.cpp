@@ -1,0 +1,163 @@
+#include "gui/gui_test_support.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+RecordingPrompts::RecordingPrompts() { SetPrompts(this); }
+RecordingPrompts::~RecordingPrompts() { SetPrompts(nullptr); }
+
+int RecordingPrompts::ShowMessage(const wxString& message, const wxString& caption, long style) {
+    messages.push_back({message, caption, style});
+    if (onMessage) onMessage(messages.back());
+    return wxOK;
+}
+
+wxString RecordingPrompts::SelectFile(const wxString& message, const wxString& defaultDir,
+                                      const wxString&, const wxString& extension,
+                                      const wxString& wildcard, int flags) {
+    files.push_back({message, defaultDir, extension, wildcard, flags});
+    if (fileAnswers.empty()) return wxString();
+    wxString answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+}
+
+namespace {
+class RecordingProgress : public Progress {
+public:
+    explicit RecordingProgress(RecordedProgress& record) : record_(record) {}
+    ~RecordingProgress() override { record_.closed = true; }
+    void Update(int value, const wxString& message) override {
+        record_.values.push_back(value);
+        if (!message.empty()) current_ = message;
+        record_.messages.push_back(current_.empty() ? message : current_);
+    }
+    void SetFirstMessage(const wxString& message) { current_ = message; }
+
+private:
+    RecordedProgress& record_;
+    wxString current_;
+};
+}  // namespace
+
+RecordingProgressFactory::RecordingProgressFactory() { SetProgressFactory(this); }
+RecordingProgressFactory::~RecordingProgressFactory() { SetProgressFactory(nullptr); }
+
+std::unique_ptr<Progress> RecordingProgressFactory::Open(const wxString& title,
+                                                         const wxString& message, wxWindow*) {
+    opened.push_back(RecordedProgress{title, {0}, {message}, false});
+    auto progress = std::make_unique<RecordingProgress>(opened.back());
+    progress->SetFirstMessage(message);
+    return progress;
+}
+
+TestLog& TestLog::Instance() {
+    static TestLog* log = new TestLog;  // owned by wx's log machinery while active
+    return *log;
+}
+
+void TestLog::DoLogTextAtLevel(wxLogLevel level, const wxString& message) {
+    if (level <= wxLOG_Warning) errors.push_back(message);
+}
+
+ScopedWorkingDirectory::ScopedWorkingDirectory() {
+    previous_ = std::filesystem::current_path().string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-gui-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    if (!made) {
+        ADD_FAILURE() << "cannot make a temporary directory";
+        return;
+    }
+    path_ = made;
+    std::filesystem::current_path(path_);
+}
+
+ScopedWorkingDirectory::~ScopedWorkingDirectory() {
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+}
+
+void WriteTextFile(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+}
+
+std::string ReadTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void PumpEvents() {
+    for (int i = 0; i < 5; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        wxYield();
+    }
+}
+
+void DestroyAllTopLevelWindows() {
+    while (!wxTopLevelWindows.empty()) delete wxTopLevelWindows.GetFirst()->GetData();
+    wxTheApp->DeletePendingObjects();
+}
+
+namespace {
+Village VillageNamed(const std::string& name, const std::string& population,
+                     const std::string& coordinates, bool capital) {
+    Village village;
+    village.name = name;
+    village.population = population;
+    village.coordinates = coordinates;
+    village.isCapital = capital;
+    return village;
+}
+
+ResourceField Field(const std::string& type, int id, int level, int production) {
+    ResourceField field;
+    field.type = type;
+    field.fieldQuery = "id=" + std::to_string(id);
+    field.level = std::to_string(level);
+    field.production = std::to_string(production);
+    field.upgradeCost = "Wood: 100|Clay: 80|Iron: 60|Wheat: 40";
+    field.upgradeTime = "0:10:00";
+    return field;
+}
+}  // namespace
+
+Account SampleAccount() {
+    Account account;
+    account.playerId = "42";
+    account.userName = "ada";
+    account.rank = "117";
+    account.tribe = "Romans";
+    account.allianceName = "Wolves";
+    account.allianceId = "17";
+    account.villageCount = "3";
+    account.population = "420";
+
+    Village first = VillageNamed("Hillfort", "85", "(12|-7)", false);
+    first.cropProduction = "228";
+    first.stocks = {{"Wood", "90", "750", "800"},
+                    {"Clay", "60", "420", "800"},
+                    {"Iron", "30", "310", "800"},
+                    {"Wheat", "-45", "600", "800"}};
+    const char* types[] = {"Woodcutter", "Clay Pit", "Iron Mine", "Wheat Field"};
+    for (int id = 1; id <= 18; ++id)
+        first.fields.push_back(Field(types[(id - 1) % 4], id, (id * 7) % 6, 5 + id));
+    account.villages.push_back(first);
+    account.villages.push_back(VillageNamed("Dörfchen", "240", "(3|4)", true));
+    account.villages.push_back(VillageNamed("Lakeside", "95", "(-20|15)", false));
+    account.selectedVillage = 0;
+    return account;
+}

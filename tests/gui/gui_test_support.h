@@ -1,0 +1,107 @@
+#pragma once
+// Helpers shared by the GUI tests: scripted prompts, recorded progress, a
+// temporary working directory and sample accounts.
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/log.h>
+#include <wx/string.h>
+
+#include "game/records.h"
+#include "ui/progress.h"
+#include "ui/prompts.h"
+
+class wxWindow;
+
+/// One message box the program showed.
+struct ShownMessage {
+    wxString message;
+    wxString caption;
+    long style = 0;
+};
+
+/// One file selector the program opened.
+struct AskedFile {
+    wxString message;
+    wxString defaultDir;
+    wxString extension;
+    wxString wildcard;
+    int flags = 0;
+};
+
+/// Answers prompts from a script and keeps what was shown; installed while alive.
+class RecordingPrompts : public Prompts {
+public:
+    RecordingPrompts();
+    ~RecordingPrompts() override;
+
+    int ShowMessage(const wxString& message, const wxString& caption, long style) override;
+    wxString SelectFile(const wxString& message, const wxString& defaultDir,
+                        const wxString& defaultFile, const wxString& extension,
+                        const wxString& wildcard, int flags) override;
+
+    std::vector<ShownMessage> messages;
+    std::vector<AskedFile> files;
+    /// Answers of the next file selectors; "" (cancel) when empty.
+    std::deque<wxString> fileAnswers;
+    /// Runs inside ShowMessage, e.g. to look at the windows while a box is up.
+    std::function<void(const ShownMessage&)> onMessage;
+};
+
+/// One progress display the program opened, with every update.
+struct RecordedProgress {
+    wxString title;
+    std::vector<int> values;
+    std::vector<wxString> messages;  ///< the text after each update
+    bool closed = false;
+};
+
+/// Records progress displays instead of showing dialogs; installed while alive.
+class RecordingProgressFactory : public ProgressFactory {
+public:
+    RecordingProgressFactory();
+    ~RecordingProgressFactory() override;
+    std::unique_ptr<Progress> Open(const wxString& title, const wxString& message,
+                                   wxWindow* parent) override;
+
+    std::deque<RecordedProgress> opened;
+};
+
+/// Keeps the toolkit's log messages instead of showing them.
+class TestLog : public wxLog {
+public:
+    static TestLog& Instance();
+    std::vector<wxString> errors;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel level, const wxString& message) override;
+};
+
+/// Makes a fresh temporary directory the working directory while alive.
+class ScopedWorkingDirectory {
+public:
+    ScopedWorkingDirectory();
+    ~ScopedWorkingDirectory();
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string previous_;
+    std::string path_;
+};
+
+/// Writes a file (relative to the working directory).
+void WriteTextFile(const std::string& path, const std::string& content);
+/// The whole file, or "" when it cannot be read.
+std::string ReadTextFile(const std::string& path);
+
+/// Processes pending events and idle handlers.
+void PumpEvents();
+/// Deletes every top-level window still open, so tests do not see each other's.
+void DestroyAllTopLevelWindows();
+
+/// An account with three villages, the second the capital; the first has four
+/// stocks and eighteen fields read.
+Account SampleAccount();

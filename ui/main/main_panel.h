@@ -1,0 +1,74 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include <wx/panel.h>
+
+#include "game/records.h"
+#include "ui/main/build_options_page.h"
+#include "ui/main/login_page.h"
+#include "ui/main/village_selection_page.h"
+
+class wxBoxSizer;
+class wxFrame;
+class wxListEvent;
+
+/// The main window's content: the login, village selection and build options
+/// pages, the logged-in account and the session cookie.
+class MainPanel : public wxPanel {
+public:
+    explicit MainPanel(wxFrame* frame);
+
+    void ShowPage(int page);
+    void HidePage(int page);
+    bool IsPageBuilt(int page) const;
+
+    int CurrentPage() const { return currentPage_; }
+    const std::deque<int>& PageHistory() const { return pageHistory_; }
+    Account& GetAccount() { return account_; }
+    const std::string& SessionCookie() const { return sessionCookie_; }
+    int ListSelection() const { return listSelection_; }
+    LoginPage& Login() { return loginPage_; }
+    VillageSelectionPage& VillageSelection() { return villagePage_; }
+
+    // Button and list handlers, run by the event table.
+    void OnLoginButton(wxCommandEvent& event);
+    void OnSelectVillageButton(wxCommandEvent& event);
+    void OnResourcesButton(wxCommandEvent& event);
+    void OnBuildingsButton(wxCommandEvent& event);
+    void OnUnitsButton(wxCommandEvent& event);
+    void OnVillageSelected(wxListEvent& event);
+    void OnVillageDeselected(wxListEvent& event);
+    void OnVillageActivated(wxListEvent& event);
+    void OnBackButton(wxCommandEvent& event);
+    void OnExitButton(wxCommandEvent& event);
+
+private:
+    void ShowLoginPage();
+    void ShowVillageSelectionPage();
+    void ShowBuildOptionsPage();
+    /// Shows an existing page again or builds it with the given builder.
+    template <typename BuildPage>
+    void ShowOrBuild(int page, const wxString& title, BuildPage build);
+    wxBoxSizer* PageSizer(int page) const;
+    /// Leaves the current page for the next one, remembering it for Back.
+    void MoveForward(int page);
+
+    wxFrame* frame_;
+    wxBoxSizer* mainSizer_ = nullptr;
+    int currentPage_ = 0;
+    std::deque<int> pageHistory_;
+    std::vector<int> builtPages_;
+    std::string sessionCookie_;
+    Account account_;
+    int listSelection_ = -1;
+
+    LoginPage loginPage_;
+    VillageSelectionPage villagePage_;
+    BuildOptionsPage buildOptionsPage_;
+    wxBoxSizer* pageSizers_[3] = {nullptr, nullptr, nullptr};
+
+    wxDECLARE_EVENT_TABLE();
+};

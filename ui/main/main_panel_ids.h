@@ -1,0 +1,16 @@
+#pragma once
+
+/// Control ids of the main panel's pages.
+enum MainPanelId {
+    ID_LOGIN_BUTTON = 5999,
+    ID_SELECT_VILLAGE_BUTTON = 6000,
+    ID_RESOURCES_BUTTON = 6001,
+    ID_BUILDINGS_BUTTON = 6002,
+    ID_UNITS_BUTTON = 6003,
+    ID_VILLAGE_LIST = 6004,
+    ID_BACK_BUTTON = 6005,
+    ID_EXIT_BUTTON = 6006,
+};
+
+/// Page numbers of the main panel.
+enum MainPage { LOGIN_PAGE = 0, VILLAGE_SELECTION_PAGE = 1, BUILD_OPTIONS_PAGE = 2 };

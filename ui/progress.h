@@ -1,0 +1,29 @@
+#pragma once
+// Progress of the long operations, behind a seam so tests can record it.
+
+#include <memory>
+
+#include <wx/string.h>
+
+class wxWindow;
+
+/// One open progress display; closing it is destroying it.
+class Progress {
+public:
+    virtual ~Progress() = default;
+    /// Moves the bar; an empty message keeps the current text.
+    virtual void Update(int value, const wxString& message = wxEmptyString) = 0;
+};
+
+class ProgressFactory {
+public:
+    virtual ~ProgressFactory() = default;
+    /// Opens a display with maximum 100, focused and centred on the screen.
+    virtual std::unique_ptr<Progress> Open(const wxString& title, const wxString& message,
+                                           wxWindow* parent) = 0;
+};
+
+/// The factory in use: real progress dialogs unless a test installed its own.
+ProgressFactory& GetProgressFactory();
+/// Installs a factory (not owned); nullptr restores the real dialogs.
+void SetProgressFactory(ProgressFactory* factory);
