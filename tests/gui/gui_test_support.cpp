@@ -109,7 +109,7 @@ void PumpEvents() {
 
 void DestroyAllTopLevelWindows() {
     while (!wxTopLevelWindows.empty()) delete wxTopLevelWindows.GetFirst()->GetData();
-    wxTheApp->DeletePendingObjects();
+    PumpEvents();  // lets deferred destruction finish
 }
 
 namespace {

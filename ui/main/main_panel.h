@@ -32,6 +32,8 @@ public:
     int ListSelection() const { return listSelection_; }
     LoginPage& Login() { return loginPage_; }
     VillageSelectionPage& VillageSelection() { return villagePage_; }
+    /// Leaves the current page for the next one, remembering it for Back.
+    void MoveForward(int page);
 
     // Button and list handlers, run by the event table.
     void OnLoginButton(wxCommandEvent& event);
@@ -53,8 +55,6 @@ private:
     template <typename BuildPage>
     void ShowOrBuild(int page, const wxString& title, BuildPage build);
     wxBoxSizer* PageSizer(int page) const;
-    /// Leaves the current page for the next one, remembering it for Back.
-    void MoveForward(int page);
 
     wxFrame* frame_;
     wxBoxSizer* mainSizer_ = nullptr;

@@ -1,0 +1,161 @@
+#include "app/config_reader.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "net/server_address.h"
+
+namespace {
+
+struct ConfigCase {
+    const char* name;
+    std::string text;
+    std::optional<std::string> userName;
+    std::optional<std::string> password;
+    bool autoLogin;
+};
+
+class ParseConfigTextTest : public testing::TestWithParam<ConfigCase> {};
+
+TEST_P(ParseConfigTextTest, ReadsKeysByTheirValueRules) {
+    const ConfigCase& c = GetParam();
+    ConfigValues values = ParseConfigText(c.text);
+    EXPECT_EQ(values.userName, c.userName);
+    EXPECT_EQ(values.password, c.password);
+    EXPECT_EQ(values.autoLogin, c.autoLogin);
+}
+
+const ConfigCase kConfigCases[] = {
+    {"OneEntryPerLine", "Username:ada;\nPassword:pw;\nAutologin:true;\n", "ada", "pw", true},
+    {"EmptyText", "", std::nullopt, std::nullopt, false},
+    {"EmptyUserName", "Username:;", "", std::nullopt, false},
+    {"CapitalTrue", "Autologin:True;", std::nullopt, std::nullopt, false},
+    {"SpaceBeforeTrue", "Autologin: true;", std::nullopt, std::nullopt, false},
+    {"Yes", "Autologin:yes;", std::nullopt, std::nullopt, false},
+    {"TrueAtEndOfFile", "Autologin:true", std::nullopt, std::nullopt, true},
+    {"TrueStaysOn", "Autologin:true;Autologin:false;", std::nullopt, std::nullopt, true},
+    {"ValueRunsOverLineEnd", "Username:ada\nPassword:pw;", "ada\nPassword:pw", std::nullopt,
+     false},
+    {"ValueRunsToEnd", "Username:ada\n", "ada\n", std::nullopt, false},
+    {"SpacesBelongToValue", "Username: ada ;", " ada ", std::nullopt, false},
+    {"KeysMidLine", "# me: Username:ada; and Password:pw;", "ada", "pw", false},
+    {"LastOneWins", "Username:a;Username:b;Password:1;Password:2;", "b", "2", false},
+    {"KeysAreCaseSensitive", "username:ada;PASSWORD:pw;", std::nullopt, std::nullopt, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ParseConfigTextTest, testing::ValuesIn(kConfigCases),
+                         [](const testing::TestParamInfo<ConfigCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(ParseConfigText, ServerKeyTakesHostAndPort) {
+    ConfigValues values = ParseConfigText("Server:a.example;Server:127.0.0.1:8080;");
+    EXPECT_EQ(values.server, "127.0.0.1:8080");
+}
+
+struct AddressCase {
+    std::string text;
+    bool ok;
+    std::string host;
+    uint16_t port;
+    std::string hostHeader;
+};
+
+TEST(ParseServerAddress, AcceptsHostAndOptionalPort) {
+    const uint16_t defaultPort = DefaultServerAddress().port;
+    const std::string defaultSuffix = defaultPort == 80 ? "" : ":" + std::to_string(defaultPort);
+    const AddressCase cases[] = {
+        {"s3.example.org", true, "s3.example.org", defaultPort, "s3.example.org" + defaultSuffix},
+        {"127.0.0.1:8080", true, "127.0.0.1", 8080, "127.0.0.1:8080"},
+        {"host:80", true, "host", 80, "host"},
+        {"host:65535", true, "host", 65535, "host:65535"},
+        {"host:0", true, "host", defaultPort, "host" + defaultSuffix},
+        {"host:65536", true, "host", defaultPort, "host" + defaultSuffix},
+        {"host:http", true, "host", defaultPort, "host" + defaultSuffix},
+        {"host:-1", true, "host", defaultPort, "host" + defaultSuffix},
+        {"", false, "", 0, ""},
+        {":8080", false, "", 0, ""},
+    };
+    for (const AddressCase& c : cases) {
+        ServerAddress address;
+        EXPECT_EQ(ParseServerAddress(c.text, address), c.ok) << c.text;
+        if (!c.ok) continue;
+        EXPECT_EQ(address.host, c.host) << c.text;
+        EXPECT_EQ(address.port, c.port) << c.text;
+        EXPECT_EQ(HostHeaderValue(address), c.hostHeader) << c.text;
+    }
+}
+
+/// Runs each test in a fresh directory and restores the server address.
+class ReadConfigTest : public testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = std::filesystem::current_path();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("quorvel-config-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+        std::filesystem::current_path(dir_);
+        SetGameServerAddress(DefaultServerAddress());
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(dir_);
+        SetGameServerAddress(DefaultServerAddress());
+    }
+    void WriteConfig(const std::string& text) {
+        std::ofstream(ConfigFileNameForTest(), std::ios::binary) << text;
+    }
+    static std::string ConfigFileNameForTest() { return "config.ini"; }
+
+    std::filesystem::path previous_;
+    std::filesystem::path dir_;
+};
+
+TEST_F(ReadConfigTest, MissingFileLeavesOutputsAndReturnsFalse) {
+    std::string user = "kept", password = "kept too";
+    EXPECT_FALSE(ReadConfig(user, password));
+    EXPECT_EQ(user, "kept");
+    EXPECT_EQ(password, "kept too");
+}
+
+TEST_F(ReadConfigTest, FillsOutputsAndServerAddress) {
+    WriteConfig("Username:ada;\nPassword:pw;\nAutologin:true;\nServer:127.0.0.1:8080;\n");
+    std::string user, password;
+    EXPECT_TRUE(ReadConfig(user, password));
+    EXPECT_EQ(user, "ada");
+    EXPECT_EQ(password, "pw");
+    EXPECT_EQ(GameServerAddress().host, "127.0.0.1");
+    EXPECT_EQ(GameServerAddress().port, 8080);
+}
+
+TEST_F(ReadConfigTest, NulByteEndsTheText) {
+    WriteConfig(std::string("Username:ada;\0Password:pw;", 26));
+    std::string user, password = "kept";
+    ReadConfig(user, password);
+    EXPECT_EQ(user, "ada");
+    EXPECT_EQ(password, "kept");
+}
+
+TEST_F(ReadConfigTest, ReadsOnlyTheFirst64KiB) {
+    std::string text = "Username:ada;" + std::string(200 * 1024, 'x') + "Password:late;";
+    WriteConfig(text);
+    std::string user, password = "kept";
+    ReadConfig(user, password);
+    EXPECT_EQ(user, "ada");
+    EXPECT_EQ(password, "kept");
+}
+
+TEST_F(ReadConfigTest, ValueCutAt64KiBEndsThere) {
+    std::string text = std::string(MaxConfigBytes - 13, ' ') + "Username:abcdefgh;";
+    WriteConfig(text);
+    std::string user, password;
+    ReadConfig(user, password);
+    EXPECT_EQ(user, "abcd");
+}
+
+}  // namespace

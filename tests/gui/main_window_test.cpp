@@ -1,0 +1,203 @@
+#include <filesystem>
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "app/main_frame.h"
+#include "app/working_directory.h"
+#include "gui/gui_test_support.h"
+#include "ui/main/main_panel.h"
+#include "ui/main/main_panel_ids.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// A main window in a fresh working directory, closed after the test.
+class MainWindowTest : public testing::Test {
+protected:
+    void TearDown() override {
+        DestroyAllTopLevelWindows();
+        TestLog::Instance().errors.clear();
+    }
+
+    MainFrame* OpenMainWindow() {
+        frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320));
+        return frame_;
+    }
+    MainPanel& Panel() { return *frame_->Panel(); }
+
+    /// The village selection page built from the sample account.
+    void ShowVillagesOf(const Account& account) {
+        Panel().GetAccount() = account;
+        Panel().MoveForward(VILLAGE_SELECTION_PAGE);
+    }
+
+    void SelectRow(long row) {
+        Panel().VillageSelection().villageList->SetItemState(row, wxLIST_STATE_SELECTED,
+                                                             wxLIST_STATE_SELECTED);
+        PumpEvents();
+    }
+
+    wxString CellText(long row, int column) {
+        return Panel().VillageSelection().villageList->GetItemText(row, column);
+    }
+
+    ScopedWorkingDirectory dir_;
+    MainFrame* frame_ = nullptr;
+};
+
+TEST_F(MainWindowTest, FirstStartCreatesFoldersAndAnEmptyLog) {
+    PrepareWorkingDirectory();
+    EXPECT_TRUE(fs::is_directory("Logs"));
+    EXPECT_TRUE(fs::is_directory("Queues"));
+    ASSERT_TRUE(fs::is_regular_file("Logs/Login.log"));
+    EXPECT_EQ(fs::file_size("Logs/Login.log"), 0u);
+}
+
+TEST_F(MainWindowTest, SecondStartEmptiesTheLogAndKeepsQueues) {
+    PrepareWorkingDirectory();
+    WriteTextFile("Logs/Login.log", "[10:00:00]\told line\n");
+    WriteTextFile("Queues/mine.queue", "UPDATE:id=1;\n");
+    PrepareWorkingDirectory();
+    EXPECT_EQ(fs::file_size("Logs/Login.log"), 0u);
+    EXPECT_EQ(ReadTextFile("Queues/mine.queue"), "UPDATE:id=1;\n");
+}
+
+TEST_F(MainWindowTest, LogsAsAPlainFileIsReportedAndTheWindowStillOpens) {
+    WriteTextFile("Logs", "not a folder");
+    PrepareWorkingDirectory();
+    EXPECT_FALSE(TestLog::Instance().errors.empty());
+    EXPECT_TRUE(fs::is_directory("Queues"));
+    OpenMainWindow();
+    EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Login");
+}
+
+TEST_F(MainWindowTest, OpensOnTheLoginPageWithTheConfiguredAccount) {
+    WriteTextFile("config.ini", "Username:ada;\nPassword:se cret;\nAutologin:false;\n");
+    OpenMainWindow();
+    EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Login");
+    EXPECT_EQ(frame_->GetSize(), wxSize(320, 320));
+    EXPECT_EQ(Panel().CurrentPage(), LOGIN_PAGE);
+    EXPECT_EQ(Panel().Login().userName->GetValue(), "ada");
+    EXPECT_EQ(Panel().Login().password->GetValue(), "se cret");
+    EXPECT_TRUE(Panel().Login().password->HasFlag(wxTE_PASSWORD));
+    EXPECT_TRUE(Panel().Login().loginButton->IsShownOnScreen());
+}
+
+TEST_F(MainWindowTest, WithoutConfigTheFieldsAreEmpty) {
+    OpenMainWindow();
+    EXPECT_TRUE(Panel().Login().userName->GetValue().empty());
+    EXPECT_TRUE(Panel().Login().password->GetValue().empty());
+    EXPECT_TRUE(Panel().GetAccount().villages.empty());
+}
+
+TEST_F(MainWindowTest, VillageListShowsOneRowPerVillageWithTheCapitalStarred) {
+    OpenMainWindow();
+    ShowVillagesOf(SampleAccount());
+    wxListCtrl* list = Panel().VillageSelection().villageList;
+    ASSERT_EQ(list->GetItemCount(), 3);
+    ASSERT_EQ(list->GetColumnCount(), 4);
+    EXPECT_EQ(CellText(0, 0), "1");
+    EXPECT_EQ(CellText(2, 0), "3");
+    EXPECT_EQ(CellText(0, 1), "Hillfort");
+    EXPECT_EQ(CellText(1, 1), wxString::FromUTF8("Dörfchen*"));
+    EXPECT_EQ(CellText(1, 2), "240");
+    EXPECT_EQ(CellText(2, 3), "(-20|15)");
+    EXPECT_EQ(list->GetItemData(2), 2);
+    EXPECT_EQ(Panel().VillageSelection().rank->GetLabel(), "117");
+    EXPECT_EQ(Panel().VillageSelection().alliance->GetLabel(), "Wolves");
+    EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Village Selection");
+}
+
+TEST_F(MainWindowTest, LatinOneVillageNamesShowRight) {
+    Account account;
+    Village village;
+    village.name = "D\xF6rfchen";  // not UTF-8: shown as Latin-1
+    account.villages.push_back(village);
+    OpenMainWindow();
+    ShowVillagesOf(account);
+    EXPECT_EQ(CellText(0, 1), wxString::FromUTF8("Dörfchen"));
+}
+
+TEST_F(MainWindowTest, AccountWithoutVillagesHasColumnsAndNoRows) {
+    OpenMainWindow();
+    ShowVillagesOf(Account());
+    EXPECT_EQ(Panel().VillageSelection().villageList->GetColumnCount(), 4);
+    EXPECT_EQ(Panel().VillageSelection().villageList->GetItemCount(), 0);
+}
+
+TEST_F(MainWindowTest, SelectionAndDeselectionTrackTheRow) {
+    OpenMainWindow();
+    ShowVillagesOf(SampleAccount());
+    EXPECT_EQ(Panel().ListSelection(), -1);
+    SelectRow(2);
+    EXPECT_EQ(Panel().ListSelection(), 2);
+    Panel().VillageSelection().villageList->SetItemState(2, 0, wxLIST_STATE_SELECTED);
+    PumpEvents();
+    EXPECT_EQ(Panel().ListSelection(), -1);
+}
+
+TEST_F(MainWindowTest, PageMovesKeepTheHistoryAndBackReturnsToTheSamePage) {
+    OpenMainWindow();
+    ShowVillagesOf(SampleAccount());
+    SelectRow(1);
+    EXPECT_EQ(Panel().PageHistory(), std::deque<int>({LOGIN_PAGE}));
+
+    Panel().MoveForward(BUILD_OPTIONS_PAGE);
+    EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Build Options");
+    EXPECT_EQ(Panel().PageHistory(), std::deque<int>({LOGIN_PAGE, VILLAGE_SELECTION_PAGE}));
+    EXPECT_FALSE(Panel().VillageSelection().villageList->IsShown());
+
+    wxCommandEvent back(wxEVT_BUTTON, ID_BACK_BUTTON);
+    Panel().GetEventHandler()->ProcessEvent(back);
+    EXPECT_EQ(Panel().CurrentPage(), VILLAGE_SELECTION_PAGE);
+    EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Village Selection");
+    EXPECT_EQ(Panel().PageHistory(), std::deque<int>({LOGIN_PAGE}));
+    EXPECT_TRUE(Panel().VillageSelection().villageList->IsShown());
+    EXPECT_EQ(Panel().VillageSelection().villageList->GetItemState(1, wxLIST_STATE_SELECTED),
+              wxLIST_STATE_SELECTED);
+    EXPECT_EQ(Panel().ListSelection(), 1);
+    EXPECT_FALSE(Panel().Login().userName->IsShown());
+}
+
+TEST_F(MainWindowTest, PagesAreBuiltOnceAndKeepTheirFirstTexts) {
+    OpenMainWindow();
+    ShowVillagesOf(SampleAccount());
+    Panel().MoveForward(BUILD_OPTIONS_PAGE);
+    Panel().GetAccount().rank = "1";
+    wxCommandEvent back(wxEVT_BUTTON, ID_BACK_BUTTON);
+    Panel().GetEventHandler()->ProcessEvent(back);
+    EXPECT_TRUE(Panel().IsPageBuilt(BUILD_OPTIONS_PAGE));
+    EXPECT_EQ(Panel().VillageSelection().rank->GetLabel(), "117");
+}
+
+using MainWindowDeathTest = MainWindowTest;
+
+TEST_F(MainWindowDeathTest, CloseBoxEndsTheProcessWithStatusZero) {
+    EXPECT_EXIT(
+        {
+            OpenMainWindow();
+            frame_->Close(true);
+            PumpEvents();
+            std::exit(3);  // not reached when closing ends the program
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST_F(MainWindowDeathTest, ExitButtonEndsTheProcessWithStatusZero) {
+    EXPECT_EXIT(
+        {
+            OpenMainWindow();
+            ShowVillagesOf(SampleAccount());
+            wxCommandEvent exitClick(wxEVT_BUTTON, ID_EXIT_BUTTON);
+            Panel().GetEventHandler()->ProcessEvent(exitClick);
+            std::exit(3);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include <wx/frame.h>
+
+#include "game/records.h"
+
+class TabPanel;
+class wxBoxSizer;
+
+/// The section window: a top-level frame holding one TabPanel. Closing it shows
+/// the main window again.
+class TabFrame : public wxFrame {
+public:
+    /// parent is the main window to show again on close; the frame itself has no parent.
+    TabFrame(wxWindow* parent, const wxString& title, int section, Account& account,
+             std::string& sessionCookie, const wxPoint& position, const wxSize& size);
+
+    TabPanel* Panel() const { return panel_; }
+
+private:
+    void OnClose(wxCloseEvent& event);
+
+    wxWindow* mainWindow_;
+    wxBoxSizer* sizer_ = nullptr;
+    TabPanel* panel_ = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};
