@@ -2,15 +2,22 @@
 // A TCP connection to the game server with a line interface.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+
+#include "net/http_framing.h"
 
 /// Time limits of every connection, in milliseconds.
 struct TransportTimeouts {
     int connectMs = 10000;
     int receiveIdleMs = 30000;
 };
+/// The time limits every new connection uses.
 TransportTimeouts CurrentTransportTimeouts();
+/// Sets the time limits of the connections made from now on.
 void SetTransportTimeouts(const TransportTimeouts& timeouts);
+/// Receive system calls made by all connections so far, for measurements.
+uint64_t ReceiveCallCount();
 
 /// Owns a TCP socket handle; the handle is closed once, by CloseConnection or
 /// by the destructor.
@@ -23,6 +30,8 @@ public:
 
     /// Closes the handle now.
     void CloseConnection();
+    /// True until the handle has been closed.
+    bool IsOpen() const { return handle_ >= 0; }
 
 protected:
     int handle_ = -1;
@@ -39,8 +48,14 @@ public:
     std::string ReceiveTextLine();
 
 private:
-    // buffer, framing state: see socket.cpp
-    std::string buffer_;
+    void Connect();
+    void ReceiveBlock();
+    size_t ReceiveSome(char* data, size_t size);
+
+    TransportTimeouts timeouts_;
+    std::string buffer_;    // received bytes; those before bufferPos_ are handed out
     size_t bufferPos_ = 0;
-    bool closed_ = false;
+    size_t scanPos_ = 0;    // no LF lies between bufferPos_ and here
+    bool ended_ = false;    // the answer is complete or the server has closed
+    HttpFraming framing_;
 };

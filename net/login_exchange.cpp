@@ -1,0 +1,132 @@
+#include "net/login_exchange.h"
+
+#include <cctype>
+
+#include "net/login_log.h"
+#include "net/request_exchange.h"
+#include "net/transport_error.h"
+
+namespace {
+const size_t kLoginFieldCount = 6;
+const std::string kMask = "********";
+const std::string kNameMarker = "name=\"";
+const std::string kPasswordMarker = "Incorrect password";
+const std::string kUserNameMarker = "That name does not exist";
+const std::string kCookieHeader = "Set-Cookie: ";
+
+/// The body with the password already in its final form (encoded or masked).
+std::string JoinLoginBody(const std::vector<std::string>& fields, const std::string& userName,
+                          const std::string& passwordText) {
+    if (fields.size() < kLoginFieldCount)
+        throw LoginPageError("The login page could not be read: it offers " +
+                             std::to_string(fields.size()) + " input fields, the login needs six.");
+    std::string body;
+    for (size_t i = 0; i < kLoginFieldCount; ++i) {
+        if (i > 0) body += '&';
+        body += EncodeFormComponent(fields[i]) + "=";
+        if (i == 2) body += EncodeFormComponent(userName);
+        if (i == 3) body += passwordText;
+    }
+    return body;
+}
+
+/// Line 4 of the post: the length of the body in bytes.
+std::string ContentLengthLine(const std::string& body) {
+    return "Content-Length: " + std::to_string(body.size());
+}
+}  // namespace
+
+std::vector<std::string> FetchLoginFormFields() {
+    std::string page = ExchangeRequest({RequestLine("GET", "/dorf1.php"), HostLine(), ""});
+    std::vector<std::string> names = ScanInputNames(page);
+    for (const std::string& name : names) WriteLoginLog(name);
+    return names;
+}
+
+std::vector<std::string> ScanInputNames(const std::string& page) {
+    std::vector<std::string> names;
+    size_t p = 0;
+    while (p < page.size()) {
+        if (page.compare(p, 6, "<input") == 0) {
+            // Inside the tag up to its '>': every name attribute counts.
+            size_t q = p;
+            while (q < page.size() && page[q] != '>') {
+                if (page.compare(q, kNameMarker.size(), kNameMarker) != 0) {
+                    ++q;
+                    continue;
+                }
+                size_t start = q + kNameMarker.size();
+                size_t quote = page.find('"', start);
+                if (quote == std::string::npos) quote = page.size();
+                names.push_back(page.substr(start, quote - start));
+                q = quote + 1;
+            }
+            p = q;
+        }
+        ++p;
+    }
+    return names;
+}
+
+std::string EncodeFormComponent(const std::string& text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(text.size());
+    for (char c : text) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '*') {
+            encoded += c;
+        } else if (c == ' ') {
+            encoded += '+';
+        } else {
+            encoded += '%';
+            encoded += kHex[byte >> 4];
+            encoded += kHex[byte & 0x0F];
+        }
+    }
+    return encoded;
+}
+
+std::string BuildLoginBody(const std::vector<std::string>& fields, const std::string& userName,
+                           const std::string& password) {
+    return JoinLoginBody(fields, userName, EncodeFormComponent(password));
+}
+
+std::string PostLogin(const std::vector<std::string>& fields, const std::string& userName,
+                      const std::string& password) {
+    if (fields.size() < kLoginFieldCount) {
+        WriteLoginLog("ERROR: The login page offers " + std::to_string(fields.size()) +
+                      " input fields, the login needs six.");
+    }
+    std::string body = BuildLoginBody(fields, userName, password);
+    WriteLoginLog(JoinLoginBody(fields, userName, kMask));
+    std::string answer = ExchangeRequest({RequestLine("POST", "/dorf1.php"), HostLine(),
+                                          "User-Agent: Mozilla/4.0", ContentLengthLine(body),
+                                          "Content-Type: application/x-www-form-urlencoded", "",
+                                          body});
+    std::string result = ClassifyLoginAnswer(answer);
+    if (result == "password" && answer != result) WriteLoginLog("Incorrect password");
+    if (result == "username" && answer != result) WriteLoginLog("The username did not exist");
+    return result;
+}
+
+std::string ClassifyLoginAnswer(const std::string& answer) {
+    size_t password = answer.find(kPasswordMarker);
+    size_t userName = answer.find(kUserNameMarker);
+    if (password == std::string::npos && userName == std::string::npos) return answer;
+    return password < userName ? "password" : "username";
+}
+
+std::string ExtractSessionCookie(const std::string& answer) {
+    size_t header = answer.find(kCookieHeader);
+    if (header == std::string::npos) {
+        WriteLoginLog("ERROR: Cookie could not be found.");
+        return "";
+    }
+    size_t start = header + kCookieHeader.size();
+    size_t lf = answer.find('\n', start);
+    std::string cookie = answer.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
+    size_t equals = cookie.find('=');
+    WriteLoginLog(equals == std::string::npos ? kMask : cookie.substr(0, equals + 1) + kMask);
+    return cookie;
+}

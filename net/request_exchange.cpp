@@ -1,0 +1,20 @@
+#include "net/request_exchange.h"
+
+#include "net/server_address.h"
+#include "net/socket.h"
+
+std::string RequestLine(const std::string& method, const std::string& path) {
+    return method + " " + path + " HTTP/1.1";
+}
+
+std::string HostLine() { return "Host: " + HostHeaderValue(GameServerAddress()); }
+
+std::string ExchangeRequest(const std::vector<std::string>& lines) {
+    SocketClient client;
+    for (const std::string& line : lines) client.SendTextLine(line);
+    std::string answer;
+    for (std::string line = client.ReceiveTextLine(); !line.empty(); line = client.ReceiveTextLine())
+        answer += line;
+    client.CloseConnection();
+    return answer;
+}
