@@ -11,6 +11,7 @@
 #include "ui/main/login_page.h"
 #include "ui/main/village_selection_page.h"
 
+class Progress;
 class wxBoxSizer;
 class wxFrame;
 class wxListEvent;
@@ -55,6 +56,12 @@ private:
     template <typename BuildPage>
     void ShowOrBuild(int page, const wxString& title, BuildPage build);
     wxBoxSizer* PageSizer(int page) const;
+    /// The login exchange and the profile; throws on every failure.
+    void RunLogin(Progress& progress);
+    /// Reads the resource page's stocks into the active village and opens the section.
+    void ReadStocksAndOpen(int section, const wxString& title);
+    /// Keeps the freshly read village and opens its section window, hiding this one.
+    void OpenSection(const Village& village, int section, const wxString& title);
 
     wxFrame* frame_;
     wxBoxSizer* mainSizer_ = nullptr;
