@@ -65,7 +65,8 @@ void ParseResourceStocks(Village& village, std::string_view page) {
     village.stocks.clear();
     size_t p = FindMarker(page, 0, ResourceBarMarker);
     if (p < page.size()) {
-        while (village.stocks.size() < MaxStocks) {
+        // An entry is read only where its title starts: no stock is made from nothing.
+        while (village.stocks.size() < MaxStocks && FindMarker(page, p, QuotedTitle) < page.size()) {
             village.stocks.push_back(ReadStock(page, p));
             if (++p >= page.size()) break;
         }
@@ -82,7 +83,8 @@ void ParseResourceFields(Village& village, std::string_view page) {
     village.fields.clear();
     size_t p = FindMarker(page, 0, FieldMapMarker);
     if (p >= page.size()) return;
-    while (village.fields.size() < MaxFields) {
+    // An area is read only where its "id=" stands: no field is made from nothing.
+    while (village.fields.size() < MaxFields && FindMarker(page, p, "id=") < page.size()) {
         village.fields.push_back(ReadField(page, p));
         if (++p >= page.size()) break;
     }
