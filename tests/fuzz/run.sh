@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs every fuzz target over its seed corpus: "smoke" briefly, "full" for 60 s each.
+# Usage: tests/fuzz/run.sh BUILD_DIR smoke|full
+# New corpus entries and crash artifacts go to a temporary folder, never into tests/.
+set -u
+build_dir=${1:?usage: run.sh BUILD_DIR smoke|full}
+mode=${2:-smoke}
+case "$mode" in
+  smoke) limit=(-max_total_time=5) ;;
+  full) limit=(-max_total_time=60) ;;
+  *) echo "unknown mode: $mode (smoke or full)" >&2; exit 2 ;;
+esac
+
+seeds_root=$(cd "$(dirname "$0")" && pwd)/seeds
+work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-fuzz-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+targets=("$build_dir"/tests/fuzz/fuzz_*)
+if [ ! -x "${targets[0]}" ]; then
+  echo "no fuzz targets in $build_dir/tests/fuzz (configure with -DQUORVEL_FUZZ=ON)" >&2
+  exit 2
+fi
+
+failed=0
+for target in "${targets[@]}"; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target")
+  family=${name#fuzz_}
+  corpus="$work/$family"
+  mkdir -p "$corpus"
+  echo "== $name ($mode)"
+  if ! "$target" "${limit[@]}" -max_len=65536 -artifact_prefix="$work/$family-" \
+       "$corpus" "$seeds_root/$family" >"$work/$family.log" 2>&1; then
+    echo "FAILED: $name" >&2
+    tail -n 40 "$work/$family.log" >&2
+    for artifact in "$work/$family-"*; do
+      [ -e "$artifact" ] && cp "$artifact" "${TMPDIR:-/tmp}/" && echo "artifact kept: ${TMPDIR:-/tmp}/$(basename "$artifact")" >&2
+    done
+    failed=1
+  else
+    grep -E '^Done|#[0-9]+.*DONE' "$work/$family.log" | tail -n 1
+  fi
+done
+exit $failed
