@@ -1,0 +1,35 @@
+#pragma once
+// Maps the game's requests to pages: the login post, the session check and
+// the page paths the bot asks for.
+
+#include <chrono>
+#include <map>
+#include <string>
+
+#include "http_server.h"
+#include "sessions.h"
+#include "world.h"
+
+class GameRoutes {
+public:
+    /// frozen keeps every stock at its start amount (for exact checks).
+    GameRoutes(World world, bool frozen);
+
+    /// The answer to one request; never throws for any request.
+    HttpResponse Handle(const HttpRequest& request);
+
+private:
+    HttpResponse Login(const HttpRequest& request);
+    HttpResponse Page(const HttpRequest& request, const std::string& sessionId, Session session);
+    double HoursRunning() const;
+
+    World world_;
+    bool frozen_;
+    std::chrono::steady_clock::time_point started_;
+    SessionStore sessions_;
+};
+
+/// Decodes one application/x-www-form-urlencoded component ('+' and %XX).
+std::string DecodeFormComponent(const std::string& text);
+/// The name=value pairs of a form body or query; the first of a name wins.
+std::map<std::string, std::string> ParseFormPairs(const std::string& text);

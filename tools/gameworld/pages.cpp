@@ -1,0 +1,393 @@
+#include "pages.h"
+
+#include <ctime>
+
+#include "page_assets.h"
+
+namespace {
+
+std::string Num(int64_t value) { return std::to_string(value); }
+
+std::string Coordinates(int64_t x, int64_t y) { return "(" + Num(x) + "|" + Num(y) + ")"; }
+
+std::string ServerTime() {
+    char text[16];
+    time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    strftime(text, sizeof text, "%H:%M:%S", &local);
+    return text;
+}
+
+std::string Head(const World& world, const std::string& title) {
+    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"UTF-8\">\n"
+           "<title>" + world.name + " - " + title + "</title>\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+           "<meta name=\"robots\" content=\"noindex,nofollow\">\n"
+           "<link rel=\"icon\" type=\"image/png\" href=\"img/favicon.png\">\n"
+           "<link rel=\"stylesheet\" type=\"text/css\" href=\"css/compact.css\">\n"
+           "<style type=\"text/css\">" + StyleSheet() + "</style>\n"
+           "<script type=\"text/javascript\">" + ClientScript() + "</script>\n"
+           "</head>\n";
+}
+
+/// Top bar; the player link in it is the only player link of the page's chrome.
+std::string Header(const Viewer* viewer, int selected) {
+    static const char* const kTabs[][2] = {{"dorf1.php", "Resources"},
+                                           {"dorf2.php", "Village"},
+                                           {"karte.php", "Map"},
+                                           {"statistiken.php", "Statistics"},
+                                           {"berichte.php", "Reports"}};
+    std::string out = "<body class=\"v35 webkit\">\n<div class=\"wrapper\">\n<div id=\"header\">\n"
+                      "<div id=\"logo\">QUORVEL</div>\n<div id=\"mtop\">\n";
+    for (int i = 0; i < 5; ++i) {
+        out += "<a id=\"n" + Num(i + 1) + "\" href=\"" + kTabs[i][0] + "\"";
+        if (i == selected) out += " class=\"selected\"";
+        out += " accesskey=\"" + Num(i + 1) + "\">" + kTabs[i][1] + "</a>\n";
+    }
+    out += "</div>\n<div id=\"stime\">Server time: <span id=\"tp1\">" + ServerTime() +
+           "</span></div>\n</div>\n";
+    if (viewer) out += "<!-- signed in as " + viewer->account->name + " -->\n";
+    return out;
+}
+
+std::string SideNavigation(const Viewer* viewer) {
+    std::string out = "<div id=\"mid\">\n<div id=\"side_navi\">\n<p>\n"
+                      "<a href=\"index.php\">Homepage</a>\n";
+    if (viewer) {
+        out += "<a href=\"spieler.php?uid=" + Num(viewer->account->playerId) + "\">Profile</a>\n"
+               "<a href=\"dorf3.php\">Village overview</a>\n"
+               "<a href=\"nachrichten.php\">Messages</a>\n"
+               "<a href=\"logout.php\">Logout</a>\n";
+    } else {
+        out += "<a href=\"login.php\">Login</a>\n<a href=\"anmelden.php\">Register</a>\n";
+    }
+    out += "</p>\n<p>\n<a href=\"manual.php\">Game rules</a>\n<a href=\"faq.php\">FAQ</a>\n"
+           "<a href=\"support.php\">Support</a>\n</p>\n</div>\n";
+    return out;
+}
+
+/// The resource bar: four stocks and, fifth, the village's crop balance.
+std::string ResourceBar(const Viewer& viewer) {
+    const WorldVillage& village = viewer.account->villages[viewer.village];
+    static const char* const kIds[] = {"l4", "l3", "l2", "l1"};
+    std::string out = "<div id=\"res\">\n<table cellpadding=\"1\" cellspacing=\"1\" id=\"lres0\">\n"
+                      "<tbody><tr>\n";
+    for (size_t i = 0; i < village.stocks.size(); ++i) {
+        const WorldStock& stock = village.stocks[i];
+        out += "<td><img class=\"r" + Num(i + 1) + "\" src=\"img/x.gif\" title=\"" + stock.name +
+               "\" alt=\"" + stock.name + "\"></td><td id=\"" + kIds[i % 4] + "\" title=" +
+               Num(stock.production) + ">" + Num(StockAmountAfter(stock, viewer.hours)) + "/" +
+               Num(stock.capacity) + "</td>\n";
+    }
+    out += "<td class=\"cons\"><img class=\"r5\" src=\"img/x.gif\" title=\"Crop consumption\" "
+           "alt=\"Crop consumption\"> " + Num(village.population) + "/" +
+           Num(village.cropProduction) + "</td>\n</tr></tbody>\n</table>\n</div>\n";
+    return out;
+}
+
+std::string SideVillages(const Viewer& viewer) {
+    std::string out = "<div id=\"side_info\">\n<table id=\"vlist\" cellpadding=\"1\" "
+                      "cellspacing=\"1\">\n<thead><tr><th colspan=\"3\"><a href=\"dorf3.php\">"
+                      "Villages:</a></th></tr></thead>\n<tbody>\n";
+    const std::vector<WorldVillage>& villages = viewer.account->villages;
+    for (size_t i = 0; i < villages.size(); ++i) {
+        const WorldVillage& village = villages[i];
+        out += std::string("<tr") + (i == viewer.village ? " class=\"hl\"" : "") +
+               "><td class=\"dot\">&#9679;</td><td class=\"link\"><a href=\"?newdid=" +
+               Num(village.id) + "\">" + village.name + "</a></td><td class=\"aligned_coords\">" +
+               Coordinates(village.x, village.y) + "</td></tr>\n";
+    }
+    out += "</tbody>\n</table>\n</div>\n";
+    return out;
+}
+
+std::string Footer() {
+    return "<div id=\"footer\">\n<a href=\"impressum.php\">Imprint</a>|"
+           "<a href=\"agb.php\">Terms</a>|<a href=\"privacy.php\">Privacy</a>|"
+           "<a href=\"manual.php\">Game rules</a>\n<p>A world for trying the Quorvel bot. "
+           "Everything here runs on this computer.</p>\n</div>\n</div>\n"
+           "<div id=\"ce\" style=\"display:none\"></div>\n</body>\n</html>\n";
+}
+
+std::string Layout(const Viewer& viewer, const std::string& title, int tab,
+                   const std::string& content) {
+    return Head(*viewer.world, title) + Header(&viewer, tab) + ResourceBar(viewer) +
+           SideNavigation(&viewer) + "<div id=\"content\">\n" + content + "</div>\n" +
+           SideVillages(viewer) + "</div>\n" + Footer();
+}
+
+std::string News() {
+    return "<div id=\"news\">\n<h3>Harvest festival</h3>\n<p>Fields produce as usual; "
+           "warehouses still fill only up to their capacity.</p>\n<h3>Merchants</h3>\n"
+           "<p>Markets stay closed in this world: no trade routes, no offers.</p>\n"
+           "<h3>Quiet borders</h3>\n<p>No troops move here. Villages grow in peace.</p>\n</div>\n";
+}
+
+const FieldType& TypeOf(const World& world, const WorldField& field) {
+    return world.fieldTypes[field.type];
+}
+
+/// Area title as the field map writes it: type, " level ", level.
+std::string AreaTitle(const World& world, const WorldField& field) {
+    return TypeOf(world, field).name + " level " + Num(field.level);
+}
+
+std::string FieldMap(const Viewer& viewer) {
+    const World& world = *viewer.world;
+    const WorldVillage& village = viewer.account->villages[viewer.village];
+    static const int kSpots[18][2] = {{101, 33}, {165, 32}, {224, 46}, {46, 63},  {138, 74},
+                                      {203, 94}, {262, 86}, {31, 117}, {83, 110}, {214, 142},
+                                      {269, 146}, {42, 171}, {93, 164}, {160, 184}, {239, 199},
+                                      {87, 217}, {140, 231}, {190, 232}};
+    std::string out = "<map name=\"rx\">\n";
+    for (size_t i = 0; i < village.fields.size(); ++i) {
+        std::string title = AreaTitle(world, village.fields[i]);
+        out += "<area href=\"build.php?id=" + Num(i + 1) + "\" coords=\"" +
+               Num(kSpots[i % 18][0] + 12) + "," + Num(kSpots[i % 18][1] + 12) +
+               ",28\" shape=\"circle\" title=\"" + title + "\" alt=\"" + title + "\">\n";
+    }
+    out += "<area href=\"dorf2.php\" coords=\"144,131,36\" shape=\"circle\" title=\"Village "
+           "centre\" alt=\"Village centre\">\n</map>\n";
+    out += "<div id=\"village_map\" class=\"f3\">\n";
+    for (size_t i = 0; i < village.fields.size(); ++i)
+        out += "<img src=\"img/x.gif\" class=\"reslevel rf" + Num(i + 1) + " level" +
+               Num(village.fields[i].level) + "\" alt=\"" + Num(village.fields[i].level) + "\">\n";
+    out += "<img id=\"resfeld\" usemap=\"#rx\" src=\"img/x.gif\" alt=\"\">\n</div>\n";
+    return out;
+}
+
+std::string ProductionTable(const Viewer& viewer) {
+    const WorldVillage& village = viewer.account->villages[viewer.village];
+    std::string out = "<table id=\"production\" cellpadding=\"1\" cellspacing=\"1\">\n<thead>"
+                      "<tr><th colspan=\"3\">Production per hour:</th></tr></thead>\n<tbody>\n";
+    for (size_t i = 0; i < village.stocks.size(); ++i)
+        out += "<tr><td class=\"ico\"><img class=\"r" + Num(i + 1) +
+               "\" src=\"img/x.gif\" alt=\"\"></td><td class=\"res\">" + village.stocks[i].name +
+               ":</td><td class=\"num\">" + Num(village.stocks[i].production) + "</td></tr>\n";
+    out += "</tbody>\n</table>\n";
+    out += "<table id=\"troops\" cellpadding=\"1\" cellspacing=\"1\">\n<thead><tr><th colspan="
+           "\"3\">Troops:</th></tr></thead>\n<tbody><tr><td class=\"none\" colspan=\"3\">none"
+           "</td></tr></tbody>\n</table>\n";
+    out += "<table id=\"movements\" cellpadding=\"1\" cellspacing=\"1\">\n<thead><tr><th "
+           "colspan=\"3\">Troop movements:</th></tr></thead>\n<tbody><tr><td class=\"none\" "
+           "colspan=\"3\">none</td></tr></tbody>\n</table>\n";
+    return out;
+}
+
+/// What stands on a map tile near the village, for the surroundings table.
+std::string TileText(const World& world, int64_t x, int64_t y, std::string& cssClass) {
+    for (const WorldAccount& account : world.accounts)
+        for (const WorldVillage& village : account.villages)
+            if (village.x == x && village.y == y) {
+                cssClass = "occupied";
+                return village.name + "<br><span class=\"c\">" + account.name + "</span>";
+            }
+    uint64_t hash = static_cast<uint64_t>(x * 7919 + y * 104729) * 2654435761u;
+    static const char* const kKinds[] = {"Abandoned valley", "Abandoned valley",
+                                         "Unoccupied oasis", "Abandoned valley",
+                                         "Wilderness", "Abandoned valley"};
+    const char* kind = kKinds[(hash >> 7) % 6];
+    cssClass = kind[0] == 'U' ? "oasis" : "free";
+    return kind;
+}
+
+std::string Surroundings(const Viewer& viewer) {
+    const WorldVillage& village = viewer.account->villages[viewer.village];
+    std::string out = "<h2>Surroundings</h2>\n<table id=\"surroundings\" cellpadding=\"1\" "
+                      "cellspacing=\"1\">\n<tbody>\n";
+    for (int64_t dy = 3; dy >= -3; --dy) {
+        out += "<tr>";
+        for (int64_t dx = -3; dx <= 3; ++dx) {
+            int64_t x = village.x + dx;
+            int64_t y = village.y + dy;
+            std::string cssClass;
+            std::string text = TileText(*viewer.world, x, y, cssClass);
+            if (dx == 0 && dy == 0) cssClass = "own";
+            out += "<td class=\"" + cssClass + "\"><a href=\"karte.php?x=" + Num(x) + "&amp;y=" +
+                   Num(y) + "\">" + text + "</a><br>" + Coordinates(x, y) + "</td>";
+        }
+        out += "</tr>\n";
+    }
+    out += "</tbody>\n</table>\n";
+    return out;
+}
+
+std::string CostIcons(const FieldLevel& level) {
+    static const char* const kNames[] = {"Wood", "Clay", "Iron", "Wheat"};
+    std::string out;
+    for (int r = 0; r < 4; ++r) {
+        out += "<img class=\"r" + Num(r + 1) + "\" src=\"img/x.gif\" alt=\"" + kNames[r] +
+               "\" title=\"" + kNames[r] + "\">" + Num(level.cost[r]);
+        out += r < 3 ? "|" : " | ";
+    }
+    return out;
+}
+
+/// The upgrade table of a field type, below the contract.
+std::string LevelTable(const FieldType& type, int current) {
+    std::string out = "<h2>Levels</h2>\n<table id=\"level_table\" cellpadding=\"1\" "
+                      "cellspacing=\"1\">\n<thead><tr><th>Level</th><th>Production</th><th>Wood"
+                      "</th><th>Clay</th><th>Iron</th><th>Wheat</th><th>Duration</th></tr></thead>"
+                      "\n<tbody>\n";
+    for (int level = 1; level <= type.MaxLevel(); ++level) {
+        const FieldLevel& from = type.levels[level - 1];
+        out += std::string("<tr") + (level == current + 1 ? " class=\"hl\"" : "") + "><td>" +
+               Num(level) + "</td><td>" + Num(type.levels[level].production) + "</td>";
+        for (int r = 0; r < 4; ++r) out += "<td>" + Num(from.cost[r]) + "</td>";
+        out += "<td>" + FormatDuration(from.seconds) + "</td></tr>\n";
+    }
+    out += "</tbody>\n</table>\n";
+    return out;
+}
+
+}  // namespace
+
+std::string LoginPage(const World& world, LoginProblem problem, const std::string& userName) {
+    std::string nameNote, passwordNote;
+    if (problem == LoginProblem::kUnknownName) nameNote = "That name does not exist";
+    if (problem == LoginProblem::kWrongPassword) passwordNote = "Incorrect password";
+    std::string shownName;
+    // The typed name goes back into the form only when it is safe to show as is.
+    if (userName.find_first_of("<>\"&") == std::string::npos) shownName = userName;
+    std::string content =
+        "<h1>Login</h1>\n<p>Welcome to " + world.name + ". Log in with your account's name "
+        "and password; cookies must be enabled.</p>\n"
+        "<form method=\"post\" name=\"snd\" action=\"dorf1.php\">\n"
+        "<input type=\"hidden\" name=\"w\" value=\"\">\n"
+        "<input type=\"hidden\" name=\"login\" value=\"" + Num(static_cast<int64_t>(time(nullptr))) +
+        "\">\n<table id=\"login_form\" cellpadding=\"1\" cellspacing=\"1\">\n<tbody>\n"
+        "<tr class=\"top\"><th>Name:</th><td><input class=\"text\" type=\"text\" name=\"name\" "
+        "value=\"" + shownName + "\" maxlength=\"30\"> <span class=\"e f7\">" + nameNote +
+        "</span></td></tr>\n"
+        "<tr class=\"btm\"><th>Password:</th><td><input class=\"text\" type=\"password\" "
+        "name=\"password\" value=\"\" maxlength=\"40\"> <span class=\"e f7\">" + passwordNote +
+        "</span></td></tr>\n</tbody>\n</table>\n"
+        "<p class=\"remember\"><input type=\"checkbox\" class=\"check\" name=\"lowRes\" "
+        "value=\"1\"> Reduced graphics</p>\n"
+        "<p class=\"btn\"><input type=\"image\" value=\"login\" name=\"s1\" id=\"btn_login\" "
+        "src=\"img/x.gif\" alt=\"Login\"></p>\n</form>\n"
+        "<p>Forgot your password? Ask the person who runs this world: passwords stand in its "
+        "world file.</p>\n" + News();
+    std::string side = "<div id=\"side_info\">\n<div id=\"search\">\n<h2>Find a player</h2>\n"
+                       "<form action=\"statistiken.php\" method=\"get\">\n"
+                       "<input class=\"text\" type=\"text\" name=\"spieler\" value=\"\">\n"
+                       "<input type=\"hidden\" name=\"id\" value=\"1\">\n"
+                       "<input type=\"submit\" name=\"go\" value=\"Search\">\n</form>\n</div>\n"
+                       "</div>\n";
+    return Head(world, "Login") + Header(nullptr, -1) + SideNavigation(nullptr) +
+           "<div id=\"content\" class=\"login\">\n" + content + "</div>\n" + side + "</div>\n" +
+           Footer();
+}
+
+std::string ResourcePage(const Viewer& viewer) {
+    const WorldVillage& village = viewer.account->villages[viewer.village];
+    std::string content = "<h1>" + village.name + "</h1>\n" + FieldMap(viewer) +
+                          ProductionTable(viewer) + Surroundings(viewer);
+    return Layout(viewer, village.name, 0, content);
+}
+
+std::string ProfilePage(const Viewer& viewer, const WorldAccount& shown) {
+    std::string alliance = shown.hasAlliance ? "<a href=\"allianz.php?aid=" +
+                                                   Num(shown.allianceId) + "\">" +
+                                                   shown.allianceName + "</a>"
+                                             : "-";
+    std::string content =
+        "<h1>Player profile</h1>\n<table id=\"profile\" cellpadding=\"1\" cellspacing=\"1\">\n"
+        "<thead><tr><th colspan=\"2\">Player " + shown.name + "</th></tr>\n"
+        "<tr><td>Details</td><td>Description</td></tr></thead>\n<tbody>\n"
+        "<tr><td class=\"details\">\n<table class=\"transparent\" cellpadding=\"0\" "
+        "cellspacing=\"0\">\n"
+        "<tr><th>Player:</th><td>" + shown.name + "</td></tr>\n"
+        "<tr><td class=\"lbl\">Rank:</td><td class=\"val\">" + Num(shown.rank) + "</td></tr>\n"
+        "<tr><td>Tribe:</td><td>" + shown.tribe + "</td></tr>\n"
+        "<tr><td>Alliance:</td><td>" + alliance + "</td></tr>\n"
+        "<tr><td>Villages:</td><td>" + Num(static_cast<int64_t>(shown.villages.size())) +
+        "</td></tr>\n"
+        "<tr><td>Population:</td><td>" + Num(shown.Population()) + "</td></tr>\n"
+        "</table>\n</td>\n<td class=\"desc\">A player of " + viewer.world->name +
+        ".<br>Peaceful farmer, open for trade once the markets open.</td></tr>\n"
+        "</tbody>\n</table>\n"
+        "<table id=\"villages\" cellpadding=\"1\" cellspacing=\"1\">\n<thead><tr><th colspan="
+        "\"3\">Villages:</th></tr>\n<tr><td>Name</td><td>Inhabitants</td><td>Coordinates</td>"
+        "</tr></thead>\n<tbody>\n";
+    for (const WorldVillage& village : shown.villages) {
+        content += "<tr><td class=\"nam\"><a href=\"karte.php?d=" + Num(village.id) + "&amp;c=1a\">" +
+                   village.name + "</a>";
+        if (village.capital) content += " <span class=\"mark\">(Capital)</span>";
+        content += "</td><td>" + Num(village.population) + "</td><td>" +
+                   Coordinates(village.x, village.y) + "</td></tr>\n";
+    }
+    content += "</tbody>\n</table>\n";
+    return Layout(viewer, "Player profile", -1, content);
+}
+
+std::string OverviewPage(const Viewer& viewer) {
+    const WorldAccount& account = *viewer.account;
+    std::string content =
+        "<h1>Village overview</h1>\n<div id=\"overview_tabs\"><a class=\"selected\" "
+        "href=\"dorf3.php\">Overview</a><a href=\"dorf3.php?s=2\">Resources</a><a "
+        "href=\"dorf3.php?s=3\">Warehouse</a></div>\n"
+        "<table id=\"overview\" cellpadding=\"1\" cellspacing=\"1\">\n<thead><tr><th colspan="
+        "\"5\">Overview</th></tr>\n<tr><td>Village</td><td>Attacks</td><td>Building</td>"
+        "<td>Troops</td><td>Merchants</td></tr></thead>\n<tbody>\n";
+    for (size_t i = 0; i < account.villages.size(); ++i) {
+        const WorldVillage& village = account.villages[i];
+        content += std::string("<tr") + (i == viewer.village ? " class=\"hl\"" : "") +
+                   "><td class=\"vil fc\"><a href=\"dorf1.php?newdid=" + Num(village.id) + "\">" +
+                   village.name + "</a></td><td class=\"att\"><span class=\"none\">-</span></td>"
+                   "<td class=\"bui\"><span class=\"none\">-</span></td><td class=\"tro\"><span "
+                   "class=\"none\">-</span></td><td class=\"tra lc\">0/0</td></tr>\n";
+    }
+    content += "</tbody>\n</table>\n<h2>Warehouse</h2>\n<table id=\"warehouse\" cellpadding=\"1\" "
+               "cellspacing=\"1\">\n<thead><tr><th>Village</th>";
+    if (!account.villages.empty())
+        for (const WorldStock& stock : account.villages[0].stocks) content += "<th>" + stock.name + "</th>";
+    content += "</tr></thead>\n<tbody>\n";
+    for (const WorldVillage& village : account.villages) {
+        content += "<tr><th>" + village.name + "</th>";
+        for (const WorldStock& stock : village.stocks)
+            content += "<td>" + Num(StockAmountAfter(stock, viewer.hours)) + "/" +
+                       Num(stock.capacity) + "</td>";
+        content += "</tr>\n";
+    }
+    content += "</tbody>\n</table>\n";
+    return Layout(viewer, "Village overview", -1, content);
+}
+
+std::string BuildPage(const Viewer& viewer, size_t fieldNumber) {
+    const WorldVillage& village = viewer.account->villages[viewer.village];
+    const WorldField& field = village.fields.at(fieldNumber - 1);
+    const FieldType& type = TypeOf(*viewer.world, field);
+    const FieldLevel& now = type.levels[field.level];
+    std::string content =
+        "<h1>" + type.name + " <span class=\"level\">level " + Num(field.level) + "</span></h1>\n"
+        "<p class=\"build_desc\"><a href=\"#\" onclick=\"return Popup(0,4);\" class=\"build_logo\">"
+        "<img class=\"building g" + Num(static_cast<int64_t>(field.type) + 1) +
+        "\" src=\"img/x.gif\" alt=\"" + type.name + "\"></a>\nEvery level of this field raises "
+        "what the village gains each hour.</p>\n"
+        "<table id=\"build_value\" cellpadding=\"1\" cellspacing=\"1\">\n"
+        "<tr><th>Current production:</th><td><b>" + Num(now.production) +
+        "</b> per hour</td></tr>\n";
+    if (field.level < type.MaxLevel()) {
+        int next = field.level + 1;
+        content += "<tr><th>Production at level " + Num(next) + ":</th><td><b>" +
+                   Num(type.levels[next].production) + "</b> per hour</td></tr>\n</table>\n"
+                   "<p id=\"contract\"><b>Costs</b> for upgrading to level " + Num(next) +
+                   ":<br>\n" + CostIcons(now) +
+                   "<img class=\"r5\" src=\"img/x.gif\" alt=\"Crop consumption\" "
+                   "title=\"Crop consumption\">1 | <img class=\"clock\" src=\"img/clock.gif\" "
+                   "alt=\"Duration\" title=\"Duration\"> " + FormatDuration(now.seconds) +
+                   "<br>\n<span class=\"none\">Building orders are not taken in this world."
+                   "</span></p>\n";
+    } else {
+        content += "</table>\n<p class=\"none\">" + type.name +
+                   " is fully upgraded.</p>\n";
+    }
+    content += LevelTable(type, field.level);
+    return Layout(viewer, type.name, 0, content);
+}
+
+std::string MessagePage(const Viewer& viewer, const std::string& title, const std::string& text) {
+    return Layout(viewer, title, -1, "<h1>" + title + "</h1>\n<p class=\"error\">" + text + "</p>\n");
+}
