@@ -4,8 +4,9 @@
 
 size_t FindMarker(std::string_view page, size_t from, std::string_view marker) {
     if (from >= page.size()) return page.size();
-    const size_t p = page.find(marker, from);
-    return p == std::string_view::npos ? page.size() : p;
+    if (marker.empty()) return from;
+    const void* hit = ::memmem(page.data() + from, page.size() - from, marker.data(), marker.size());
+    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - page.data()) : page.size();
 }
 
 size_t SkipTo(std::string_view page, size_t from, char c) {
