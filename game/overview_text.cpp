@@ -1,18 +1,12 @@
 #include <algorithm>
 #include <array>
 
+#include "game/constants.h"
 #include "game/records.h"
 
 namespace {
-struct FieldGroup {
-    const char* type;
-    const char* unit;
-};
-
-constexpr std::array<FieldGroup, 4> FieldGroups = {{{"Woodcutter", " Wood/hr"},
-                                                     {"Clay Pit", " Clay/hr"},
-                                                     {"Iron Mine", " Iron/hr"},
-                                                     {"Wheat Field", " Wheat/hr"}}};
+/// Unit texts of the groups, in the order of ResourceTypeNames.
+constexpr std::array<const char*, 4> GroupUnits = {" Wood/hr", " Clay/hr", " Iron/hr", " Wheat/hr"};
 
 /// The crop is the fourth stock of the resource bar.
 constexpr size_t CropStock = 3;
@@ -27,13 +21,14 @@ std::string FieldNumber(const std::string& fieldQuery) {
 
 std::string Village::FieldOverviewText() const {
     std::string text = "Type of Resource Field ( ID ) : Level : Production / hour\n\n";
-    for (size_t g = 0; g < FieldGroups.size(); ++g) {
+    const size_t groups = std::min(GroupUnits.size(), ResourceTypeNames.size());
+    for (size_t g = 0; g < groups; ++g) {
         for (const ResourceField& field : fields) {
-            if (field.type != FieldGroups[g].type) continue;
+            if (field.type != ResourceTypeNames[g]) continue;
             text += field.type + "(" + FieldNumber(field.fieldQuery) + ") : Level " + field.level +
-                    " : " + field.production + FieldGroups[g].unit + "\n";
+                    " : " + field.production + GroupUnits[g] + "\n";
         }
-        if (g + 1 < FieldGroups.size()) text += "\n";
+        if (g + 1 < groups) text += "\n";  // the last group ends with its own last line
     }
     return text;
 }

@@ -52,6 +52,8 @@ TEST(ParseResourceStocks, MissingBarEmptiesEarlierReading) {
     ParseResourceStocks(village, "<html>no bar</html>");
     EXPECT_TRUE(village.stocks.empty());
     EXPECT_EQ(village.cropProduction, "");
+    ParseResourceStocks(village, "<table id=\"lres0\"></table>");  // a bar without entries
+    EXPECT_TRUE(village.stocks.empty());
 }
 
 TEST(ParseResourceFields, ReadsTheFixtureMap) {
