@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -12,6 +13,8 @@ struct FramingCase {
     bool complete;
     bool insideBody;
 };
+
+void PrintTo(const FramingCase& c, std::ostream* out) { *out << c.name; }
 
 const std::string kHead = "HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\n";
 const std::string kChunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";

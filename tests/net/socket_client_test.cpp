@@ -1,0 +1,252 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "net/game_client.h"
+#include "net/socket.h"
+#include "net/transport_error.h"
+#include "net_fixture.h"
+#include "support/scripted_server.h"
+
+using ::testing::HasSubstr;
+
+namespace {
+/// Every line of the answer, read as the request functions read it.
+std::vector<std::string> ReceiveAllLines(SocketClient& client) {
+    std::vector<std::string> lines;
+    for (std::string line = client.ReceiveTextLine(); !line.empty(); line = client.ReceiveTextLine())
+        lines.push_back(line);
+    return lines;
+}
+
+/// The lines a whole answer holds: each up to its LF, a trailing piece dropped.
+std::vector<std::string> SplitLines(const std::string& answer) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t lf = answer.find('\n'); lf != std::string::npos; lf = answer.find('\n', start)) {
+        lines.push_back(answer.substr(start, lf + 1 - start));
+        start = lf + 1;
+    }
+    return lines;
+}
+
+/// A page of many lines of varying length, far larger than one receive block.
+std::string LargePage(size_t lineCount) {
+    std::string page;
+    for (size_t i = 0; i < lineCount; ++i)
+        page += "<td class=\"r" + std::to_string(i) + "\">" + std::string(i % 97, 'x') + "</td>\r\n";
+    return page;
+}
+
+std::string TransportErrorText(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const TransportError& error) {
+        return error.what();
+    }
+    return "no TransportError";
+}
+
+struct LineCase {
+    const char* name;
+    std::string answer;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
+
+const LineCase kLineCases[] = {
+    {"StatusBlankLineThenUnterminatedText", "HTTP/1.1 200 OK\r\n\r\nabc",
+     {"HTTP/1.1 200 OK\r\n", "\r\n"}},
+    {"LoneLineFeedIsALine", "a\n\nb\n", {"a\n", "\n", "b\n"}},
+    {"CarriageReturnStaysInTheLine", "a\r\nb\rc\n", {"a\r\n", "b\rc\n"}},
+    {"EmptyAnswer", "", {}},
+    {"NoLineFeedAtAll", "abc", {}},
+    {"LineLongerThanABlock", std::string(100000, 'y') + "\nz\n", {std::string(100000, 'y') + "\n", "z\n"}},
+};
+
+class LineSplitTest : public NetTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(LineSplitTest, ReturnsEachLineWithItsLineFeed) {
+    ScriptedServer server({ServerAction::AnswerAndClose(GetParam().answer)});
+    SetGameServerAddress(server.Address());
+    SocketClient client;
+    client.SendTextLine("GET / HTTP/1.1");
+    client.SendTextLine("");
+    EXPECT_EQ(ReceiveAllLines(client), GetParam().lines);
+    EXPECT_EQ(client.ReceiveTextLine(), "");  // the end stays the end
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, LineSplitTest, ::testing::ValuesIn(kLineCases),
+                         [](const ::testing::TestParamInfo<LineCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+using SocketClientTest = NetTest;
+
+TEST_F(SocketClientTest, LargePageArrivesWholeInBlocksNotBytes) {
+    const std::string page = "HTTP/1.1 200 OK\r\n\r\n" + LargePage(6000);
+    ScriptedServer server({ServerAction::AnswerAndClose(page)});
+    SetGameServerAddress(server.Address());
+    const uint64_t callsBefore = ReceiveCallCount();
+    EXPECT_EQ(FetchResourcePage("c"), page);
+    // Far fewer receive calls than lines, let alone bytes.
+    EXPECT_LT(ReceiveCallCount() - callsBefore, SplitLines(page).size() / 10);
+}
+
+TEST_F(SocketClientTest, CloseConnectionThenDestructionClosesOnce) {
+    ScriptedServer server({ServerAction::AnswerAndClose("x\n")});
+    SetGameServerAddress(server.Address());
+    SocketClient client;
+    EXPECT_TRUE(client.IsOpen());
+    client.CloseConnection();
+    EXPECT_FALSE(client.IsOpen());
+    client.CloseConnection();
+    EXPECT_EQ(client.ReceiveTextLine(), "");
+    EXPECT_THROW(client.SendTextLine("late"), TransportError);
+}
+
+TEST_F(SocketClientTest, RefusedConnectionSaysWhereAndWhy) {
+    int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(probe, reinterpret_cast<sockaddr*>(&address), length);
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    close(probe);  // the port is free now and nothing listens on it
+    const uint16_t port = ntohs(address.sin_port);
+    SetGameServerAddress({"localhost", port});
+    EXPECT_EQ(TransportErrorText([] { SocketClient client; }),
+              "Could not connect to localhost:" + std::to_string(port) + ": Connection refused");
+}
+
+TEST_F(SocketClientTest, UnknownHostSaysWhichHost) {
+    SetGameServerAddress(Unreachable());
+    EXPECT_THAT(TransportErrorText([] { FetchResourcePage(""); }),
+                HasSubstr("Could not find the game server nohost.invalid: "));
+}
+
+TEST_F(SocketClientTest, UnansweredConnectGivesUpAfterTheLimit) {
+    // A listener with a full backlog leaves further connection attempts unanswered.
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(listener, reinterpret_cast<sockaddr*>(&address), length);
+    listen(listener, 0);
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    SetGameServerAddress({"localhost", ntohs(address.sin_port)});
+    SetTransportTimeouts({200, 1000});
+    // Connections that fit into the backlog succeed at once; the first that does not times out.
+    std::vector<std::unique_ptr<SocketClient>> fillers;
+    std::string error;
+    while (error.empty() && fillers.size() < 8) {
+        try {
+            fillers.push_back(std::make_unique<SocketClient>());
+        } catch (const TransportError& failure) {
+            error = failure.what();
+        }
+    }
+    close(listener);
+    EXPECT_THAT(error, HasSubstr("did not answer within 200 milliseconds."));
+}
+
+TEST_F(SocketClientTest, SilentServerEndsInATimeOutNotAHang) {
+    ScriptedServer server({ServerAction::StaySilent()});
+    SetGameServerAddress(server.Address());
+    SetTransportTimeouts({1000, 200});
+    EXPECT_EQ(TransportErrorText([] { FetchResourcePage("c"); }),
+              "The game server did not answer within 200 milliseconds.");
+}
+
+TEST_F(SocketClientTest, ServerGoingSilentMidAnswerIsAnError) {
+    ScriptedServer server({ServerAction::AnswerAndKeepOpen("HTTP/1.1 200 OK\r\n\r\nhalf a page\n")});
+    SetGameServerAddress(server.Address());
+    SetTransportTimeouts({1000, 200});
+    EXPECT_THAT(TransportErrorText([] { FetchResourcePage("c"); }), HasSubstr("did not answer within"));
+}
+
+TEST_F(SocketClientTest, CloseBeforeTheAnnouncedLengthIsAnError) {
+    ScriptedServer server(
+        {ServerAction::AnswerAndClose("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort\n")});
+    SetGameServerAddress(server.Address());
+    EXPECT_EQ(TransportErrorText([] { FetchResourcePage("c"); }),
+              "The game server closed the connection before the answer was complete.");
+}
+
+TEST_F(SocketClientTest, CloseBeforeTheLastChunkIsAnError) {
+    ScriptedServer server({ServerAction::AnswerAndClose(
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n6\r\nshort\n\r\n")});
+    SetGameServerAddress(server.Address());
+    EXPECT_THAT(TransportErrorText([] { FetchResourcePage("c"); }), HasSubstr("closed the connection"));
+}
+
+TEST_F(SocketClientTest, ResetMidAnswerIsAnError) {
+    ScriptedServer server({ServerAction::AnswerAndReset("HTTP/1.1 200 OK\r\n\r\n" + LargePage(200))});
+    SetGameServerAddress(server.Address());
+    EXPECT_THAT(TransportErrorText([] { FetchResourcePage("c"); }),
+                HasSubstr("Could not receive from the game server: "));
+}
+
+TEST_F(SocketClientTest, SendingToAServerThatHungUpThrowsInsteadOfEndingTheProcess) {
+    ScriptedServer server({ServerAction::CloseAtOnce()});
+    SetGameServerAddress(server.Address());
+    SocketClient client;
+    server.Received(0);  // the server has closed its end
+    const std::string block(64 * 1024, 'x');
+    EXPECT_THROW(
+        for (int i = 0; i < 1000; ++i) client.SendTextLine(block), TransportError);
+}
+
+struct FramedCase {
+    const char* name;
+    std::string answer;
+};
+
+void PrintTo(const FramedCase& c, std::ostream* out) { *out << c.name; }
+
+/// An answer whose body is framed by its Content-Length.
+std::string WithLength(const std::string& body) {
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+const FramedCase kFramedCases[] = {
+    {"LengthBody", WithLength("<html>\n<b>page</b>\n</>\n")},
+    {"LengthBodyEndingWithoutLineFeed", WithLength("<html>\n<b>page</b>\nend")},
+    {"ChunkedBody",
+     "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n7\r\n<html>\n\r\nC\r\n<b>page</b>\n\r\n0\r\n\r\n"},
+    {"LargeLengthBody", WithLength(LargePage(3000))},
+};
+
+class KeepAliveTest : public NetTest, public ::testing::WithParamInterface<FramedCase> {};
+
+// The idle limit of the fixture would turn waiting for the close into an error.
+TEST_P(KeepAliveTest, AnswerEndsByItsFramingAndMatchesWhatAClosingServerGives) {
+    ScriptedServer keepAlive({ServerAction::AnswerAndKeepOpen(GetParam().answer)});
+    ScriptedServer closing({ServerAction::AnswerAndClose(GetParam().answer)});
+    SetGameServerAddress(closing.Address());
+    const std::string closed = FetchResourcePage("c");
+    SetGameServerAddress(keepAlive.Address());
+    EXPECT_EQ(FetchResourcePage("c"), closed);
+    std::string expected;
+    for (const std::string& line : SplitLines(GetParam().answer)) expected += line;
+    EXPECT_EQ(closed, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, KeepAliveTest, ::testing::ValuesIn(kFramedCases),
+                         [](const ::testing::TestParamInfo<FramedCase>& info) {
+                             return std::string(info.param.name);
+                         });
+}  // namespace

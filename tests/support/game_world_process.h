@@ -1,0 +1,62 @@
+#pragma once
+// Runs the local game world (quorvel-gameworld) for a test.
+//
+//     GameWorldProcess world(GameWorldFile("small.json"), {"--frozen"});
+//     SetGameServerAddress({"127.0.0.1", world.port()});
+//     ... requests ...
+//
+// The constructor starts the server on a free loopback port and reads the port
+// from the first line it prints; the destructor stops it with SIGTERM.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// Path of the built quorvel-gameworld.
+std::string GameWorldBinary();
+/// Path of a world file in tests/data/worlds.
+std::string GameWorldFile(const std::string& name);
+/// Path of the demo world that ships with the server.
+std::string DemoWorldFile();
+
+class GameWorldProcess {
+public:
+    /// Starts the server with --port 0 --world worldFile and the extra options.
+    /// Throws std::runtime_error (with the server's error output) when it exits
+    /// or prints no port within the time limit.
+    explicit GameWorldProcess(const std::string& worldFile,
+                              const std::vector<std::string>& extraOptions = {},
+                              int startLimitMs = 10000);
+    ~GameWorldProcess();
+    GameWorldProcess(const GameWorldProcess&) = delete;
+    GameWorldProcess& operator=(const GameWorldProcess&) = delete;
+
+    uint16_t port() const { return port_; }
+    pid_t pid() const { return pid_; }
+    /// True while the server process has not exited.
+    bool Running();
+    /// Sends SIGTERM and waits; the exit status as waitpid gives it (-1 when
+    /// it had to be killed). Later calls return the same status.
+    int Stop();
+    /// What the server wrote to its error output so far.
+    std::string ErrorOutput() const;
+
+private:
+    pid_t pid_ = -1;
+    uint16_t port_ = 0;
+    int status_ = -1;
+    bool stopped_ = false;
+    std::string errorFile_;
+};
+
+/// Outcome of a server run that is expected to end by itself.
+struct GameWorldRun {
+    int exitCode = -1;  ///< -1 when it did not exit in time or died by a signal
+    std::string output;  ///< standard output
+    std::string errorOutput;
+};
+
+/// Runs quorvel-gameworld with the arguments until it exits (killed after the limit).
+GameWorldRun RunGameWorld(const std::vector<std::string>& arguments, int limitMs = 10000);
