@@ -55,7 +55,6 @@ size_t ReadProfileField(std::string_view page, size_t p, size_t which, Account& 
 
 /// Reads one village row from p; false when the page ended before the row was complete.
 bool ReadVillageRow(std::string_view page, size_t& p, Village& village) {
-    village.isCapital = false;
     p = FindMarker(page, p, "<a");
     p = SkipTo(page, p, '>') + 1;
     size_t s = p;
