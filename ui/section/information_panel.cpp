@@ -1,0 +1,53 @@
+#include "ui/section/information_panel.h"
+
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include "ui/display_text.h"
+#include "ui/section/section_fonts.h"
+#include "ui/section/section_ids.h"
+#include "ui/section/selected_village.h"
+
+wxBEGIN_EVENT_TABLE(InformationPanel, wxPanel)
+wxEND_EVENT_TABLE()
+
+InformationPanel::InformationPanel(wxWindow* parent, const Account& account,
+                                   const std::string& sessionCookie, int section)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
+              "panel"),
+      parent_(parent),
+      sessionCookie_(sessionCookie),
+      account_(account),
+      section_(section) {
+    mainSizer_ = new wxBoxSizer(wxVERTICAL);
+    SetSizer(mainSizer_, true);
+    mainSizer_->Layout();
+    if (section_ == RESOURCES_SECTION) BuildContent();
+}
+
+void InformationPanel::BuildContent() {
+    Show(false);
+    contentSizer_ = new wxBoxSizer(wxVERTICAL);
+    rowSizer_ = new wxBoxSizer(wxHORIZONTAL);
+    // Without a valid selected village both texts describe an empty village.
+    const Village village = SelectedVillageOrEmpty(account_);
+    const wxFont font = BoldFont(8);
+
+    overviewText_ = new wxTextCtrl(this, wxID_ANY, ToDisplay(village.FieldOverviewText()),
+                                   wxDefaultPosition, wxSize(450, 300),
+                                   wxTE_CENTRE | wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator,
+                                   "text");
+    overviewText_->SetFont(font);
+    summaryText_ = new wxTextCtrl(this, wxID_ANY, ToDisplay(village.ProductionSummaryText()),
+                                  wxDefaultPosition, wxSize(250, 125),
+                                  wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "text");
+    summaryText_->SetFont(font);
+
+    rowSizer_->Add(overviewText_, 0, wxALL, 10);
+    rowSizer_->Add(summaryText_, 0, wxALL, 10);
+    contentSizer_->Add(rowSizer_, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
+    mainSizer_->Add(contentSizer_, 1, wxALL | wxEXPAND, 0);
+    mainSizer_->Show(contentSizer_, true, true);
+    mainSizer_->Layout();
+    Show(true);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include <wx/panel.h>
+
+#include "game/records.h"
+
+class wxBoxSizer;
+class wxTextCtrl;
+
+/// The overview page: in the Resources section the field overview and the
+/// production summary of the selected village; empty in the other sections.
+class InformationPanel : public wxPanel {
+public:
+    /// Copies the account and the cookie; builds the texts only for section 0.
+    InformationPanel(wxWindow* parent, const Account& account, const std::string& sessionCookie,
+                     int section);
+
+    /// The field overview text control; nullptr outside the Resources section.
+    wxTextCtrl* OverviewText() const { return overviewText_; }
+    /// The production summary text control; nullptr outside the Resources section.
+    wxTextCtrl* SummaryText() const { return summaryText_; }
+
+private:
+    void BuildContent();
+
+    wxWindow* parent_;
+    wxBoxSizer* mainSizer_ = nullptr;
+    std::string sessionCookie_;
+    Account account_;
+    int section_;
+    wxBoxSizer* contentSizer_ = nullptr;
+    wxBoxSizer* rowSizer_ = nullptr;
+    wxTextCtrl* overviewText_ = nullptr;
+    wxTextCtrl* summaryText_ = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};

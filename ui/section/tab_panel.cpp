@@ -1,0 +1,128 @@
+#include "ui/section/tab_panel.h"
+
+#include <cstdlib>
+
+#include <wx/button.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "ui/display_text.h"
+#include "ui/section/build_queue_panel.h"
+#include "ui/section/information_panel.h"
+#include "ui/section/section_fonts.h"
+#include "ui/section/section_ids.h"
+#include "ui/section/selected_village.h"
+#include "ui/section/tab_frame.h"
+
+wxBEGIN_EVENT_TABLE(TabPanel, wxPanel)
+    EVT_BUTTON(ID_BACK_TO_SELECTION_BUTTON, TabPanel::OnBackToSelectionMenu)
+    EVT_BUTTON(ID_SECTION_EXIT_BUTTON, TabPanel::OnExitButton)
+    EVT_TIMER(ID_TICKER, TabPanel::OnTimer)
+wxEND_EVENT_TABLE()
+
+namespace {
+constexpr int TickIntervalMs = 60000;
+
+/// "Wood: 750/800     " for each stock, then "Population: 85/228".
+std::string ResourceLineText(const Village& village) {
+    std::string text;
+    for (const ResourceStock& stock : village.stocks)
+        text += stock.name + ": " + stock.amount + "/" + stock.capacity + "     ";
+    return text + "Population: " + village.population + "/" + village.cropProduction;
+}
+
+/// The section's overview and build queue page titles; empty for an unknown section.
+bool PageTitles(int section, wxString& overview, wxString& queue) {
+    const char* names[] = {"Resources", "Buildings", "Units"};
+    if (section < RESOURCES_SECTION || section > UNITS_SECTION) return false;
+    overview = wxString(names[section]) + " Overview";
+    queue = wxString(names[section]) + " Build Queue";
+    return true;
+}
+}  // namespace
+
+TabPanel::TabPanel(TabFrame* frame, const Account& account, const std::string& sessionCookie,
+                   int section)
+    : wxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
+              "panel"),
+      frame_(frame),
+      ticker_(this, ID_TICKER),
+      sessionCookie_(sessionCookie),
+      account_(account),
+      section_(section),
+      carry_(4, 0.0) {
+    topSizer_ = new wxBoxSizer(wxVERTICAL);
+    SetSizer(topSizer_);
+    topSizer_->Layout();
+    CreateControls();
+}
+
+TabPanel::~TabPanel() { ticker_.Stop(); }
+
+void TabPanel::StopTicker() { ticker_.Stop(); }
+
+void TabPanel::CreateControls() {
+    ticker_.Start(TickIntervalMs, wxTIMER_CONTINUOUS);
+    Show(false);
+    auto* mainColumn = new wxBoxSizer(wxVERTICAL);
+    auto* headerColumn = new wxBoxSizer(wxVERTICAL);
+    auto* notebookRow = new wxBoxSizer(wxHORIZONTAL);
+    auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
+
+    villageHeader_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    villageHeader_->SetFont(BoldFont(15));
+    villageHeader_->SetLabelText(ToDisplay(SelectedVillageOrEmpty(account_).name));
+    resourceLine_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    resourceLine_->SetFont(BoldFont(10));
+    headerColumn->Add(villageHeader_, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    headerColumn->Add(resourceLine_, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+
+    notebook_ = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(800, 360), 0);
+    AddPages();
+    notebookRow->Add(notebook_, 0, wxALL | wxALIGN_CENTER_VERTICAL, 10);
+
+    buttonRow->Add(new wxButton(this, ID_BACK_TO_SELECTION_BUTTON, "Back to Selection Menu"), 0,
+                   wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    buttonRow->Add(new wxButton(this, ID_SECTION_EXIT_BUTTON, "Exit"), 0,
+                   wxALL | wxALIGN_CENTER_VERTICAL, 5);
+
+    mainColumn->Add(headerColumn, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
+    mainColumn->Add(notebookRow, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
+    mainColumn->Add(buttonRow, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
+    topSizer_->Add(mainColumn, 1, wxEXPAND | wxALL, 0);
+    topSizer_->Show(mainColumn, true, true);
+    topSizer_->Layout();
+    Show(true);
+    UpdateResourceText();
+}
+
+void TabPanel::AddPages() {
+    overviewPage_ = new InformationPanel(notebook_, account_, sessionCookie_, section_);
+    queuePage_ = new BuildQueuePanel(notebook_, account_, sessionCookie_, section_);
+    wxString overviewTitle;
+    wxString queueTitle;
+    if (PageTitles(section_, overviewTitle, queueTitle)) {
+        notebook_->AddPage(overviewPage_, overviewTitle, true, -1);
+        notebook_->AddPage(queuePage_, queueTitle, false, -1);
+    } else {
+        // Pages of no notebook page stay out of sight.
+        overviewPage_->Hide();
+        queuePage_->Hide();
+    }
+}
+
+void TabPanel::UpdateResourceText() {
+    const std::string text =
+        account_.HasSelectedVillage() ? ResourceLineText(account_.SelectedVillage()) : "";
+    resourceLine_->SetLabelText(ToDisplay(text));
+}
+
+void TabPanel::OnBackToSelectionMenu(wxCommandEvent&) { frame_->Close(false); }
+
+void TabPanel::OnExitButton(wxCommandEvent&) { std::exit(0); }
+
+void TabPanel::OnTimer(wxTimerEvent&) {
+    if (account_.HasSelectedVillage()) AdvanceOneMinute(account_.SelectedVillageRef(), carry_);
+    UpdateResourceText();
+}
