@@ -12,9 +12,7 @@ std::string HostLine() { return "Host: " + HostHeaderValue(GameServerAddress());
 std::string ExchangeRequest(const std::vector<std::string>& lines) {
     SocketClient client;
     for (const std::string& line : lines) client.SendTextLine(line);
-    std::string answer;
-    for (std::string line = client.ReceiveTextLine(); !line.empty(); line = client.ReceiveTextLine())
-        answer += line;
+    std::string answer = client.ReceiveRemainingLines();
     client.CloseConnection();
     return answer;
 }

@@ -164,6 +164,19 @@ std::string SocketClient::ReceiveTextLine() {
     }
 }
 
+std::string SocketClient::ReceiveRemainingLines() {
+    while (!ended_) ReceiveBlock();
+    // Everything up to the last LF; the buffer itself becomes the result.
+    size_t lastLf = buffer_.rfind('\n');
+    size_t end = lastLf == std::string::npos || lastLf < bufferPos_ ? bufferPos_ : lastLf + 1;
+    std::string lines = std::move(buffer_);
+    lines.resize(end);
+    lines.erase(0, bufferPos_);
+    buffer_.clear();
+    bufferPos_ = scanPos_ = 0;
+    return lines;
+}
+
 void SocketClient::ReceiveBlock() {
     if (handle_ < 0) {
         ended_ = true;

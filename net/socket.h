@@ -46,6 +46,9 @@ public:
     void SendTextLine(std::string text);
     /// The next line with its LF, or "" when the answer is complete or closed.
     std::string ReceiveTextLine();
+    /// Every remaining line at once: the same text as appending ReceiveTextLine
+    /// results until it returns "", without a copy per line.
+    std::string ReceiveRemainingLines();
 
 private:
     void Connect();

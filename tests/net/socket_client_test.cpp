@@ -87,6 +87,20 @@ TEST_P(LineSplitTest, ReturnsEachLineWithItsLineFeed) {
     EXPECT_EQ(client.ReceiveTextLine(), "");  // the end stays the end
 }
 
+TEST_P(LineSplitTest, RemainingLinesAtOnceAreTheLinesJoined) {
+    ScriptedServer server({ServerAction::AnswerAndClose(GetParam().answer)});
+    SetGameServerAddress(server.Address());
+    SocketClient client;
+    client.SendTextLine("GET / HTTP/1.1");
+    client.SendTextLine("");
+    std::string joined;
+    for (const std::string& line : GetParam().lines) joined += line;
+    std::string first = client.ReceiveTextLine();
+    EXPECT_EQ(first + client.ReceiveRemainingLines(), joined);
+    EXPECT_EQ(client.ReceiveTextLine(), "");
+    EXPECT_EQ(client.ReceiveRemainingLines(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Answers, LineSplitTest, ::testing::ValuesIn(kLineCases),
                          [](const ::testing::TestParamInfo<LineCase>& info) {
                              return std::string(info.param.name);

@@ -1,0 +1,164 @@
+// Transport speed: fetches a 200 KB page from an in-process loopback server 200
+// times with the program's own client, then 200 times with curl against the same
+// server (in rounds that alternate), and prints the time per request of both and
+// the receive calls per page.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/game_client.h"
+#include "net/server_address.h"
+#include "net/socket.h"
+
+namespace {
+constexpr size_t PageBytes = 200 * 1024;
+constexpr int Requests = 200;
+constexpr int Rounds = 5;
+
+std::string Page() {
+    std::string page;
+    for (int n = 0; page.size() < PageBytes - 100; ++n)
+        page += "<tr><td class=\"f" + std::to_string(n % 18) + "\">Woodcutter</td><td>Level " +
+                std::to_string(n % 20) + "</td><td>" + std::to_string(n) + "</td></tr>\n";
+    return page;
+}
+
+/// A loopback server that sends the same page to every request and then closes.
+class PageServer {
+public:
+    explicit PageServer(const std::string& page)
+        : answer_("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                  std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" + page) {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(listener_, 64) != 0) {
+            std::perror("bench server");
+            std::exit(1);
+        }
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~PageServer() {
+        stop_ = true;
+        thread_.join();
+        close(listener_);
+    }
+    uint16_t Port() const { return port_; }
+    const std::string& Answer() const { return answer_; }
+
+private:
+    void Run() {
+        while (!stop_) {
+            pollfd entry{listener_, POLLIN, 0};
+            if (poll(&entry, 1, 50) <= 0) continue;
+            int client = accept(listener_, nullptr, nullptr);
+            if (client >= 0) Serve(client);
+        }
+    }
+    void Serve(int client) {
+        std::string request;
+        char block[4096];
+        while (request.find("\n\n") == std::string::npos && request.find("\r\n\r\n") == std::string::npos) {
+            ssize_t got = recv(client, block, sizeof block, 0);
+            if (got <= 0) break;
+            request.append(block, static_cast<size_t>(got));
+        }
+        for (size_t sent = 0; sent < answer_.size();) {
+            ssize_t put = send(client, answer_.data() + sent, answer_.size() - sent, MSG_NOSIGNAL);
+            if (put <= 0) break;
+            sent += static_cast<size_t>(put);
+        }
+        // An orderly close: the client reads to the end before the connection goes.
+        shutdown(client, SHUT_WR);
+        while (recv(client, block, sizeof block, 0) > 0) {
+        }
+        close(client);
+    }
+
+    std::string answer_;
+    int listener_ = -1;
+    uint16_t port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// Seconds curl takes for `count` requests in one invocation, or -1 without curl.
+double TimeCurl(uint16_t port, int count) {
+    if (std::system("command -v curl >/dev/null 2>&1") != 0) return -1;
+    const std::string url = " http://127.0.0.1:" + std::to_string(port) + "/dorf1.php";
+    std::string command = "curl -s";
+    for (int i = 0; i < count; ++i) command += " -o /dev/null";
+    for (int i = 0; i < count; ++i) command += url;
+    auto start = std::chrono::steady_clock::now();
+    if (std::system(command.c_str()) != 0) return -1;
+    return SecondsSince(start);
+}
+/// Seconds per request of `Requests` fetches with the program's client; 0 on a wrong answer.
+double TimeClient(const std::string& expected) {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < Requests; ++i)
+        if (FetchResourcePage("sid=1") != expected) return 0;
+    return SecondsSince(start) / Requests;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+}  // namespace
+
+int main() {
+    PageServer server(Page());
+    SetGameServerAddress({"127.0.0.1", server.Port()});
+    const bool haveCurl = TimeCurl(server.Port(), 5) >= 0;  // also warms up
+    for (int i = 0; i < 5; ++i) FetchResourcePage("sid=1");
+
+    // Rounds alternate between the two clients so that both meet the same machine load.
+    std::vector<double> ours, curl;
+    const uint64_t callsBefore = ReceiveCallCount();
+    for (int round = 0; round < Rounds; ++round) {
+        ours.push_back(TimeClient(server.Answer()));
+        if (ours.back() == 0) {
+            std::fprintf(stderr, "bench_transport: an answer differs from the page sent\n");
+            return 1;
+        }
+        if (haveCurl) curl.push_back(TimeCurl(server.Port(), Requests) / Requests);
+    }
+    const double calls = static_cast<double>(ReceiveCallCount() - callsBefore) / (Rounds * Requests);
+
+    std::printf("page: %zu bytes; %d rounds of %d requests each\n", server.Answer().size(), Rounds, Requests);
+    std::printf("client: %.3f ms per request (median round; best %.3f), %.0f requests/s\n",
+                Median(ours) * 1e3, *std::min_element(ours.begin(), ours.end()) * 1e3, 1 / Median(ours));
+    std::printf("client: %.1f receive calls per request, %.1f KB per receive call\n", calls,
+                server.Answer().size() / calls / 1024);
+    if (!haveCurl) {
+        std::printf("curl: not available\n");
+        return 0;
+    }
+    std::printf("curl:   %.3f ms per request (median round; best %.3f), %.0f requests/s, "
+                "one invocation per round\n",
+                Median(curl) * 1e3, *std::min_element(curl.begin(), curl.end()) * 1e3, 1 / Median(curl));
+    std::printf("client / curl time per request: %.2f (median rounds), %.2f (best rounds)\n",
+                Median(ours) / Median(curl),
+                *std::min_element(ours.begin(), ours.end()) / *std::min_element(curl.begin(), curl.end()));
+    return 0;
+}
