@@ -62,13 +62,16 @@ std::map<std::string, std::string> ParseFormPairs(const std::string& text) {
     return pairs;
 }
 
-GameRoutes::GameRoutes(World world, bool frozen)
-    : world_(std::move(world)), frozen_(frozen), started_(std::chrono::steady_clock::now()) {}
+GameRoutes::GameRoutes(World world, bool frozen, double advanceHours)
+    : world_(std::move(world)),
+      frozen_(frozen),
+      advanceHours_(advanceHours),
+      started_(std::chrono::steady_clock::now()) {}
 
 double GameRoutes::HoursRunning() const {
-    if (frozen_) return 0.0;
+    if (frozen_) return advanceHours_;
     std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started_;
-    return elapsed.count() / 3600.0;
+    return advanceHours_ + elapsed.count() / 3600.0;
 }
 
 HttpResponse GameRoutes::Handle(const HttpRequest& request) {

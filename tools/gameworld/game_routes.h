@@ -12,8 +12,9 @@
 
 class GameRoutes {
 public:
-    /// frozen keeps every stock at its start amount (for exact checks).
-    GameRoutes(World world, bool frozen);
+    /// The world's clock starts at advanceHours; frozen keeps it there (for
+    /// exact checks).
+    GameRoutes(World world, bool frozen, double advanceHours = 0.0);
 
     /// The answer to one request; never throws for any request.
     HttpResponse Handle(const HttpRequest& request);
@@ -25,6 +26,7 @@ private:
 
     World world_;
     bool frozen_;
+    double advanceHours_;
     std::chrono::steady_clock::time_point started_;
     SessionStore sessions_;
 };

@@ -23,18 +23,20 @@ struct CommandLine {
     std::string logFile;
     HttpServerOptions server;
     bool frozen = false;
+    double advanceHours = 0.0;
 };
 
 const char kUsage[] =
     "usage: quorvel-gameworld --world FILE [--port N] [--log FILE] [--keep-alive | --chunked]\n"
-    "                         [--frozen] [--timeout SECONDS]\n"
+    "                         [--frozen] [--advance HOURS] [--timeout SECONDS]\n"
     "  --world FILE      the world to serve (JSON, see tools/gameworld/README.md)\n"
     "  --port N          port on 127.0.0.1 (default 8080; 0 picks a free one);\n"
     "                    the port is printed as the first line of standard output\n"
     "  --log FILE        append one line per request to FILE\n"
     "  --keep-alive      keep connections open, bodies framed by Content-Length\n"
     "  --chunked         keep connections open, bodies sent chunked\n"
-    "  --frozen          stocks stay at their start amounts\n"
+    "  --frozen          the world's clock stands still\n"
+    "  --advance HOURS   start as if the world had already run that long\n"
     "  --timeout SECONDS idle limit of a connection (default 10)\n";
 
 /// A whole number from min to max, or -1.
@@ -56,7 +58,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& err
             line.server.mode = ConnectionMode::kChunked;
         } else if (arg == "--frozen") {
             line.frozen = true;
-        } else if (arg == "--world" || arg == "--log" || arg == "--port" || arg == "--timeout") {
+        } else if (arg == "--world" || arg == "--log" || arg == "--port" || arg == "--timeout" ||
+                   arg == "--advance") {
             if (!hasValue) return error = arg + " needs a value", false;
             std::string value = argv[++i];
             if (arg == "--world") line.worldFile = value;
@@ -65,6 +68,13 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& err
                 long port = ParseCount(value, 0, 65535);
                 if (port < 0) return error = "--port needs a number from 0 to 65535", false;
                 line.server.port = static_cast<uint16_t>(port);
+            }
+            if (arg == "--advance") {
+                char* end = nullptr;
+                line.advanceHours = std::strtod(value.c_str(), &end);
+                if (value.empty() || *end != '\0' || !(line.advanceHours >= 0.0) ||
+                    line.advanceHours > 1000000.0)
+                    return error = "--advance needs a number of hours from 0 to 1000000", false;
             }
             if (arg == "--timeout") {
                 long seconds = ParseCount(value, 1, 3600);
@@ -115,7 +125,7 @@ int main(int argc, char** argv) {
         std::string worldName = world.name;
         std::unique_ptr<RequestLog> log;
         if (!line.logFile.empty()) log = std::make_unique<RequestLog>(line.logFile);
-        GameRoutes routes(std::move(world), line.frozen);
+        GameRoutes routes(std::move(world), line.frozen, line.advanceHours);
         HttpServer server(line.server, [&routes, &log](const HttpRequest& request) {
             HttpResponse response = routes.Handle(request);
             if (log)
