@@ -48,12 +48,12 @@ void BuildQueuePanel::OnSaveQueueButton(wxCommandEvent&) {
         SetStatus("Save cancelled.");
         return;
     }
-    if (WriteQueueTo(path)) SetStatus("Queue saved successfully.");
+    if (WriteQueueTo(path, "The queue was not saved.")) SetStatus("Queue saved successfully.");
 }
 
 void BuildQueuePanel::OnSetActiveButton(wxCommandEvent&) {
     // An empty queue empties the active file: nothing is left to build.
-    if (!WriteQueueTo(ActiveQueuePath())) return;
+    if (!WriteQueueTo(ActiveQueuePath(), "The queue was not set as active.")) return;
     if (queue_.empty()) {
         SetStatus("Active Resource Queue cleared.");
         GetPrompts().ShowMessage("The active queue is now empty.", "Message", wxOK | wxCENTRE);
@@ -63,12 +63,12 @@ void BuildQueuePanel::OnSetActiveButton(wxCommandEvent&) {
     GetPrompts().ShowMessage("Queue successfully set as active.", "Message", wxOK | wxCENTRE);
 }
 
-bool BuildQueuePanel::WriteQueueTo(const std::string& path) {
+bool BuildQueuePanel::WriteQueueTo(const std::string& path, const wxString& failure) {
     const std::string text = QueueFileText(queue_, SelectedVillageOrEmpty(account_));
     std::string error;
     if (WriteFileAtomically(path, text, error)) return true;
-    ShowFileError("The queue could not be saved.", error);
-    SetStatus("The queue was not saved.");
+    ShowFileError(failure, error);
+    SetStatus(failure);
     return false;
 }
 

@@ -64,8 +64,8 @@ private:
     void RemoveRow(int index);
     void RebuildPlan();
     void ReplaceQueue(const std::vector<LoadedQueueRow>& rows);
-    /// Writes the queue's steps to path; false after telling the user why not.
-    bool WriteQueueTo(const std::string& path);
+    /// Writes the queue's steps to path; false after showing failure and the reason.
+    bool WriteQueueTo(const std::string& path, const wxString& failure);
     void SetStatus(const wxString& text);
 
     wxWindow* parent_;

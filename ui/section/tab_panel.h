@@ -36,7 +36,7 @@ public:
 
     const Account& GetAccount() const { return account_; }
     const TickCarry& Carry() const { return carry_; }
-    const wxTimer& Ticker() const { return ticker_; }
+    wxTimer& Ticker() { return ticker_; }
     int Section() const { return section_; }
     wxStaticText* VillageHeader() const { return villageHeader_; }
     wxStaticText* ResourceLine() const { return resourceLine_; }

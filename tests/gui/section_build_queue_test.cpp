@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+
+#include "gui/gui_test_support.h"
+#include "gui/section_test_support.h"
+#include "ui/section/build_queue_panel.h"
+#include "ui/section/section_ids.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+/// The build queue page of the planning village, alone in a plain frame.
+class BuildQueueTest : public testing::Test {
+protected:
+    void SetUp() override { page_ = OpenQueuePage(AccountWith(PlanningVillage())); }
+    void TearDown() override { DestroyAllTopLevelWindows(); }
+
+    std::vector<std::string> WoodcutterLevels() {
+        std::vector<std::string> levels;
+        for (const ResourceField& f : page_->PlannedVillage().fields)
+            if (f.type == "Woodcutter") levels.push_back(f.level);
+        return levels;
+    }
+    void ExpectMessage(size_t index, const char* text) {
+        ASSERT_GT(prompts_.messages.size(), index);
+        EXPECT_EQ(prompts_.messages[index].message, text);
+        EXPECT_EQ(prompts_.messages[index].caption, "Message");
+        EXPECT_EQ(prompts_.messages[index].style, wxICON_ERROR | wxOK);
+    }
+
+    RecordingPrompts prompts_;
+    BuildQueuePanel* page_ = nullptr;
+};
+
+TEST_F(BuildQueueTest, StartsWithTheFullChoicesAnEmptyListAndIdleBoxes) {
+    EXPECT_EQ(ChoiceTexts(page_->NumberChoice()), NumberTexts(1, 18));
+    EXPECT_EQ(ChoiceTexts(page_->LevelChoice()), NumberTexts(1, 20));
+    EXPECT_EQ(ChoiceTexts(page_->TypeChoice()),
+              (Texts{"Woodcutter", "Clay Pit", "Iron Mine", "Wheat Field"}));
+    EXPECT_EQ(page_->NumberChoice()->GetId(), ID_NUMBER_CHOICE);
+    EXPECT_EQ(page_->LevelChoice()->GetId(), ID_LEVEL_CHOICE);
+    EXPECT_EQ(page_->TypeChoice()->GetId(), ID_RESOURCE_TYPE_CHOICE);
+    EXPECT_FALSE(page_->CostBox()->IsEnabled());
+    EXPECT_FALSE(page_->TimeBox()->IsEnabled());
+    EXPECT_EQ(page_->CostBox()->GetValue(), "");
+    EXPECT_EQ(page_->TimeBox()->GetValue(), "00:00:00");
+    EXPECT_EQ(page_->StatusBox()->GetValue(), "");
+    EXPECT_EQ(page_->RowCount(), 0);
+    EXPECT_EQ(page_->SelectedRow(), -1);
+
+    wxListCtrl* list = page_->QueueList();
+    EXPECT_EQ(list->GetId(), ID_QUEUE_LIST);
+    EXPECT_EQ(list->GetItemCount(), 0);
+    const char* headings[] = {"", "Number", "Resource Type", "Level", "Cost", "Time"};
+    const int widths[] = {20, 50, 120, 40, 80, 80};
+    ASSERT_EQ(list->GetColumnCount(), 6);
+    for (int c = 0; c < 6; ++c) {
+        wxListItem column;
+        column.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_FORMAT);
+        list->GetColumn(c, column);
+        EXPECT_EQ(column.GetText(), headings[c]);
+        EXPECT_EQ(column.GetAlign(), wxLIST_FORMAT_LEFT);
+        EXPECT_EQ(list->GetColumnWidth(c), widths[c]);
+    }
+}
+
+TEST_F(BuildQueueTest, ChoicesFollowThePlannedLevels) {
+    Choose(page_->TypeChoice(), "Woodcutter");
+    EXPECT_EQ(ChoiceTexts(page_->NumberChoice()), NumberTexts(1, 4));
+    EXPECT_EQ(ChoiceTexts(page_->LevelChoice()), NumberTexts(4, 20));
+
+    Choose(page_->LevelChoice(), "6");
+    EXPECT_EQ(ChoiceTexts(page_->NumberChoice()), NumberTexts(1, 3));
+
+    Choose(page_->NumberChoice(), "2");
+    Click(page_, ID_ADD_BUTTON);
+    EXPECT_EQ(WoodcutterLevels(), (Texts{"3", "6", "6", "7"}));
+    ASSERT_EQ(page_->RowCount(), 1);
+    EXPECT_EQ(ListRow(page_->QueueList(), 0), (Texts{"1", "2", "Woodcutter", "6", "", ""}));
+    EXPECT_EQ(page_->QueueList()->GetItemData(0), 0u);
+    // Add clears the selections; the lists stay.
+    EXPECT_EQ(page_->TypeChoice()->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(page_->LevelChoice()->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(page_->NumberChoice()->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(ChoiceTexts(page_->NumberChoice()), NumberTexts(1, 3));
+
+    Choose(page_->TypeChoice(), "Woodcutter");
+    EXPECT_EQ(ChoiceTexts(page_->LevelChoice()), NumberTexts(4, 20));
+    Choose(page_->LevelChoice(), "6");
+    EXPECT_EQ(ChoiceTexts(page_->NumberChoice()), NumberTexts(1, 1));
+}
+
+TEST_F(BuildQueueTest, RefillsKeepSelectionsThatStillFit) {
+    Choose(page_->TypeChoice(), "Woodcutter");
+    Choose(page_->NumberChoice(), "2");
+    Choose(page_->LevelChoice(), "6");
+    EXPECT_EQ(page_->NumberChoice()->GetStringSelection(), "2");
+    Choose(page_->TypeChoice(), "Iron Mine");  // one field at level 0
+    EXPECT_EQ(ChoiceTexts(page_->NumberChoice()), NumberTexts(1, 1));
+    EXPECT_EQ(page_->NumberChoice()->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(ChoiceTexts(page_->LevelChoice()), NumberTexts(1, 20));
+    EXPECT_EQ(page_->LevelChoice()->GetStringSelection(), "6");
+}
+
+TEST_F(BuildQueueTest, TypesWithoutRoomOfferNoLevel) {
+    struct Case {
+        const char* type;
+        Texts numbers;
+    } cases[] = {{"Clay Pit", NumberTexts(1, 1)},  // its only field is at level 20
+                 {"Wheat Field", {}}};             // the village has none
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Choose(page_->TypeChoice(), c.type);
+        EXPECT_EQ(ChoiceTexts(page_->NumberChoice()), c.numbers);
+        EXPECT_TRUE(ChoiceTexts(page_->LevelChoice()).empty());
+        Click(page_, ID_ADD_BUTTON);
+        EXPECT_EQ(page_->RowCount(), 0);
+    }
+}
+
+TEST_F(BuildQueueTest, LevelWithoutTypeLeavesNumberEmpty) {
+    Choose(page_->LevelChoice(), "6");
+    EXPECT_TRUE(ChoiceTexts(page_->NumberChoice()).empty());
+}
+
+TEST_F(BuildQueueTest, RowsRaiseOnlyTheFieldsBelowTheirLevel) {
+    page_->AddQueueItem("4", "6", "Woodcutter");
+    EXPECT_EQ(WoodcutterLevels(), (Texts{"6", "6", "6", "7"}));
+    page_->AddQueueItem("0", "9", "Woodcutter");
+    EXPECT_EQ(WoodcutterLevels(), (Texts{"6", "6", "6", "7"}));
+    EXPECT_EQ(page_->Queue().back().fieldCount, 0);
+    EXPECT_EQ(page_->RowCount(), 2);
+}
+
+TEST_F(BuildQueueTest, AddWithAMissingChoiceAsksForAllThree) {
+    struct Case {
+        const char* type;
+        const char* level;
+        const char* number;
+    } cases[] = {{"", "", ""},
+                 {"Woodcutter", "", ""},
+                 {"Woodcutter", "6", ""},
+                 {"Woodcutter", "", "1"},
+                 {"", "6", "1"}};
+    size_t shown = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + "/" + c.level + "/" + c.number);
+        page_->TypeChoice()->SetSelection(wxNOT_FOUND);
+        page_->LevelChoice()->SetSelection(wxNOT_FOUND);
+        page_->NumberChoice()->SetSelection(wxNOT_FOUND);
+        if (*c.type) Choose(page_->TypeChoice(), c.type);
+        if (*c.level) Choose(page_->LevelChoice(), c.level);
+        if (*c.number) page_->NumberChoice()->SetStringSelection(c.number);
+        Click(page_, ID_ADD_BUTTON);
+        ExpectMessage(shown++, "Please select a Resource Type, Level and Number.");
+        EXPECT_EQ(page_->RowCount(), 0);
+    }
+    // Right after a successful Add the choices are cleared again.
+    AddRow(page_, "Woodcutter", "6", "1");
+    ASSERT_EQ(page_->RowCount(), 1);
+    Click(page_, ID_ADD_BUTTON);
+    ExpectMessage(shown, "Please select a Resource Type, Level and Number.");
+    EXPECT_EQ(page_->RowCount(), 1);
+}
+
+TEST_F(BuildQueueTest, RemoveWithoutASelectionAsksForOne) {
+    Click(page_, ID_REMOVE_BUTTON);
+    ExpectMessage(0, "Please select a list item.");
+    AddRow(page_, "Woodcutter", "6", "1");
+    Click(page_, ID_REMOVE_BUTTON);
+    ExpectMessage(1, "Please select a list item.");
+    EXPECT_EQ(page_->RowCount(), 1);
+}
+
+TEST_F(BuildQueueTest, RemoveRenumbersTheRowsAndRebuildsThePlan) {
+    AddRow(page_, "Woodcutter", "4", "1");   // 3 -> 4
+    AddRow(page_, "Woodcutter", "8", "1");   // 7 -> 8
+    AddRow(page_, "Iron Mine", "2", "1");
+    AddRow(page_, "Woodcutter", "6", "2");   // both 5s -> 6
+    ASSERT_EQ(page_->RowCount(), 4);
+    EXPECT_EQ(WoodcutterLevels(), (Texts{"4", "6", "6", "8"}));
+
+    SelectListRow(page_->QueueList(), 1);
+    EXPECT_EQ(page_->SelectedRow(), 1);
+    Choose(page_->TypeChoice(), "Woodcutter");
+    Click(page_, ID_REMOVE_BUTTON);
+
+    ASSERT_EQ(page_->RowCount(), 3);
+    EXPECT_EQ(ListRow(page_->QueueList(), 0), (Texts{"1", "1", "Woodcutter", "4", "", ""}));
+    EXPECT_EQ(ListRow(page_->QueueList(), 1), (Texts{"2", "1", "Iron Mine", "2", "", ""}));
+    EXPECT_EQ(ListRow(page_->QueueList(), 2), (Texts{"3", "2", "Woodcutter", "6", "", ""}));
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(page_->QueueList()->GetItemData(k), static_cast<wxUIntPtr>(k));
+        EXPECT_EQ(page_->Queue()[k].position, k + 1);
+    }
+    // Rebuilt from the three remaining rows: the 7 is no longer raised.
+    EXPECT_EQ(WoodcutterLevels(), (Texts{"4", "6", "6", "7"}));
+    EXPECT_EQ(page_->TypeChoice()->GetSelection(), wxNOT_FOUND);
+
+    // The selection index stays: a second Remove takes the row that moved up.
+    EXPECT_EQ(page_->SelectedRow(), 1);
+    Click(page_, ID_REMOVE_BUTTON);
+    ASSERT_EQ(page_->RowCount(), 2);
+    EXPECT_EQ(ListRow(page_->QueueList(), 1), (Texts{"2", "2", "Woodcutter", "6", "", ""}));
+    Click(page_, ID_REMOVE_BUTTON);
+    ASSERT_EQ(page_->RowCount(), 1);
+    // Past the end it is refused.
+    Click(page_, ID_REMOVE_BUTTON);
+    ExpectMessage(0, "Please select a list item.");
+    EXPECT_EQ(page_->RowCount(), 1);
+}
+
+TEST_F(BuildQueueTest, DeselectingForgetsTheRow) {
+    AddRow(page_, "Woodcutter", "6", "1");
+    SelectListRow(page_->QueueList(), 0);
+    EXPECT_EQ(page_->SelectedRow(), 0);
+    page_->QueueList()->SetItemState(0, 0, wxLIST_STATE_SELECTED);
+    PumpEvents();
+    EXPECT_EQ(page_->SelectedRow(), -1);
+}
+
+}  // namespace

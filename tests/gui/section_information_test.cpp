@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+
+#include "gui/gui_test_support.h"
+#include "gui/section_test_support.h"
+#include "ui/section/information_panel.h"
+
+namespace {
+
+/// The overview page built alone in a plain frame.
+class InformationPanelTest : public testing::Test {
+protected:
+    void TearDown() override { DestroyAllTopLevelWindows(); }
+
+    InformationPanel* Open(const Account& account, int section) {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "overview", wxDefaultPosition, wxSize(800, 400));
+        auto* page = new InformationPanel(frame, account, "sess=abc", section);
+        frame->Show(true);
+        return page;
+    }
+};
+
+/// The village of the worked overview example.
+Account OverviewAccount() {
+    Village village;
+    village.name = "Example";
+    village.population = "40";
+    village.cropProduction = "7";
+    village.stocks = {{"Wood", "15", "100", "800"},
+                      {"Clay", "5", "100", "800"},
+                      {"Iron", "2", "100", "800"},
+                      {"Wheat", "7", "100", "800"}};
+    const int levels[] = {2, 1, 1, 0, 1};
+    const char* types[] = {"Woodcutter", "Wheat Field", "Woodcutter", "Iron Mine", "Clay Pit"};
+    const char* productions[] = {"10", "7", "5", "2", "5"};
+    for (int i = 0; i < 5; ++i) {
+        village.fields.push_back(FieldOf(types[i], i + 1, levels[i]));
+        village.fields.back().production = productions[i];
+    }
+    return AccountWith(village);
+}
+
+TEST_F(InformationPanelTest, ResourcesSectionShowsTheTwoOverviewTexts) {
+    InformationPanel* page = Open(OverviewAccount(), 0);
+    ASSERT_TRUE(page->OverviewText() && page->SummaryText());
+    EXPECT_EQ(page->OverviewText()->GetValue(),
+              "Type of Resource Field ( ID ) : Level : Production / hour\n\n"
+              "Woodcutter(1) : Level 2 : 10 Wood/hr\n"
+              "Woodcutter(3) : Level 1 : 5 Wood/hr\n\n"
+              "Clay Pit(5) : Level 1 : 5 Clay/hr\n\n"
+              "Iron Mine(4) : Level 0 : 2 Iron/hr\n\n"
+              "Wheat Field(2) : Level 1 : 7 Wheat/hr\n");
+    EXPECT_EQ(page->SummaryText()->GetValue(),
+              "Production:\n\t15 Wood per hour\n\t5 Clay per hour\n\t2 Iron per hour\n"
+              "\t7 Wheat per hour\n\nTotal Wheat Produced: 7 per hour\n"
+              "Total Wheat Consumed: 40 per hour");
+}
+
+TEST_F(InformationPanelTest, TextsAreReadOnlyWithTheirSizesAndFont) {
+    InformationPanel* page = Open(OverviewAccount(), 0);
+    for (wxTextCtrl* text : {page->OverviewText(), page->SummaryText()}) {
+        EXPECT_FALSE(text->IsEditable());
+        EXPECT_TRUE(text->IsMultiLine());
+        EXPECT_EQ(text->GetFont().GetPointSize(), 8);
+        EXPECT_EQ(text->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    }
+    EXPECT_TRUE(page->OverviewText()->HasFlag(wxTE_CENTRE));
+    EXPECT_FALSE(page->SummaryText()->HasFlag(wxTE_CENTRE));
+    EXPECT_EQ(page->OverviewText()->GetSize(), wxSize(450, 300));
+    EXPECT_EQ(page->SummaryText()->GetSize(), wxSize(250, 125));
+}
+
+TEST_F(InformationPanelTest, OtherSectionsStayEmpty) {
+    for (int section : {1, 2}) {
+        InformationPanel* page = Open(OverviewAccount(), section);
+        EXPECT_TRUE(page->GetChildren().empty());
+        EXPECT_EQ(page->OverviewText(), nullptr);
+        EXPECT_EQ(page->SummaryText(), nullptr);
+    }
+}
+
+TEST_F(InformationPanelTest, SummaryListsOnlyTheStocksThatExist) {
+    Account account = OverviewAccount();
+    account.villages[0].stocks.resize(2);
+    InformationPanel* page = Open(account, 0);
+    EXPECT_EQ(page->SummaryText()->GetValue(),
+              "Production:\n\t15 Wood per hour\n\t5 Clay per hour\n\n"
+              "Total Wheat Produced: 7 per hour\nTotal Wheat Consumed: 40 per hour");
+}
+
+TEST_F(InformationPanelTest, LatinOneGameTextIsShownReadably) {
+    Account account = OverviewAccount();
+    account.villages[0].stocks[3].name = "Getr\xe4nk";  // Latin-1 bytes from the page
+    InformationPanel* page = Open(account, 0);
+    EXPECT_NE(page->SummaryText()->GetValue().Find(wxString::FromUTF8("Total Getränk Produced")),
+              wxNOT_FOUND);
+}
+
+}  // namespace

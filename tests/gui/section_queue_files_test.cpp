@@ -1,0 +1,275 @@
+#include <filesystem>
+#include <set>
+
+#include <gtest/gtest.h>
+#include <wx/filedlg.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+
+#include "gui/gui_test_support.h"
+#include "gui/section_test_support.h"
+#include "ui/section/build_queue_panel.h"
+#include "ui/section/section_ids.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+const char* const ExampleFile = "UPDATE:id=1;\nUPDATE:id=3;\nUPDATE:id=3;\nUPDATE:id=5;\n";
+const char* const ActivePath = "Queues/QUEUE_RESOURCES_ACTIVE";
+
+/// The queue page of the queue file village, in a working directory with a Queues folder.
+class BuildQueueFilesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directory("Queues");
+        page_ = OpenQueuePage(AccountWith(QueueFileVillage()));
+    }
+    void TearDown() override { DestroyAllTopLevelWindows(); }
+
+    /// Two Woodcutters to level 3 and one Clay Pit to level 2, chosen as a user would.
+    void AddExampleRows() {
+        AddRow(page_, "Woodcutter", "3", "2");
+        AddRow(page_, "Clay Pit", "2", "1");
+        ASSERT_EQ(page_->RowCount(), 2);
+    }
+    void Save(const std::string& answer) {
+        prompts_.fileAnswers.push_back(wxString::FromUTF8(answer));
+        Click(page_, ID_SAVE_QUEUE_BUTTON);
+    }
+    void Load(const std::string& answer) {
+        prompts_.fileAnswers.push_back(wxString::FromUTF8(answer));
+        Click(page_, ID_LOAD_QUEUE_BUTTON);
+    }
+    std::string Status() { return page_->StatusBox()->GetValue().utf8_string(); }
+    std::vector<Texts> Rows() {
+        std::vector<Texts> rows;
+        for (long r = 0; r < page_->QueueList()->GetItemCount(); ++r)
+            rows.push_back(ListRow(page_->QueueList(), r));
+        return rows;
+    }
+    std::set<std::string> QueueFolder() {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator("Queues"))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+    Texts PlannedLevels() {
+        Texts levels;
+        for (const ResourceField& f : page_->PlannedVillage().fields) levels.push_back(f.level);
+        return levels;
+    }
+    void ExpectLastMessage(const std::string& start, long style) {
+        ASSERT_FALSE(prompts_.messages.empty());
+        EXPECT_EQ(prompts_.messages.back().message.utf8_string().substr(0, start.size()), start);
+        EXPECT_EQ(prompts_.messages.back().caption, "Message");
+        EXPECT_EQ(prompts_.messages.back().style, style);
+    }
+
+    ScopedWorkingDirectory dir_;
+    SectionPrompts prompts_;
+    BuildQueuePanel* page_ = nullptr;
+};
+
+TEST_F(BuildQueueFilesTest, SaveWritesOneLinePerLevelStep) {
+    AddExampleRows();
+    Save("Queues/example.queue");
+    EXPECT_EQ(ReadTextFile("Queues/example.queue"), ExampleFile);
+    EXPECT_EQ(fs::file_size("Queues/example.queue"), 52u);
+    EXPECT_EQ(Status(), "Queue saved successfully.");
+    EXPECT_TRUE(prompts_.messages.empty());
+    ASSERT_EQ(prompts_.files.size(), 1u);
+    EXPECT_EQ(prompts_.files[0].message, "Save Queue");
+    EXPECT_EQ(prompts_.files[0].defaultDir, "Queues");
+    EXPECT_EQ(prompts_.defaultFiles[0], "");
+    EXPECT_EQ(prompts_.files[0].extension, ".queue");
+    EXPECT_EQ(prompts_.files[0].wildcard, "*.*");
+    EXPECT_EQ(prompts_.files[0].flags, wxFD_SAVE);
+    EXPECT_EQ(QueueFolder(), (std::set<std::string>{"example.queue"}));  // no temporary left
+}
+
+TEST_F(BuildQueueFilesTest, LoadGivesBackOneRowPerStepAndTheSamePlan) {
+    WriteTextFile("Queues/example.queue", ExampleFile);
+    Load("Queues/example.queue");
+    EXPECT_EQ(Rows(), (std::vector<Texts>{{"1", "1", "Woodcutter", "3", "", ""},
+                                          {"2", "1", "Woodcutter", "2", "", ""},
+                                          {"3", "1", "Woodcutter", "3", "", ""},
+                                          {"4", "1", "Clay Pit", "2", "", ""}}));
+    EXPECT_EQ(PlannedLevels(), (Texts{"3", "3", "0", "2", "0"}));
+    EXPECT_EQ(Status(), "Queue opened successfully.");
+    ASSERT_EQ(prompts_.files.size(), 1u);
+    EXPECT_EQ(prompts_.files[0].message, "Open Queue");
+    EXPECT_EQ(prompts_.files[0].defaultDir, "Queues");
+    EXPECT_EQ(prompts_.defaultFiles[0], "");
+    EXPECT_EQ(prompts_.files[0].extension, ".queue");
+    EXPECT_EQ(prompts_.files[0].wildcard, "*.*");
+    EXPECT_EQ(prompts_.files[0].flags, wxFD_OPEN);
+
+    Save("Queues/again.queue");
+    EXPECT_EQ(ReadTextFile("Queues/again.queue"), ExampleFile);
+}
+
+TEST_F(BuildQueueFilesTest, LoadReplacesTheQueueAndRebuildsThePlan) {
+    AddRow(page_, "Woodcutter", "9", "3");
+    SelectListRow(page_->QueueList(), 0);
+    WriteTextFile("Queues/one.queue", "UPDATE:id=6;");
+    Load("Queues/one.queue");
+    EXPECT_EQ(Rows(), (std::vector<Texts>{{"1", "1", "Clay Pit", "1", "", ""}}));
+    EXPECT_EQ(PlannedLevels(), (Texts{"2", "1", "0", "1", "1"}));
+    EXPECT_EQ(page_->SelectedRow(), -1);
+    EXPECT_EQ(page_->Queue().size(), 1u);
+}
+
+TEST_F(BuildQueueFilesTest, LoadReadsEntriesByColonAndSemicolonOnly) {
+    struct Case {
+        const char* content;
+        std::vector<Texts> rows;
+    } cases[] = {
+        {"", {}},
+        {"no entries here\n", {}},
+        {"UPDATE:id=1", {}},  // unfinished entry
+        {"X:id=1;", {{"1", "1", "Woodcutter", "3", "", ""}}},
+        {"UPDATE:id=14;\nUPDATE:id=14;\ntrailing", {{"1", "1", "Woodcutter", "1", "", ""},
+                                                   {"2", "1", "Woodcutter", "2", "", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        WriteTextFile("Queues/case.queue", c.content);
+        Load("Queues/case.queue");
+        EXPECT_EQ(Rows(), c.rows);
+        EXPECT_EQ(Status(), "Queue opened successfully.");
+    }
+}
+
+TEST_F(BuildQueueFilesTest, LoadSkipsEntriesThatNameNoFieldAndSaysHowMany) {
+    struct Case {
+        const char* content;
+        size_t rows;
+        const char* status;
+    } cases[] = {
+        {"UPDATE:id=1;\nUPDATE:id=99;\nUPDATE:;\nUPDATE:id=3;\n", 2,
+         "Queue opened successfully. 2 entries name no field of this village and were skipped."},
+        {"UPDATE:id=7;\nUPDATE:id=5;\n", 1,
+         "Queue opened successfully. 1 entry names no field of this village and was skipped."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        WriteTextFile("Queues/odd.queue", c.content);
+        Load("Queues/odd.queue");
+        EXPECT_EQ(page_->RowCount(), static_cast<int>(c.rows));
+        EXPECT_EQ(Status(), c.status);
+        EXPECT_EQ(page_->StatusBox()->GetToolTipText(), wxString::FromUTF8(c.status));
+    }
+}
+
+TEST_F(BuildQueueFilesTest, LoadWithoutAFileChangesNothing) {
+    AddExampleRows();
+    const auto rowsBefore = Rows();
+    fs::create_directory("Queues/folder.queue");
+    for (const char* answer : {"", "Queues/missing.queue", "Queues/folder.queue"}) {
+        SCOPED_TRACE(answer);
+        prompts_.messages.clear();
+        Load(answer);
+        ASSERT_EQ(prompts_.messages.size(), 1u);
+        EXPECT_EQ(prompts_.messages[0].message, "An error occured while trying to open the file.");
+        EXPECT_EQ(prompts_.messages[0].caption, "Message");
+        EXPECT_EQ(prompts_.messages[0].style, wxOK | wxCENTRE);
+        EXPECT_EQ(Rows(), rowsBefore);
+        EXPECT_EQ(Status(), "");
+    }
+}
+
+TEST_F(BuildQueueFilesTest, UnreadableFileKeepsTheQueueAndSaysWhy) {
+    // A file that exists but whose first byte cannot be read, even by root.
+    const std::string unreadable = "/proc/self/mem";
+    if (!fs::is_regular_file(unreadable)) GTEST_SKIP() << "no " << unreadable;
+    AddExampleRows();
+    const auto rowsBefore = Rows();
+    Load(unreadable);
+    ExpectLastMessage("The queue file could not be read.", wxICON_ERROR | wxOK);
+    EXPECT_NE(prompts_.messages.back().message.Find("/proc/self/mem"), wxNOT_FOUND);
+    EXPECT_EQ(Rows(), rowsBefore);
+    EXPECT_EQ(Status(), "The queue was not opened.");
+}
+
+TEST_F(BuildQueueFilesTest, EverySaveAsksForAFile) {
+    AddExampleRows();
+    Save("Queues/a.queue");
+    Save("Queues/b.queue");
+    ASSERT_EQ(prompts_.files.size(), 2u);
+    EXPECT_EQ(ReadTextFile("Queues/b.queue"), ExampleFile);
+}
+
+TEST_F(BuildQueueFilesTest, CancelledSaveWritesNothingAndSaysSo) {
+    AddExampleRows();
+    Save("");
+    EXPECT_EQ(Status(), "Save cancelled.");
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_TRUE(QueueFolder().empty());
+}
+
+TEST_F(BuildQueueFilesTest, SaveThatCannotWriteReportsTheReason) {
+    AddExampleRows();
+    fs::create_directory("Queues/folder.queue");
+    WriteTextFile("Queues/kept.queue", "UPDATE:id=6;\n");
+    for (const char* answer : {"Queues/missing/x.queue", "Queues/folder.queue"}) {
+        SCOPED_TRACE(answer);
+        Save(answer);
+        ExpectLastMessage("The queue was not saved.\n\n", wxICON_ERROR | wxOK);
+        EXPECT_GT(prompts_.messages.back().message.length(), 30u);  // with the system's reason
+        EXPECT_EQ(Status(), "The queue was not saved.");
+        EXPECT_EQ(QueueFolder(), (std::set<std::string>{"folder.queue", "kept.queue"}));
+    }
+    EXPECT_EQ(ReadTextFile("Queues/kept.queue"), "UPDATE:id=6;\n");
+}
+
+TEST_F(BuildQueueFilesTest, SavingAnEmptyQueueAsksNothingAndWritesNothing) {
+    Click(page_, ID_SAVE_QUEUE_BUTTON);
+    EXPECT_TRUE(prompts_.files.empty());
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_EQ(Status(), "The queue is empty; nothing was saved.");
+    EXPECT_TRUE(QueueFolder().empty());
+}
+
+TEST_F(BuildQueueFilesTest, SetActiveWritesTheActiveFileWithoutAsking) {
+    WriteTextFile(ActivePath, "UPDATE:id=6;\nUPDATE:id=6;\nUPDATE:id=6;\nUPDATE:id=6;\n");
+    AddExampleRows();
+    Click(page_, ID_SET_ACTIVE_BUTTON);
+    EXPECT_TRUE(prompts_.files.empty());
+    EXPECT_EQ(ReadTextFile(ActivePath), ExampleFile);
+    EXPECT_EQ(Status(), "Active Resource Queue set.");
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].message, "Queue successfully set as active.");
+    EXPECT_EQ(prompts_.messages[0].caption, "Message");
+    EXPECT_EQ(prompts_.messages[0].style, wxOK | wxCENTRE);
+
+    Save("Queues/next.queue");
+    EXPECT_EQ(prompts_.files.size(), 1u);
+    EXPECT_EQ(ReadTextFile("Queues/next.queue"), ExampleFile);
+}
+
+TEST_F(BuildQueueFilesTest, SetActiveWithAnEmptyQueueClearsTheActiveFile) {
+    WriteTextFile(ActivePath, ExampleFile);
+    Click(page_, ID_SET_ACTIVE_BUTTON);
+    EXPECT_TRUE(prompts_.files.empty());
+    ASSERT_TRUE(fs::is_regular_file(ActivePath));
+    EXPECT_EQ(fs::file_size(ActivePath), 0u);
+    EXPECT_EQ(Status(), "Active Resource Queue cleared.");
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].message, "The active queue is now empty.");
+    EXPECT_EQ(prompts_.messages[0].style, wxOK | wxCENTRE);
+}
+
+TEST_F(BuildQueueFilesTest, SetActiveThatCannotWriteReportsTheReason) {
+    AddExampleRows();
+    fs::remove("Queues");
+    Click(page_, ID_SET_ACTIVE_BUTTON);
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    ExpectLastMessage("The queue was not set as active.\n\n", wxICON_ERROR | wxOK);
+    EXPECT_EQ(Status(), "The queue was not set as active.");
+    EXPECT_FALSE(fs::exists("Queues"));
+}
+
+}  // namespace

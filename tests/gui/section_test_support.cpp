@@ -1,0 +1,109 @@
+#include "gui/section_test_support.h"
+
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+
+#include "gui/gui_test_support.h"
+#include "ui/section/build_queue_panel.h"
+#include "ui/section/section_ids.h"
+
+wxString SectionPrompts::SelectFile(const wxString& message, const wxString& defaultDir,
+                                   const wxString& defaultFile, const wxString& extension,
+                                   const wxString& wildcard, int flags) {
+    defaultFiles.push_back(defaultFile);
+    return RecordingPrompts::SelectFile(message, defaultDir, defaultFile, extension, wildcard,
+                                        flags);
+}
+
+ResourceField FieldOf(const std::string& type, int id, int level) {
+    ResourceField field;
+    field.type = type;
+    field.fieldQuery = "id=" + std::to_string(id);
+    field.level = std::to_string(level);
+    field.production = "10";
+    return field;
+}
+
+Village PlanningVillage() {
+    Village village;
+    village.name = "Planning";
+    village.population = "50";
+    village.cropProduction = "12";
+    village.fields = {FieldOf("Woodcutter", 1, 3), FieldOf("Woodcutter", 2, 5),
+                      FieldOf("Woodcutter", 3, 5), FieldOf("Woodcutter", 4, 7),
+                      FieldOf("Clay Pit", 5, 20),  FieldOf("Iron Mine", 6, 0)};
+    return village;
+}
+
+Village QueueFileVillage() {
+    Village village;
+    village.name = "Queue Village";
+    village.fields = {FieldOf("Woodcutter", 1, 2), FieldOf("Woodcutter", 3, 1),
+                      FieldOf("Woodcutter", 14, 0), FieldOf("Clay Pit", 5, 1),
+                      FieldOf("Clay Pit", 6, 0)};
+    return village;
+}
+
+Account AccountWith(const Village& village) {
+    Account account;
+    account.userName = "ada";
+    account.villages.push_back(village);
+    account.selectedVillage = 0;
+    return account;
+}
+
+BuildQueuePanel* OpenQueuePage(const Account& account) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "queue page", wxDefaultPosition, wxSize(800, 400));
+    auto* page = new BuildQueuePanel(frame, account, "cookie=1", RESOURCES_SECTION);
+    frame->Show(true);
+    return page;
+}
+
+void Choose(wxChoice* choice, const std::string& text) {
+    choice->SetStringSelection(wxString::FromUTF8(text));
+    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+    event.SetEventObject(choice);
+    event.SetInt(choice->GetSelection());
+    event.SetString(choice->GetStringSelection());
+    choice->GetEventHandler()->ProcessEvent(event);
+}
+
+void Click(wxWindow* window, int id) {
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(event);
+}
+
+void SelectListRow(wxListCtrl* list, long row) {
+    list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    PumpEvents();
+}
+
+void AddRow(BuildQueuePanel* page, const std::string& type, const std::string& level,
+            const std::string& number) {
+    Choose(page->TypeChoice(), type);
+    Choose(page->LevelChoice(), level);
+    Choose(page->NumberChoice(), number);
+    Click(page, ID_ADD_BUTTON);
+}
+
+std::vector<std::string> ChoiceTexts(const wxChoice* choice) {
+    std::vector<std::string> texts;
+    for (unsigned i = 0; i < choice->GetCount(); ++i)
+        texts.push_back(choice->GetString(i).utf8_string());
+    return texts;
+}
+
+std::vector<std::string> NumberTexts(int first, int last) {
+    std::vector<std::string> texts;
+    for (int n = first; n <= last; ++n) texts.push_back(std::to_string(n));
+    return texts;
+}
+
+std::vector<std::string> ListRow(const wxListCtrl* list, long row) {
+    std::vector<std::string> cells;
+    for (int column = 0; column < 6; ++column)
+        cells.push_back(list->GetItemText(row, column).utf8_string());
+    return cells;
+}

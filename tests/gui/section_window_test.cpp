@@ -1,0 +1,261 @@
+#include <filesystem>
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
+
+#include "gui/gui_test_support.h"
+#include "gui/section_test_support.h"
+#include "ui/section/build_queue_panel.h"
+#include "ui/section/information_panel.h"
+#include "ui/section/section_ids.h"
+#include "ui/section/tab_frame.h"
+#include "ui/section/tab_panel.h"
+
+namespace {
+
+const char* const SampleLine =
+    "Wood: 750/800     Clay: 420/800     Iron: 310/800     Wheat: 600/800     Population: 85/228";
+
+/// The direct child with the id (the pages repeat the panel's ids further down).
+wxWindow* ChildWithId(wxWindow& parent, int id) {
+    for (wxWindow* child : parent.GetChildren())
+        if (child->GetId() == id) return child;
+    return nullptr;
+}
+
+/// A hidden plain frame as the main window and a section window opened over it.
+class SectionWindowTest : public testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directory("Queues"); }
+    void TearDown() override {
+        DestroyAllTopLevelWindows();
+        TestLog::Instance().errors.clear();
+    }
+
+    TabFrame* Open(Account account, int section, const wxString& title = "Quorvel Bot - Resources") {
+        mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
+        std::string cookie = "sess=abc";
+        frame_ = new TabFrame(mainWindow_, title, section, account, cookie, wxDefaultPosition,
+                              wxSize(840, 520));
+        frame_->Show(true);
+        frame_->Centre();
+        mainWindow_->Hide();
+        return frame_;
+    }
+    TabPanel& Panel() { return *frame_->Panel(); }
+    std::string ResourceLine() { return Panel().ResourceLine()->GetLabelText().utf8_string(); }
+    void Tick() {
+        wxTimerEvent tick(Panel().Ticker());
+        Panel().GetEventHandler()->ProcessEvent(tick);
+    }
+
+    ScopedWorkingDirectory dir_;
+    RecordingPrompts prompts_;
+    wxFrame* mainWindow_ = nullptr;
+    TabFrame* frame_ = nullptr;
+};
+
+struct SectionCase {
+    int section;
+    const char* title;
+    const char* overviewTitle;
+    const char* queueTitle;
+};
+
+class SectionWindowPagesTest : public SectionWindowTest,
+                               public testing::WithParamInterface<SectionCase> {};
+
+TEST_P(SectionWindowPagesTest, HasTheSectionsTwoPagesWithTheOverviewSelected) {
+    const SectionCase& c = GetParam();
+    Open(SampleAccount(), c.section, c.title);
+    EXPECT_EQ(frame_->GetTitle(), c.title);
+    wxNotebook* notebook = Panel().Notebook();
+    ASSERT_EQ(notebook->GetPageCount(), 2u);
+    EXPECT_EQ(notebook->GetPageText(0), c.overviewTitle);
+    EXPECT_EQ(notebook->GetPageText(1), c.queueTitle);
+    EXPECT_EQ(notebook->GetSelection(), 0);
+    EXPECT_EQ(notebook->GetPage(0), Panel().OverviewPage());
+    EXPECT_EQ(notebook->GetPage(1), Panel().QueuePage());
+    // The queue editor is the same in every section.
+    EXPECT_EQ(ChoiceTexts(Panel().QueuePage()->TypeChoice()),
+              (std::vector<std::string>{"Woodcutter", "Clay Pit", "Iron Mine", "Wheat Field"}));
+    // Only the Resources overview has content.
+    EXPECT_EQ(Panel().OverviewPage()->GetChildren().size(), c.section == 0 ? 2u : 0u);
+    EXPECT_EQ(notebook->GetSize(), wxSize(800, 360));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SectionWindow, SectionWindowPagesTest,
+    testing::Values(SectionCase{0, "Quorvel Bot - Resources", "Resources Overview",
+                                "Resources Build Queue"},
+                    SectionCase{1, "Quorvel Bot - Buildings", "Buildings Overview",
+                                "Buildings Build Queue"},
+                    SectionCase{2, "Quorvel Bot - Units", "Units Overview", "Units Build Queue"}));
+
+TEST_F(SectionWindowTest, UnknownSectionAddsNoPage) {
+    Open(SampleAccount(), 7);
+    EXPECT_EQ(Panel().Notebook()->GetPageCount(), 0u);
+}
+
+TEST_F(SectionWindowTest, ShowsTheVillageHeaderTheStockLineAndTheButtons) {
+    Open(SampleAccount(), 0);
+    EXPECT_EQ(Panel().VillageHeader()->GetLabelText(), "Hillfort");
+    EXPECT_EQ(Panel().VillageHeader()->GetFont().GetPointSize(), 15);
+    EXPECT_EQ(Panel().VillageHeader()->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(Panel().ResourceLine()->GetFont().GetPointSize(), 10);
+    EXPECT_EQ(ResourceLine(), SampleLine);
+    auto* back = wxDynamicCast(ChildWithId(Panel(), ID_BACK_TO_SELECTION_BUTTON), wxButton);
+    auto* exit = wxDynamicCast(ChildWithId(Panel(), ID_SECTION_EXIT_BUTTON), wxButton);
+    ASSERT_TRUE(back && exit);
+    EXPECT_EQ(back->GetLabel(), "Back to Selection Menu");
+    EXPECT_EQ(exit->GetLabel(), "Exit");
+    EXPECT_TRUE(frame_->IsShown());
+    EXPECT_FALSE(mainWindow_->IsShown());
+}
+
+TEST_F(SectionWindowTest, ShowsTheSelectedVillageAndGameTextAsIs) {
+    Account account = SampleAccount();
+    account.villages[1].stocks = {{"Holz & Co", "0", "5", "800"}};
+    account.villages[1].cropProduction = "9";
+    account.selectedVillage = 1;
+    Open(account, 0);
+    EXPECT_EQ(Panel().VillageHeader()->GetLabelText().utf8_string(), "Dörfchen");
+    EXPECT_EQ(ResourceLine(), "Holz & Co: 5/800     Population: 240/9");
+}
+
+TEST_F(SectionWindowTest, TickerRunsEveryMinuteOwnedByThePanel) {
+    Open(SampleAccount(), 0);
+    EXPECT_TRUE(Panel().Ticker().IsRunning());
+    EXPECT_EQ(Panel().Ticker().GetInterval(), 60000);
+    EXPECT_FALSE(Panel().Ticker().IsOneShot());
+    EXPECT_EQ(Panel().Ticker().GetId(), ID_TICKER);
+    EXPECT_EQ(Panel().Carry(), (std::vector<double>{0.0, 0.0, 0.0, 0.0}));
+}
+
+TEST_F(SectionWindowTest, EachTickAdvancesTheStocksAndTheLine) {
+    Open(SampleAccount(), 0);
+    // Wood 90/h: +1, +2, +1, +2; Clay 60/h: +1; Iron 30/h: 0, 1; Wheat -45/h: 0, -1, -1, -1.
+    const char* expected[] = {
+        "Wood: 751/800     Clay: 421/800     Iron: 310/800     Wheat: 600/800     Population: 85/228",
+        "Wood: 753/800     Clay: 422/800     Iron: 311/800     Wheat: 599/800     Population: 85/228",
+        "Wood: 754/800     Clay: 423/800     Iron: 311/800     Wheat: 598/800     Population: 85/228",
+        "Wood: 756/800     Clay: 424/800     Iron: 312/800     Wheat: 597/800     Population: 85/228",
+    };
+    for (const char* line : expected) {
+        Tick();
+        EXPECT_EQ(ResourceLine(), line);
+    }
+    EXPECT_EQ(Panel().GetAccount().villages[0].stocks[0].amount, "756");
+}
+
+TEST_F(SectionWindowTest, StocksStopAtCapacity) {
+    Account account = SampleAccount();
+    account.villages[0].stocks[0].amount = "799";
+    account.villages[0].stocks[1].amount = "900";  // above capacity: drops to it
+    Open(account, 0);
+    Tick();
+    Tick();
+    EXPECT_EQ(ResourceLine(),
+              "Wood: 800/800     Clay: 800/800     Iron: 311/800     Wheat: 599/800     "
+              "Population: 85/228");
+}
+
+TEST_F(SectionWindowTest, TicksChangeOnlyThePanelsOwnCopy) {
+    Account account = SampleAccount();
+    Open(account, 0);
+    Tick();
+    EXPECT_EQ(account.villages[0].stocks[0].amount, "750");
+    // The overview page keeps the values it was built with.
+    EXPECT_NE(Panel().OverviewPage()->SummaryText()->GetValue().Find("90 Wood"), wxNOT_FOUND);
+}
+
+TEST_F(SectionWindowTest, FewerThanFourStocksAreShownAndTickedAsTheyAre) {
+    Account account = SampleAccount();
+    account.villages[0].stocks.resize(2);
+    Open(account, 0);
+    EXPECT_EQ(ResourceLine(), "Wood: 750/800     Clay: 420/800     Population: 85/228");
+    Tick();
+    Tick();
+    EXPECT_EQ(ResourceLine(), "Wood: 753/800     Clay: 422/800     Population: 85/228");
+    EXPECT_EQ(Panel().GetAccount().villages[0].stocks.size(), 2u);
+}
+
+TEST_F(SectionWindowTest, VillageWithoutStocksShowsOnlyThePopulation) {
+    Account account = SampleAccount();
+    account.villages[0].stocks.clear();
+    Open(account, 0);
+    EXPECT_EQ(ResourceLine(), "Population: 85/228");
+    Tick();
+    EXPECT_EQ(ResourceLine(), "Population: 85/228");
+}
+
+TEST_F(SectionWindowTest, NoValidSelectedVillageShowsEmptyContent) {
+    for (uint32_t selected : {3u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(selected);
+        Account account = SampleAccount();
+        account.selectedVillage = selected;
+        Open(account, 0);
+        EXPECT_EQ(Panel().VillageHeader()->GetLabelText(), "");
+        EXPECT_EQ(ResourceLine(), "");
+        Tick();
+        EXPECT_EQ(ResourceLine(), "");
+        EXPECT_EQ(Panel().OverviewPage()->OverviewText()->GetValue(),
+                  "Type of Resource Field ( ID ) : Level : Production / hour\n\n\n\n\n");
+        BuildQueuePanel* page = Panel().QueuePage();
+        Choose(page->TypeChoice(), "Woodcutter");
+        EXPECT_TRUE(ChoiceTexts(page->NumberChoice()).empty());
+        EXPECT_TRUE(ChoiceTexts(page->LevelChoice()).empty());
+        Click(page, ID_SET_ACTIVE_BUTTON);
+        EXPECT_EQ(ReadTextFile("Queues/QUEUE_RESOURCES_ACTIVE"), "");
+        DestroyAllTopLevelWindows();
+    }
+}
+
+TEST_F(SectionWindowTest, BackAndTheCloseBoxShowTheMainWindowAndEndTheSection) {
+    for (bool viaBackButton : {true, false}) {
+        SCOPED_TRACE(viaBackButton ? "Back to Selection Menu" : "close box");
+        Open(SampleAccount(), 0);
+        wxWeakRef<wxFrame> section(frame_);
+        wxTimer& ticker = Panel().Ticker();
+        ASSERT_TRUE(ticker.IsRunning());
+        if (viaBackButton)
+            Click(frame_->Panel(), ID_BACK_TO_SELECTION_BUTTON);
+        else
+            frame_->Close(false);
+        EXPECT_FALSE(ticker.IsRunning());  // stopped before the deferred destruction
+        EXPECT_TRUE(mainWindow_->IsShown());
+        PumpEvents();
+        EXPECT_FALSE(section);
+        DestroyAllTopLevelWindows();
+    }
+}
+
+TEST_F(SectionWindowTest, ReopeningStartsAgainFromTheAccount) {
+    Account account = SampleAccount();
+    Open(account, 0);
+    Tick();
+    frame_->Close(false);
+    PumpEvents();
+    Open(account, 0);
+    EXPECT_EQ(ResourceLine(), SampleLine);
+    EXPECT_EQ(Panel().Carry(), (std::vector<double>{0.0, 0.0, 0.0, 0.0}));
+}
+
+using SectionWindowDeathTest = SectionWindowTest;
+
+TEST_F(SectionWindowDeathTest, ExitEndsTheProcessWithStatusZero) {
+    EXPECT_EXIT(
+        {
+            Open(SampleAccount(), 0);
+            Click(frame_->Panel(), ID_SECTION_EXIT_BUTTON);
+            std::exit(3);  // not reached when Exit ends the program
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
