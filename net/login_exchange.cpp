@@ -30,6 +30,16 @@ std::string JoinLoginBody(const std::vector<std::string>& fields, const std::str
     return body;
 }
 
+enum class LoginVerdict { Accepted, WrongPassword, UnknownUser };
+
+/// Which failure marker the answer holds first, if any.
+LoginVerdict JudgeLoginAnswer(const std::string& answer) {
+    size_t password = answer.find(kPasswordMarker);
+    size_t userName = answer.find(kUserNameMarker);
+    if (password == std::string::npos && userName == std::string::npos) return LoginVerdict::Accepted;
+    return password < userName ? LoginVerdict::WrongPassword : LoginVerdict::UnknownUser;
+}
+
 /// Line 4 of the post: the length of the body in bytes.
 std::string ContentLengthLine(const std::string& body) {
     return "Content-Length: " + std::to_string(body.size());
@@ -104,17 +114,21 @@ std::string PostLogin(const std::vector<std::string>& fields, const std::string&
                                           "User-Agent: Mozilla/4.0", ContentLengthLine(body),
                                           "Content-Type: application/x-www-form-urlencoded", "",
                                           body});
-    std::string result = ClassifyLoginAnswer(answer);
-    if (result == "password" && answer != result) WriteLoginLog("Incorrect password");
-    if (result == "username" && answer != result) WriteLoginLog("The username did not exist");
-    return result;
+    LoginVerdict verdict = JudgeLoginAnswer(answer);
+    if (verdict == LoginVerdict::WrongPassword) WriteLoginLog("Incorrect password");
+    if (verdict == LoginVerdict::UnknownUser) WriteLoginLog("The username did not exist");
+    return ClassifyLoginAnswer(answer);
 }
 
 std::string ClassifyLoginAnswer(const std::string& answer) {
-    size_t password = answer.find(kPasswordMarker);
-    size_t userName = answer.find(kUserNameMarker);
-    if (password == std::string::npos && userName == std::string::npos) return answer;
-    return password < userName ? "password" : "username";
+    switch (JudgeLoginAnswer(answer)) {
+    case LoginVerdict::WrongPassword:
+        return "password";
+    case LoginVerdict::UnknownUser:
+        return "username";
+    default:
+        return answer;
+    }
 }
 
 std::string ExtractSessionCookie(const std::string& answer) {

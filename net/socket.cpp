@@ -189,7 +189,13 @@ void SocketClient::ReceiveBlock() {
 
     const size_t old = buffer_.size();
     buffer_.resize(old + kReceiveBlockSize);
-    size_t received = ReceiveSome(&buffer_[old], kReceiveBlockSize);
+    size_t received = 0;
+    try {
+        received = ReceiveSome(&buffer_[old], kReceiveBlockSize);
+    } catch (const TransportError&) {
+        buffer_.resize(old);  // the buffer holds received bytes only, also after a failure
+        throw;
+    }
     if (received == 0) {
         buffer_.resize(old);
         if (framing_.InsideFramedBody())

@@ -7,7 +7,7 @@
 
 #include "net/http_framing.h"
 
-/// Time limits of every connection, in milliseconds.
+/// Time limits of every connection, in milliseconds; zero or less waits without end.
 struct TransportTimeouts {
     int connectMs = 10000;
     int receiveIdleMs = 30000;
