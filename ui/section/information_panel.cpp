@@ -50,4 +50,7 @@ void InformationPanel::BuildContent() {
     mainSizer_->Show(contentSizer_, true, true);
     mainSizer_->Layout();
     Show(true);
+    // GTK leaves the caret after the initial value; the header belongs in view.
+    overviewText_->SetInsertionPoint(0);
+    summaryText_->SetInsertionPoint(0);
 }
