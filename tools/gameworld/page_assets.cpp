@@ -67,7 +67,7 @@ img.clock { width: 18px; height: 12px; background-color: #9ab; }
 #village_map .rf17 { left: 140px; top: 231px; } #village_map .rf18 { left: 190px; top: 232px; }
 #production, #troops, #movements, #surroundings { width: 100%; margin-bottom: 14px; }
 #production td.num, #troops td.num { text-align: right; }
-#surroundings td { text-align: center; width: 14%; font-size: 10px; }
+#surroundings td { text-align: center; width: 11%; font-size: 10px; }
 #surroundings td.own { background-color: #e7f2d4; font-weight: bold; }
 #surroundings td.oasis { background-color: #d9ead3; }
 #surroundings td.occupied { background-color: #f4e2c8; }

@@ -1,6 +1,8 @@
 #include "pages.h"
 
+#include <algorithm>
 #include <ctime>
+#include <vector>
 
 #include "page_assets.h"
 
@@ -117,6 +119,32 @@ std::string Layout(const Viewer& viewer, const std::string& title, int tab,
            SideVillages(viewer) + "</div>\n" + Footer();
 }
 
+/// Players of the world by population, without links: the login page has no session.
+std::string WorldStatistics(const World& world) {
+    std::vector<const WorldAccount*> players;
+    size_t villages = 0;
+    for (const WorldAccount& account : world.accounts) {
+        players.push_back(&account);
+        villages += account.villages.size();
+    }
+    std::stable_sort(players.begin(), players.end(), [](const WorldAccount* a, const WorldAccount* b) {
+        return a->Population() > b->Population();
+    });
+    std::string out = "<h2>World statistics</h2>\n<table id=\"world_stats\" cellpadding=\"1\" "
+                      "cellspacing=\"1\">\n<tbody>\n<tr><th>Players</th><td>" +
+                      Num(static_cast<int64_t>(players.size())) + "</td></tr>\n<tr><th>Villages"
+                      "</th><td>" + Num(static_cast<int64_t>(villages)) + "</td></tr>\n</tbody>\n"
+                      "</table>\n<table id=\"top_players\" cellpadding=\"1\" cellspacing=\"1\">"
+                      "\n<thead><tr><th>#</th><th>Player</th><th>Tribe</th><th>Inhabitants</th>"
+                      "</tr></thead>\n<tbody>\n";
+    for (size_t i = 0; i < players.size() && i < 10; ++i)
+        out += "<tr><td>" + Num(static_cast<int64_t>(i + 1)) + ".</td><td>" + players[i]->name +
+               "</td><td>" + players[i]->tribe + "</td><td>" + Num(players[i]->Population()) +
+               "</td></tr>\n";
+    out += "</tbody>\n</table>\n";
+    return out;
+}
+
 std::string News() {
     return "<div id=\"news\">\n<h3>Harvest festival</h3>\n<p>Fields produce as usual; "
            "warehouses still fill only up to their capacity.</p>\n<h3>Merchants</h3>\n"
@@ -196,9 +224,9 @@ std::string Surroundings(const Viewer& viewer) {
     const WorldVillage& village = viewer.account->villages[viewer.village];
     std::string out = "<h2>Surroundings</h2>\n<table id=\"surroundings\" cellpadding=\"1\" "
                       "cellspacing=\"1\">\n<tbody>\n";
-    for (int64_t dy = 3; dy >= -3; --dy) {
+    for (int64_t dy = 4; dy >= -4; --dy) {
         out += "<tr>";
-        for (int64_t dx = -3; dx <= 3; ++dx) {
+        for (int64_t dx = -4; dx <= 4; ++dx) {
             int64_t x = village.x + dx;
             int64_t y = village.y + dy;
             std::string cssClass;
@@ -268,7 +296,7 @@ std::string LoginPage(const World& world, LoginProblem problem, const std::strin
         "<p class=\"btn\"><input type=\"image\" value=\"login\" name=\"s1\" id=\"btn_login\" "
         "src=\"img/x.gif\" alt=\"Login\"></p>\n</form>\n"
         "<p>Forgot your password? Ask the person who runs this world: passwords stand in its "
-        "world file.</p>\n" + News();
+        "world file.</p>\n" + News() + WorldStatistics(world);
     std::string side = "<div id=\"side_info\">\n<div id=\"search\">\n<h2>Find a player</h2>\n"
                        "<form action=\"statistiken.php\" method=\"get\">\n"
                        "<input class=\"text\" type=\"text\" name=\"spieler\" value=\"\">\n"
