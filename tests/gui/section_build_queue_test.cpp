@@ -176,10 +176,10 @@ TEST_F(BuildQueueTest, RemoveWithoutASelectionAsksForOne) {
 }
 
 TEST_F(BuildQueueTest, RemoveRenumbersTheRowsAndRebuildsThePlan) {
-    AddRow(page_, "Woodcutter", "4", "1");   // 3 -> 4
-    AddRow(page_, "Woodcutter", "8", "1");   // 7 -> 8
+    AddRow(page_, "Woodcutter", "4", "1");  // 3 -> 4
+    AddRow(page_, "Woodcutter", "8", "1");  // 7 -> 8
     AddRow(page_, "Iron Mine", "2", "1");
-    AddRow(page_, "Woodcutter", "6", "2");   // both 5s -> 6
+    AddRow(page_, "Woodcutter", "6", "2");  // both 5s -> 6
     ASSERT_EQ(page_->RowCount(), 4);
     EXPECT_EQ(WoodcutterLevels(), (Texts{"4", "6", "6", "8"}));
 

@@ -14,7 +14,8 @@ protected:
     void TearDown() override { DestroyAllTopLevelWindows(); }
 
     InformationPanel* Open(const Account& account, int section) {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "overview", wxDefaultPosition, wxSize(800, 400));
+        auto* frame =
+            new wxFrame(nullptr, wxID_ANY, "overview", wxDefaultPosition, wxSize(800, 400));
         auto* page = new InformationPanel(frame, account, "sess=abc", section);
         frame->Show(true);
         return page;

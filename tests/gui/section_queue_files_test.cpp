@@ -1,10 +1,10 @@
-#include <filesystem>
-#include <set>
-
 #include <gtest/gtest.h>
 #include <wx/filedlg.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
+
+#include <filesystem>
+#include <set>
 
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
@@ -131,8 +131,8 @@ TEST_F(BuildQueueFilesTest, LoadReadsEntriesByColonAndSemicolonOnly) {
         {"no entries here\n", {}},
         {"UPDATE:id=1", {}},  // unfinished entry
         {"X:id=1;", {{"1", "1", "Woodcutter", "3", "", ""}}},
-        {"UPDATE:id=14;\nUPDATE:id=14;\ntrailing", {{"1", "1", "Woodcutter", "1", "", ""},
-                                                   {"2", "1", "Woodcutter", "2", "", ""}}},
+        {"UPDATE:id=14;\nUPDATE:id=14;\ntrailing",
+         {{"1", "1", "Woodcutter", "1", "", ""}, {"2", "1", "Woodcutter", "2", "", ""}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);

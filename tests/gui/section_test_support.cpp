@@ -9,8 +9,8 @@
 #include "ui/section/section_ids.h"
 
 wxString SectionPrompts::SelectFile(const wxString& message, const wxString& defaultDir,
-                                   const wxString& defaultFile, const wxString& extension,
-                                   const wxString& wildcard, int flags) {
+                                    const wxString& defaultFile, const wxString& extension,
+                                    const wxString& wildcard, int flags) {
     defaultFiles.push_back(defaultFile);
     return RecordingPrompts::SelectFile(message, defaultDir, defaultFile, extension, wildcard,
                                         flags);

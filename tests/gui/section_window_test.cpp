@@ -1,5 +1,3 @@
-#include <filesystem>
-
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/frame.h>
@@ -7,6 +5,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
+
+#include <filesystem>
 
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
@@ -37,7 +37,8 @@ protected:
         TestLog::Instance().errors.clear();
     }
 
-    TabFrame* Open(Account account, int section, const wxString& title = "Quorvel Bot - Resources") {
+    TabFrame* Open(Account account, int section,
+                   const wxString& title = "Quorvel Bot - Resources") {
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         std::string cookie = "sess=abc";
         frame_ = new TabFrame(mainWindow_, title, section, account, cookie, wxDefaultPosition,
@@ -89,13 +90,13 @@ TEST_P(SectionWindowPagesTest, HasTheSectionsTwoPagesWithTheOverviewSelected) {
     EXPECT_EQ(notebook->GetSize(), wxSize(800, 360));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SectionWindow, SectionWindowPagesTest,
-    testing::Values(SectionCase{0, "Quorvel Bot - Resources", "Resources Overview",
-                                "Resources Build Queue"},
-                    SectionCase{1, "Quorvel Bot - Buildings", "Buildings Overview",
-                                "Buildings Build Queue"},
-                    SectionCase{2, "Quorvel Bot - Units", "Units Overview", "Units Build Queue"}));
+INSTANTIATE_TEST_SUITE_P(SectionWindow, SectionWindowPagesTest,
+                         testing::Values(SectionCase{0, "Quorvel Bot - Resources",
+                                                     "Resources Overview", "Resources Build Queue"},
+                                         SectionCase{1, "Quorvel Bot - Buildings",
+                                                     "Buildings Overview", "Buildings Build Queue"},
+                                         SectionCase{2, "Quorvel Bot - Units", "Units Overview",
+                                                     "Units Build Queue"}));
 
 TEST_F(SectionWindowTest, UnknownSectionAddsNoPage) {
     Open(SampleAccount(), 7);
@@ -141,10 +142,14 @@ TEST_F(SectionWindowTest, EachTickAdvancesTheStocksAndTheLine) {
     Open(SampleAccount(), 0);
     // Wood 90/h: +1, +2, +1, +2; Clay 60/h: +1; Iron 30/h: 0, 1; Wheat -45/h: 0, -1, -1, -1.
     const char* expected[] = {
-        "Wood: 751/800     Clay: 421/800     Iron: 310/800     Wheat: 600/800     Population: 85/228",
-        "Wood: 753/800     Clay: 422/800     Iron: 311/800     Wheat: 599/800     Population: 85/228",
-        "Wood: 754/800     Clay: 423/800     Iron: 311/800     Wheat: 598/800     Population: 85/228",
-        "Wood: 756/800     Clay: 424/800     Iron: 312/800     Wheat: 597/800     Population: 85/228",
+        "Wood: 751/800     Clay: 421/800     Iron: 310/800     Wheat: 600/800     Population: "
+        "85/228",
+        "Wood: 753/800     Clay: 422/800     Iron: 311/800     Wheat: 599/800     Population: "
+        "85/228",
+        "Wood: 754/800     Clay: 423/800     Iron: 311/800     Wheat: 598/800     Population: "
+        "85/228",
+        "Wood: 756/800     Clay: 424/800     Iron: 312/800     Wheat: 597/800     Population: "
+        "85/228",
     };
     for (const char* line : expected) {
         Tick();

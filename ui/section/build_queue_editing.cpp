@@ -60,8 +60,7 @@ void BuildQueuePanel::OnQueueRowDeselected(wxListEvent&) { selectedRow_ = -1; }
 
 void BuildQueuePanel::OnAddButton(wxCommandEvent&) {
     if (numberChoice_->GetSelection() == wxNOT_FOUND ||
-        typeChoice_->GetSelection() == wxNOT_FOUND ||
-        levelChoice_->GetSelection() == wxNOT_FOUND) {
+        typeChoice_->GetSelection() == wxNOT_FOUND || levelChoice_->GetSelection() == wxNOT_FOUND) {
         ShowEditorError("Please select a Resource Type, Level and Number.");
         return;
     }

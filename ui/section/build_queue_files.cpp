@@ -27,8 +27,8 @@ wxString LoadedStatus(int skippedEntries) {
     if (skippedEntries == 1)
         status += " 1 entry names no field of this village and was skipped.";
     else if (skippedEntries > 1)
-        status += wxString::Format(
-            " %d entries name no field of this village and were skipped.", skippedEntries);
+        status += wxString::Format(" %d entries name no field of this village and were skipped.",
+                                   skippedEntries);
     return status;
 }
 
@@ -98,6 +98,7 @@ void BuildQueuePanel::ReplaceQueue(const std::vector<LoadedQueueRow>& rows) {
     selectedRow_ = -1;
     rowCount_ = 0;
     plannedVillage_ = SelectedVillageOrEmpty(account_);
-    for (const LoadedQueueRow& row : rows) AddQueueItem(row.numberText, row.levelText, row.typeText);
+    for (const LoadedQueueRow& row : rows)
+        AddQueueItem(row.numberText, row.levelText, row.typeText);
     ClearChoiceSelections();
 }

@@ -13,6 +13,7 @@
 #include "ui/section/section_ids.h"
 #include "ui/section/selected_village.h"
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(BuildQueuePanel, wxPanel)
     EVT_CHOICE(ID_RESOURCE_TYPE_CHOICE, BuildQueuePanel::OnResourceTypeChosen)
     EVT_CHOICE(ID_LEVEL_CHOICE, BuildQueuePanel::OnLevelChosen)
@@ -24,6 +25,7 @@ wxBEGIN_EVENT_TABLE(BuildQueuePanel, wxPanel)
     EVT_BUTTON(ID_LOAD_QUEUE_BUTTON, BuildQueuePanel::OnLoadQueueButton)
     EVT_BUTTON(ID_SAVE_QUEUE_BUTTON, BuildQueuePanel::OnSaveQueueButton)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 namespace {
 /// The texts as a toolkit string list, for a choice control.
@@ -100,8 +102,8 @@ void BuildQueuePanel::CreateQueueList() {
     const struct {
         const char* heading;
         int width;
-    } columns[] = {{"", 20}, {"Number", 50}, {"Resource Type", 120},
-                   {"Level", 40}, {"Cost", 80}, {"Time", 80}};
+    } columns[] = {{"", 20},      {"Number", 50}, {"Resource Type", 120},
+                   {"Level", 40}, {"Cost", 80},   {"Time", 80}};
     long index = 0;
     for (const auto& column : columns)
         queueList_->InsertColumn(index++, column.heading, wxLIST_FORMAT_LEFT, column.width);
@@ -112,8 +114,10 @@ wxBoxSizer* BuildQueuePanel::AssembleEditorRow() {
     const struct {
         const char* label;
         wxWindow* control;
-    } pairs[] = {{"Resource Type: ", typeChoice_}, {"Level: ", levelChoice_},
-                 {"Number: ", numberChoice_},      {"Cost: ", costBox_},
+    } pairs[] = {{"Resource Type: ", typeChoice_},
+                 {"Level: ", levelChoice_},
+                 {"Number: ", numberChoice_},
+                 {"Cost: ", costBox_},
                  {"Time: ", timeBox_}};
     for (const auto& pair : pairs) {
         row->Add(new wxStaticText(this, wxID_ANY, pair.label), 0, wxALL | wxALIGN_CENTER_VERTICAL,

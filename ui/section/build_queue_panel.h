@@ -1,9 +1,9 @@
 #pragma once
 
+#include <wx/panel.h>
+
 #include <string>
 #include <vector>
-
-#include <wx/panel.h>
 
 #include "game/records.h"
 #include "queue/queue_file.h"

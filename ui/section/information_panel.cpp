@@ -8,8 +8,10 @@
 #include "ui/section/section_ids.h"
 #include "ui/section/selected_village.h"
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(InformationPanel, wxPanel)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 InformationPanel::InformationPanel(wxWindow* parent, const Account& account,
                                    const std::string& sessionCookie, int section)
@@ -33,10 +35,9 @@ void InformationPanel::BuildContent() {
     const Village village = SelectedVillageOrEmpty(account_);
     const wxFont font = BoldFont(8);
 
-    overviewText_ = new wxTextCtrl(this, wxID_ANY, ToDisplay(village.FieldOverviewText()),
-                                   wxDefaultPosition, wxSize(450, 300),
-                                   wxTE_CENTRE | wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator,
-                                   "text");
+    overviewText_ = new wxTextCtrl(
+        this, wxID_ANY, ToDisplay(village.FieldOverviewText()), wxDefaultPosition, wxSize(450, 300),
+        wxTE_CENTRE | wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "text");
     overviewText_->SetFont(font);
     summaryText_ = new wxTextCtrl(this, wxID_ANY, ToDisplay(village.ProductionSummaryText()),
                                   wxDefaultPosition, wxSize(250, 125),

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include <wx/panel.h>
+
+#include <string>
 
 #include "game/records.h"
 

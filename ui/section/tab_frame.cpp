@@ -5,9 +5,11 @@
 #include "ui/main_icon.h"
 #include "ui/section/tab_panel.h"
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(TabFrame, wxFrame)
     EVT_CLOSE(TabFrame::OnClose)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 TabFrame::TabFrame(wxWindow* parent, const wxString& title, int section, Account& account,
                    std::string& sessionCookie, const wxPoint& position, const wxSize& size)

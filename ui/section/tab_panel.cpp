@@ -1,11 +1,11 @@
 #include "ui/section/tab_panel.h"
 
-#include <cstdlib>
-
 #include <wx/button.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+
+#include <cstdlib>
 
 #include "ui/display_text.h"
 #include "ui/section/build_queue_panel.h"
@@ -15,11 +15,13 @@
 #include "ui/section/selected_village.h"
 #include "ui/section/tab_frame.h"
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(TabPanel, wxPanel)
     EVT_BUTTON(ID_BACK_TO_SELECTION_BUTTON, TabPanel::OnBackToSelectionMenu)
     EVT_BUTTON(ID_SECTION_EXIT_BUTTON, TabPanel::OnExitButton)
     EVT_TIMER(ID_TICKER, TabPanel::OnTimer)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 namespace {
 constexpr int TickIntervalMs = 60000;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include <wx/panel.h>
 #include <wx/timer.h>
+
+#include <string>
 
 #include "game/records.h"
 #include "game/ticker.h"
