@@ -45,7 +45,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(listener_, 64) != 0) {
+        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            listen(listener_, 64) != 0) {
             std::perror("bench server");
             std::exit(1);
         }
@@ -73,7 +74,8 @@ private:
     void Serve(int client) {
         std::string request;
         char block[4096];
-        while (request.find("\n\n") == std::string::npos && request.find("\r\n\r\n") == std::string::npos) {
+        while (request.find("\n\n") == std::string::npos &&
+               request.find("\r\n\r\n") == std::string::npos) {
             ssize_t got = recv(client, block, sizeof block, 0);
             if (got <= 0) break;
             request.append(block, static_cast<size_t>(got));
@@ -143,22 +145,27 @@ int main() {
         }
         if (haveCurl) curl.push_back(TimeCurl(server.Port(), Requests) / Requests);
     }
-    const double calls = static_cast<double>(ReceiveCallCount() - callsBefore) / (Rounds * Requests);
+    const double calls =
+        static_cast<double>(ReceiveCallCount() - callsBefore) / (Rounds * Requests);
 
-    std::printf("page: %zu bytes; %d rounds of %d requests each\n", server.Answer().size(), Rounds, Requests);
+    std::printf("page: %zu bytes; %d rounds of %d requests each\n", server.Answer().size(), Rounds,
+                Requests);
     std::printf("client: %.3f ms per request (median round; best %.3f), %.0f requests/s\n",
-                Median(ours) * 1e3, *std::min_element(ours.begin(), ours.end()) * 1e3, 1 / Median(ours));
+                Median(ours) * 1e3, *std::min_element(ours.begin(), ours.end()) * 1e3,
+                1 / Median(ours));
     std::printf("client: %.1f receive calls per request, %.1f KB per receive call\n", calls,
                 server.Answer().size() / calls / 1024);
     if (!haveCurl) {
         std::printf("curl: not available\n");
         return 0;
     }
-    std::printf("curl:   %.3f ms per request (median round; best %.3f), %.0f requests/s, "
-                "one invocation per round\n",
-                Median(curl) * 1e3, *std::min_element(curl.begin(), curl.end()) * 1e3, 1 / Median(curl));
-    std::printf("client / curl time per request: %.2f (median rounds), %.2f (best rounds)\n",
-                Median(ours) / Median(curl),
-                *std::min_element(ours.begin(), ours.end()) / *std::min_element(curl.begin(), curl.end()));
+    std::printf(
+        "curl:   %.3f ms per request (median round; best %.3f), %.0f requests/s, "
+        "one invocation per round\n",
+        Median(curl) * 1e3, *std::min_element(curl.begin(), curl.end()) * 1e3, 1 / Median(curl));
+    std::printf(
+        "client / curl time per request: %.2f (median rounds), %.2f (best rounds)\n",
+        Median(ours) / Median(curl),
+        *std::min_element(ours.begin(), ours.end()) / *std::min_element(curl.begin(), curl.end()));
     return 0;
 }

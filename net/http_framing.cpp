@@ -54,7 +54,8 @@ size_t HttpFraming::Feed(const char* data, size_t size) {
             uint64_t take = std::min<uint64_t>(remaining_, size - used);
             used += static_cast<size_t>(take);
             remaining_ -= take;
-            if (remaining_ == 0) state_ = state_ == State::FixedBody ? State::Done : State::ChunkEnd;
+            if (remaining_ == 0)
+                state_ = state_ == State::FixedBody ? State::Done : State::ChunkEnd;
         } else {
             used += FeedLine(data + used, size - used);
         }
@@ -64,8 +65,8 @@ size_t HttpFraming::Feed(const char* data, size_t size) {
 
 bool HttpFraming::InsideFramedBody() const {
     // A close inside the trailer loses no page data, so it counts as an end.
-    return state_ == State::FixedBody || state_ == State::ChunkSize ||
-           state_ == State::ChunkData || state_ == State::ChunkEnd;
+    return state_ == State::FixedBody || state_ == State::ChunkSize || state_ == State::ChunkData ||
+           state_ == State::ChunkEnd;
 }
 
 size_t HttpFraming::FeedLine(const char* data, size_t size) {
@@ -88,32 +89,35 @@ size_t HttpFraming::FeedLine(const char* data, size_t size) {
 
 void HttpFraming::TakeLine(const std::string& line) {
     switch (state_) {
-    case State::Headers:
-        if (!statusSeen_) {
-            statusSeen_ = true;
-            // "HTTP/1.1 200 OK": interim (1xx) answers and non-HTTP text are read to the close.
-            if (line.compare(0, 5, "HTTP/") != 0) { state_ = State::Unframed; return; }
-            size_t space = line.find(' ');
-            std::string code = space == std::string::npos ? "" : line.substr(space + 1, 3);
-            if (code.empty() || code[0] == '1') state_ = State::Unframed;
-            bodiless_ = code == "204" || code == "304";
-        } else if (line.empty()) {
-            StartBody();
-        } else {
-            TakeHeaderLine(line);
-        }
-        break;
-    case State::ChunkSize:
-        TakeChunkSize(line);
-        break;
-    case State::ChunkEnd:
-        state_ = line.empty() ? State::ChunkSize : State::Unframed;
-        break;
-    case State::Trailer:
-        if (line.empty()) state_ = State::Done;
-        break;
-    default:
-        break;
+        case State::Headers:
+            if (!statusSeen_) {
+                statusSeen_ = true;
+                // "HTTP/1.1 200 OK": interim (1xx) answers and non-HTTP text are read to the close.
+                if (line.compare(0, 5, "HTTP/") != 0) {
+                    state_ = State::Unframed;
+                    return;
+                }
+                size_t space = line.find(' ');
+                std::string code = space == std::string::npos ? "" : line.substr(space + 1, 3);
+                if (code.empty() || code[0] == '1') state_ = State::Unframed;
+                bodiless_ = code == "204" || code == "304";
+            } else if (line.empty()) {
+                StartBody();
+            } else {
+                TakeHeaderLine(line);
+            }
+            break;
+        case State::ChunkSize:
+            TakeChunkSize(line);
+            break;
+        case State::ChunkEnd:
+            state_ = line.empty() ? State::ChunkSize : State::Unframed;
+            break;
+        case State::Trailer:
+            if (line.empty()) state_ = State::Done;
+            break;
+        default:
+            break;
     }
 }
 

@@ -22,7 +22,16 @@ public:
     bool InsideFramedBody() const;
 
 private:
-    enum class State { Headers, Unframed, FixedBody, ChunkSize, ChunkData, ChunkEnd, Trailer, Done };
+    enum class State {
+        Headers,
+        Unframed,
+        FixedBody,
+        ChunkSize,
+        ChunkData,
+        ChunkEnd,
+        Trailer,
+        Done
+    };
 
     size_t FeedLine(const char* data, size_t size);
     void TakeLine(const std::string& line);

@@ -36,7 +36,8 @@ enum class LoginVerdict { Accepted, WrongPassword, UnknownUser };
 LoginVerdict JudgeLoginAnswer(const std::string& answer) {
     size_t password = answer.find(kPasswordMarker);
     size_t userName = answer.find(kUserNameMarker);
-    if (password == std::string::npos && userName == std::string::npos) return LoginVerdict::Accepted;
+    if (password == std::string::npos && userName == std::string::npos)
+        return LoginVerdict::Accepted;
     return password < userName ? LoginVerdict::WrongPassword : LoginVerdict::UnknownUser;
 }
 
@@ -110,10 +111,9 @@ std::string PostLogin(const std::vector<std::string>& fields, const std::string&
     }
     std::string body = BuildLoginBody(fields, userName, password);
     WriteLoginLog(JoinLoginBody(fields, userName, kMask));
-    std::string answer = ExchangeRequest({RequestLine("POST", "/dorf1.php"), HostLine(),
-                                          "User-Agent: Mozilla/4.0", ContentLengthLine(body),
-                                          "Content-Type: application/x-www-form-urlencoded", "",
-                                          body});
+    std::string answer = ExchangeRequest(
+        {RequestLine("POST", "/dorf1.php"), HostLine(), "User-Agent: Mozilla/4.0",
+         ContentLengthLine(body), "Content-Type: application/x-www-form-urlencoded", "", body});
     LoginVerdict verdict = JudgeLoginAnswer(answer);
     if (verdict == LoginVerdict::WrongPassword) WriteLoginLog("Incorrect password");
     if (verdict == LoginVerdict::UnknownUser) WriteLoginLog("The username did not exist");
@@ -122,12 +122,12 @@ std::string PostLogin(const std::vector<std::string>& fields, const std::string&
 
 std::string ClassifyLoginAnswer(const std::string& answer) {
     switch (JudgeLoginAnswer(answer)) {
-    case LoginVerdict::WrongPassword:
-        return "password";
-    case LoginVerdict::UnknownUser:
-        return "username";
-    default:
-        return answer;
+        case LoginVerdict::WrongPassword:
+            return "password";
+        case LoginVerdict::UnknownUser:
+            return "username";
+        default:
+            return answer;
     }
 }
 
@@ -139,7 +139,8 @@ std::string ExtractSessionCookie(const std::string& answer) {
     }
     size_t start = header + kCookieHeader.size();
     size_t lf = answer.find('\n', start);
-    std::string cookie = answer.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
+    std::string cookie =
+        answer.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
     size_t equals = cookie.find('=');
     WriteLoginLog(equals == std::string::npos ? kMask : cookie.substr(0, equals + 1) + kMask);
     return cookie;

@@ -111,7 +111,8 @@ void SocketClient::Connect() {
     const int flags = fcntl(handle_, F_GETFL);
     fcntl(handle_, F_SETFL, flags | O_NONBLOCK);
     if (connect(handle_, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
-        if (errno != EINPROGRESS && errno != EINTR) throw TransportError(failure + SystemErrorText(errno));
+        if (errno != EINPROGRESS && errno != EINTR)
+            throw TransportError(failure + SystemErrorText(errno));
         if (!WaitFor(handle_, POLLOUT, timeouts_.connectMs))
             throw TransportError(failure + "the game server did not answer within " +
                                  DurationText(timeouts_.connectMs) + ".");
@@ -133,7 +134,8 @@ void SocketClient::Connect() {
 
 void SocketClient::SendTextLine(std::string text) {
     text.push_back('\n');
-    if (handle_ < 0) throw TransportError("Could not send to the game server: the connection is closed.");
+    if (handle_ < 0)
+        throw TransportError("Could not send to the game server: the connection is closed.");
     size_t sent = 0;
     while (sent < text.size()) {
         // MSG_NOSIGNAL: a server that has hung up must not end the process with SIGPIPE.
@@ -199,7 +201,8 @@ void SocketClient::ReceiveBlock() {
     if (received == 0) {
         buffer_.resize(old);
         if (framing_.InsideFramedBody())
-            throw TransportError("The game server closed the connection before the answer was complete.");
+            throw TransportError(
+                "The game server closed the connection before the answer was complete.");
         ended_ = true;
         return;
     }
@@ -215,7 +218,8 @@ size_t SocketClient::ReceiveSome(char* data, size_t size) {
         if (result >= 0) return static_cast<size_t>(result);
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
-            throw TransportError("Could not receive from the game server: " + SystemErrorText(errno));
+            throw TransportError("Could not receive from the game server: " +
+                                 SystemErrorText(errno));
         if (!WaitFor(handle_, POLLIN, timeouts_.receiveIdleMs))
             throw TransportError("The game server did not answer within " +
                                  DurationText(timeouts_.receiveIdleMs) + ".");

@@ -56,9 +56,9 @@ private:
     size_t ReceiveSome(char* data, size_t size);
 
     TransportTimeouts timeouts_;
-    std::string buffer_;    // received bytes; those before bufferPos_ are handed out
+    std::string buffer_;  // received bytes; those before bufferPos_ are handed out
     size_t bufferPos_ = 0;
-    size_t scanPos_ = 0;    // no LF lies between bufferPos_ and here
-    bool ended_ = false;    // the answer is complete or the server has closed
+    size_t scanPos_ = 0;  // no LF lies between bufferPos_ and here
+    bool ended_ = false;  // the answer is complete or the server has closed
     HttpFraming framing_;
 };

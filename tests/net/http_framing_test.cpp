@@ -27,8 +27,8 @@ const FramingCase kCases[] = {
     {"LengthZero", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", "X", true, false},
     {"LineFeedOnlyHead", "HTTP/1.1 200 OK\nContent-Length: 2\n\nok", "X", true, false},
     {"HeaderNameAnyCase", "HTTP/1.1 200 OK\r\ncontent-LENGTH:  2 \r\n\r\nok", "X", true, false},
-    {"ConflictingLengths", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nokok", "",
-     false, false},
+    {"ConflictingLengths", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nokok",
+     "", false, false},
     {"LengthNotANumber", "HTTP/1.1 200 OK\r\nContent-Length: 2x\r\n\r\nok", "", false, false},
     {"NoFraming", "HTTP/1.1 200 OK\r\nServer: x\r\n\r\nany body", "", false, false},
     {"NotHttp", "<html>\r\nContent-Length: 0\r\n\r\n", "", false, false},
@@ -39,14 +39,15 @@ const FramingCase kCases[] = {
      kChunked + "3;x=y\r\nabc\r\nA\r\n0123456789\r\n0\r\nExpires: never\r\n\r\n", "X", true, false},
     {"ChunkedLineFeedsOnly", kChunked + "2\nab\n0\n\n", "X", true, false},
     {"ChunkedBeatsLength",
-     "HTTP/1.1 200 OK\r\nContent-Length: 1\r\nTransfer-Encoding: gzip, chunked\r\n\r\n1\r\na\r\n0\r\n\r\n",
+     "HTTP/1.1 200 OK\r\nContent-Length: 1\r\nTransfer-Encoding: gzip, "
+     "chunked\r\n\r\n1\r\na\r\n0\r\n\r\n",
      "X", true, false},
     {"ChunkedMissingLastChunk", kChunked + "2\r\nab\r\n", "", false, true},
     {"ChunkedCutInsideChunk", kChunked + "5\r\nab", "", false, true},
     {"ChunkedAwaitingTrailerEnd", kChunked + "2\r\nab\r\n0\r\n", "", false, false},
     {"ChunkSizeNotHex", kChunked + "zz\r\nab\r\n0\r\n\r\n", "", false, false},
-    {"OtherTransferCoding", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\nContent-Length: 1\r\n\r\nab", "",
-     false, false},
+    {"OtherTransferCoding",
+     "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\nContent-Length: 1\r\n\r\nab", "", false, false},
 };
 
 /// A complete answer leaves the bytes after it; until then every byte counts.
@@ -82,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, FramingTest, ::testing::ValuesIn(kCases),
 
 TEST(Framing, OverlongHeaderLineMeansReadingToTheClose) {
     HttpFraming framing;
-    std::string answer = "HTTP/1.1 200 OK\r\nX: " + std::string(70000, 'a') + "\r\nContent-Length: 0\r\n\r\n";
+    std::string answer =
+        "HTTP/1.1 200 OK\r\nX: " + std::string(70000, 'a') + "\r\nContent-Length: 0\r\n\r\n";
     EXPECT_EQ(framing.Feed(answer.data(), answer.size()), answer.size());
     EXPECT_FALSE(framing.Complete());
 }

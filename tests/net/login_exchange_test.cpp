@@ -1,9 +1,8 @@
 #include "net/login_exchange.h"
 
-#include <sys/stat.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <ostream>
 #include <string>
@@ -26,11 +25,15 @@ struct ScanCase {
 void PrintTo(const ScanCase& c, std::ostream* out) { *out << c.name; }
 
 const ScanCase kScanCases[] = {
-    {"InPageOrder", "<input name=\"a\"><p><input type=\"text\" name=\"b\"/><input name=\"c\">", {"a", "b", "c"}},
+    {"InPageOrder",
+     "<input name=\"a\"><p><input type=\"text\" name=\"b\"/><input name=\"c\">",
+     {"a", "b", "c"}},
     {"EmptyName", "<input name=\"\" value=\"x\">", {""}},
     {"NoNameAttribute", "<input type=\"submit\">", {}},
     {"NameOutsideAnInput", "<form name=\"login\"><input name=\"a\">", {"a"}},
-    {"GreaterThanInValueHidesTheName", "<input value=\"a>b\" name=\"lost\"><input name=\"kept\">", {"kept"}},
+    {"GreaterThanInValueHidesTheName",
+     "<input value=\"a>b\" name=\"lost\"><input name=\"kept\">",
+     {"kept"}},
     {"GreaterThanInsideTheName", "<input name=\"a>b\" id=\"x\"><input name=\"c\">", {"a>b", "c"}},
     {"HiddenInputsCountValuesDoNot", "<input type=\"hidden\" name=\"t\" value=\"v\">", {"t"}},
     {"TwoNamesInOneTag", "<input name=\"a\" name=\"b\">", {"a", "b"}},
@@ -61,7 +64,8 @@ TEST(FormEncoding, KeepsOnlyUnreservedBytes) {
 }
 
 TEST(LoginBody, UserNameThirdPasswordFourthSeventhNameLeftOut) {
-    EXPECT_EQ(BuildLoginBody({"a", "b", "c", "d", "e", "f", "g"}, "jo", "pw"), "a=&b=&c=jo&d=pw&e=&f=");
+    EXPECT_EQ(BuildLoginBody({"a", "b", "c", "d", "e", "f", "g"}, "jo", "pw"),
+              "a=&b=&c=jo&d=pw&e=&f=");
 }
 
 TEST(LoginBody, NamesAndValuesAreEncoded) {
@@ -113,8 +117,9 @@ struct CookieCase {
 void PrintTo(const CookieCase& c, std::ostream* out) { *out << c.name; }
 
 const CookieCase kCookieCases[] = {
-    {"PairAttributeAndCarriageReturn", "HTTP/1.1 200 OK\r\nSet-Cookie: sid=abc123; path=/\r\n\r\nbody\n",
-     "sid=abc123; path=/\r", "sid=********"},
+    {"PairAttributeAndCarriageReturn",
+     "HTTP/1.1 200 OK\r\nSet-Cookie: sid=abc123; path=/\r\n\r\nbody\n", "sid=abc123; path=/\r",
+     "sid=********"},
     {"OnlyTheFirstHeader", "Set-Cookie: a=1\nSet-Cookie: b=2\n", "a=1", "a=********"},
     {"NoLineFeedAfterIt", "x\nSet-Cookie: t=9", "t=9", "t=********"},
     {"NoEqualsSign", "Set-Cookie: opaque\n", "opaque", "********"},
@@ -147,18 +152,21 @@ protected:
 };
 
 TEST_F(LoginExchangeTest, FormFieldsAreListedAndEachLogged) {
-    ScriptedServer server({ServerAction::AnswerAndClose(
-        "HTTP/1.1 200 OK\r\n\r\n<form name=\"f\">\n<input name=\"w\"><input name=\"login\">\n</form>\n")});
+    ScriptedServer server(
+        {ServerAction::AnswerAndClose("HTTP/1.1 200 OK\r\n\r\n<form name=\"f\">\n<input "
+                                      "name=\"w\"><input name=\"login\">\n</form>\n")});
     SetGameServerAddress(server.Address());
     EXPECT_THAT(FetchLoginFormFields(), ElementsAre("w", "login"));
     EXPECT_THAT(LoginLogMessages(), ElementsAre("w", "login"));
 }
 
 TEST_F(LoginExchangeTest, WrongPasswordIsLoggedAfterTheMaskedBody) {
-    ScriptedServer server({ServerAction::AnswerAndClose("HTTP/1.1 200 OK\r\n\r\nIncorrect password\n")});
+    ScriptedServer server(
+        {ServerAction::AnswerAndClose("HTTP/1.1 200 OK\r\n\r\nIncorrect password\n")});
     SetGameServerAddress(server.Address());
     EXPECT_EQ(PostLogin({"a", "b", "c", "d", "e", "f"}, "jo", "s3 cret"), "password");
-    EXPECT_THAT(LoginLogMessages(), ElementsAre("a=&b=&c=jo&d=********&e=&f=", "Incorrect password"));
+    EXPECT_THAT(LoginLogMessages(),
+                ElementsAre("a=&b=&c=jo&d=********&e=&f=", "Incorrect password"));
     EXPECT_NE(server.Received(0).find("&d=s3+cret&"), std::string::npos);
 }
 
@@ -166,7 +174,8 @@ TEST_F(LoginExchangeTest, UnknownUserIsLogged) {
     ScriptedServer server({ServerAction::AnswerAndClose("That name does not exist\n")});
     SetGameServerAddress(server.Address());
     EXPECT_EQ(PostLogin({"a", "b", "c", "d", "e", "f"}, "jo", "pw"), "username");
-    EXPECT_THAT(LoginLogMessages(), ElementsAre("a=&b=&c=jo&d=********&e=&f=", "The username did not exist"));
+    EXPECT_THAT(LoginLogMessages(),
+                ElementsAre("a=&b=&c=jo&d=********&e=&f=", "The username did not exist"));
 }
 
 TEST_F(LoginExchangeTest, SuccessfulPostReturnsTheAnswerAndLogsOnlyTheBody) {

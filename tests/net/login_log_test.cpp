@@ -1,9 +1,8 @@
 #include "net/login_log.h"
 
-#include <sys/stat.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <ctime>
 #include <filesystem>
@@ -38,8 +37,9 @@ TEST(LoginLog, AppendsOneStampedLinePerCall) {
     WriteLoginLog("first");
     WriteLoginLog("a=&b=&c=jo&d=********&e=&f=");
     const std::string log = ReadWholeFile("Logs/Login.log");
-    EXPECT_THAT(log, MatchesRegex("\\[[0-2][0-9]:[0-5][0-9]:[0-6][0-9]\\]\tfirst\n"
-                                  "\\[[0-2][0-9]:[0-5][0-9]:[0-6][0-9]\\]\ta=&b=&c=jo&d=\\*{8}&e=&f=\n"));
+    EXPECT_THAT(
+        log, MatchesRegex("\\[[0-2][0-9]:[0-5][0-9]:[0-6][0-9]\\]\tfirst\n"
+                          "\\[[0-2][0-9]:[0-5][0-9]:[0-6][0-9]\\]\ta=&b=&c=jo&d=\\*{8}&e=&f=\n"));
     EXPECT_THAT(LoginLogMessages(), ElementsAre("first", "a=&b=&c=jo&d=********&e=&f="));
 }
 

@@ -42,12 +42,18 @@ const RequestCase kRequests[] = {
     {"PlayerProfileWithoutId", [] { return FetchPlayerProfile(kCookie, Account()); },
      Get("/spieler.php?uid=", kCookie)},
     {"BuildPage", [] { return FetchBuildPage(kCookie, "id=7"); }, Get("/build.php?id=7", kCookie)},
-    {"BuildPageWithoutQuery", [] { return FetchBuildPage(kCookie, ""); }, Get("/build.php?", kCookie)},
+    {"BuildPageWithoutQuery", [] { return FetchBuildPage(kCookie, ""); },
+     Get("/build.php?", kCookie)},
     {"ResourcePage", [] { return FetchResourcePage(kCookie); }, Get("/dorf1.php", kCookie)},
     {"ResourcePageWithoutCookie", [] { return FetchResourcePage(""); }, Get("/dorf1.php", "")},
     {"SwitchVillage", [] { return SwitchVillage(kCookie, "newdid=12&uid=3"); },
      Get("/dorf1.php?newdid=12&uid=3", kCookie)},
-    {"LoginForm", [] { FetchLoginFormFields(); return kAnswer; }, "GET /dorf1.php HTTP/1.1\nHost: HOST\n\n"},
+    {"LoginForm",
+     [] {
+         FetchLoginFormFields();
+         return kAnswer;
+     },
+     "GET /dorf1.php HTTP/1.1\nHost: HOST\n\n"},
     {"LoginPost", [] { return PostLogin(kFields, "Jo Doe&Co", "s3cret"); },
      "POST /dorf1.php HTTP/1.1\nHost: HOST\nUser-Agent: Mozilla/4.0\nContent-Length: 38\n"
      "Content-Type: application/x-www-form-urlencoded\n\n"

@@ -1,11 +1,11 @@
 #include <arpa/inet.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -24,7 +24,8 @@ namespace {
 /// Every line of the answer, read as the request functions read it.
 std::vector<std::string> ReceiveAllLines(SocketClient& client) {
     std::vector<std::string> lines;
-    for (std::string line = client.ReceiveTextLine(); !line.empty(); line = client.ReceiveTextLine())
+    for (std::string line = client.ReceiveTextLine(); !line.empty();
+         line = client.ReceiveTextLine())
         lines.push_back(line);
     return lines;
 }
@@ -44,8 +45,19 @@ std::vector<std::string> SplitLines(const std::string& answer) {
 std::string LargePage(size_t lineCount) {
     std::string page;
     for (size_t i = 0; i < lineCount; ++i)
-        page += "<td class=\"r" + std::to_string(i) + "\">" + std::string(i % 97, 'x') + "</td>\r\n";
+        page +=
+            "<td class=\"r" + std::to_string(i) + "\">" + std::string(i % 97, 'x') + "</td>\r\n";
     return page;
+}
+
+/// Open file descriptors of this process, to see that a failed connect leaves none behind.
+size_t OpenDescriptorCount() {
+    size_t count = 0;
+    for (auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        (void)entry;
+        ++count;
+    }
+    return count;
 }
 
 std::string TransportErrorText(const std::function<void()>& call) {
@@ -66,13 +78,16 @@ struct LineCase {
 void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
 
 const LineCase kLineCases[] = {
-    {"StatusBlankLineThenUnterminatedText", "HTTP/1.1 200 OK\r\n\r\nabc",
+    {"StatusBlankLineThenUnterminatedText",
+     "HTTP/1.1 200 OK\r\n\r\nabc",
      {"HTTP/1.1 200 OK\r\n", "\r\n"}},
     {"LoneLineFeedIsALine", "a\n\nb\n", {"a\n", "\n", "b\n"}},
     {"CarriageReturnStaysInTheLine", "a\r\nb\rc\n", {"a\r\n", "b\rc\n"}},
     {"EmptyAnswer", "", {}},
     {"NoLineFeedAtAll", "abc", {}},
-    {"LineLongerThanABlock", std::string(100000, 'y') + "\nz\n", {std::string(100000, 'y') + "\n", "z\n"}},
+    {"LineLongerThanABlock",
+     std::string(100000, 'y') + "\nz\n",
+     {std::string(100000, 'y') + "\n", "z\n"}},
 };
 
 class LineSplitTest : public NetTest, public ::testing::WithParamInterface<LineCase> {};
@@ -141,14 +156,18 @@ TEST_F(SocketClientTest, RefusedConnectionSaysWhereAndWhy) {
     close(probe);  // the port is free now and nothing listens on it
     const uint16_t port = ntohs(address.sin_port);
     SetGameServerAddress({"localhost", port});
+    const size_t descriptors = OpenDescriptorCount();
     EXPECT_EQ(TransportErrorText([] { SocketClient client; }),
               "Could not connect to localhost:" + std::to_string(port) + ": Connection refused");
+    EXPECT_EQ(OpenDescriptorCount(), descriptors);
 }
 
 TEST_F(SocketClientTest, UnknownHostSaysWhichHost) {
     SetGameServerAddress(Unreachable());
+    const size_t descriptors = OpenDescriptorCount();
     EXPECT_THAT(TransportErrorText([] { FetchResourcePage(""); }),
                 HasSubstr("Could not find the game server nohost.invalid: "));
+    EXPECT_EQ(OpenDescriptorCount(), descriptors);
 }
 
 TEST_F(SocketClientTest, UnansweredConnectGivesUpAfterTheLimit) {
@@ -186,10 +205,12 @@ TEST_F(SocketClientTest, SilentServerEndsInATimeOutNotAHang) {
 }
 
 TEST_F(SocketClientTest, ServerGoingSilentMidAnswerIsAnError) {
-    ScriptedServer server({ServerAction::AnswerAndKeepOpen("HTTP/1.1 200 OK\r\n\r\nhalf a page\n")});
+    ScriptedServer server(
+        {ServerAction::AnswerAndKeepOpen("HTTP/1.1 200 OK\r\n\r\nhalf a page\n")});
     SetGameServerAddress(server.Address());
     SetTransportTimeouts({1000, 200});
-    EXPECT_THAT(TransportErrorText([] { FetchResourcePage("c"); }), HasSubstr("did not answer within"));
+    EXPECT_THAT(TransportErrorText([] { FetchResourcePage("c"); }),
+                HasSubstr("did not answer within"));
 }
 
 TEST_F(SocketClientTest, CloseBeforeTheAnnouncedLengthIsAnError) {
@@ -204,11 +225,13 @@ TEST_F(SocketClientTest, CloseBeforeTheLastChunkIsAnError) {
     ScriptedServer server({ServerAction::AnswerAndClose(
         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n6\r\nshort\n\r\n")});
     SetGameServerAddress(server.Address());
-    EXPECT_THAT(TransportErrorText([] { FetchResourcePage("c"); }), HasSubstr("closed the connection"));
+    EXPECT_THAT(TransportErrorText([] { FetchResourcePage("c"); }),
+                HasSubstr("closed the connection"));
 }
 
 TEST_F(SocketClientTest, ResetMidAnswerIsAnError) {
-    ScriptedServer server({ServerAction::AnswerAndReset("HTTP/1.1 200 OK\r\n\r\n" + LargePage(200))});
+    ScriptedServer server(
+        {ServerAction::AnswerAndReset("HTTP/1.1 200 OK\r\n\r\n" + LargePage(200))});
     SetGameServerAddress(server.Address());
     EXPECT_THAT(TransportErrorText([] { FetchResourcePage("c"); }),
                 HasSubstr("Could not receive from the game server: "));
@@ -220,8 +243,7 @@ TEST_F(SocketClientTest, SendingToAServerThatHungUpThrowsInsteadOfEndingTheProce
     SocketClient client;
     server.Received(0);  // the server has closed its end
     const std::string block(64 * 1024, 'x');
-    EXPECT_THROW(
-        for (int i = 0; i < 1000; ++i) client.SendTextLine(block), TransportError);
+    EXPECT_THROW(for (int i = 0; i < 1000; ++i) client.SendTextLine(block), TransportError);
 }
 
 struct FramedCase {
@@ -240,7 +262,8 @@ const FramedCase kFramedCases[] = {
     {"LengthBody", WithLength("<html>\n<b>page</b>\n</>\n")},
     {"LengthBodyEndingWithoutLineFeed", WithLength("<html>\n<b>page</b>\nend")},
     {"ChunkedBody",
-     "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n7\r\n<html>\n\r\nC\r\n<b>page</b>\n\r\n0\r\n\r\n"},
+     "HTTP/1.1 200 OK\r\nTransfer-Encoding: "
+     "chunked\r\n\r\n7\r\n<html>\n\r\nC\r\n<b>page</b>\n\r\n0\r\n\r\n"},
     {"LargeLengthBody", WithLength(LargePage(3000))},
 };
 

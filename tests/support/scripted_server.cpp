@@ -108,9 +108,8 @@ ServerAddress ScriptedServer::Address() const {
 
 std::string ScriptedServer::Received(size_t index) {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait_for(lock, std::chrono::seconds(5), [&] {
-        return index < connections_.size() && connections_[index].finished;
-    });
+    changed_.wait_for(lock, std::chrono::seconds(5),
+                      [&] { return index < connections_.size() && connections_[index].finished; });
     return index < connections_.size() ? connections_[index].received : "";
 }
 

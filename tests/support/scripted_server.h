@@ -28,9 +28,9 @@ struct ServerAction {
     enum class Kind {
         AnswerAndClose,     ///< send the answer, then close (after the client has finished sending)
         AnswerAndKeepOpen,  ///< send the answer, then keep the connection until the client closes
-        AnswerAndReset,     ///< send the answer, then abort the connection (the client sees a reset)
-        StaySilent,         ///< never answer; keep the connection until the client closes
-        CloseAtOnce,        ///< close the connection as soon as it is accepted
+        AnswerAndReset,  ///< send the answer, then abort the connection (the client sees a reset)
+        StaySilent,      ///< never answer; keep the connection until the client closes
+        CloseAtOnce,     ///< close the connection as soon as it is accepted
     };
     Kind kind = Kind::CloseAtOnce;
     std::string answer;
