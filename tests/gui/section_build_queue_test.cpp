@@ -200,13 +200,17 @@ TEST_F(BuildQueueTest, RemoveRenumbersTheRowsAndRebuildsThePlan) {
     EXPECT_EQ(WoodcutterLevels(), (Texts{"4", "6", "6", "7"}));
     EXPECT_EQ(page_->TypeChoice()->GetSelection(), wxNOT_FOUND);
 
-    // The selection index stays: a second Remove takes the row that moved up.
+    // The selection index stays: a second Remove takes the row that moved up,
+    // which is shown selected.
     EXPECT_EQ(page_->SelectedRow(), 1);
+    EXPECT_EQ(page_->QueueList()->GetItemState(1, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED);
+    EXPECT_EQ(page_->QueueList()->GetSelectedItemCount(), 1);
     Click(page_, ID_REMOVE_BUTTON);
     ASSERT_EQ(page_->RowCount(), 2);
     EXPECT_EQ(ListRow(page_->QueueList(), 1), (Texts{"2", "2", "Woodcutter", "6", "", ""}));
     Click(page_, ID_REMOVE_BUTTON);
     ASSERT_EQ(page_->RowCount(), 1);
+    EXPECT_EQ(page_->QueueList()->GetSelectedItemCount(), 0);
     // Past the end it is refused.
     Click(page_, ID_REMOVE_BUTTON);
     ExpectMessage(0, "Please select a list item.");

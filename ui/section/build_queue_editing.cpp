@@ -32,8 +32,8 @@ void BuildQueuePanel::RefillNumberChoice(int count) {
 }
 
 void BuildQueuePanel::OnResourceTypeChosen(wxCommandEvent&) {
-    const std::string type = SelectedText(typeChoice_);
     if (typeChoice_->GetSelection() == wxNOT_FOUND) return;
+    const std::string type = SelectedText(typeChoice_);
     RefillNumberChoice(plannedVillage_.CountFieldsOfType(type));
 
     const wxString rememberedLevel = levelChoice_->GetStringSelection();
@@ -89,6 +89,9 @@ void BuildQueuePanel::OnRemoveButton(wxCommandEvent&) {
     RemoveRow(selectedRow_);
     RebuildPlan();
     ClearChoiceSelections();
+    // The index still points at the row that moved up; show it as selected.
+    if (selectedRow_ < rowCount_)
+        queueList_->SetItemState(selectedRow_, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
 }
 
 void BuildQueuePanel::RemoveRow(int index) {
