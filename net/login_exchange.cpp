@@ -41,7 +41,7 @@ LoginVerdict JudgeLoginAnswer(const std::string& answer) {
     return password < userName ? LoginVerdict::WrongPassword : LoginVerdict::UnknownUser;
 }
 
-/// Line 4 of the post: the length of the body in bytes.
+/// The post's Content-Length header: the length of the encoded body in bytes.
 std::string ContentLengthLine(const std::string& body) {
     return "Content-Length: " + std::to_string(body.size());
 }
