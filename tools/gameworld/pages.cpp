@@ -104,8 +104,42 @@ std::string SideVillages(const Viewer& viewer) {
     return out;
 }
 
+/// Daily tasks and the help index, the same on every page.
+std::string TasksAndHelp() {
+    static const char* const kTasks[][2] = {
+        {"Raise a woodcutter", "1/1"},      {"Raise a clay pit", "1/1"},
+        {"Raise an iron mine", "0/1"},      {"Raise a wheat field", "0/1"},
+        {"Read the game rules", "1/1"},     {"Look at the map", "0/1"},
+        {"Visit a neighbour's profile", "0/1"}, {"Fill a warehouse", "0/1"},
+        {"Found a second village", "0/1"},  {"Join an alliance", "0/1"},
+        {"Reach 100 inhabitants", "0/1"},   {"Reach 500 inhabitants", "0/1"}};
+    static const char* const kHelp[][2] = {
+        {"Woodcutter", "Cuts wood, needed for nearly every building."},
+        {"Clay pit", "Digs clay; walls and homes are built from it."},
+        {"Iron mine", "Mines iron for tools and weapons."},
+        {"Wheat field", "Feeds the inhabitants; what they do not eat goes to the granary."},
+        {"Warehouse", "Stores wood, clay and iron up to its capacity."},
+        {"Granary", "Stores wheat up to its capacity."},
+        {"Inhabitants", "Every level of a building adds people, and people eat wheat."},
+        {"Crop balance", "Wheat grown minus wheat eaten; a negative balance empties the granary."},
+        {"Capital", "The village that cannot be lost; its fields may grow highest."},
+        {"Village overview", "All villages of the account side by side."},
+        {"Coordinates", "A village's place on the map, written as (x|y)."},
+        {"Alliance", "Players who help and defend each other."}};
+    std::string out = "<div id=\"tasks\">\n<h2>Daily tasks</h2>\n<table class=\"tasks\" "
+                      "cellpadding=\"1\" cellspacing=\"1\">\n<tbody>\n";
+    for (const auto& task : kTasks)
+        out += std::string("<tr><td class=\"task\">") + task[0] + "</td><td class=\"progress\">" +
+               task[1] + "</td></tr>\n";
+    out += "</tbody>\n</table>\n</div>\n<div id=\"help\">\n<h2>Help</h2>\n<dl>\n";
+    for (const auto& entry : kHelp)
+        out += std::string("<dt>") + entry[0] + "</dt><dd>" + entry[1] + "</dd>\n";
+    out += "</dl>\n</div>\n";
+    return out;
+}
+
 std::string Footer() {
-    return "<div id=\"footer\">\n<a href=\"impressum.php\">Imprint</a>|"
+    return TasksAndHelp() + "<div id=\"footer\">\n<a href=\"impressum.php\">Imprint</a>|"
            "<a href=\"agb.php\">Terms</a>|<a href=\"privacy.php\">Privacy</a>|"
            "<a href=\"manual.php\">Game rules</a>\n<p>A world for trying the Quorvel bot. "
            "Everything here runs on this computer.</p>\n</div>\n</div>\n"
