@@ -1,0 +1,199 @@
+// The Login button against a scripted game server: every failure ends in a
+// clear box and the login page, usable again.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include "app/main_frame.h"
+#include "gui/gui_test_support.h"
+#include "net/server_address.h"
+#include "net/socket.h"
+#include "support/scripted_server.h"
+#include "ui/main/main_panel.h"
+#include "ui/main/main_panel_ids.h"
+
+namespace {
+
+const long kErrorStyle = wxOK | wxICON_ERROR | wxSTAY_ON_TOP;
+
+std::string Answer(const std::string& body, const std::string& headers = "") {
+    return "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n" + headers + "\r\n" + body;
+}
+
+std::string LoginPage(int inputs) {
+    std::string body = "<html><body><form method=\"post\" action=\"dorf1.php\">\n";
+    const char* names[] = {"w", "login", "name", "password", "s1", "autologin", "extra"};
+    for (int i = 0; i < inputs; ++i)
+        body += std::string("<input type=\"text\" name=\"") + names[i] + "\">\n";
+    return Answer(body + "</form></body></html>\n");
+}
+
+/// A main window whose requests go to a server of the test's choosing.
+class LoginFlowTest : public testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directory("Logs"); }
+    void TearDown() override {
+        DestroyAllTopLevelWindows();
+        SetGameServerAddress(DefaultServerAddress());
+        SetTransportTimeouts(TransportTimeouts());
+    }
+
+    MainPanel& OpenMainWindow() {
+        frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320));
+        return *frame_->Panel();
+    }
+
+    void LogIn(MainPanel& panel, const wxString& user, const wxString& password) {
+        panel.Login().userName->SetValue(user);
+        panel.Login().password->SetValue(password);
+        wxCommandEvent click(wxEVT_BUTTON, ID_LOGIN_BUTTON);
+        panel.GetEventHandler()->ProcessEvent(click);
+    }
+
+    /// The login page is back, usable, with nothing logged in.
+    void ExpectBackOnTheLoginPage(MainPanel& panel) {
+        EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
+        EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Login");
+        EXPECT_TRUE(panel.Login().userName->IsShown());
+        EXPECT_TRUE(panel.PageHistory().empty());
+        EXPECT_TRUE(panel.GetAccount().userName.empty());
+        EXPECT_TRUE(panel.GetAccount().villages.empty());
+        EXPECT_FALSE(wxIsBusy());
+        ASSERT_FALSE(progress_.opened.empty());
+        EXPECT_TRUE(progress_.opened.back().closed);
+    }
+
+    ScopedWorkingDirectory dir_;
+    RecordingPrompts prompts_;
+    RecordingProgressFactory progress_;
+    MainFrame* frame_ = nullptr;
+};
+
+struct RejectedLogin {
+    const char* name;
+    std::string answer;
+    wxString message;
+    std::vector<int> progressValues;
+};
+
+class RejectedLoginTest : public LoginFlowTest,
+                          public testing::WithParamInterface<RejectedLogin> {};
+
+TEST_P(RejectedLoginTest, ShowsItsBoxWhileTheProgressWaitsThenTheLoginPage) {
+    const RejectedLogin& c = GetParam();
+    ScriptedServer server({ServerAction::AnswerAndClose(LoginPage(6)),
+                           ServerAction::AnswerAndClose(c.answer)});
+    SetGameServerAddress(server.Address());
+    int progressAtBox = -1;
+    prompts_.onMessage = [&](const ShownMessage&) {
+        progressAtBox = progress_.opened.back().values.back();
+        EXPECT_FALSE(progress_.opened.back().closed);
+    };
+    MainPanel& panel = OpenMainWindow();
+    LogIn(panel, "ada", "wrong one");
+
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].message, c.message);
+    EXPECT_EQ(prompts_.messages[0].caption, "RIDICULOUS");
+    EXPECT_EQ(prompts_.messages[0].style, kErrorStyle);
+    EXPECT_EQ(progressAtBox, c.progressValues[c.progressValues.size() - 2]);
+    EXPECT_EQ(progress_.opened.back().title, "Login Progress");
+    EXPECT_EQ(progress_.opened.back().values, c.progressValues);
+    EXPECT_EQ(progress_.opened.back().messages.back(), "Done");
+    ExpectBackOnTheLoginPage(panel);
+    EXPECT_EQ(panel.Login().userName->GetValue(), "ada");
+    EXPECT_EQ(panel.Login().password->GetValue(), "wrong one");
+    EXPECT_NE(server.Received(1).find("password=wrong+one"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RejectedLoginTest,
+    testing::Values(
+        RejectedLogin{"WrongPassword", Answer("<p>Incorrect password</p>\n"),
+                      "Incorrect password.", {0, 10, 100}},
+        RejectedLogin{"UnknownUser", Answer("<p>That name does not exist</p>\n"),
+                      "Invalid username.", {0, 10, 100}},
+        RejectedLogin{"NoCookie", Answer("<a href=\"spieler.php?uid=7\">me</a>\n"),
+                      "An ERROR occured, the cookie could not be found.", {0, 10, 70, 100}}),
+    [](const testing::TestParamInfo<RejectedLogin>& info) { return info.param.name; });
+
+TEST_F(LoginFlowTest, MissingCookieLeavesTheStoredCookieEmpty) {
+    ScriptedServer server({ServerAction::AnswerAndClose(LoginPage(6)),
+                           ServerAction::AnswerAndClose(Answer("welcome\n"))});
+    SetGameServerAddress(server.Address());
+    MainPanel& panel = OpenMainWindow();
+    LogIn(panel, "ada", "pw");
+    EXPECT_TRUE(panel.SessionCookie().empty());
+}
+
+TEST_F(LoginFlowTest, LoginPageWithoutTheFormIsReportedAndNothingIsPosted) {
+    ScriptedServer server({ServerAction::AnswerAndClose(LoginPage(5))});
+    SetGameServerAddress(server.Address());
+    MainPanel& panel = OpenMainWindow();
+    LogIn(panel, "ada", "pw");
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_NE(prompts_.messages[0].message.find("login page could not be read"),
+              wxString::npos);
+    EXPECT_EQ(prompts_.messages[0].style, kErrorStyle);
+    ExpectBackOnTheLoginPage(panel);
+    EXPECT_EQ(server.ConnectionCount(), 1u);
+}
+
+/// A loopback address where nothing listens any more.
+ServerAddress StoppedServerAddress() {
+    ServerAddress address;
+    {
+        ScriptedServer gone({});
+        address = gone.Address();
+    }
+    return address;
+}
+
+TEST_F(LoginFlowTest, StoppedServerIsReportedAndTheLoginPageIsUsableAgain) {
+    SetGameServerAddress(StoppedServerAddress());
+    MainPanel& panel = OpenMainWindow();
+    prompts_.onMessage = [&](const ShownMessage&) {
+        EXPECT_FALSE(wxIsBusy()) << "the busy cursor ends before the box";
+        EXPECT_TRUE(progress_.opened.back().closed) << "the progress closes before the box";
+    };
+    LogIn(panel, "ada", "pw");
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_NE(prompts_.messages[0].message.find("could not be reached"), wxString::npos);
+    EXPECT_NE(prompts_.messages[0].message.find("refused"), wxString::npos);
+    EXPECT_EQ(prompts_.messages[0].style, kErrorStyle);
+    ExpectBackOnTheLoginPage(panel);
+}
+
+TEST_F(LoginFlowTest, SilentServerTimesOutWithABox) {
+    SetTransportTimeouts({500, 200});
+    ScriptedServer server({ServerAction::StaySilent()});
+    SetGameServerAddress(server.Address());
+    MainPanel& panel = OpenMainWindow();
+    LogIn(panel, "ada", "pw");
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_NE(prompts_.messages[0].message.find("could not be reached"), wxString::npos);
+    ExpectBackOnTheLoginPage(panel);
+}
+
+TEST_F(LoginFlowTest, AutoLoginFailureShowsTheBoxBeforeTheMainWindow) {
+    const ServerAddress stopped = StoppedServerAddress();
+    WriteTextFile("config.ini", "Username:ada;\nPassword:pw;\nAutologin:true;\nServer:" +
+                                    stopped.host + ":" + std::to_string(stopped.port) + ";\n");
+    bool mainWindowShownAtBox = true;
+    prompts_.onMessage = [&](const ShownMessage&) {
+        mainWindowShownAtBox = false;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window->IsShown()) mainWindowShownAtBox = true;
+    };
+    MainPanel& panel = OpenMainWindow();
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_FALSE(mainWindowShownAtBox);
+    EXPECT_TRUE(frame_->IsShown());
+    ExpectBackOnTheLoginPage(panel);
+    EXPECT_EQ(panel.Login().userName->GetValue(), "ada");
+    EXPECT_EQ(panel.Login().password->GetValue(), "pw");
+}
+
+}  // namespace
