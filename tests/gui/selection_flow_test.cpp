@@ -1,0 +1,301 @@
+// From auto-login to an open section window against the local game world,
+// and what the user sees when the world stops answering on the way.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include "app/main_frame.h"
+#include "gui/gui_test_support.h"
+#include "net/server_address.h"
+#include "net/socket.h"
+#include "support/game_world_process.h"
+#include "support/scripted_server.h"
+#include "ui/main/main_panel.h"
+#include "ui/main/main_panel_ids.h"
+#include "ui/section/tab_frame.h"
+
+namespace {
+
+/// Lines of the world's request log, waiting a moment for the count expected.
+std::vector<std::string> RequestLog(const std::string& path, size_t expected) {
+    std::vector<std::string> lines;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        lines.clear();
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        if (lines.size() >= expected) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return lines;
+}
+
+TabFrame* OpenSectionWindow() {
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* frame = dynamic_cast<TabFrame*>(window)) return frame;
+    return nullptr;
+}
+
+/// The bot started in a fresh folder whose config.ini logs alice in to a
+/// frozen local world.
+class SelectionFlowTest : public testing::Test {
+protected:
+    SelectionFlowTest()
+        : logPath_(dir_.Path() + "/world.log"),
+          world_(GameWorldFile("small.json"), {"--frozen", "--log", logPath_}) {}
+
+    void SetUp() override {
+        std::filesystem::create_directory("Logs");
+        std::filesystem::create_directory("Queues");
+        WriteTextFile("config.ini", "Username:alice;\nPassword:s3cret pass&word;\n"
+                                    "Autologin:true;\nServer:127.0.0.1:" +
+                                        std::to_string(world_.port()) + ";\n");
+    }
+    void TearDown() override {
+        DestroyAllTopLevelWindows();
+        SetGameServerAddress(DefaultServerAddress());
+        SetTransportTimeouts(TransportTimeouts());
+    }
+
+    MainPanel& StartBot() {
+        frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320));
+        return *frame_->Panel();
+    }
+
+    void Click(MainPanel& panel, int id) {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        panel.GetEventHandler()->ProcessEvent(click);
+    }
+
+    void SelectRow(MainPanel& panel, long row) {
+        panel.VillageSelection().villageList->SetItemState(row, wxLIST_STATE_SELECTED,
+                                                           wxLIST_STATE_SELECTED);
+        PumpEvents();
+    }
+
+    /// Logged in, the given village selected, on the build options page.
+    MainPanel& StartOnBuildOptions(long row) {
+        MainPanel& panel = StartBot();
+        SelectRow(panel, row);
+        Click(panel, ID_SELECT_VILLAGE_BUTTON);
+        EXPECT_EQ(panel.CurrentPage(), BUILD_OPTIONS_PAGE);
+        prompts_.messages.clear();
+        progress_.opened.clear();
+        return panel;
+    }
+
+    size_t RequestsSoFar() { return RequestLog(logPath_, 0).size(); }
+
+    void ExpectServerUnreachableBox() {
+        ASSERT_EQ(prompts_.messages.size(), 1u);
+        EXPECT_NE(prompts_.messages[0].message.find("could not be reached"), wxString::npos);
+        EXPECT_EQ(prompts_.messages[0].style, wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
+        EXPECT_FALSE(wxIsBusy());
+        EXPECT_EQ(OpenSectionWindow(), nullptr);
+        EXPECT_TRUE(frame_->IsShown());
+    }
+
+    ScopedWorkingDirectory dir_;
+    std::string logPath_;
+    GameWorldProcess world_;
+    RecordingPrompts prompts_;
+    RecordingProgressFactory progress_;
+    MainFrame* frame_ = nullptr;
+};
+
+TEST_F(SelectionFlowTest, AutoLoginOpensOnTheVillageSelectionWithTheAccount) {
+    MainPanel& panel = StartBot();
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Village Selection");
+    ASSERT_EQ(progress_.opened.size(), 1u);
+    EXPECT_EQ(progress_.opened[0].values, std::vector<int>({0, 10, 70, 80, 100}));
+    EXPECT_EQ(progress_.opened[0].messages,
+              std::vector<wxString>({"Creating login string...", "THIS IS RIDICULOUS!!!!!",
+                                     "Storing cookie...", "Storing user info...", "Done"}));
+    EXPECT_TRUE(progress_.opened[0].closed);
+
+    VillageSelectionPage& page = panel.VillageSelection();
+    EXPECT_EQ(page.userName->GetLabel(), "alice");
+    EXPECT_EQ(page.rank->GetLabel(), "88");
+    EXPECT_EQ(page.tribe->GetLabel(), "Highlanders");
+    EXPECT_EQ(page.alliance->GetLabel(), "Wolves");
+    ASSERT_EQ(page.villageList->GetItemCount(), 2);
+    EXPECT_EQ(page.villageList->GetItemText(0, 1), "Alicetown*");
+    EXPECT_EQ(page.villageList->GetItemText(1, 1), wxString::FromUTF8("Dörfchen"));
+    EXPECT_EQ(page.villageList->GetItemText(0, 2), "150");
+    EXPECT_FALSE(panel.SessionCookie().empty());
+    EXPECT_EQ(panel.PageHistory(), std::deque<int>({LOGIN_PAGE}));
+
+    const std::string log = ReadTextFile("Logs/Login.log");
+    EXPECT_EQ(log.find("s3cret"), std::string::npos) << "the password never reaches the log";
+    EXPECT_NE(log.find("password=********"), std::string::npos);
+}
+
+TEST_F(SelectionFlowTest, SelectVillageWithoutARowAsksForOneAndSendsNothing) {
+    MainPanel& panel = StartBot();
+    const size_t before = RequestsSoFar();
+    Click(panel, ID_SELECT_VILLAGE_BUTTON);
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].message, "Please select a village from the list.");
+    EXPECT_EQ(prompts_.messages[0].caption, "City Selection - Error");
+    EXPECT_EQ(prompts_.messages[0].style, wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
+    EXPECT_EQ(progress_.opened.back().title, "Select Village Progress");
+    EXPECT_EQ(progress_.opened.back().values, std::vector<int>({0, 100}));
+    EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    EXPECT_EQ(RequestsSoFar(), before);
+}
+
+TEST_F(SelectionFlowTest, VillageWithoutALinkIsNotSwitched) {
+    MainPanel& panel = StartBot();
+    panel.GetAccount().villages[1].name = "Nowhere";
+    SelectRow(panel, 1);
+    const size_t before = RequestsSoFar();
+    Click(panel, ID_SELECT_VILLAGE_BUTTON);
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].message, "An ERROR occured while setting the village.");
+    EXPECT_EQ(prompts_.messages[0].caption, "City Selection - Error");
+    EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    const std::vector<std::string> log = RequestLog(logPath_, before + 1);
+    ASSERT_EQ(log.size(), before + 1) << "only the overview is asked for";
+    EXPECT_NE(log.back().find("/dorf3.php"), std::string::npos);
+}
+
+TEST_F(SelectionFlowTest, SelectVillageSwitchesAndBackAllowsAnother) {
+    MainPanel& panel = StartBot();
+    SelectRow(panel, 1);
+    Click(panel, ID_SELECT_VILLAGE_BUTTON);
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].message, "The villages was successfully set.");
+    EXPECT_EQ(prompts_.messages[0].caption, "City Selection");
+    EXPECT_EQ(prompts_.messages[0].style, wxOK | wxICON_INFORMATION | wxSTAY_ON_TOP);
+    EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Build Options");
+    EXPECT_EQ(panel.GetAccount().selectedVillage, 1u);
+    EXPECT_EQ(panel.PageHistory(), std::deque<int>({LOGIN_PAGE, VILLAGE_SELECTION_PAGE}));
+    EXPECT_NE(RequestLog(logPath_, 0).back().find("newdid=302"), std::string::npos);
+
+    Click(panel, ID_BACK_BUTTON);
+    EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    SelectRow(panel, 0);
+    wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, ID_VILLAGE_LIST);
+    activated.m_itemIndex = 0;
+    panel.GetEventHandler()->ProcessEvent(activated);
+    EXPECT_EQ(panel.CurrentPage(), BUILD_OPTIONS_PAGE);
+    EXPECT_EQ(panel.GetAccount().selectedVillage, 0u);
+    EXPECT_EQ(panel.PageHistory(), std::deque<int>({LOGIN_PAGE, VILLAGE_SELECTION_PAGE}));
+    EXPECT_NE(RequestLog(logPath_, 0).back().find("newdid=301"), std::string::npos);
+}
+
+TEST_F(SelectionFlowTest, ResourcesReadsEveryFieldAndOpensTheSectionWindow) {
+    MainPanel& panel = StartOnBuildOptions(1);
+    const size_t before = RequestsSoFar();
+    Click(panel, ID_RESOURCES_BUTTON);
+
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_EQ(RequestLog(logPath_, before + 19).size(), before + 19);
+    ASSERT_EQ(progress_.opened.size(), 1u);
+    std::vector<int> expected = {0, 20};
+    for (int i = 0; i < 18; ++i) expected.push_back(20 + 4 * i);
+    expected.push_back(90);
+    expected.push_back(100);
+    EXPECT_EQ(progress_.opened[0].title, "Resources");
+    EXPECT_EQ(progress_.opened[0].values, expected);
+    EXPECT_TRUE(progress_.opened[0].closed);
+
+    TabFrame* section = OpenSectionWindow();
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->GetTitle(), "Quorvel Bot - Resources");
+    EXPECT_EQ(section->GetSize(), wxSize(840, 520));
+    EXPECT_TRUE(section->IsShown());
+    EXPECT_FALSE(frame_->IsShown());
+    const Village& village = panel.GetAccount().villages[1];
+    ASSERT_EQ(village.stocks.size(), 4u);
+    ASSERT_EQ(village.fields.size(), 18u);
+    EXPECT_EQ(village.stocks[1].amount, "4000");
+    EXPECT_FALSE(village.fields[17].upgradeTime.empty());
+
+    section->Close(true);
+    PumpEvents();
+    EXPECT_TRUE(frame_->IsShown());
+    EXPECT_EQ(panel.CurrentPage(), BUILD_OPTIONS_PAGE);
+}
+
+TEST_F(SelectionFlowTest, BuildingsAndUnitsOpenAfterOneRequest) {
+    struct Case {
+        int button;
+        wxString title;
+    };
+    MainPanel& panel = StartOnBuildOptions(0);
+    for (const Case& c : {Case{ID_BUILDINGS_BUTTON, "Quorvel Bot - Buildings"},
+                          Case{ID_UNITS_BUTTON, "Quorvel Bot - Units"}}) {
+        const size_t before = RequestsSoFar();
+        Click(panel, c.button);
+        EXPECT_EQ(RequestLog(logPath_, before + 1).size(), before + 1);
+        TabFrame* section = OpenSectionWindow();
+        ASSERT_NE(section, nullptr);
+        EXPECT_EQ(section->GetTitle(), c.title);
+        EXPECT_FALSE(frame_->IsShown());
+        EXPECT_TRUE(progress_.opened.empty());
+        section->Close(true);
+        PumpEvents();
+        EXPECT_EQ(OpenSectionWindow(), nullptr);
+        EXPECT_TRUE(frame_->IsShown());
+    }
+    EXPECT_TRUE(prompts_.messages.empty());
+}
+
+TEST_F(SelectionFlowTest, StoppedWorldAtSelectVillageKeepsThePage) {
+    MainPanel& panel = StartBot();
+    world_.Stop();
+    SelectRow(panel, 0);
+    Click(panel, ID_SELECT_VILLAGE_BUTTON);
+    ExpectServerUnreachableBox();
+    EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    EXPECT_TRUE(progress_.opened.back().closed);
+    EXPECT_TRUE(panel.VillageSelection().villageList->IsShown());
+}
+
+TEST_F(SelectionFlowTest, StoppedWorldAtEachSectionKeepsTheBuildOptions) {
+    MainPanel& panel = StartOnBuildOptions(0);
+    world_.Stop();
+    for (int button : {ID_RESOURCES_BUTTON, ID_BUILDINGS_BUTTON, ID_UNITS_BUTTON}) {
+        prompts_.messages.clear();
+        Click(panel, button);
+        ExpectServerUnreachableBox();
+        EXPECT_EQ(panel.CurrentPage(), BUILD_OPTIONS_PAGE);
+    }
+}
+
+TEST_F(SelectionFlowTest, SilentServerDuringResourcesTimesOut) {
+    MainPanel& panel = StartOnBuildOptions(0);
+    SetTransportTimeouts({500, 200});
+    ScriptedServer silent({ServerAction::StaySilent()});
+    SetGameServerAddress(silent.Address());
+    Click(panel, ID_RESOURCES_BUTTON);
+    ExpectServerUnreachableBox();
+    EXPECT_NE(prompts_.messages[0].message.find("did not answer"), wxString::npos);
+}
+
+TEST_F(SelectionFlowTest, ResourcePageWithoutStocksOpensNoWindow) {
+    MainPanel& panel = StartOnBuildOptions(0);
+    ScriptedServer other({ServerAction::AnswerAndClose(
+        "HTTP/1.1 200 OK\r\n\r\n<html><body>Maintenance</body></html>\n")});
+    SetGameServerAddress(other.Address());
+    for (int button : {ID_RESOURCES_BUTTON, ID_UNITS_BUTTON}) {
+        prompts_.messages.clear();
+        Click(panel, button);
+        ASSERT_EQ(prompts_.messages.size(), 1u);
+        EXPECT_NE(prompts_.messages[0].message.find("could not be read"), wxString::npos);
+        EXPECT_EQ(OpenSectionWindow(), nullptr);
+        EXPECT_TRUE(frame_->IsShown());
+        EXPECT_FALSE(wxIsBusy());
+    }
+    EXPECT_TRUE(panel.GetAccount().villages[0].stocks.empty()) << "nothing made up is kept";
+}
+
+}  // namespace
