@@ -4,9 +4,8 @@
 
 #include <cstdio>
 #include <fstream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "game/records.h"
 
@@ -77,7 +76,8 @@ inline Village ExpectedResources(const nlohmann::json& world, size_t accountInde
             if (row.contains("cost")) {
                 const char* labels[] = {"Wood: ", "|Clay: ", "|Iron: ", "|Wheat: "};
                 for (int r = 0; r < 4; ++r)
-                    field.upgradeCost += labels[r] + std::to_string(row["cost"][r].get<long long>());
+                    field.upgradeCost +=
+                        labels[r] + std::to_string(row["cost"][r].get<long long>());
                 field.upgradeTime = DurationText(row["seconds"].get<long long>());
             } else {
                 field.upgradeCost = "Wood: Clay: Iron: Wheat: ";  // fully upgraded: no cost list

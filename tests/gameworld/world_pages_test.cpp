@@ -51,13 +51,15 @@ protected:
 
     /// Selects the village as the selection page does, then reads its pages.
     Village ReadVillage(LoggedIn& session, size_t index) {
-        std::string query = FindVillageLink(session.account, index, FetchVillageOverview(session.cookie));
+        std::string query =
+            FindVillageLink(session.account, index, FetchVillageOverview(session.cookie));
         EXPECT_NE(SwitchVillage(session.cookie, query), "error");
         Village village;
         std::string page = FetchResourcePage(session.cookie);
         ParseResourceFields(village, page);
         for (size_t i = 0; i < village.fields.size(); ++i)
-            ParseFieldDetails(village, FetchBuildPage(session.cookie, village.fields[i].fieldQuery), i);
+            ParseFieldDetails(village, FetchBuildPage(session.cookie, village.fields[i].fieldQuery),
+                              i);
         ParseResourceStocks(village, page);
         return village;
     }
@@ -196,7 +198,8 @@ TEST_P(WorldPagesTest, SwitchingTheVillageChangesTheResourcePage) {
     LoggedIn session = Login("alice", "s3cret pass&word");
     for (size_t v : {1u, 0u, 1u}) {
         SCOPED_TRACE(v);
-        std::string query = FindVillageLink(session.account, v, FetchVillageOverview(session.cookie));
+        std::string query =
+            FindVillageLink(session.account, v, FetchVillageOverview(session.cookie));
         ASSERT_NE(SwitchVillage(session.cookie, query), "error");
         Village village;
         ParseResourceStocks(village, FetchResourcePage(session.cookie));
@@ -208,7 +211,8 @@ TEST_P(WorldPagesTest, SessionsAreSeparate) {
     LoggedIn first = Login("alice", "s3cret pass&word");
     LoggedIn second = Login("alice", "s3cret pass&word");
     EXPECT_NE(first.cookie, second.cookie);
-    SwitchVillage(first.cookie, FindVillageLink(first.account, 1, FetchVillageOverview(first.cookie)));
+    SwitchVillage(first.cookie,
+                  FindVillageLink(first.account, 1, FetchVillageOverview(first.cookie)));
     Village village;
     ParseResourceStocks(village, FetchResourcePage(second.cookie));
     EXPECT_EQ(village.cropProduction, "96");  // the second session still has the capital

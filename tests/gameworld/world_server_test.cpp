@@ -2,22 +2,20 @@
 // world files it must refuse.
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "support/game_world_process.h"
 
@@ -91,8 +89,9 @@ std::string Exchange(uint16_t port, const std::string& request) {
 /// The session cookie pair of a login answer.
 std::string LoginPair(uint16_t port) {
     std::string body = "w=&login=1&name=bob&password=hunter2&lowRes=&s1=";
-    std::string answer = Exchange(port, "POST /dorf1.php HTTP/1.1\nConnection: close\nContent-Length: " +
-                                            std::to_string(body.size()) + "\n\n" + body + "\n");
+    std::string answer =
+        Exchange(port, "POST /dorf1.php HTTP/1.1\nConnection: close\nContent-Length: " +
+                           std::to_string(body.size()) + "\n\n" + body + "\n");
     size_t at = answer.find("Set-Cookie: ");
     if (at == std::string::npos) return "";
     return answer.substr(at + 12, answer.find(';', at) - at - 12);
@@ -122,7 +121,8 @@ TEST(WorldServer, BadRequestsAreAnsweredAndTheServerGoesOn) {
         {"huge request line", "GET /" + std::string(40000, 'a') + " HTTP/1.1\n\n", "414"},
         {"huge body", "POST /dorf1.php HTTP/1.1\nContent-Length: 10000000\n\n", "413"},
         {"bad length", "POST /dorf1.php HTTP/1.1\nContent-Length: -5\n\n", "400"},
-        {"two lengths", "POST /dorf1.php HTTP/1.1\nContent-Length: 1\nContent-Length: 2\n\nab", "400"},
+        {"two lengths", "POST /dorf1.php HTTP/1.1\nContent-Length: 1\nContent-Length: 2\n\nab",
+         "400"},
         {"chunked upload", "POST /dorf1.php HTTP/1.1\nTransfer-Encoding: chunked\n\n0\n\n", "501"},
         {"unknown method", "DELETE /dorf1.php HTTP/1.1\n\n", "405"},
         {"unknown page", "GET /nothing.php HTTP/1.1\nCookie: sid=x\n\n", "200"},  // login page
@@ -210,7 +210,8 @@ TEST(WorldServer, PagesAreFullSizedAndCarryEachMarkerOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
-        std::string page = Exchange(world.port(), std::string("GET ") + c.target + " HTTP/1.1\n" + cookie + "\n");
+        std::string page =
+            Exchange(world.port(), std::string("GET ") + c.target + " HTTP/1.1\n" + cookie + "\n");
         EXPECT_GT(page.size(), 10000u);
         for (const std::string& marker : c.markers) {
             size_t first = page.find(marker);
@@ -223,8 +224,9 @@ TEST(WorldServer, PagesAreFullSizedAndCarryEachMarkerOnce) {
 /// The resource bar entries "production>amount/capacity" of a village of alice.
 std::vector<std::string> StockEntries(uint16_t port, int villageId) {
     std::string login = "w=&login=1&name=alice&password=s3cret+pass%26word&lowRes=&s1=";
-    std::string answer = Exchange(port, "POST /dorf1.php HTTP/1.1\nContent-Length: " +
-                                            std::to_string(login.size()) + "\n\n" + login);
+    std::string answer =
+        Exchange(port, "POST /dorf1.php HTTP/1.1\nContent-Length: " + std::to_string(login.size()) +
+                           "\n\n" + login);
     size_t at = answer.find("Set-Cookie: ");
     if (at == std::string::npos) return {};
     std::string cookie = answer.substr(at + 12, answer.find(';', at) - at - 12);
@@ -247,9 +249,14 @@ TEST(WorldServer, StocksGrowWithTheWorldsClockWithinZeroAndCapacity) {
         std::vector<std::string> entries;
     } cases[] = {
         {{"--frozen"}, 301, {"30>750/800", "40>500/800", "36>120/900", "12>300/1000"}},
-        {{"--frozen", "--advance", "1"}, 301, {"30>780/800", "40>540/800", "36>156/900", "12>312/1000"}},
-        {{"--frozen", "--advance", "10"}, 301, {"30>800/800", "40>800/800", "36>480/900", "12>420/1000"}},
-        {{"--frozen", "--advance", "1"}, 302,
+        {{"--frozen", "--advance", "1"},
+         301,
+         {"30>780/800", "40>540/800", "36>156/900", "12>312/1000"}},
+        {{"--frozen", "--advance", "10"},
+         301,
+         {"30>800/800", "40>800/800", "36>480/900", "12>420/1000"}},
+        {{"--frozen", "--advance", "1"},
+         302,
          {"3600000000>5000/5000", "-3600000000>0/4000", "15>92/600", "-17>0/700"}},
         // A running clock adds less than one unit at these rates while a test runs.
         {{"--advance", "2"}, 301, {"30>800/800", "40>580/800", "36>192/900", "12>324/1000"}},
@@ -273,7 +280,8 @@ TEST(WorldServer, LogHasOneLinePerRequestAndNoSecrets) {
     std::remove(log.c_str());
     std::istringstream lines(text);
     std::vector<std::string> entries;
-    for (std::string line; std::getline(lines, line);) entries.push_back(line.substr(line.find(' ') + 1));
+    for (std::string line; std::getline(lines, line);)
+        entries.push_back(line.substr(line.find(' ') + 1));
     EXPECT_EQ(entries, (std::vector<std::string>{"POST /dorf1.php cookie=no 200",
                                                  "GET /dorf3.php cookie=yes 200",
                                                  "GET /build.php?id=2 cookie=no 200"}));
@@ -311,7 +319,8 @@ TEST(WorldServer, BadWorldFilesAreRefusedWithTheKeyAndTheFault) {
         std::string message;
     } cases[] = {
         {[](json& w) { w.erase("accounts"); }, "\"accounts\": is missing"},
-        {[](json& w) { w["fieldTypes"] = json::array(); }, "\"fieldTypes\": must have at least one"},
+        {[](json& w) { w["fieldTypes"] = json::array(); },
+         "\"fieldTypes\": must have at least one"},
         {[](json& w) { w["accounts"][0]["villages"][0]["fields"].erase(0); },
          "\"accounts[0].villages[0].fields\": must have 18 entries, has 17"},
         {[](json& w) { w["accounts"][1]["villages"][0]["stocks"].erase(3); },
@@ -326,7 +335,8 @@ TEST(WorldServer, BadWorldFilesAreRefusedWithTheKeyAndTheFault) {
          "\"accounts[0].villages\": must have exactly one village with \"capital\": true, has 2"},
         {[](json& w) { w["accounts"][1]["villages"][0]["id"] = 301; },
          "\"accounts[1].villages[0].id\": is used twice: 301"},
-        {[](json& w) { w["accounts"][1]["name"] = "alice"; }, "\"accounts[1].name\": is used twice"},
+        {[](json& w) { w["accounts"][1]["name"] = "alice"; },
+         "\"accounts[1].name\": is used twice"},
         {[](json& w) { w["accounts"][0]["villages"][0]["name"] = "<b>Town</b>"; },
          "\"accounts[0].villages[0].name\": must not contain < > \" or &"},
         {[](json& w) { w["fieldTypes"][0]["name"] = "Wood land"; },

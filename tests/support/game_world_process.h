@@ -53,7 +53,7 @@ private:
 
 /// Outcome of a server run that is expected to end by itself.
 struct GameWorldRun {
-    int exitCode = -1;  ///< -1 when it did not exit in time or died by a signal
+    int exitCode = -1;   ///< -1 when it did not exit in time or died by a signal
     std::string output;  ///< standard output
     std::string errorOutput;
 };

@@ -15,7 +15,8 @@ int HexValue(char c) {
 
 /// A whole decimal number without sign, or -1.
 long long PlainNumber(const std::string& text) {
-    if (text.empty() || text.size() > 15 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.size() > 15 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
         return -1;
     return std::stoll(text);
 }
@@ -55,7 +56,8 @@ std::map<std::string, std::string> ParseFormPairs(const std::string& text) {
         std::string pair = text.substr(pos, end - pos);
         size_t equals = pair.find('=');
         std::string name = DecodeFormComponent(pair.substr(0, equals));
-        std::string value = equals == std::string::npos ? "" : DecodeFormComponent(pair.substr(equals + 1));
+        std::string value =
+            equals == std::string::npos ? "" : DecodeFormComponent(pair.substr(equals + 1));
         if (!name.empty()) pairs.emplace(name, value);
         pos = end + 1;
     }
@@ -76,8 +78,9 @@ double GameRoutes::HoursRunning() const {
 
 HttpResponse GameRoutes::Handle(const HttpRequest& request) {
     if (request.method != "GET" && request.method != "HEAD" && request.method != "POST") {
-        HttpResponse response = Html(405, "<!DOCTYPE html>\n<html><body><h1>Method Not Allowed"
-                                          "</h1></body></html>\n");
+        HttpResponse response = Html(405,
+                                     "<!DOCTYPE html>\n<html><body><h1>Method Not Allowed"
+                                     "</h1></body></html>\n");
         response.headers.emplace_back("Allow", "GET, HEAD, POST");
         return response;
     }
@@ -110,7 +113,8 @@ HttpResponse GameRoutes::Page(const HttpRequest& request, const std::string& ses
     if (query.count("newdid")) {
         long long id = PlainNumber(query["newdid"]);
         for (size_t i = 0; i < account.villages.size(); ++i)
-            if (account.villages[i].id == id && sessions_.SetVillage(sessionId, i)) session.village = i;
+            if (account.villages[i].id == id && sessions_.SetVillage(sessionId, i))
+                session.village = i;
     }
     Viewer viewer{&world_, &account, session.village, HoursRunning()};
     const std::string& path = request.path;

@@ -168,7 +168,8 @@ RequestRead ReadRequest(ConnectionReader& reader, const HttpServerOptions& optio
     if (length < 0) return result.errorStatus = 400, result;
     if (static_cast<unsigned long long>(length) > options.maxBodyBytes)
         return result.errorStatus = 413, result;
-    if (length > 0 && reader.ReadBytes(request.body, static_cast<size_t>(length)) != ReadStatus::kOk)
+    if (length > 0 &&
+        reader.ReadBytes(request.body, static_cast<size_t>(length)) != ReadStatus::kOk)
         return result.closed = true, result;
     return result;
 }
@@ -280,18 +281,30 @@ bool HttpRequest::HasHeader(const std::string& name) const {
 
 std::string StatusReason(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 400: return "Bad Request";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 413: return "Payload Too Large";
-        case 414: return "URI Too Long";
-        case 431: return "Request Header Fields Too Large";
-        case 500: return "Internal Server Error";
-        case 501: return "Not Implemented";
-        case 503: return "Service Unavailable";
-        case 505: return "HTTP Version Not Supported";
-        default: return "Unknown";
+        case 200:
+            return "OK";
+        case 400:
+            return "Bad Request";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 413:
+            return "Payload Too Large";
+        case 414:
+            return "URI Too Long";
+        case 431:
+            return "Request Header Fields Too Large";
+        case 500:
+            return "Internal Server Error";
+        case 501:
+            return "Not Implemented";
+        case 503:
+            return "Service Unavailable";
+        case 505:
+            return "HTTP Version Not Supported";
+        default:
+            return "Unknown";
     }
 }
 

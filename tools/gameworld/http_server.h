@@ -13,9 +13,9 @@
 
 struct HttpRequest {
     std::string method;
-    std::string target;  ///< path and query as sent
-    std::string path;    ///< target up to '?'
-    std::string query;   ///< target after '?', empty when there is none
+    std::string target;   ///< path and query as sent
+    std::string path;     ///< target up to '?'
+    std::string query;    ///< target after '?', empty when there is none
     std::string version;  ///< "HTTP/1.1"
     std::vector<std::pair<std::string, std::string>> headers;  ///< names in lower case
     std::string body;

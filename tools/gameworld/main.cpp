@@ -41,7 +41,8 @@ const char kUsage[] =
 
 /// A whole number from min to max, or -1.
 long ParseCount(const std::string& text, long min, long max) {
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
         return -1;
     long value = std::stol(text);
     return value < min || value > max ? -1 : value;
@@ -78,7 +79,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& err
             }
             if (arg == "--timeout") {
                 long seconds = ParseCount(value, 1, 3600);
-                if (seconds < 0) return error = "--timeout needs a number of seconds from 1 to 3600", false;
+                if (seconds < 0)
+                    return error = "--timeout needs a number of seconds from 1 to 3600", false;
                 line.server.readTimeoutMs = static_cast<int>(seconds * 1000);
             }
         } else {
@@ -142,7 +144,8 @@ int main(int argc, char** argv) {
         std::cerr << "quorvel-gameworld: stopped\n";
         return 0;
     } catch (const WorldFileError& e) {
-        std::cerr << "quorvel-gameworld: bad world file " << line.worldFile << ": " << e.what() << "\n";
+        std::cerr << "quorvel-gameworld: bad world file " << line.worldFile << ": " << e.what()
+                  << "\n";
         return 1;
     } catch (const std::exception& e) {
         std::cerr << "quorvel-gameworld: " << e.what() << "\n";

@@ -23,13 +23,19 @@ std::string ServerTime() {
 
 std::string Head(const World& world, const std::string& title) {
     return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"UTF-8\">\n"
-           "<title>" + world.name + " - " + title + "</title>\n"
+           "<title>" +
+           world.name + " - " + title +
+           "</title>\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
            "<meta name=\"robots\" content=\"noindex,nofollow\">\n"
            "<link rel=\"icon\" type=\"image/png\" href=\"img/favicon.png\">\n"
            "<link rel=\"stylesheet\" type=\"text/css\" href=\"css/compact.css\">\n"
-           "<style type=\"text/css\">" + StyleSheet() + "</style>\n"
-           "<script type=\"text/javascript\">" + ClientScript() + "</script>\n"
+           "<style type=\"text/css\">" +
+           StyleSheet() +
+           "</style>\n"
+           "<script type=\"text/javascript\">" +
+           ClientScript() +
+           "</script>\n"
            "</head>\n";
 }
 
@@ -40,8 +46,9 @@ std::string Header(const Viewer* viewer, int selected) {
                                            {"karte.php", "Map"},
                                            {"statistiken.php", "Statistics"},
                                            {"berichte.php", "Reports"}};
-    std::string out = "<body class=\"v35 webkit\">\n<div class=\"wrapper\">\n<div id=\"header\">\n"
-                      "<div id=\"logo\">QUORVEL</div>\n<div id=\"mtop\">\n";
+    std::string out =
+        "<body class=\"v35 webkit\">\n<div class=\"wrapper\">\n<div id=\"header\">\n"
+        "<div id=\"logo\">QUORVEL</div>\n<div id=\"mtop\">\n";
     for (int i = 0; i < 5; ++i) {
         out += "<a id=\"n" + Num(i + 1) + "\" href=\"" + kTabs[i][0] + "\"";
         if (i == selected) out += " class=\"selected\"";
@@ -54,18 +61,21 @@ std::string Header(const Viewer* viewer, int selected) {
 }
 
 std::string SideNavigation(const Viewer* viewer) {
-    std::string out = "<div id=\"mid\">\n<div id=\"side_navi\">\n<p>\n"
-                      "<a href=\"index.php\">Homepage</a>\n";
+    std::string out =
+        "<div id=\"mid\">\n<div id=\"side_navi\">\n<p>\n"
+        "<a href=\"index.php\">Homepage</a>\n";
     if (viewer) {
-        out += "<a href=\"spieler.php?uid=" + Num(viewer->account->playerId) + "\">Profile</a>\n"
+        out += "<a href=\"spieler.php?uid=" + Num(viewer->account->playerId) +
+               "\">Profile</a>\n"
                "<a href=\"dorf3.php\">Village overview</a>\n"
                "<a href=\"nachrichten.php\">Messages</a>\n"
                "<a href=\"logout.php\">Logout</a>\n";
     } else {
         out += "<a href=\"login.php\">Login</a>\n<a href=\"anmelden.php\">Register</a>\n";
     }
-    out += "</p>\n<p>\n<a href=\"manual.php\">Game rules</a>\n<a href=\"faq.php\">FAQ</a>\n"
-           "<a href=\"support.php\">Support</a>\n</p>\n</div>\n";
+    out +=
+        "</p>\n<p>\n<a href=\"manual.php\">Game rules</a>\n<a href=\"faq.php\">FAQ</a>\n"
+        "<a href=\"support.php\">Support</a>\n</p>\n</div>\n";
     return out;
 }
 
@@ -73,25 +83,29 @@ std::string SideNavigation(const Viewer* viewer) {
 std::string ResourceBar(const Viewer& viewer) {
     const WorldVillage& village = viewer.account->villages[viewer.village];
     static const char* const kIds[] = {"l4", "l3", "l2", "l1"};
-    std::string out = "<div id=\"res\">\n<table cellpadding=\"1\" cellspacing=\"1\" id=\"lres0\">\n"
-                      "<tbody><tr>\n";
+    std::string out =
+        "<div id=\"res\">\n<table cellpadding=\"1\" cellspacing=\"1\" id=\"lres0\">\n"
+        "<tbody><tr>\n";
     for (size_t i = 0; i < village.stocks.size(); ++i) {
         const WorldStock& stock = village.stocks[i];
         out += "<td><img class=\"r" + Num(i + 1) + "\" src=\"img/x.gif\" title=\"" + stock.name +
-               "\" alt=\"" + stock.name + "\"></td><td id=\"" + kIds[i % 4] + "\" title=" +
-               Num(stock.production) + ">" + Num(StockAmountAfter(stock, viewer.hours)) + "/" +
-               Num(stock.capacity) + "</td>\n";
+               "\" alt=\"" + stock.name + "\"></td><td id=\"" + kIds[i % 4] +
+               "\" title=" + Num(stock.production) + ">" +
+               Num(StockAmountAfter(stock, viewer.hours)) + "/" + Num(stock.capacity) + "</td>\n";
     }
-    out += "<td class=\"cons\"><img class=\"r5\" src=\"img/x.gif\" title=\"Crop consumption\" "
-           "alt=\"Crop consumption\"> " + Num(village.population) + "/" +
-           Num(village.cropProduction) + "</td>\n</tr></tbody>\n</table>\n</div>\n";
+    out +=
+        "<td class=\"cons\"><img class=\"r5\" src=\"img/x.gif\" title=\"Crop consumption\" "
+        "alt=\"Crop consumption\"> " +
+        Num(village.population) + "/" + Num(village.cropProduction) +
+        "</td>\n</tr></tbody>\n</table>\n</div>\n";
     return out;
 }
 
 std::string SideVillages(const Viewer& viewer) {
-    std::string out = "<div id=\"side_info\">\n<table id=\"vlist\" cellpadding=\"1\" "
-                      "cellspacing=\"1\">\n<thead><tr><th colspan=\"3\"><a href=\"dorf3.php\">"
-                      "Villages:</a></th></tr></thead>\n<tbody>\n";
+    std::string out =
+        "<div id=\"side_info\">\n<table id=\"vlist\" cellpadding=\"1\" "
+        "cellspacing=\"1\">\n<thead><tr><th colspan=\"3\"><a href=\"dorf3.php\">"
+        "Villages:</a></th></tr></thead>\n<tbody>\n";
     const std::vector<WorldVillage>& villages = viewer.account->villages;
     for (size_t i = 0; i < villages.size(); ++i) {
         const WorldVillage& village = villages[i];
@@ -107,12 +121,12 @@ std::string SideVillages(const Viewer& viewer) {
 /// Daily tasks and the help index, the same on every page.
 std::string TasksAndHelp() {
     static const char* const kTasks[][2] = {
-        {"Raise a woodcutter", "1/1"},      {"Raise a clay pit", "1/1"},
-        {"Raise an iron mine", "0/1"},      {"Raise a wheat field", "0/1"},
-        {"Read the game rules", "1/1"},     {"Look at the map", "0/1"},
+        {"Raise a woodcutter", "1/1"},          {"Raise a clay pit", "1/1"},
+        {"Raise an iron mine", "0/1"},          {"Raise a wheat field", "0/1"},
+        {"Read the game rules", "1/1"},         {"Look at the map", "0/1"},
         {"Visit a neighbour's profile", "0/1"}, {"Fill a warehouse", "0/1"},
-        {"Found a second village", "0/1"},  {"Join an alliance", "0/1"},
-        {"Reach 100 inhabitants", "0/1"},   {"Reach 500 inhabitants", "0/1"}};
+        {"Found a second village", "0/1"},      {"Join an alliance", "0/1"},
+        {"Reach 100 inhabitants", "0/1"},       {"Reach 500 inhabitants", "0/1"}};
     static const char* const kHelp[][2] = {
         {"Woodcutter", "Cuts wood, needed for nearly every building."},
         {"Clay pit", "Digs clay; walls and homes are built from it."},
@@ -126,8 +140,9 @@ std::string TasksAndHelp() {
         {"Village overview", "All villages of the account side by side."},
         {"Coordinates", "A village's place on the map, written as (x|y)."},
         {"Alliance", "Players who help and defend each other."}};
-    std::string out = "<div id=\"tasks\">\n<h2>Daily tasks</h2>\n<table class=\"tasks\" "
-                      "cellpadding=\"1\" cellspacing=\"1\">\n<tbody>\n";
+    std::string out =
+        "<div id=\"tasks\">\n<h2>Daily tasks</h2>\n<table class=\"tasks\" "
+        "cellpadding=\"1\" cellspacing=\"1\">\n<tbody>\n";
     for (const auto& task : kTasks)
         out += std::string("<tr><td class=\"task\">") + task[0] + "</td><td class=\"progress\">" +
                task[1] + "</td></tr>\n";
@@ -139,7 +154,8 @@ std::string TasksAndHelp() {
 }
 
 std::string Footer() {
-    return TasksAndHelp() + "<div id=\"footer\">\n<a href=\"impressum.php\">Imprint</a>|"
+    return TasksAndHelp() +
+           "<div id=\"footer\">\n<a href=\"impressum.php\">Imprint</a>|"
            "<a href=\"agb.php\">Terms</a>|<a href=\"privacy.php\">Privacy</a>|"
            "<a href=\"manual.php\">Game rules</a>\n<p>A world for trying the Quorvel bot. "
            "Everything here runs on this computer.</p>\n</div>\n</div>\n"
@@ -161,16 +177,21 @@ std::string WorldStatistics(const World& world) {
         players.push_back(&account);
         villages += account.villages.size();
     }
-    std::stable_sort(players.begin(), players.end(), [](const WorldAccount* a, const WorldAccount* b) {
-        return a->Population() > b->Population();
-    });
-    std::string out = "<h2>World statistics</h2>\n<table id=\"world_stats\" cellpadding=\"1\" "
-                      "cellspacing=\"1\">\n<tbody>\n<tr><th>Players</th><td>" +
-                      Num(static_cast<int64_t>(players.size())) + "</td></tr>\n<tr><th>Villages"
-                      "</th><td>" + Num(static_cast<int64_t>(villages)) + "</td></tr>\n</tbody>\n"
-                      "</table>\n<table id=\"top_players\" cellpadding=\"1\" cellspacing=\"1\">"
-                      "\n<thead><tr><th>#</th><th>Player</th><th>Tribe</th><th>Inhabitants</th>"
-                      "</tr></thead>\n<tbody>\n";
+    std::stable_sort(players.begin(), players.end(),
+                     [](const WorldAccount* a, const WorldAccount* b) {
+                         return a->Population() > b->Population();
+                     });
+    std::string out =
+        "<h2>World statistics</h2>\n<table id=\"world_stats\" cellpadding=\"1\" "
+        "cellspacing=\"1\">\n<tbody>\n<tr><th>Players</th><td>" +
+        Num(static_cast<int64_t>(players.size())) +
+        "</td></tr>\n<tr><th>Villages"
+        "</th><td>" +
+        Num(static_cast<int64_t>(villages)) +
+        "</td></tr>\n</tbody>\n"
+        "</table>\n<table id=\"top_players\" cellpadding=\"1\" cellspacing=\"1\">"
+        "\n<thead><tr><th>#</th><th>Player</th><th>Tribe</th><th>Inhabitants</th>"
+        "</tr></thead>\n<tbody>\n";
     for (size_t i = 0; i < players.size() && i < 10; ++i)
         out += "<tr><td>" + Num(static_cast<int64_t>(i + 1)) + ".</td><td>" + players[i]->name +
                "</td><td>" + players[i]->tribe + "</td><td>" + Num(players[i]->Population()) +
@@ -198,10 +219,10 @@ std::string AreaTitle(const World& world, const WorldField& field) {
 std::string FieldMap(const Viewer& viewer) {
     const World& world = *viewer.world;
     const WorldVillage& village = viewer.account->villages[viewer.village];
-    static const int kSpots[18][2] = {{101, 33}, {165, 32}, {224, 46}, {46, 63},  {138, 74},
-                                      {203, 94}, {262, 86}, {31, 117}, {83, 110}, {214, 142},
-                                      {269, 146}, {42, 171}, {93, 164}, {160, 184}, {239, 199},
-                                      {87, 217}, {140, 231}, {190, 232}};
+    static const int kSpots[18][2] = {{101, 33},  {165, 32},  {224, 46}, {46, 63},   {138, 74},
+                                      {203, 94},  {262, 86},  {31, 117}, {83, 110},  {214, 142},
+                                      {269, 146}, {42, 171},  {93, 164}, {160, 184}, {239, 199},
+                                      {87, 217},  {140, 231}, {190, 232}};
     std::string out = "<map name=\"rx\">\n";
     for (size_t i = 0; i < village.fields.size(); ++i) {
         std::string title = AreaTitle(world, village.fields[i]);
@@ -209,8 +230,9 @@ std::string FieldMap(const Viewer& viewer) {
                Num(kSpots[i % 18][0] + 12) + "," + Num(kSpots[i % 18][1] + 12) +
                ",28\" shape=\"circle\" title=\"" + title + "\" alt=\"" + title + "\">\n";
     }
-    out += "<area href=\"dorf2.php\" coords=\"144,131,36\" shape=\"circle\" title=\"Village "
-           "centre\" alt=\"Village centre\">\n</map>\n";
+    out +=
+        "<area href=\"dorf2.php\" coords=\"144,131,36\" shape=\"circle\" title=\"Village "
+        "centre\" alt=\"Village centre\">\n</map>\n";
     out += "<div id=\"village_map\" class=\"f3\">\n";
     for (size_t i = 0; i < village.fields.size(); ++i)
         out += "<img src=\"img/x.gif\" class=\"reslevel rf" + Num(i + 1) + " level" +
@@ -221,19 +243,22 @@ std::string FieldMap(const Viewer& viewer) {
 
 std::string ProductionTable(const Viewer& viewer) {
     const WorldVillage& village = viewer.account->villages[viewer.village];
-    std::string out = "<table id=\"production\" cellpadding=\"1\" cellspacing=\"1\">\n<thead>"
-                      "<tr><th colspan=\"3\">Production per hour:</th></tr></thead>\n<tbody>\n";
+    std::string out =
+        "<table id=\"production\" cellpadding=\"1\" cellspacing=\"1\">\n<thead>"
+        "<tr><th colspan=\"3\">Production per hour:</th></tr></thead>\n<tbody>\n";
     for (size_t i = 0; i < village.stocks.size(); ++i)
         out += "<tr><td class=\"ico\"><img class=\"r" + Num(i + 1) +
                "\" src=\"img/x.gif\" alt=\"\"></td><td class=\"res\">" + village.stocks[i].name +
                ":</td><td class=\"num\">" + Num(village.stocks[i].production) + "</td></tr>\n";
     out += "</tbody>\n</table>\n";
-    out += "<table id=\"troops\" cellpadding=\"1\" cellspacing=\"1\">\n<thead><tr><th colspan="
-           "\"3\">Troops:</th></tr></thead>\n<tbody><tr><td class=\"none\" colspan=\"3\">none"
-           "</td></tr></tbody>\n</table>\n";
-    out += "<table id=\"movements\" cellpadding=\"1\" cellspacing=\"1\">\n<thead><tr><th "
-           "colspan=\"3\">Troop movements:</th></tr></thead>\n<tbody><tr><td class=\"none\" "
-           "colspan=\"3\">none</td></tr></tbody>\n</table>\n";
+    out +=
+        "<table id=\"troops\" cellpadding=\"1\" cellspacing=\"1\">\n<thead><tr><th colspan="
+        "\"3\">Troops:</th></tr></thead>\n<tbody><tr><td class=\"none\" colspan=\"3\">none"
+        "</td></tr></tbody>\n</table>\n";
+    out +=
+        "<table id=\"movements\" cellpadding=\"1\" cellspacing=\"1\">\n<thead><tr><th "
+        "colspan=\"3\">Troop movements:</th></tr></thead>\n<tbody><tr><td class=\"none\" "
+        "colspan=\"3\">none</td></tr></tbody>\n</table>\n";
     return out;
 }
 
@@ -248,7 +273,7 @@ std::string TileText(const World& world, int64_t x, int64_t y, std::string& cssC
     uint64_t hash = static_cast<uint64_t>(x * 7919 + y * 104729) * 2654435761u;
     static const char* const kKinds[] = {"Abandoned valley", "Abandoned valley",
                                          "Unoccupied oasis", "Abandoned valley",
-                                         "Wilderness", "Abandoned valley"};
+                                         "Wilderness",       "Abandoned valley"};
     const char* kind = kKinds[(hash >> 7) % 6];
     cssClass = kind[0] == 'U' ? "oasis" : "free";
     return kind;
@@ -256,8 +281,9 @@ std::string TileText(const World& world, int64_t x, int64_t y, std::string& cssC
 
 std::string Surroundings(const Viewer& viewer) {
     const WorldVillage& village = viewer.account->villages[viewer.village];
-    std::string out = "<h2>Surroundings</h2>\n<table id=\"surroundings\" cellpadding=\"1\" "
-                      "cellspacing=\"1\">\n<tbody>\n";
+    std::string out =
+        "<h2>Surroundings</h2>\n<table id=\"surroundings\" cellpadding=\"1\" "
+        "cellspacing=\"1\">\n<tbody>\n";
     for (int64_t dy = 4; dy >= -4; --dy) {
         out += "<tr>";
         for (int64_t dx = -4; dx <= 4; ++dx) {
@@ -266,8 +292,8 @@ std::string Surroundings(const Viewer& viewer) {
             std::string cssClass;
             std::string text = TileText(*viewer.world, x, y, cssClass);
             if (dx == 0 && dy == 0) cssClass = "own";
-            out += "<td class=\"" + cssClass + "\"><a href=\"karte.php?x=" + Num(x) + "&amp;y=" +
-                   Num(y) + "\">" + text + "</a><br>" + Coordinates(x, y) + "</td>";
+            out += "<td class=\"" + cssClass + "\"><a href=\"karte.php?x=" + Num(x) +
+                   "&amp;y=" + Num(y) + "\">" + text + "</a><br>" + Coordinates(x, y) + "</td>";
         }
         out += "</tr>\n";
     }
@@ -288,10 +314,11 @@ std::string CostIcons(const FieldLevel& level) {
 
 /// The upgrade table of a field type, below the contract.
 std::string LevelTable(const FieldType& type, int current) {
-    std::string out = "<h2>Levels</h2>\n<table id=\"level_table\" cellpadding=\"1\" "
-                      "cellspacing=\"1\">\n<thead><tr><th>Level</th><th>Production</th><th>Wood"
-                      "</th><th>Clay</th><th>Iron</th><th>Wheat</th><th>Duration</th></tr></thead>"
-                      "\n<tbody>\n";
+    std::string out =
+        "<h2>Levels</h2>\n<table id=\"level_table\" cellpadding=\"1\" "
+        "cellspacing=\"1\">\n<thead><tr><th>Level</th><th>Production</th><th>Wood"
+        "</th><th>Clay</th><th>Iron</th><th>Wheat</th><th>Duration</th></tr></thead>"
+        "\n<tbody>\n";
     for (int level = 1; level <= type.MaxLevel(); ++level) {
         const FieldLevel& from = type.levels[level - 1];
         out += std::string("<tr") + (level == current + 1 ? " class=\"hl\"" : "") + "><td>" +
@@ -313,30 +340,36 @@ std::string LoginPage(const World& world, LoginProblem problem, const std::strin
     // The typed name goes back into the form only when it is safe to show as is.
     if (userName.find_first_of("<>\"&") == std::string::npos) shownName = userName;
     std::string content =
-        "<h1>Login</h1>\n<p>Welcome to " + world.name + ". Log in with your account's name "
+        "<h1>Login</h1>\n<p>Welcome to " + world.name +
+        ". Log in with your account's name "
         "and password; cookies must be enabled.</p>\n"
         "<form method=\"post\" name=\"snd\" action=\"dorf1.php\">\n"
         "<input type=\"hidden\" name=\"w\" value=\"\">\n"
-        "<input type=\"hidden\" name=\"login\" value=\"" + Num(static_cast<int64_t>(time(nullptr))) +
+        "<input type=\"hidden\" name=\"login\" value=\"" +
+        Num(static_cast<int64_t>(time(nullptr))) +
         "\">\n<table id=\"login_form\" cellpadding=\"1\" cellspacing=\"1\">\n<tbody>\n"
         "<tr class=\"top\"><th>Name:</th><td><input class=\"text\" type=\"text\" name=\"name\" "
-        "value=\"" + shownName + "\" maxlength=\"30\"> <span class=\"e f7\">" + nameNote +
+        "value=\"" +
+        shownName + "\" maxlength=\"30\"> <span class=\"e f7\">" + nameNote +
         "</span></td></tr>\n"
         "<tr class=\"btm\"><th>Password:</th><td><input class=\"text\" type=\"password\" "
-        "name=\"password\" value=\"\" maxlength=\"40\"> <span class=\"e f7\">" + passwordNote +
+        "name=\"password\" value=\"\" maxlength=\"40\"> <span class=\"e f7\">" +
+        passwordNote +
         "</span></td></tr>\n</tbody>\n</table>\n"
         "<p class=\"remember\"><input type=\"checkbox\" class=\"check\" name=\"lowRes\" "
         "value=\"1\"> Reduced graphics</p>\n"
         "<p class=\"btn\"><input type=\"image\" value=\"login\" name=\"s1\" id=\"btn_login\" "
         "src=\"img/x.gif\" alt=\"Login\"></p>\n</form>\n"
         "<p>Forgot your password? Ask the person who runs this world: passwords stand in its "
-        "world file.</p>\n" + News() + WorldStatistics(world);
-    std::string side = "<div id=\"side_info\">\n<div id=\"search\">\n<h2>Find a player</h2>\n"
-                       "<form action=\"statistiken.php\" method=\"get\">\n"
-                       "<input class=\"text\" type=\"text\" name=\"spieler\" value=\"\">\n"
-                       "<input type=\"hidden\" name=\"id\" value=\"1\">\n"
-                       "<input type=\"submit\" name=\"go\" value=\"Search\">\n</form>\n</div>\n"
-                       "</div>\n";
+        "world file.</p>\n" +
+        News() + WorldStatistics(world);
+    std::string side =
+        "<div id=\"side_info\">\n<div id=\"search\">\n<h2>Find a player</h2>\n"
+        "<form action=\"statistiken.php\" method=\"get\">\n"
+        "<input class=\"text\" type=\"text\" name=\"spieler\" value=\"\">\n"
+        "<input type=\"hidden\" name=\"id\" value=\"1\">\n"
+        "<input type=\"submit\" name=\"go\" value=\"Search\">\n</form>\n</div>\n"
+        "</div>\n";
     return Head(world, "Login") + Header(nullptr, -1) + SideNavigation(nullptr) +
            "<div id=\"content\" class=\"login\">\n" + content + "</div>\n" + side + "</div>\n" +
            Footer();
@@ -350,32 +383,46 @@ std::string ResourcePage(const Viewer& viewer) {
 }
 
 std::string ProfilePage(const Viewer& viewer, const WorldAccount& shown) {
-    std::string alliance = shown.hasAlliance ? "<a href=\"allianz.php?aid=" +
-                                                   Num(shown.allianceId) + "\">" +
-                                                   shown.allianceName + "</a>"
-                                             : "-";
+    std::string alliance = shown.hasAlliance
+                               ? "<a href=\"allianz.php?aid=" + Num(shown.allianceId) + "\">" +
+                                     shown.allianceName + "</a>"
+                               : "-";
     std::string content =
         "<h1>Player profile</h1>\n<table id=\"profile\" cellpadding=\"1\" cellspacing=\"1\">\n"
-        "<thead><tr><th colspan=\"2\">Player " + shown.name + "</th></tr>\n"
+        "<thead><tr><th colspan=\"2\">Player " +
+        shown.name +
+        "</th></tr>\n"
         "<tr><td>Details</td><td>Description</td></tr></thead>\n<tbody>\n"
         "<tr><td class=\"details\">\n<table class=\"transparent\" cellpadding=\"0\" "
         "cellspacing=\"0\">\n"
-        "<tr><th>Player:</th><td>" + shown.name + "</td></tr>\n"
-        "<tr><td class=\"lbl\">Rank:</td><td class=\"val\">" + Num(shown.rank) + "</td></tr>\n"
-        "<tr><td>Tribe:</td><td>" + shown.tribe + "</td></tr>\n"
-        "<tr><td>Alliance:</td><td>" + alliance + "</td></tr>\n"
-        "<tr><td>Villages:</td><td>" + Num(static_cast<int64_t>(shown.villages.size())) +
+        "<tr><th>Player:</th><td>" +
+        shown.name +
         "</td></tr>\n"
-        "<tr><td>Population:</td><td>" + Num(shown.Population()) + "</td></tr>\n"
-        "</table>\n</td>\n<td class=\"desc\">A player of " + viewer.world->name +
+        "<tr><td class=\"lbl\">Rank:</td><td class=\"val\">" +
+        Num(shown.rank) +
+        "</td></tr>\n"
+        "<tr><td>Tribe:</td><td>" +
+        shown.tribe +
+        "</td></tr>\n"
+        "<tr><td>Alliance:</td><td>" +
+        alliance +
+        "</td></tr>\n"
+        "<tr><td>Villages:</td><td>" +
+        Num(static_cast<int64_t>(shown.villages.size())) +
+        "</td></tr>\n"
+        "<tr><td>Population:</td><td>" +
+        Num(shown.Population()) +
+        "</td></tr>\n"
+        "</table>\n</td>\n<td class=\"desc\">A player of " +
+        viewer.world->name +
         ".<br>Peaceful farmer, open for trade once the markets open.</td></tr>\n"
         "</tbody>\n</table>\n"
         "<table id=\"villages\" cellpadding=\"1\" cellspacing=\"1\">\n<thead><tr><th colspan="
         "\"3\">Villages:</th></tr>\n<tr><td>Name</td><td>Inhabitants</td><td>Coordinates</td>"
         "</tr></thead>\n<tbody>\n";
     for (const WorldVillage& village : shown.villages) {
-        content += "<tr><td class=\"nam\"><a href=\"karte.php?d=" + Num(village.id) + "&amp;c=1a\">" +
-                   village.name + "</a>";
+        content += "<tr><td class=\"nam\"><a href=\"karte.php?d=" + Num(village.id) +
+                   "&amp;c=1a\">" + village.name + "</a>";
         if (village.capital) content += " <span class=\"mark\">(Capital)</span>";
         content += "</td><td>" + Num(village.population) + "</td><td>" +
                    Coordinates(village.x, village.y) + "</td></tr>\n";
@@ -397,14 +444,17 @@ std::string OverviewPage(const Viewer& viewer) {
         const WorldVillage& village = account.villages[i];
         content += std::string("<tr") + (i == viewer.village ? " class=\"hl\"" : "") +
                    "><td class=\"vil fc\"><a href=\"dorf1.php?newdid=" + Num(village.id) + "\">" +
-                   village.name + "</a></td><td class=\"att\"><span class=\"none\">-</span></td>"
+                   village.name +
+                   "</a></td><td class=\"att\"><span class=\"none\">-</span></td>"
                    "<td class=\"bui\"><span class=\"none\">-</span></td><td class=\"tro\"><span "
                    "class=\"none\">-</span></td><td class=\"tra lc\">0/0</td></tr>\n";
     }
-    content += "</tbody>\n</table>\n<h2>Warehouse</h2>\n<table id=\"warehouse\" cellpadding=\"1\" "
-               "cellspacing=\"1\">\n<thead><tr><th>Village</th>";
+    content +=
+        "</tbody>\n</table>\n<h2>Warehouse</h2>\n<table id=\"warehouse\" cellpadding=\"1\" "
+        "cellspacing=\"1\">\n<thead><tr><th>Village</th>";
     if (!account.villages.empty())
-        for (const WorldStock& stock : account.villages[0].stocks) content += "<th>" + stock.name + "</th>";
+        for (const WorldStock& stock : account.villages[0].stocks)
+            content += "<th>" + stock.name + "</th>";
     content += "</tr></thead>\n<tbody>\n";
     for (const WorldVillage& village : account.villages) {
         content += "<tr><th>" + village.name + "</th>";
@@ -423,33 +473,37 @@ std::string BuildPage(const Viewer& viewer, size_t fieldNumber) {
     const FieldType& type = TypeOf(*viewer.world, field);
     const FieldLevel& now = type.levels[field.level];
     std::string content =
-        "<h1>" + type.name + " <span class=\"level\">level " + Num(field.level) + "</span></h1>\n"
+        "<h1>" + type.name + " <span class=\"level\">level " + Num(field.level) +
+        "</span></h1>\n"
         "<p class=\"build_desc\"><a href=\"#\" onclick=\"return Popup(0,4);\" class=\"build_logo\">"
-        "<img class=\"building g" + Num(static_cast<int64_t>(field.type) + 1) +
-        "\" src=\"img/x.gif\" alt=\"" + type.name + "\"></a>\nEvery level of this field raises "
+        "<img class=\"building g" +
+        Num(static_cast<int64_t>(field.type) + 1) + "\" src=\"img/x.gif\" alt=\"" + type.name +
+        "\"></a>\nEvery level of this field raises "
         "what the village gains each hour.</p>\n"
         "<table id=\"build_value\" cellpadding=\"1\" cellspacing=\"1\">\n"
-        "<tr><th>Current production:</th><td><b>" + Num(now.production) +
-        "</b> per hour</td></tr>\n";
+        "<tr><th>Current production:</th><td><b>" +
+        Num(now.production) + "</b> per hour</td></tr>\n";
     if (field.level < type.MaxLevel()) {
         int next = field.level + 1;
         content += "<tr><th>Production at level " + Num(next) + ":</th><td><b>" +
-                   Num(type.levels[next].production) + "</b> per hour</td></tr>\n</table>\n"
-                   "<p id=\"contract\"><b>Costs</b> for upgrading to level " + Num(next) +
-                   ":<br>\n" + CostIcons(now) +
+                   Num(type.levels[next].production) +
+                   "</b> per hour</td></tr>\n</table>\n"
+                   "<p id=\"contract\"><b>Costs</b> for upgrading to level " +
+                   Num(next) + ":<br>\n" + CostIcons(now) +
                    "<img class=\"r5\" src=\"img/x.gif\" alt=\"Crop consumption\" "
                    "title=\"Crop consumption\">1 | <img class=\"clock\" src=\"img/clock.gif\" "
-                   "alt=\"Duration\" title=\"Duration\"> " + FormatDuration(now.seconds) +
+                   "alt=\"Duration\" title=\"Duration\"> " +
+                   FormatDuration(now.seconds) +
                    "<br>\n<span class=\"none\">Building orders are not taken in this world."
                    "</span></p>\n";
     } else {
-        content += "</table>\n<p class=\"none\">" + type.name +
-                   " is fully upgraded.</p>\n";
+        content += "</table>\n<p class=\"none\">" + type.name + " is fully upgraded.</p>\n";
     }
     content += LevelTable(type, field.level);
     return Layout(viewer, type.name, 0, content);
 }
 
 std::string MessagePage(const Viewer& viewer, const std::string& title, const std::string& text) {
-    return Layout(viewer, title, -1, "<h1>" + title + "</h1>\n<p class=\"error\">" + text + "</p>\n");
+    return Layout(viewer, title, -1,
+                  "<h1>" + title + "</h1>\n<p class=\"error\">" + text + "</p>\n");
 }

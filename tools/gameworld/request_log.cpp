@@ -7,7 +7,8 @@
 
 RequestLog::RequestLog(const std::string& path) {
     file_ = std::fopen(path.c_str(), "a");
-    if (!file_) throw std::runtime_error("cannot open the log file " + path + ": " + std::strerror(errno));
+    if (!file_)
+        throw std::runtime_error("cannot open the log file " + path + ": " + std::strerror(errno));
 }
 
 RequestLog::~RequestLog() {

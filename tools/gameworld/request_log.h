@@ -14,7 +14,8 @@ public:
     RequestLog(const RequestLog&) = delete;
     RequestLog& operator=(const RequestLog&) = delete;
 
-    void Write(const std::string& method, const std::string& target, bool sessionCookie, int status);
+    void Write(const std::string& method, const std::string& target, bool sessionCookie,
+               int status);
 
 private:
     std::mutex mutex_;

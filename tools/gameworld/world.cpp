@@ -3,10 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 using nlohmann::json;
 
@@ -35,8 +34,8 @@ int64_t ReadInteger(const json& object, const std::string& key, const std::strin
                          ? INT64_MAX
                          : value.get<int64_t>();
     if (number < min || number > max)
-        Fail(path, "must be from " + std::to_string(min) + " to " + std::to_string(max) +
-                       ", is " + value.dump());
+        Fail(path, "must be from " + std::to_string(min) + " to " + std::to_string(max) + ", is " +
+                       value.dump());
     return number;
 }
 
@@ -86,7 +85,8 @@ FieldType ReadFieldType(const json& item, const std::string& key) {
         bool last = i + 1 == levels.size();
         if (!last) {
             const json& cost = ReadArray(levels[i], levelKey, "cost");
-            if (cost.size() != 4) Fail(levelKey + ".cost", "must hold four numbers: wood, clay, iron, wheat");
+            if (cost.size() != 4)
+                Fail(levelKey + ".cost", "must hold four numbers: wood, clay, iron, wheat");
             for (size_t r = 0; r < 4; ++r) {
                 if (!cost[r].is_number_integer() || cost[r].get<int64_t>() < 0 ||
                     cost[r].get<int64_t>() > kBig)
@@ -140,8 +140,8 @@ WorldVillage ReadVillage(const World& world, const json& item, const std::string
     village.cropProduction = ReadInteger(item, key, "cropProduction", -kBig, kBig);
     const json& stocks = ReadArray(item, key, "stocks");
     if (stocks.size() != kStocksPerVillage)
-        Fail(key + ".stocks", "must have 4 entries (wood, clay, iron, wheat), has " +
-                                  std::to_string(stocks.size()));
+        Fail(key + ".stocks",
+             "must have 4 entries (wood, clay, iron, wheat), has " + std::to_string(stocks.size()));
     for (size_t i = 0; i < stocks.size(); ++i)
         village.stocks.push_back(ReadStock(stocks[i], Item(key + ".stocks", i)));
     const json& fields = ReadArray(item, key, "fields");
@@ -196,7 +196,8 @@ void CheckUnique(const World& world) {
     for (size_t a = 0; a < world.accounts.size(); ++a) {
         const WorldAccount& account = world.accounts[a];
         std::string key = Item("accounts", a);
-        if (!names.insert(account.name).second) Fail(key + ".name", "is used twice: " + account.name);
+        if (!names.insert(account.name).second)
+            Fail(key + ".name", "is used twice: " + account.name);
         if (!players.insert(account.playerId).second)
             Fail(key + ".playerId", "is used twice: " + std::to_string(account.playerId));
         for (size_t v = 0; v < account.villages.size(); ++v)

@@ -16,9 +16,9 @@ public:
 
 /// What one level of a field type produces and what the next level costs.
 struct FieldLevel {
-    int64_t production = 0;  ///< per hour at this level
+    int64_t production = 0;          ///< per hour at this level
     int64_t cost[4] = {0, 0, 0, 0};  ///< wood, clay, iron, wheat for the next level
-    int64_t seconds = 0;  ///< duration of the upgrade to the next level
+    int64_t seconds = 0;             ///< duration of the upgrade to the next level
 };
 
 /// A kind of resource field with its table of levels (index = level).
@@ -31,7 +31,7 @@ struct FieldType {
 
 struct WorldStock {
     std::string name;
-    int64_t amount = 0;  ///< at the moment the world starts
+    int64_t amount = 0;      ///< at the moment the world starts
     int64_t production = 0;  ///< per hour, may be negative
     int64_t capacity = 0;
 };
