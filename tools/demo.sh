@@ -12,6 +12,10 @@ set -euo pipefail
 
 build=${1:?usage: tools/demo.sh BUILD_DIR}
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+if [[ ! -d $build ]]; then
+  echo "demo: no build directory $build; build first (make build)" >&2
+  exit 1
+fi
 build=$(cd "$build" && pwd)
 world_file=${QUORVEL_DEMO_WORLD:-$repo/tools/gameworld/worlds/demo.json}
 user=${QUORVEL_DEMO_USER:-aldric}

@@ -363,7 +363,7 @@ TEST(WorldServer, BadWorldFilesAreRefusedWithTheKeyAndTheFault) {
     EXPECT_NE(broken.errorOutput.find("not valid JSON"), std::string::npos);
     std::remove(path.c_str());
     GameWorldRun missing = RunGameWorld({"--port", "0", "--world", path});
-    EXPECT_NE(missing.errorOutput.find("cannot read the world file"), std::string::npos);
+    EXPECT_NE(missing.errorOutput.find("bad world file " + path + ": cannot be read"), std::string::npos);
 }
 
 TEST(WorldServer, TheDemoWorldLoads) {

@@ -1,7 +1,9 @@
 #include "world.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -255,7 +257,7 @@ World ParseWorld(const std::string& text) {
 
 World LoadWorldFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw WorldFileError("cannot read the world file " + path);
+    if (!in) throw WorldFileError(std::string("cannot be read: ") + std::strerror(errno));
     std::ostringstream text;
     text << in.rdbuf();
     return ParseWorld(text.str());
