@@ -343,7 +343,12 @@ void HttpServer::Run(int stopFd) {
         if (fds[1].revents) break;
         if (!(fds[0].revents & POLLIN)) continue;
         int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) continue;
+        if (fd < 0) {
+            // Out of descriptors: wait for connections to end instead of spinning.
+            if (errno == EMFILE || errno == ENFILE)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
         if (active_.load() >= options_.maxConnections) {
             SendAll(fd, Serialize(ErrorResponse(503), false, false, true));
             close(fd);
