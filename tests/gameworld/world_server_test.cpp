@@ -88,7 +88,7 @@ std::string Exchange(uint16_t port, const std::string& request) {
 
 /// The session cookie pair of a login answer.
 std::string LoginPair(uint16_t port) {
-    std::string body = "w=&login=1&name=bob&password=hunter2&lowRes=&s1=";
+    std::string body = "screen=&stamp=1&name=bob&password=hunter2&simple_view=&submit=";
     std::string answer =
         Exchange(port, "POST /dorf1.php HTTP/1.1\nConnection: close\nContent-Length: " +
                            std::to_string(body.size()) + "\n\n" + body + "\n");
@@ -223,7 +223,8 @@ TEST(WorldServer, PagesAreFullSizedAndCarryEachMarkerOnce) {
 
 /// The resource bar entries "production>amount/capacity" of a village of alice.
 std::vector<std::string> StockEntries(uint16_t port, int villageId) {
-    std::string login = "w=&login=1&name=alice&password=s3cret+pass%26word&lowRes=&s1=";
+    std::string login =
+        "screen=&stamp=1&name=alice&password=s3cret+pass%26word&simple_view=&submit=";
     std::string answer =
         Exchange(port, "POST /dorf1.php HTTP/1.1\nContent-Length: " + std::to_string(login.size()) +
                            "\n\n" + login);
@@ -363,7 +364,8 @@ TEST(WorldServer, BadWorldFilesAreRefusedWithTheKeyAndTheFault) {
     EXPECT_NE(broken.errorOutput.find("not valid JSON"), std::string::npos);
     std::remove(path.c_str());
     GameWorldRun missing = RunGameWorld({"--port", "0", "--world", path});
-    EXPECT_NE(missing.errorOutput.find("bad world file " + path + ": cannot be read"), std::string::npos);
+    EXPECT_NE(missing.errorOutput.find("bad world file " + path + ": cannot be read"),
+              std::string::npos);
 }
 
 TEST(WorldServer, TheDemoWorldLoads) {

@@ -19,74 +19,65 @@ table { border-collapse: collapse; empty-cells: show; }
 table th { background-color: #efefef; font-weight: bold; padding: 2px 7px; text-align: left; }
 table td { padding: 2px 7px; vertical-align: top; }
 table thead th { border-bottom: 1px solid #c0c0c0; }
-table tbody tr.hl td, table tbody tr:hover td { background-color: #f3f8e8; }
+table tbody tr.current td, table tbody tr:hover td { background-color: #f3f8e8; }
 table.transparent td, table.transparent th { background: none; border: 0; }
 div.wrapper { width: 980px; margin: 0 auto; position: relative; }
 #header { height: 100px; background: #3a5a1a; position: relative; }
 #header #logo { position: absolute; left: 12px; top: 18px; width: 170px; height: 64px; color: #fff; font-size: 26px; font-weight: bold; letter-spacing: 2px; }
-#mtop { position: absolute; left: 220px; top: 24px; }
-#mtop a { display: inline-block; width: 72px; height: 56px; margin-right: 6px; color: #fff; text-align: center; padding-top: 36px; box-sizing: border-box; }
-#mtop a.selected { background-color: #567a2e; border-radius: 6px; }
-#mtop a#n1 { background-position: 0 0; }
-#mtop a#n2 { background-position: -72px 0; }
-#mtop a#n3 { background-position: -144px 0; }
-#mtop a#n4 { background-position: -216px 0; }
-#mtop a#n5 { background-position: -288px 0; }
-#mid { position: relative; min-height: 520px; }
-#side_navi { position: absolute; left: 0; top: 0; width: 140px; padding: 10px 0 0 10px; }
-#side_navi p { margin: 0 0 14px 0; line-height: 18px; }
-#side_navi a { display: block; color: #333; }
-#side_navi a:hover { color: #0a0; }
+#top_menu { position: absolute; left: 220px; top: 24px; }
+#top_menu a { display: inline-block; width: 72px; height: 56px; margin-right: 6px; color: #fff; text-align: center; padding-top: 36px; box-sizing: border-box; }
+#top_menu a.selected { background-color: #567a2e; border-radius: 6px; }
+#top_menu a#tab1 { background-position: 0 0; }
+#top_menu a#tab2 { background-position: -72px 0; }
+#top_menu a#tab3 { background-position: -144px 0; }
+#top_menu a#tab4 { background-position: -216px 0; }
+#top_menu a#tab5 { background-position: -288px 0; }
+#middle { position: relative; min-height: 520px; }
+#side_menu { position: absolute; left: 0; top: 0; width: 140px; padding: 10px 0 0 10px; }
+#side_menu p { margin: 0 0 14px 0; line-height: 18px; }
+#side_menu a { display: block; color: #333; }
+#side_menu a:hover { color: #0a0; }
 #content { margin-left: 160px; width: 540px; padding: 10px 20px 20px 20px; min-height: 480px; }
-#side_info { position: absolute; right: 0; top: 10px; width: 220px; }
-#side_info table { width: 100%; }
-#side_info td.dot { width: 14px; color: #999; }
-#side_info td.link a { color: #252; }
-#side_info tr.hl td.dot { color: #0a0; font-weight: bold; }
-#res { position: relative; height: 30px; margin: 6px 0 0 160px; }
-#res table { font-size: 11px; white-space: nowrap; }
-#res td { padding: 2px 3px; vertical-align: middle; }
-#res img { width: 18px; height: 12px; }
-#res td.cons { padding-left: 14px; }
-img.r1 { background-color: #8b5a2b; }
-img.r2 { background-color: #c96f3b; }
-img.r3 { background-color: #8c8c8c; }
-img.r4 { background-color: #e4c446; }
-img.r5 { background-color: #b7a24c; }
+#side_panel { position: absolute; right: 0; top: 10px; width: 220px; }
+#side_panel table { width: 100%; }
+#side_panel td.dot { width: 14px; color: #999; }
+#side_panel td.link a { color: #252; }
+#side_panel tr.current td.dot { color: #0a0; font-weight: bold; }
+#stock_bar { position: relative; height: 30px; margin: 6px 0 0 160px; }
+#stock_bar table { font-size: 11px; white-space: nowrap; }
+#stock_bar td { padding: 2px 3px; vertical-align: middle; }
+#stock_bar img { width: 18px; height: 12px; }
+#stock_bar td.cons { padding-left: 14px; }
+img.res1 { background-color: #8b5a2b; }
+img.res2 { background-color: #c96f3b; }
+img.res3 { background-color: #8c8c8c; }
+img.res4 { background-color: #e4c446; }
+img.res5 { background-color: #b7a24c; }
 img.clock { width: 18px; height: 12px; background-color: #9ab; }
 #village_map { position: relative; width: 536px; height: 300px; background-color: #cfe3a8; border-radius: 150px; margin: 10px 0 16px 0; }
-#village_map img.reslevel { position: absolute; width: 22px; height: 22px; border-radius: 11px; background-color: #fff8; text-align: center; }
-#village_map .rf1 { left: 101px; top: 33px; } #village_map .rf2 { left: 165px; top: 32px; }
-#village_map .rf3 { left: 224px; top: 46px; } #village_map .rf4 { left: 46px; top: 63px; }
-#village_map .rf5 { left: 138px; top: 74px; } #village_map .rf6 { left: 203px; top: 94px; }
-#village_map .rf7 { left: 262px; top: 86px; } #village_map .rf8 { left: 31px; top: 117px; }
-#village_map .rf9 { left: 83px; top: 110px; } #village_map .rf10 { left: 214px; top: 142px; }
-#village_map .rf11 { left: 269px; top: 146px; } #village_map .rf12 { left: 42px; top: 171px; }
-#village_map .rf13 { left: 93px; top: 164px; } #village_map .rf14 { left: 160px; top: 184px; }
-#village_map .rf15 { left: 239px; top: 199px; } #village_map .rf16 { left: 87px; top: 217px; }
-#village_map .rf17 { left: 140px; top: 231px; } #village_map .rf18 { left: 190px; top: 232px; }
+#village_map img.field-level { position: absolute; width: 22px; height: 22px; border-radius: 11px; background-color: #fff8; text-align: center; }
 #production, #troops, #movements, #surroundings { width: 100%; margin-bottom: 14px; }
 #production td.num, #troops td.num { text-align: right; }
 #surroundings td { text-align: center; width: 11%; font-size: 10px; }
 #surroundings td.own { background-color: #e7f2d4; font-weight: bold; }
-#surroundings td.oasis { background-color: #d9ead3; }
+#surroundings td.water { background-color: #d9ead3; }
 #surroundings td.occupied { background-color: #f4e2c8; }
-#build_value, #level_table { width: 100%; margin-bottom: 10px; }
+#production_values, #level_table { width: 100%; margin-bottom: 10px; }
 #level_table td { text-align: right; }
-#contract { line-height: 22px; background-color: #fafafa; border: 1px solid #ddd; padding: 6px 10px; }
-#contract img { vertical-align: middle; margin-right: 2px; }
+#upgrade { line-height: 22px; background-color: #fafafa; border: 1px solid #ddd; padding: 6px 10px; }
+#upgrade img { vertical-align: middle; margin-right: 2px; }
 #profile, #villages, #overview, #warehouse { width: 100%; margin-bottom: 16px; }
 #profile td.details { width: 50%; }
-#villages td.nam a { font-weight: bold; }
+#villages td.name a { font-weight: bold; }
 #villages span.mark { color: #777; font-size: 11px; }
-#overview td.vil { font-weight: bold; }
+#overview td.village { font-weight: bold; }
 #overview span.none, #warehouse span.none { color: #aaa; }
 #overview_tabs a { display: inline-block; padding: 3px 10px; margin-right: 3px; background-color: #eee; }
 #overview_tabs a.selected { background-color: #cde0b0; }
-#login_form { margin: 10px 0; }
-#login_form th { width: 90px; }
-#login_form input.text { width: 160px; }
-#login_form span.e { color: #d00; font-weight: bold; margin-left: 8px; }
+#login_fields { margin: 10px 0; }
+#login_fields th { width: 90px; }
+#login_fields input.text { width: 160px; }
+#login_fields span.note { color: #d00; font-weight: bold; margin-left: 8px; }
 p.remember { margin: 6px 0 10px 90px; }
 p.btn { margin-left: 90px; }
 p.error, span.error { color: #d00; }
@@ -99,7 +90,6 @@ p.error, span.error { color: #d00; }
 #footer a { color: #666; margin: 0 6px; }
 #stime { position: absolute; right: 10px; top: 4px; color: #dfd; font-size: 11px; }
 .none { color: #aaa; }
-.f7 { font-size: 11px; }
 .c { color: #999; }
 )CSS";
     return kStyle;
@@ -121,7 +111,7 @@ function parseDuration(text) {
     return parseInt(parts[0], 10) * 3600 + parseInt(parts[1], 10) * 60 + parseInt(parts[2], 10);
 }
 function serverClock() {
-    var node = document.getElementById('tp1');
+    var node = document.getElementById('server_time');
     if (!node) return;
     var seconds = parseDuration(node.innerHTML) + 1;
     node.innerHTML = formatDuration(seconds % 86400);
@@ -155,21 +145,21 @@ function countdowns() {
         nodes[i].innerHTML = left > 0 ? formatDuration(left) : '0:00:00';
     }
 }
-function Popup(page, section) {
-    var box = document.getElementById('ce');
+function ShowHelp(topic) {
+    var box = document.getElementById('help_box');
     if (!box) return false;
     box.style.display = 'block';
-    box.setAttribute('data-page', page + ':' + section);
+    box.setAttribute('data-topic', topic);
     return false;
 }
-function closePopup() {
-    var box = document.getElementById('ce');
+function closeHelp() {
+    var box = document.getElementById('help_box');
     if (box) box.style.display = 'none';
     return false;
 }
 function onLoad() {
     quorvel.counters = [];
-    var ids = ['l4', 'l3', 'l2', 'l1'];
+    var ids = ['stock1', 'stock2', 'stock3', 'stock4'];
     for (var i = 0; i < ids.length; i++) {
         var c = resourceCounter(ids[i]);
         if (c) quorvel.counters.push(c);
@@ -179,8 +169,8 @@ function onLoad() {
         advanceResources();
         countdowns();
     }, 1000);
-    var form = document.forms['snd'];
-    if (form && form.w) form.w.value = screen.width + ':' + screen.height;
+    var form = document.forms['login_form'];
+    if (form && form.screen) form.screen.value = screen.width + ':' + screen.height;
 }
 window.onload = onLoad;
 )JS";

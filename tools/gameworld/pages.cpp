@@ -1,6 +1,7 @@
 #include "pages.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <vector>
 
@@ -29,7 +30,7 @@ std::string Head(const World& world, const std::string& title) {
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
            "<meta name=\"robots\" content=\"noindex,nofollow\">\n"
            "<link rel=\"icon\" type=\"image/png\" href=\"img/favicon.png\">\n"
-           "<link rel=\"stylesheet\" type=\"text/css\" href=\"css/compact.css\">\n"
+           "<link rel=\"stylesheet\" type=\"text/css\" href=\"css/game.css\">\n"
            "<style type=\"text/css\">" +
            StyleSheet() +
            "</style>\n"
@@ -42,19 +43,19 @@ std::string Head(const World& world, const std::string& title) {
 /// Top bar; the player link in it is the only player link of the page's chrome.
 std::string Header(const Viewer* viewer, int selected) {
     static const char* const kTabs[][2] = {{"dorf1.php", "Resources"},
-                                           {"dorf2.php", "Village"},
-                                           {"karte.php", "Map"},
-                                           {"statistiken.php", "Statistics"},
-                                           {"berichte.php", "Reports"}};
+                                           {"village.php", "Village"},
+                                           {"map.php", "Map"},
+                                           {"statistics.php", "Statistics"},
+                                           {"reports.php", "Reports"}};
     std::string out =
-        "<body class=\"v35 webkit\">\n<div class=\"wrapper\">\n<div id=\"header\">\n"
-        "<div id=\"logo\">QUORVEL</div>\n<div id=\"mtop\">\n";
+        "<body class=\"game\">\n<div class=\"wrapper\">\n<div id=\"header\">\n"
+        "<div id=\"logo\">QUORVEL</div>\n<div id=\"top_menu\">\n";
     for (int i = 0; i < 5; ++i) {
-        out += "<a id=\"n" + Num(i + 1) + "\" href=\"" + kTabs[i][0] + "\"";
+        out += "<a id=\"tab" + Num(i + 1) + "\" href=\"" + kTabs[i][0] + "\"";
         if (i == selected) out += " class=\"selected\"";
         out += " accesskey=\"" + Num(i + 1) + "\">" + kTabs[i][1] + "</a>\n";
     }
-    out += "</div>\n<div id=\"stime\">Server time: <span id=\"tp1\">" + ServerTime() +
+    out += "</div>\n<div id=\"stime\">Server time: <span id=\"server_time\">" + ServerTime() +
            "</span></div>\n</div>\n";
     if (viewer) out += "<!-- signed in as " + viewer->account->name + " -->\n";
     return out;
@@ -62,16 +63,16 @@ std::string Header(const Viewer* viewer, int selected) {
 
 std::string SideNavigation(const Viewer* viewer) {
     std::string out =
-        "<div id=\"mid\">\n<div id=\"side_navi\">\n<p>\n"
+        "<div id=\"middle\">\n<div id=\"side_menu\">\n<p>\n"
         "<a href=\"index.php\">Homepage</a>\n";
     if (viewer) {
         out += "<a href=\"spieler.php?uid=" + Num(viewer->account->playerId) +
                "\">Profile</a>\n"
                "<a href=\"dorf3.php\">Village overview</a>\n"
-               "<a href=\"nachrichten.php\">Messages</a>\n"
+               "<a href=\"messages.php\">Messages</a>\n"
                "<a href=\"logout.php\">Logout</a>\n";
     } else {
-        out += "<a href=\"login.php\">Login</a>\n<a href=\"anmelden.php\">Register</a>\n";
+        out += "<a href=\"index.php#login\">Login</a>\n<a href=\"register.php\">Register</a>\n";
     }
     out +=
         "</p>\n<p>\n<a href=\"manual.php\">Game rules</a>\n<a href=\"faq.php\">FAQ</a>\n"
@@ -82,19 +83,19 @@ std::string SideNavigation(const Viewer* viewer) {
 /// The resource bar: four stocks and, fifth, the village's crop balance.
 std::string ResourceBar(const Viewer& viewer) {
     const WorldVillage& village = viewer.account->villages[viewer.village];
-    static const char* const kIds[] = {"l4", "l3", "l2", "l1"};
     std::string out =
-        "<div id=\"res\">\n<table cellpadding=\"1\" cellspacing=\"1\" id=\"lres0\">\n"
+        "<div id=\"stock_bar\">\n<table cellpadding=\"1\" cellspacing=\"1\" id=\"lres0\">\n"
         "<tbody><tr>\n";
     for (size_t i = 0; i < village.stocks.size(); ++i) {
         const WorldStock& stock = village.stocks[i];
-        out += "<td><img class=\"r" + Num(i + 1) + "\" src=\"img/x.gif\" title=\"" + stock.name +
-               "\" alt=\"" + stock.name + "\"></td><td id=\"" + kIds[i % 4] +
+        out += "<td><img class=\"icon res" + Num(i + 1) + "\" src=\"img/blank.gif\" title=\"" +
+               stock.name + "\" alt=\"" + stock.name + "\"></td><td id=\"stock" + Num(i + 1) +
                "\" title=" + Num(stock.production) + ">" +
                Num(StockAmountAfter(stock, viewer.hours)) + "/" + Num(stock.capacity) + "</td>\n";
     }
     out +=
-        "<td class=\"cons\"><img class=\"r5\" src=\"img/x.gif\" title=\"Crop consumption\" "
+        "<td class=\"cons\"><img class=\"icon res5\" src=\"img/blank.gif\" title=\"Crop "
+        "consumption\" "
         "alt=\"Crop consumption\"> " +
         Num(village.population) + "/" + Num(village.cropProduction) +
         "</td>\n</tr></tbody>\n</table>\n</div>\n";
@@ -103,15 +104,15 @@ std::string ResourceBar(const Viewer& viewer) {
 
 std::string SideVillages(const Viewer& viewer) {
     std::string out =
-        "<div id=\"side_info\">\n<table id=\"vlist\" cellpadding=\"1\" "
+        "<div id=\"side_panel\">\n<table id=\"village_list\" cellpadding=\"1\" "
         "cellspacing=\"1\">\n<thead><tr><th colspan=\"3\"><a href=\"dorf3.php\">"
         "Villages:</a></th></tr></thead>\n<tbody>\n";
     const std::vector<WorldVillage>& villages = viewer.account->villages;
     for (size_t i = 0; i < villages.size(); ++i) {
         const WorldVillage& village = villages[i];
-        out += std::string("<tr") + (i == viewer.village ? " class=\"hl\"" : "") +
+        out += std::string("<tr") + (i == viewer.village ? " class=\"current\"" : "") +
                "><td class=\"dot\">&#9679;</td><td class=\"link\"><a href=\"?newdid=" +
-               Num(village.id) + "\">" + village.name + "</a></td><td class=\"aligned_coords\">" +
+               Num(village.id) + "\">" + village.name + "</a></td><td class=\"coords\">" +
                Coordinates(village.x, village.y) + "</td></tr>\n";
     }
     out += "</tbody>\n</table>\n</div>\n";
@@ -155,11 +156,11 @@ std::string TasksAndHelp() {
 
 std::string Footer() {
     return TasksAndHelp() +
-           "<div id=\"footer\">\n<a href=\"impressum.php\">Imprint</a>|"
-           "<a href=\"agb.php\">Terms</a>|<a href=\"privacy.php\">Privacy</a>|"
+           "<div id=\"footer\">\n<a href=\"imprint.php\">Imprint</a>|"
+           "<a href=\"terms.php\">Terms</a>|<a href=\"privacy.php\">Privacy</a>|"
            "<a href=\"manual.php\">Game rules</a>\n<p>A world for trying the Quorvel bot. "
            "Everything here runs on this computer.</p>\n</div>\n</div>\n"
-           "<div id=\"ce\" style=\"display:none\"></div>\n</body>\n</html>\n";
+           "<div id=\"help_box\" style=\"display:none\"></div>\n</body>\n</html>\n";
 }
 
 std::string Layout(const Viewer& viewer, const std::string& title, int tab,
@@ -216,28 +217,42 @@ std::string AreaTitle(const World& world, const WorldField& field) {
     return TypeOf(world, field).name + " level " + Num(field.level);
 }
 
+struct Spot {
+    int64_t x;
+    int64_t y;
+};
+
+/// Where field i sits on the village map: six on an inner ring, twelve outside.
+Spot FieldSpot(size_t i) {
+    const double kPi = 3.14159265358979;
+    bool inner = i < 6;
+    double angle = 2 * kPi * static_cast<double>(inner ? i : i - 6) / (inner ? 6 : 12);
+    double radius = inner ? 75 : 135;
+    return {static_cast<int64_t>(std::lround(268 + radius * std::cos(angle))),
+            static_cast<int64_t>(std::lround(150 + radius * 0.9 * std::sin(angle)))};
+}
+
 std::string FieldMap(const Viewer& viewer) {
     const World& world = *viewer.world;
     const WorldVillage& village = viewer.account->villages[viewer.village];
-    static const int kSpots[18][2] = {{101, 33},  {165, 32},  {224, 46}, {46, 63},   {138, 74},
-                                      {203, 94},  {262, 86},  {31, 117}, {83, 110},  {214, 142},
-                                      {269, 146}, {42, 171},  {93, 164}, {160, 184}, {239, 199},
-                                      {87, 217},  {140, 231}, {190, 232}};
     std::string out = "<map name=\"rx\">\n";
     for (size_t i = 0; i < village.fields.size(); ++i) {
         std::string title = AreaTitle(world, village.fields[i]);
-        out += "<area href=\"build.php?id=" + Num(i + 1) + "\" coords=\"" +
-               Num(kSpots[i % 18][0] + 12) + "," + Num(kSpots[i % 18][1] + 12) +
-               ",28\" shape=\"circle\" title=\"" + title + "\" alt=\"" + title + "\">\n";
+        Spot spot = FieldSpot(i);
+        out += "<area href=\"build.php?id=" + Num(i + 1) + "\" coords=\"" + Num(spot.x) + "," +
+               Num(spot.y) + ",28\" shape=\"circle\" title=\"" + title + "\" alt=\"" + title +
+               "\">\n";
     }
     out +=
-        "<area href=\"dorf2.php\" coords=\"144,131,36\" shape=\"circle\" title=\"Village "
+        "<area href=\"village.php\" coords=\"144,131,36\" shape=\"circle\" title=\"Village "
         "centre\" alt=\"Village centre\">\n</map>\n";
-    out += "<div id=\"village_map\" class=\"f3\">\n";
+    out += "<div id=\"village_map\">\n";
     for (size_t i = 0; i < village.fields.size(); ++i)
-        out += "<img src=\"img/x.gif\" class=\"reslevel rf" + Num(i + 1) + " level" +
-               Num(village.fields[i].level) + "\" alt=\"" + Num(village.fields[i].level) + "\">\n";
-    out += "<img id=\"resfeld\" usemap=\"#rx\" src=\"img/x.gif\" alt=\"\">\n</div>\n";
+        out += "<img src=\"img/blank.gif\" class=\"field-level level" +
+               Num(village.fields[i].level) + "\" style=\"left: " + Num(FieldSpot(i).x - 11) +
+               "px; top: " + Num(FieldSpot(i).y - 11) + "px\" alt=\"" +
+               Num(village.fields[i].level) + "\">\n";
+    out += "<img id=\"field_map_image\" usemap=\"#rx\" src=\"img/blank.gif\" alt=\"\">\n</div>\n";
     return out;
 }
 
@@ -247,9 +262,10 @@ std::string ProductionTable(const Viewer& viewer) {
         "<table id=\"production\" cellpadding=\"1\" cellspacing=\"1\">\n<thead>"
         "<tr><th colspan=\"3\">Production per hour:</th></tr></thead>\n<tbody>\n";
     for (size_t i = 0; i < village.stocks.size(); ++i)
-        out += "<tr><td class=\"ico\"><img class=\"r" + Num(i + 1) +
-               "\" src=\"img/x.gif\" alt=\"\"></td><td class=\"res\">" + village.stocks[i].name +
-               ":</td><td class=\"num\">" + Num(village.stocks[i].production) + "</td></tr>\n";
+        out += "<tr><td class=\"icon\"><img class=\"icon res" + Num(i + 1) +
+               "\" src=\"img/blank.gif\" alt=\"\"></td><td class=\"name\">" +
+               village.stocks[i].name + ":</td><td class=\"num\">" +
+               Num(village.stocks[i].production) + "</td></tr>\n";
     out += "</tbody>\n</table>\n";
     out +=
         "<table id=\"troops\" cellpadding=\"1\" cellspacing=\"1\">\n<thead><tr><th colspan="
@@ -271,11 +287,10 @@ std::string TileText(const World& world, int64_t x, int64_t y, std::string& cssC
                 return village.name + "<br><span class=\"c\">" + account.name + "</span>";
             }
     uint64_t hash = static_cast<uint64_t>(x * 7919 + y * 104729) * 2654435761u;
-    static const char* const kKinds[] = {"Abandoned valley", "Abandoned valley",
-                                         "Unoccupied oasis", "Abandoned valley",
-                                         "Wilderness",       "Abandoned valley"};
+    static const char* const kKinds[] = {"Open land", "Meadow", "Small lake",
+                                         "Open land", "Forest", "Open land"};
     const char* kind = kKinds[(hash >> 7) % 6];
-    cssClass = kind[0] == 'U' ? "oasis" : "free";
+    cssClass = kind[0] == 'S' ? "water" : "free";
     return kind;
 }
 
@@ -292,7 +307,7 @@ std::string Surroundings(const Viewer& viewer) {
             std::string cssClass;
             std::string text = TileText(*viewer.world, x, y, cssClass);
             if (dx == 0 && dy == 0) cssClass = "own";
-            out += "<td class=\"" + cssClass + "\"><a href=\"karte.php?x=" + Num(x) +
+            out += "<td class=\"" + cssClass + "\"><a href=\"map.php?x=" + Num(x) +
                    "&amp;y=" + Num(y) + "\">" + text + "</a><br>" + Coordinates(x, y) + "</td>";
         }
         out += "</tr>\n";
@@ -305,8 +320,8 @@ std::string CostIcons(const FieldLevel& level) {
     static const char* const kNames[] = {"Wood", "Clay", "Iron", "Wheat"};
     std::string out;
     for (int r = 0; r < 4; ++r) {
-        out += "<img class=\"r" + Num(r + 1) + "\" src=\"img/x.gif\" alt=\"" + kNames[r] +
-               "\" title=\"" + kNames[r] + "\">" + Num(level.cost[r]);
+        out += "<img class=\"icon res" + Num(r + 1) + "\" src=\"img/blank.gif\" alt=\"" +
+               kNames[r] + "\" title=\"" + kNames[r] + "\">" + Num(level.cost[r]);
         out += r < 3 ? "|" : " | ";
     }
     return out;
@@ -321,7 +336,7 @@ std::string LevelTable(const FieldType& type, int current) {
         "\n<tbody>\n";
     for (int level = 1; level <= type.MaxLevel(); ++level) {
         const FieldLevel& from = type.levels[level - 1];
-        out += std::string("<tr") + (level == current + 1 ? " class=\"hl\"" : "") + "><td>" +
+        out += std::string("<tr") + (level == current + 1 ? " class=\"current\"" : "") + "><td>" +
                Num(level) + "</td><td>" + Num(type.levels[level].production) + "</td>";
         for (int r = 0; r < 4; ++r) out += "<td>" + Num(from.cost[r]) + "</td>";
         out += "<td>" + FormatDuration(from.seconds) + "</td></tr>\n";
@@ -343,31 +358,31 @@ std::string LoginPage(const World& world, LoginProblem problem, const std::strin
         "<h1>Login</h1>\n<p>Welcome to " + world.name +
         ". Log in with your account's name "
         "and password; cookies must be enabled.</p>\n"
-        "<form method=\"post\" name=\"snd\" action=\"dorf1.php\">\n"
-        "<input type=\"hidden\" name=\"w\" value=\"\">\n"
-        "<input type=\"hidden\" name=\"login\" value=\"" +
+        "<form method=\"post\" name=\"login_form\" action=\"dorf1.php\">\n"
+        "<input type=\"hidden\" name=\"screen\" value=\"\">\n"
+        "<input type=\"hidden\" name=\"stamp\" value=\"" +
         Num(static_cast<int64_t>(time(nullptr))) +
-        "\">\n<table id=\"login_form\" cellpadding=\"1\" cellspacing=\"1\">\n<tbody>\n"
+        "\">\n<table id=\"login_fields\" cellpadding=\"1\" cellspacing=\"1\">\n<tbody>\n"
         "<tr class=\"top\"><th>Name:</th><td><input class=\"text\" type=\"text\" name=\"name\" "
         "value=\"" +
-        shownName + "\" maxlength=\"30\"> <span class=\"e f7\">" + nameNote +
+        shownName + "\" maxlength=\"30\"> <span class=\"note\">" + nameNote +
         "</span></td></tr>\n"
         "<tr class=\"btm\"><th>Password:</th><td><input class=\"text\" type=\"password\" "
-        "name=\"password\" value=\"\" maxlength=\"40\"> <span class=\"e f7\">" +
+        "name=\"password\" value=\"\" maxlength=\"40\"> <span class=\"note\">" +
         passwordNote +
         "</span></td></tr>\n</tbody>\n</table>\n"
-        "<p class=\"remember\"><input type=\"checkbox\" class=\"check\" name=\"lowRes\" "
-        "value=\"1\"> Reduced graphics</p>\n"
-        "<p class=\"btn\"><input type=\"image\" value=\"login\" name=\"s1\" id=\"btn_login\" "
-        "src=\"img/x.gif\" alt=\"Login\"></p>\n</form>\n"
+        "<p class=\"remember\"><input type=\"checkbox\" class=\"check\" name=\"simple_view\" "
+        "value=\"1\"> Simple view</p>\n"
+        "<p class=\"btn\"><input type=\"submit\" value=\"Login\" name=\"submit\" "
+        "id=\"login_button\"></p>\n</form>\n"
         "<p>Forgot your password? Ask the person who runs this world: passwords stand in its "
         "world file.</p>\n" +
         News() + WorldStatistics(world);
     std::string side =
-        "<div id=\"side_info\">\n<div id=\"search\">\n<h2>Find a player</h2>\n"
-        "<form action=\"statistiken.php\" method=\"get\">\n"
-        "<input class=\"text\" type=\"text\" name=\"spieler\" value=\"\">\n"
-        "<input type=\"hidden\" name=\"id\" value=\"1\">\n"
+        "<div id=\"side_panel\">\n<div id=\"search\">\n<h2>Find a player</h2>\n"
+        "<form action=\"statistics.php\" method=\"get\">\n"
+        "<input class=\"text\" type=\"text\" name=\"player\" value=\"\">\n"
+        "<input type=\"hidden\" name=\"page\" value=\"1\">\n"
         "<input type=\"submit\" name=\"go\" value=\"Search\">\n</form>\n</div>\n"
         "</div>\n";
     return Head(world, "Login") + Header(nullptr, -1) + SideNavigation(nullptr) +
@@ -421,8 +436,8 @@ std::string ProfilePage(const Viewer& viewer, const WorldAccount& shown) {
         "\"3\">Villages:</th></tr>\n<tr><td>Name</td><td>Inhabitants</td><td>Coordinates</td>"
         "</tr></thead>\n<tbody>\n";
     for (const WorldVillage& village : shown.villages) {
-        content += "<tr><td class=\"nam\"><a href=\"karte.php?d=" + Num(village.id) +
-                   "&amp;c=1a\">" + village.name + "</a>";
+        content += "<tr><td class=\"name\"><a href=\"map.php?village=" + Num(village.id) + "\">" +
+                   village.name + "</a>";
         if (village.capital) content += " <span class=\"mark\">(Capital)</span>";
         content += "</td><td>" + Num(village.population) + "</td><td>" +
                    Coordinates(village.x, village.y) + "</td></tr>\n";
@@ -435,19 +450,20 @@ std::string OverviewPage(const Viewer& viewer) {
     const WorldAccount& account = *viewer.account;
     std::string content =
         "<h1>Village overview</h1>\n<div id=\"overview_tabs\"><a class=\"selected\" "
-        "href=\"dorf3.php\">Overview</a><a href=\"dorf3.php?s=2\">Resources</a><a "
-        "href=\"dorf3.php?s=3\">Warehouse</a></div>\n"
+        "href=\"dorf3.php\">Overview</a><a href=\"dorf3.php?view=resources\">Resources</a><a "
+        "href=\"dorf3.php?view=warehouse\">Warehouse</a></div>\n"
         "<table id=\"overview\" cellpadding=\"1\" cellspacing=\"1\">\n<thead><tr><th colspan="
         "\"5\">Overview</th></tr>\n<tr><td>Village</td><td>Attacks</td><td>Building</td>"
         "<td>Troops</td><td>Merchants</td></tr></thead>\n<tbody>\n";
     for (size_t i = 0; i < account.villages.size(); ++i) {
         const WorldVillage& village = account.villages[i];
-        content += std::string("<tr") + (i == viewer.village ? " class=\"hl\"" : "") +
-                   "><td class=\"vil fc\"><a href=\"dorf1.php?newdid=" + Num(village.id) + "\">" +
-                   village.name +
-                   "</a></td><td class=\"att\"><span class=\"none\">-</span></td>"
-                   "<td class=\"bui\"><span class=\"none\">-</span></td><td class=\"tro\"><span "
-                   "class=\"none\">-</span></td><td class=\"tra lc\">0/0</td></tr>\n";
+        content +=
+            std::string("<tr") + (i == viewer.village ? " class=\"current\"" : "") +
+            "><td class=\"village\"><a href=\"dorf1.php?newdid=" + Num(village.id) + "\">" +
+            village.name +
+            "</a></td><td class=\"attacks\"><span class=\"none\">-</span></td>"
+            "<td class=\"building\"><span class=\"none\">-</span></td><td class=\"troops\"><span "
+            "class=\"none\">-</span></td><td class=\"merchants\">0/0</td></tr>\n";
     }
     content +=
         "</tbody>\n</table>\n<h2>Warehouse</h2>\n<table id=\"warehouse\" cellpadding=\"1\" "
@@ -475,12 +491,13 @@ std::string BuildPage(const Viewer& viewer, size_t fieldNumber) {
     std::string content =
         "<h1>" + type.name + " <span class=\"level\">level " + Num(field.level) +
         "</span></h1>\n"
-        "<p class=\"build_desc\"><a href=\"#\" onclick=\"return Popup(0,4);\" class=\"build_logo\">"
-        "<img class=\"building g" +
-        Num(static_cast<int64_t>(field.type) + 1) + "\" src=\"img/x.gif\" alt=\"" + type.name +
+        "<p class=\"field_description\"><a href=\"#\" onclick=\"return ShowHelp('fields');\" "
+        "class=\"field_picture\">"
+        "<img class=\"field-picture type" +
+        Num(static_cast<int64_t>(field.type) + 1) + "\" src=\"img/blank.gif\" alt=\"" + type.name +
         "\"></a>\nEvery level of this field raises "
         "what the village gains each hour.</p>\n"
-        "<table id=\"build_value\" cellpadding=\"1\" cellspacing=\"1\">\n"
+        "<table id=\"production_values\" cellpadding=\"1\" cellspacing=\"1\">\n"
         "<tr><th>Current production:</th><td><b>" +
         Num(now.production) + "</b> per hour</td></tr>\n";
     if (field.level < type.MaxLevel()) {
@@ -488,9 +505,9 @@ std::string BuildPage(const Viewer& viewer, size_t fieldNumber) {
         content += "<tr><th>Production at level " + Num(next) + ":</th><td><b>" +
                    Num(type.levels[next].production) +
                    "</b> per hour</td></tr>\n</table>\n"
-                   "<p id=\"contract\"><b>Costs</b> for upgrading to level " +
+                   "<p id=\"upgrade\"><b>Costs</b> for upgrading to level " +
                    Num(next) + ":<br>\n" + CostIcons(now) +
-                   "<img class=\"r5\" src=\"img/x.gif\" alt=\"Crop consumption\" "
+                   "<img class=\"icon res5\" src=\"img/blank.gif\" alt=\"Crop consumption\" "
                    "title=\"Crop consumption\">1 | <img class=\"clock\" src=\"img/clock.gif\" "
                    "alt=\"Duration\" title=\"Duration\"> " +
                    FormatDuration(now.seconds) +
