@@ -2,7 +2,9 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 BUILD := build
-XVFB := xvfb-run -a -s "-screen 0 1600x1200x24"
+# -noreset: without it the display resets whenever its last client leaves, and a
+# test starting at that moment cannot connect.
+XVFB := xvfb-run -a -s "-screen 0 1600x1200x24 -noreset"
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # Debian packages the build, the tests and the demo need.

@@ -19,7 +19,7 @@ std::string Filler(size_t bytes) {
     for (int n = 0; text.size() < bytes; ++n) {
         const std::string i = std::to_string(n);
         text += "<tr class=\"row" + i + "\"><td class=\"ico\"><img class=\"unit u" + i +
-                "\" src=\"img/x.gif\" alt=\"Legionnaire\" title=\"Legionnaire\" /></td>"
+                "\" src=\"img/blank.gif\" alt=\"Legionnaire\" title=\"Legionnaire\" /></td>"
                 "<td class=\"desc\"><a href=\"karte.php?d=" + i + "&amp;c=3f\">Oasis (" + i +
                 "|-" + i + ")</a> level " + i + "</td><td>" + i + "/800</td></tr>\n"
                 "<script type=\"text/javascript\">var timer" + i + " = {id: " + i +
@@ -38,9 +38,9 @@ std::string ResourcePage() {
     page += "<table id=\"lres0\"><tr>";
     const char* names[] = {"Wood", "Clay", "Iron", "Wheat"};
     for (const char* name : names)
-        page += std::string("<td><img class=\"r\" src=\"img/x.gif\" title=\"") + name +
+        page += std::string("<td><img class=\"r\" src=\"img/blank.gif\" title=\"") + name +
                 "\"></td><td title=30>750/800</td>";
-    page += "<td class=\"r5\" title=\"Crop consumption\">16/28</td></tr></table>\n<map name=\"rx\">\n";
+    page += "<td class=\"icon-upkeep\" title=\"Crop consumption\">16/28</td></tr></table>\n<map name=\"rx\">\n";
     for (int id = 1; id <= 18; ++id)
         page += "<area href=\"build.php?id=" + std::to_string(id) +
                 "\" coords=\"101,33,28\" shape=\"circle\" title=\"Woodcutter level 2\"/>\n";
@@ -52,8 +52,8 @@ std::string BuildPage() {
     return HttpHead() + Filler(PageBytes - 1024) +
            "<table id=\"build_value\"><tr><th>Current production:</th><td><b>25</b> per hour</td></tr>"
            "</table><p id=\"contract\"><b>Costs</b> for upgrading to level 3:<br />"
-           "<img class=\"r1\" src=\"img/x.gif\" title=\"Wood\" />120|<img class=\"r2\" title=\"Clay\" />95|"
-           "<img class=\"r3\" title=\"Iron\" />60|<img class=\"r4\" title=\"Wheat\" />30 | "
+           "<img class=\"icon-wood\" src=\"img/blank.gif\" title=\"Wood\" />120|<img class=\"icon-clay\" title=\"Clay\" />95|"
+           "<img class=\"icon-iron\" title=\"Iron\" />60|<img class=\"icon-wheat\" title=\"Wheat\" />30 | "
            "<img class=\"clock\" src=\"img/un/a/clock.gif\" /> 0:08:20<br /></p></body></html>\n";
 }
 

@@ -7,7 +7,7 @@
 namespace {
 /// A resource-bar entry: the name in a quoted title, the production in a bare one.
 std::string BarEntry(const std::string& name, const std::string& production, const std::string& text) {
-    return "<td><img class=\"r\" src=\"x.gif\" title=\"" + name + "\"></td><td title=" + production +
+    return "<td><img class=\"icon\" src=\"blank.gif\" title=\"" + name + "\"></td><td title=" + production +
            ">" + text + "</td>";
 }
 

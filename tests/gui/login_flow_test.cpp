@@ -24,7 +24,7 @@ std::string Answer(const std::string& body, const std::string& headers = "") {
 
 std::string LoginPage(int inputs) {
     std::string body = "<html><body><form method=\"post\" action=\"dorf1.php\">\n";
-    const char* names[] = {"w", "login", "name", "password", "s1", "autologin", "extra"};
+    const char* names[] = {"form", "token", "user", "secret", "remember", "layout", "extra"};
     for (int i = 0; i < inputs; ++i)
         body += std::string("<input type=\"text\" name=\"") + names[i] + "\">\n";
     return Answer(body + "</form></body></html>\n");
@@ -105,7 +105,7 @@ TEST_P(RejectedLoginTest, ShowsItsBoxWhileTheProgressWaitsThenTheLoginPage) {
     ExpectBackOnTheLoginPage(panel);
     EXPECT_EQ(panel.Login().userName->GetValue(), "ada");
     EXPECT_EQ(panel.Login().password->GetValue(), "wrong one");
-    EXPECT_NE(server.Received(1).find("password=wrong+one"), std::string::npos);
+    EXPECT_NE(server.Received(1).find("secret=wrong+one"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
