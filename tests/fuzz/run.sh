@@ -12,6 +12,17 @@ case "$mode" in
 esac
 
 seeds_root=$(cd "$(dirname "$0")" && pwd)/seeds
+pages=$(cd "$(dirname "$0")/../data/game" && pwd)
+
+# The fixture pages of the unit tests seed the page targets too.
+fixture_pages() {
+  case "$1" in
+    build_page) echo "$pages/build_page.html" ;;
+    overview_page) echo "$pages/village_overview.html" ;;
+    profile_page) echo "$pages/profile_page.html $pages/post_login_page.html" ;;
+    resource_page) echo "$pages/resource_page.html" ;;
+  esac
+}
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-fuzz-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -28,9 +39,12 @@ for target in "${targets[@]}"; do
   family=${name#fuzz_}
   corpus="$work/$family"
   mkdir -p "$corpus"
+  for page in $(fixture_pages "$family"); do cp "$page" "$corpus/"; done
+  seeds=()
+  [ -d "$seeds_root/$family" ] && seeds=("$seeds_root/$family")
   echo "== $name ($mode)"
   if ! "$target" "${limit[@]}" -max_len=65536 -artifact_prefix="$work/$family-" \
-       "$corpus" "$seeds_root/$family" >"$work/$family.log" 2>&1; then
+       "$corpus" "${seeds[@]}" >"$work/$family.log" 2>&1; then
     echo "FAILED: $name" >&2
     tail -n 40 "$work/$family.log" >&2
     for artifact in "$work/$family-"*; do
