@@ -172,6 +172,19 @@ TEST(WorldServer, ChunkedBodiesAreSplitOnlyAfterLineEnds) {
     EXPECT_NE(body.find("<map name=\"rx\">"), std::string::npos);
 }
 
+TEST(WorldServer, HeadAnswersCarryNoBodyInEveryMode) {
+    for (const char* mode : {"--frozen", "--keep-alive", "--chunked"}) {
+        SCOPED_TRACE(mode);
+        GameWorldProcess world(GameWorldFile("small.json"), {mode});
+        std::string answer =
+            Exchange(world.port(), "HEAD /dorf1.php HTTP/1.1\nConnection: close\n\n");
+        EXPECT_EQ(StatusLine(answer), "HTTP/1.1 200 OK");
+        size_t end = answer.find("\r\n\r\n");
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_EQ(answer.substr(end + 4), "");
+    }
+}
+
 TEST(WorldServer, PagesAreFullSizedAndCarryEachMarkerOnce) {
     GameWorldProcess world(GameWorldFile("small.json"));
     std::string cookie = "Cookie: " + LoginPair(world.port()) + "\n";

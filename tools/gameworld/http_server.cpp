@@ -245,7 +245,11 @@ void HttpServer::Wait() {
 
 bool HttpServer::Send(MHD_Connection* connection, const HttpRequest& request,
                       const HttpResponse& response, bool close) {
-    bool chunked = options_.mode == ConnectionMode::kChunked && request.version == "HTTP/1.1";
+    // A HEAD answer from a callback would still get the last-chunk line, so
+    // HEAD is always answered with a length.
+    bool chunked = options_.mode == ConnectionMode::kChunked &&
+                   request.version == MHD_HTTP_VERSION_1_1 &&
+                   request.method != MHD_HTTP_METHOD_HEAD;
     MHD_Response* answer = nullptr;
     if (chunked) {
         auto* body = new ChunkedBody{response.body};
