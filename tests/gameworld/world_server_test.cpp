@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -106,6 +107,24 @@ TEST(WorldServer, SlowClientsAreServedOrTimedOutWithoutHoldingUpOthers) {
     // Connections that fall silent are closed by the time-out.
     EXPECT_TRUE(silent.ClosedWithin(5000));
     EXPECT_TRUE(trickle.ClosedWithin(5000));
+    EXPECT_TRUE(world.Running());
+}
+
+TEST(WorldServer, MoreConnectionsThanTheLimitAreTurnedAwayAndServingGoesOn) {
+    GameWorldProcess world(GameWorldFile("small.json"), {"--timeout", "30"});
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 80; ++i) idle.push_back(std::make_unique<RawConnection>(world.port()));
+    int turnedAway = 0;
+    for (auto& connection : idle) turnedAway += connection->ClosedWithin(20) ? 1 : 0;
+    EXPECT_GT(turnedAway, 0);
+    idle.clear();
+    // Places come free as the idle connections close.
+    std::string answer;
+    for (int attempt = 0; attempt < 50 && StatusLine(answer) != "HTTP/1.1 200 OK"; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        answer = Exchange(world.port(), "GET /dorf1.php HTTP/1.1\n\n");
+    }
+    EXPECT_EQ(StatusLine(answer), "HTTP/1.1 200 OK");
     EXPECT_TRUE(world.Running());
 }
 
