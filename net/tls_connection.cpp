@@ -109,11 +109,16 @@ TlsConnection::~TlsConnection() = default;
 
 void TlsConnection::Handshake(const std::string& host, const std::string& label, const Wait& wait) {
     const std::string failure = "Could not set up a secure connection to " + label + ": ";
+    sendFailure_ = receiveFailure_ = failure;
     for (;;) {
         ERR_clear_error();
         const int result = SSL_do_handshake(ssl_.get());
         Flush(wait);
-        if (result == 1) return;
+        if (result == 1) {
+            sendFailure_ = "Could not send to the game server: ";
+            receiveFailure_ = "Could not receive from the game server: ";
+            return;
+        }
         const int error = SSL_get_error(ssl_.get(), result);
         if (error == SSL_ERROR_WANT_READ && Fill(wait)) continue;
 
@@ -181,8 +186,7 @@ void TlsConnection::Flush(const Wait& wait) {
             } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
                 wait(POLLOUT);
             } else if (errno != EINTR) {
-                throw TransportError("Could not send to the game server: " +
-                                     SystemErrorText(errno));
+                throw TransportError(sendFailure_ + SystemErrorText(errno));
             }
         }
     }
@@ -207,8 +211,7 @@ bool TlsConnection::Fill(const Wait& wait) {
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
             wait(POLLIN);
         } else if (errno != EINTR) {
-            throw TransportError("Could not receive from the game server: " +
-                                 SystemErrorText(errno));
+            throw TransportError(receiveFailure_ + SystemErrorText(errno));
         }
     }
 }

@@ -40,5 +40,7 @@ private:
     int handle_;
     std::unique_ptr<ssl_st, void (*)(ssl_st*)> ssl_;
     bool peerClosed_ = false;
+    std::string sendFailure_;  // how a failed send or receive of the socket begins
+    std::string receiveFailure_;
     std::string firstBytes_;  // the start of what the server sent, to name a plain HTTP server
 };
