@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <thread>
+#include <vector>
+
 #include "interop/game_flow.h"
 #include "interop/interop_fixture.h"
 #include "net/game_client.h"
@@ -127,6 +130,30 @@ INSTANTIATE_TEST_SUITE_P(Flaws, UnverifiableServerTest, ::testing::ValuesIn(kFla
                          [](const ::testing::TestParamInfo<FlawCase>& info) {
                              return std::string(info.param.name);
                          });
+
+TEST_F(HttpsTest, ParallelReadsEachGetTheWholePage) {
+    if (!Installed(WebServerKind::Nginx)) GTEST_SKIP() << "nginx is not installed";
+    WebServerProcess& front = StartFront(MakeTestCertificates());
+    TrustedAuthority trust(certificates_.caFile);
+    SetGameServerAddress({"localhost", front.port(), true});
+    const std::string page = FetchResourcePage("");  // the login page: no session
+    ASSERT_NE(page.find("<input"), std::string::npos);
+
+    std::vector<std::string> answers(4 * 5);
+    std::vector<std::thread> readers;
+    for (size_t reader = 0; reader < 4; ++reader)
+        readers.emplace_back([&answers, reader] {
+            for (size_t i = 0; i < 5; ++i) {
+                try {
+                    answers[reader * 5 + i] = FetchResourcePage("");
+                } catch (const TransportError& error) {
+                    answers[reader * 5 + i] = error.what();
+                }
+            }
+        });
+    for (std::thread& reader : readers) reader.join();
+    for (const std::string& answer : answers) EXPECT_EQ(answer, page);
+}
 
 TEST_F(HttpsTest, PlainHttpToTheTlsPortGetsNoLoginForm) {
     if (!Installed(WebServerKind::Nginx)) GTEST_SKIP() << "nginx is not installed";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "net/net_fixture.h"
@@ -40,6 +41,9 @@ protected:
     std::string worldLog_;
     std::unique_ptr<GameWorldProcess> world_;
 };
+
+/// Readable parameters in test output.
+inline void PrintTo(WebServerKind kind, std::ostream* out) { *out << WebServerName(kind); }
 
 /// Readable test names: Apache, nginx, lighttpd.
 inline std::string KindName(const ::testing::TestParamInfo<WebServerKind>& info) {
