@@ -106,8 +106,3 @@ std::string HostHeaderValue(const ServerAddress& address) {
     if (address.port == DefaultPort(address.tls)) return address.host;
     return address.host + ":" + std::to_string(address.port);
 }
-
-std::string ServerAddressText(const ServerAddress& address) {
-    return (address.tls ? "https://" : "http://") + address.host + ":" +
-           std::to_string(address.port);
-}

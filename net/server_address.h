@@ -24,5 +24,3 @@ bool ParseServerAddress(const std::string& text, ServerAddress& address);
 /// The value after "Host: ": the host, with ":" and the port when it is not
 /// the scheme's default (443 for https, 80 for http).
 std::string HostHeaderValue(const ServerAddress& address);
-/// The address as the user writes it: "https://host:port" or "http://host:port".
-std::string ServerAddressText(const ServerAddress& address);

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -14,9 +15,8 @@
 
 #include "net/transport_error.h"
 
-const char* const kIdentityErrorPrefix = "The game server's identity could not be verified: ";
-
 namespace {
+const char* const kIdentityErrorPrefix = "The game server's identity could not be verified: ";
 const size_t kBlockSize = 16 * 1024 + 512;  // one TLS record with its overhead
 
 std::string SystemErrorText(int error) {

@@ -9,9 +9,6 @@
 
 struct ssl_st;
 
-/// The text every failed identity check of the server begins with.
-extern const char* const kIdentityErrorPrefix;
-
 class TlsConnection {
 public:
     /// Blocks until the socket is ready for the poll events given, or throws
