@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -152,7 +153,13 @@ TEST_F(HttpsTest, ParallelReadsEachGetTheWholePage) {
             }
         });
     for (std::thread& reader : readers) reader.join();
-    for (const std::string& answer : answers) EXPECT_EQ(answer, page);
+    // The page carries the server's time, so compare what does not change: its
+    // inputs and its end.
+    const std::string end = page.substr(page.rfind('\n', page.size() - 2));
+    for (const std::string& answer : answers) {
+        EXPECT_EQ(ScanInputNames(answer), ScanInputNames(page)) << answer.substr(0, 200);
+        EXPECT_EQ(answer.substr(answer.size() - std::min(answer.size(), end.size())), end);
+    }
 }
 
 TEST_F(HttpsTest, PlainHttpToTheTlsPortGetsNoLoginForm) {
