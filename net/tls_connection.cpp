@@ -25,10 +25,10 @@ std::string SystemErrorText(int error) {
 }
 
 /// The reason of the oldest queued OpenSSL error, and the queue emptied.
-std::string TakeOpenSslError() {
+std::string TakeOpenSslError(const char* whenNone = "the secure connection failed") {
     unsigned long code = ERR_get_error();
     ERR_clear_error();
-    if (code == 0) return "the connection was closed during the handshake";
+    if (code == 0) return whenNone;
     const char* reason = ERR_reason_error_string(code);
     return reason ? reason : "error " + std::to_string(code);
 }
@@ -131,7 +131,7 @@ void TlsConnection::Handshake(const std::string& host, const std::string& label,
             throw TransportError(failure +
                                  "the server answers in plain HTTP. Use http:// in the Server: "
                                  "entry of config.ini.");
-        throw TransportError(failure + TakeOpenSslError() + ".");
+        throw TransportError(failure + TakeOpenSslError("the server closed the connection") + ".");
     }
 }
 
