@@ -18,6 +18,9 @@ constexpr size_t MaxConfigBytes = 64 * 1024;
 
 /// Scans the text for "Username:", "Password:", "Autologin:" and "Server:".
 ConfigValues ParseConfigText(std::string_view text);
+/// What is wrong with the Server: entry of config.ini, as a message for the
+/// user; "" when the entry is good, missing, or there is no config.ini.
+std::string ServerEntryProblem();
 /// Reads config.ini from the working directory. Sets the outputs whose keys
 /// occur and the game server address; returns the auto-login switch.
 bool ReadConfig(std::string& userName, std::string& password);

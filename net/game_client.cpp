@@ -3,9 +3,17 @@
 #include "net/request_exchange.h"
 
 namespace {
+/// The stored cookie keeps the CR of the header line it came from; the request
+/// line gets its own CR LF.
+std::string CookieLine(const std::string& sessionCookie) {
+    size_t end = sessionCookie.size();
+    while (end > 0 && sessionCookie[end - 1] == '\r') --end;
+    return "Cookie: " + sessionCookie.substr(0, end);
+}
+
 /// GET of one game page with the session cookie.
 std::string FetchPage(const std::string& path, const std::string& sessionCookie) {
-    return ExchangeRequest({RequestLine("GET", path), HostLine(), "Cookie: " + sessionCookie, ""});
+    return ExchangeRequest({RequestLine("GET", path), HostLine(), CookieLine(sessionCookie)});
 }
 }  // namespace
 

@@ -48,7 +48,7 @@ std::string ContentLengthLine(const std::string& body) {
 }  // namespace
 
 std::vector<std::string> FetchLoginFormFields() {
-    std::string page = ExchangeRequest({RequestLine("GET", "/dorf1.php"), HostLine(), ""});
+    std::string page = ExchangeRequest({RequestLine("GET", "/dorf1.php"), HostLine()});
     std::vector<std::string> names = ScanInputNames(page);
     for (const std::string& name : names) WriteLoginLog(name);
     return names;
@@ -113,7 +113,8 @@ std::string PostLogin(const std::vector<std::string>& fields, const std::string&
     WriteLoginLog(JoinLoginBody(fields, userName, kMask));
     std::string answer = ExchangeRequest(
         {RequestLine("POST", "/dorf1.php"), HostLine(), "User-Agent: Mozilla/4.0",
-         ContentLengthLine(body), "Content-Type: application/x-www-form-urlencoded", "", body});
+         ContentLengthLine(body), "Content-Type: application/x-www-form-urlencoded"},
+        body);
     LoginVerdict verdict = JudgeLoginAnswer(answer);
     if (verdict == LoginVerdict::WrongPassword) WriteLoginLog("Incorrect password");
     if (verdict == LoginVerdict::UnknownUser) WriteLoginLog("The username did not exist");

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "net/server_address.h"
+#include "net/tls_connection.h"
 #include "net/transport_error.h"
 
 namespace {
@@ -102,7 +103,11 @@ void Socket::CloseConnection() {
 
 SocketClient::SocketClient() : timeouts_(CurrentTransportTimeouts()) { Connect(); }
 
+SocketClient::~SocketClient() = default;
+
 void SocketClient::Connect() {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point started = Clock::now();
     const ServerAddress address = GameServerAddress();
     const sockaddr_in target = ResolveAddress(address);
     const std::string failure = "Could not connect to " + AddressLabel(address) + ": ";
@@ -130,12 +135,45 @@ void SocketClient::Connect() {
         timeval limit{timeouts_.receiveIdleMs / 1000, (timeouts_.receiveIdleMs % 1000) * 1000};
         setsockopt(handle_, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     }
+
+    if (address.tls) StartTls(address, started);
+}
+
+void SocketClient::StartTls(const ServerAddress& address,
+                            std::chrono::steady_clock::time_point started) {
+    // The handshake belongs to connecting: it shares the connect limit.
+    auto wait = [&](short events) {
+        if (timeouts_.connectMs <= 0) {
+            WaitFor(handle_, events, 0);  // no limit
+            return;
+        }
+        auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - started);
+        const int left = timeouts_.connectMs - static_cast<int>(spent.count());
+        if (left <= 0 || !WaitFor(handle_, events, left))
+            throw TransportError("Could not connect to " + AddressLabel(address) +
+                                 ": the game server did not answer within " +
+                                 DurationText(timeouts_.connectMs) + ".");
+    };
+    tls_ = std::make_unique<TlsConnection>(handle_, address.host, AddressLabel(address), wait);
 }
 
 void SocketClient::SendTextLine(std::string text) {
-    text.push_back('\n');
+    text += "\r\n";
+    SendBytes(text);
+}
+
+void SocketClient::SendBytes(const std::string& text) {
     if (handle_ < 0)
         throw TransportError("Could not send to the game server: the connection is closed.");
+    if (tls_) {
+        tls_->SendAll(text.data(), text.size(), [this](short events) {
+            if (!WaitFor(handle_, events, timeouts_.receiveIdleMs))
+                throw TransportError("The game server did not take the request within " +
+                                     DurationText(timeouts_.receiveIdleMs) + ".");
+        });
+        return;
+    }
     size_t sent = 0;
     while (sent < text.size()) {
         // MSG_NOSIGNAL: a server that has hung up must not end the process with SIGPIPE.
@@ -212,6 +250,14 @@ void SocketClient::ReceiveBlock() {
 }
 
 size_t SocketClient::ReceiveSome(char* data, size_t size) {
+    if (tls_) {
+        ++g_receiveCalls;
+        return tls_->ReceiveSome(data, size, [this](short events) {
+            if (!WaitFor(handle_, events, timeouts_.receiveIdleMs))
+                throw TransportError("The game server did not answer within " +
+                                     DurationText(timeouts_.receiveIdleMs) + ".");
+        });
+    }
     for (;;) {
         ++g_receiveCalls;
         ssize_t result = recv(handle_, data, size, MSG_DONTWAIT);

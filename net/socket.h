@@ -1,11 +1,16 @@
 #pragma once
 // A TCP connection to the game server with a line interface.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "net/http_framing.h"
+
+class TlsConnection;
+struct ServerAddress;
 
 /// Time limits of every connection, in milliseconds; zero or less waits without end.
 struct TransportTimeouts {
@@ -38,12 +43,16 @@ protected:
 };
 
 /// A connected socket: the constructor connects to the game server or throws
-/// TransportError. Answers are read in blocks into a buffer of the connection.
+/// TransportError; for an https server it also runs the verified TLS
+/// handshake. Answers are read in blocks into a buffer of the connection.
 class SocketClient : public Socket {
 public:
     SocketClient();
-    /// Sends text followed by one LF, every byte.
+    ~SocketClient() override;
+    /// Sends text followed by CR LF, every byte.
     void SendTextLine(std::string text);
+    /// Sends the bytes exactly as given.
+    void SendBytes(const std::string& bytes);
     /// The next line with its LF, or "" when the answer is complete or closed.
     std::string ReceiveTextLine();
     /// Every remaining line at once: the same text as appending ReceiveTextLine
@@ -52,6 +61,7 @@ public:
 
 private:
     void Connect();
+    void StartTls(const ServerAddress& address, std::chrono::steady_clock::time_point started);
     void ReceiveBlock();
     size_t ReceiveSome(char* data, size_t size);
 
@@ -61,4 +71,5 @@ private:
     size_t scanPos_ = 0;  // no LF lies between bufferPos_ and here
     bool ended_ = false;  // the answer is complete or the server has closed
     HttpFraming framing_;
+    std::unique_ptr<TlsConnection> tls_;  // set for https servers
 };
