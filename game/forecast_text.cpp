@@ -75,7 +75,7 @@ std::string StoreForecastText(const StoreForecast& forecast, int minuteOfDay) {
     return UnknownText;
 }
 
-std::string StoresText(const Village& village, int minuteOfDay) {
+std::string StoreForecastLines(const Village& village, int minuteOfDay) {
     std::string text;
     for (const ResourceStock& stock : village.stocks) {
         if (!text.empty()) text += "\n";

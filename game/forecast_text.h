@@ -22,7 +22,7 @@ std::string AffordableText(const AffordableWhen& when, int minuteOfDay);
 /// "full", "full in 3:20 (at 17:45)", "empty", "empty in ...", "steady" or the dash.
 std::string StoreForecastText(const StoreForecast& forecast, int minuteOfDay);
 /// "Name: forecast" for every stock, one line each, without a final line feed.
-std::string StoresText(const Village& village, int minuteOfDay);
+std::string StoreForecastLines(const Village& village, int minuteOfDay);
 /// A cost figure in decimal, or the dash.
 std::string FigureText(const std::optional<int64_t>& value);
 /// A duration as H:MM:SS, or the dash.

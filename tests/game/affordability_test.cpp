@@ -151,14 +151,14 @@ TEST(ForecastText, AffordableAndStoreTexts) {
     EXPECT_EQ(ClockText(0, Max64), ClockText(0, Max64));  // no overflow on the largest wait
 }
 
-TEST(ForecastText, StoresTextHasOneLinePerStock) {
+TEST(ForecastText, StoreForecastLinesHaveOneLinePerStock) {
     Village village;
     village.stocks = {{"Wood", "60", "600", "800"},
                       {"Clay", "60", "800", "800"},
                       {"Iron", "0", "10", "800"},
                       {"Wheat", "-60", "30", "800"}};
-    EXPECT_EQ(StoresText(village, 14 * 60 + 25),
+    EXPECT_EQ(StoreForecastLines(village, 14 * 60 + 25),
               "Wood: full in 3:20 (at 17:45)\nClay: full\nIron: steady\n"
               "Wheat: empty in 0:30 (at 14:55)");
-    EXPECT_EQ(StoresText(Village{}, 0), "");
+    EXPECT_EQ(StoreForecastLines(Village{}, 0), "");
 }
