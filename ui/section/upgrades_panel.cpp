@@ -14,7 +14,7 @@ wxEND_EVENT_TABLE()
 
     namespace {
     /// Column widths in the order of the headings: the field and the answer need room.
-    constexpr int ColumnWidths[] = {130, 70, 55, 55, 55, 55, 70, 230};
+    constexpr int ColumnWidths[] = {130, 70, 60, 60, 60, 60, 70, 230};
 }  // namespace
 
 UpgradesPanel::UpgradesPanel(wxWindow* parent)
