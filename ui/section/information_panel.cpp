@@ -82,6 +82,7 @@ void InformationPanel::BuildContent() {
 
 void InformationPanel::ShowStores(const Village& village, int minuteOfDay) {
     if (!storesText_) return;
-    const wxString text = ToDisplay("Stores:\n\t" + Indented(StoreForecastLines(village, minuteOfDay)));
+    const std::string lines = StoreForecastLines(village, minuteOfDay);
+    const wxString text = ToDisplay(lines.empty() ? "Stores:" : "Stores:\n\t" + Indented(lines));
     if (storesText_->GetValue() != text) storesText_->ChangeValue(text);
 }
