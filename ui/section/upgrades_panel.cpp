@@ -10,11 +10,11 @@
 // clang-format off
 wxBEGIN_EVENT_TABLE(UpgradesPanel, wxPanel)
 wxEND_EVENT_TABLE()
-    // clang-format on
+// clang-format on
 
-    namespace {
-    /// Column widths in the order of the headings: the field and the answer need room.
-    constexpr int ColumnWidths[] = {130, 70, 60, 60, 60, 60, 70, 230};
+namespace {
+/// Column widths in the order of the headings: the field and the answer need room.
+constexpr int ColumnWidths[] = {130, 70, 60, 60, 60, 60, 70, 230};
 }  // namespace
 
 UpgradesPanel::UpgradesPanel(wxWindow* parent)
