@@ -79,7 +79,7 @@ TEST_F(BuildQueueTest, ChoicesFollowThePlannedLevels) {
     Click(page_, ID_ADD_BUTTON);
     EXPECT_EQ(WoodcutterLevels(), (Texts{"3", "6", "6", "7"}));
     ASSERT_EQ(page_->RowCount(), 1);
-    EXPECT_EQ(ListRow(page_->QueueList(), 0), (Texts{"1", "2", "Woodcutter", "6", "", ""}));
+    EXPECT_EQ(ListRow(page_->QueueList(), 0), (Texts{"1", "2", "Woodcutter", "6", "-", "-"}));
     EXPECT_EQ(page_->QueueList()->GetItemData(0), 0u);
     // Add clears the selections; the lists stay.
     EXPECT_EQ(page_->TypeChoice()->GetSelection(), wxNOT_FOUND);
@@ -189,9 +189,9 @@ TEST_F(BuildQueueTest, RemoveRenumbersTheRowsAndRebuildsThePlan) {
     Click(page_, ID_REMOVE_BUTTON);
 
     ASSERT_EQ(page_->RowCount(), 3);
-    EXPECT_EQ(ListRow(page_->QueueList(), 0), (Texts{"1", "1", "Woodcutter", "4", "", ""}));
-    EXPECT_EQ(ListRow(page_->QueueList(), 1), (Texts{"2", "1", "Iron Mine", "2", "", ""}));
-    EXPECT_EQ(ListRow(page_->QueueList(), 2), (Texts{"3", "2", "Woodcutter", "6", "", ""}));
+    EXPECT_EQ(ListRow(page_->QueueList(), 0), (Texts{"1", "1", "Woodcutter", "4", "-", "-"}));
+    EXPECT_EQ(ListRow(page_->QueueList(), 1), (Texts{"2", "1", "Iron Mine", "2", "-", "-"}));
+    EXPECT_EQ(ListRow(page_->QueueList(), 2), (Texts{"3", "2", "Woodcutter", "6", "-", "-"}));
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(page_->QueueList()->GetItemData(k), static_cast<wxUIntPtr>(k));
         EXPECT_EQ(page_->Queue()[k].position, k + 1);
@@ -207,7 +207,7 @@ TEST_F(BuildQueueTest, RemoveRenumbersTheRowsAndRebuildsThePlan) {
     EXPECT_EQ(page_->QueueList()->GetSelectedItemCount(), 1);
     Click(page_, ID_REMOVE_BUTTON);
     ASSERT_EQ(page_->RowCount(), 2);
-    EXPECT_EQ(ListRow(page_->QueueList(), 1), (Texts{"2", "2", "Woodcutter", "6", "", ""}));
+    EXPECT_EQ(ListRow(page_->QueueList(), 1), (Texts{"2", "2", "Woodcutter", "6", "-", "-"}));
     Click(page_, ID_REMOVE_BUTTON);
     ASSERT_EQ(page_->RowCount(), 1);
     EXPECT_EQ(page_->QueueList()->GetSelectedItemCount(), 0);

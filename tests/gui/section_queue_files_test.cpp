@@ -93,10 +93,10 @@ TEST_F(BuildQueueFilesTest, SaveWritesOneLinePerLevelStep) {
 TEST_F(BuildQueueFilesTest, LoadGivesBackOneRowPerStepAndTheSamePlan) {
     WriteTextFile("Queues/example.queue", ExampleFile);
     Load("Queues/example.queue");
-    EXPECT_EQ(Rows(), (std::vector<Texts>{{"1", "1", "Woodcutter", "3", "", ""},
-                                          {"2", "1", "Woodcutter", "2", "", ""},
-                                          {"3", "1", "Woodcutter", "3", "", ""},
-                                          {"4", "1", "Clay Pit", "2", "", ""}}));
+    EXPECT_EQ(Rows(), (std::vector<Texts>{{"1", "1", "Woodcutter", "3", "-", "-"},
+                                          {"2", "1", "Woodcutter", "2", "-", "-"},
+                                          {"3", "1", "Woodcutter", "3", "-", "-"},
+                                          {"4", "1", "Clay Pit", "2", "-", "-"}}));
     EXPECT_EQ(PlannedLevels(), (Texts{"3", "3", "0", "2", "0"}));
     EXPECT_EQ(Status(), "Queue opened successfully.");
     ASSERT_EQ(prompts_.files.size(), 1u);
@@ -116,7 +116,7 @@ TEST_F(BuildQueueFilesTest, LoadReplacesTheQueueAndRebuildsThePlan) {
     SelectListRow(page_->QueueList(), 0);
     WriteTextFile("Queues/one.queue", "UPDATE:id=6;");
     Load("Queues/one.queue");
-    EXPECT_EQ(Rows(), (std::vector<Texts>{{"1", "1", "Clay Pit", "1", "", ""}}));
+    EXPECT_EQ(Rows(), (std::vector<Texts>{{"1", "1", "Clay Pit", "1", "-", "-"}}));
     EXPECT_EQ(PlannedLevels(), (Texts{"2", "1", "0", "1", "1"}));
     EXPECT_EQ(page_->SelectedRow(), -1);
     EXPECT_EQ(page_->Queue().size(), 1u);
@@ -130,9 +130,9 @@ TEST_F(BuildQueueFilesTest, LoadReadsEntriesByColonAndSemicolonOnly) {
         {"", {}},
         {"no entries here\n", {}},
         {"UPDATE:id=1", {}},  // unfinished entry
-        {"X:id=1;", {{"1", "1", "Woodcutter", "3", "", ""}}},
+        {"X:id=1;", {{"1", "1", "Woodcutter", "3", "-", "-"}}},
         {"UPDATE:id=14;\nUPDATE:id=14;\ntrailing",
-         {{"1", "1", "Woodcutter", "1", "", ""}, {"2", "1", "Woodcutter", "2", "", ""}}},
+         {{"1", "1", "Woodcutter", "1", "-", "-"}, {"2", "1", "Woodcutter", "2", "-", "-"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);

@@ -71,12 +71,13 @@ struct SectionCase {
 class SectionWindowPagesTest : public SectionWindowTest,
                                public testing::WithParamInterface<SectionCase> {};
 
-TEST_P(SectionWindowPagesTest, HasTheSectionsTwoPagesWithTheOverviewSelected) {
+TEST_P(SectionWindowPagesTest, HasTheSectionsPagesWithTheOverviewSelected) {
     const SectionCase& c = GetParam();
     Open(SampleAccount(), c.section, c.title);
     EXPECT_EQ(frame_->GetTitle(), c.title);
     wxNotebook* notebook = Panel().Notebook();
-    ASSERT_EQ(notebook->GetPageCount(), 2u);
+    // The Resources section adds its next-upgrades page after the two.
+    ASSERT_EQ(notebook->GetPageCount(), c.section == 0 ? 3u : 2u);
     EXPECT_EQ(notebook->GetPageText(0), c.overviewTitle);
     EXPECT_EQ(notebook->GetPageText(1), c.queueTitle);
     EXPECT_EQ(notebook->GetSelection(), 0);
@@ -86,7 +87,7 @@ TEST_P(SectionWindowPagesTest, HasTheSectionsTwoPagesWithTheOverviewSelected) {
     EXPECT_EQ(ChoiceTexts(Panel().QueuePage()->TypeChoice()),
               (std::vector<std::string>{"Woodcutter", "Clay Pit", "Iron Mine", "Wheat Field"}));
     // Only the Resources overview has content.
-    EXPECT_EQ(Panel().OverviewPage()->GetChildren().size(), c.section == 0 ? 2u : 0u);
+    EXPECT_EQ(Panel().OverviewPage()->GetChildren().size(), c.section == 0 ? 3u : 0u);
     EXPECT_EQ(notebook->GetSize(), wxSize(800, 360));
 }
 

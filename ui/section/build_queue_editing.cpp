@@ -8,6 +8,7 @@
 #include "ui/prompts.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/selected_village.h"
+#include "ui/section/step_cost_text.h"
 
 namespace {
 /// The selected text of a choice as bytes; empty when nothing is selected.
@@ -45,11 +46,27 @@ void BuildQueuePanel::OnResourceTypeChosen(wxCommandEvent&) {
         if (!rememberedLevel.empty() && rememberedLevel == ToDisplay(level))
             levelChoice_->SetSelection(index);
     }
+    ShowChoiceStepCost();
 }
 
 void BuildQueuePanel::OnLevelChosen(wxCommandEvent&) {
     const int level = AtoiText(SelectedText(levelChoice_));
     RefillNumberChoice(plannedVillage_.CountFieldsBelowLevel(SelectedText(typeChoice_), level));
+    ShowChoiceStepCost();
+}
+
+void BuildQueuePanel::ShowChoiceStepCost() {
+    const StepCostTexts step =
+        ChoiceStepCost(plannedVillage_, SelectedText(typeChoice_), SelectedText(levelChoice_));
+    costBox_->ChangeValue(step.cost);
+    timeBox_->ChangeValue(step.time);
+}
+
+void BuildQueuePanel::ShowRowStepCost(long row, const QueueItem& item) {
+    const StepCostTexts step = RowStepCost(plannedVillage_, DecimalText(item.fieldCount),
+                                           item.resourceType, item.targetLevel);
+    queueList_->SetItem(row, 4, step.cost);
+    queueList_->SetItem(row, 5, step.time);
 }
 
 void BuildQueuePanel::OnQueueRowSelected(wxListEvent& event) {
@@ -77,6 +94,7 @@ void BuildQueuePanel::AddQueueItem(const std::string& numberText, const std::str
     queueList_->SetItem(row, 1, ToDisplay(numberText));
     queueList_->SetItem(row, 2, ToDisplay(typeText));
     queueList_->SetItem(row, 3, ToDisplay(levelText));
+    ShowRowStepCost(row, queue_.back());
     ++rowCount_;
     plannedVillage_.RaiseFields(numberText, levelText, typeText);
 }
@@ -107,13 +125,17 @@ void BuildQueuePanel::RemoveRow(int index) {
 
 void BuildQueuePanel::RebuildPlan() {
     plannedVillage_ = SelectedVillageOrEmpty(account_);
-    for (const QueueItem& item : queue_)
+    for (size_t row = 0; row < queue_.size(); ++row) {
+        const QueueItem& item = queue_[row];
+        ShowRowStepCost(static_cast<long>(row), item);  // rows after a removed one change
         plannedVillage_.RaiseFields(DecimalText(item.fieldCount), item.targetLevel,
                                     item.resourceType);
+    }
 }
 
 void BuildQueuePanel::ClearChoiceSelections() {
     typeChoice_->SetSelection(wxNOT_FOUND);
     levelChoice_->SetSelection(wxNOT_FOUND);
     numberChoice_->SetSelection(wxNOT_FOUND);
+    ShowChoiceStepCost();
 }

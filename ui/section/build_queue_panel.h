@@ -63,6 +63,10 @@ private:
     void ClearChoiceSelections();
     void RemoveRow(int index);
     void RebuildPlan();
+    /// Cost and Time boxes: the first step the current choices would add.
+    void ShowChoiceStepCost();
+    /// Cost and Time cells of a row: its first step on the plan before it.
+    void ShowRowStepCost(long row, const QueueItem& item);
     void ReplaceQueue(const std::vector<LoadedQueueRow>& rows);
     /// Writes the queue's steps to path; false after showing failure and the reason.
     bool WriteQueueTo(const std::string& path, const wxString& failure);

@@ -3,10 +3,24 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include "game/forecast_text.h"
+#include "game/time_of_day.h"
 #include "ui/display_text.h"
 #include "ui/section/section_fonts.h"
 #include "ui/section/section_ids.h"
 #include "ui/section/selected_village.h"
+
+namespace {
+/// The lines with a tab after each line feed, as the summary indents its lines.
+std::string Indented(const std::string& lines) {
+    std::string text;
+    for (char c : lines) {
+        text += c;
+        if (c == '\n') text += '\t';
+    }
+    return text;
+}
+}  // namespace
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(InformationPanel, wxPanel)
@@ -44,8 +58,17 @@ void InformationPanel::BuildContent() {
                                   wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "text");
     summaryText_->SetFont(font);
 
+    // The store forecast sits under the summary, in the room the overview leaves.
+    storesText_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(250, 95),
+                                 wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "text");
+    storesText_->SetName("Stores");
+    storesText_->SetFont(font);
+    auto* rightColumn = new wxBoxSizer(wxVERTICAL);
+    rightColumn->Add(summaryText_, 0, wxALL, 10);
+    rightColumn->Add(storesText_, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
+
     rowSizer_->Add(overviewText_, 0, wxALL, 10);
-    rowSizer_->Add(summaryText_, 0, wxALL, 10);
+    rowSizer_->Add(rightColumn, 0, wxALL, 0);
     contentSizer_->Add(rowSizer_, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
     mainSizer_->Add(contentSizer_, 1, wxALL | wxEXPAND, 0);
     mainSizer_->Show(contentSizer_, true, true);
@@ -54,4 +77,12 @@ void InformationPanel::BuildContent() {
     // GTK leaves the caret after the initial value; the header belongs in view.
     overviewText_->SetInsertionPoint(0);
     summaryText_->SetInsertionPoint(0);
+    ShowStores(village, MinuteOfDayNow());
+}
+
+void InformationPanel::ShowStores(const Village& village, int minuteOfDay) {
+    if (!storesText_) return;
+    const std::string lines = StoreForecastLines(village, minuteOfDay);
+    const wxString text = ToDisplay(lines.empty() ? "Stores:" : "Stores:\n\t" + Indented(lines));
+    if (storesText_->GetValue() != text) storesText_->ChangeValue(text);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "game/time_of_day.h"
 #include "ui/display_text.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/information_panel.h"
@@ -14,6 +15,7 @@
 #include "ui/section/section_ids.h"
 #include "ui/section/selected_village.h"
 #include "ui/section/tab_frame.h"
+#include "ui/section/upgrades_panel.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(TabPanel, wxPanel)
@@ -97,6 +99,7 @@ void TabPanel::CreateControls() {
     topSizer_->Layout();
     Show(true);
     UpdateResourceText();
+    UpdateForecasts();
 }
 
 void TabPanel::AddPages() {
@@ -107,6 +110,11 @@ void TabPanel::AddPages() {
     if (PageTitles(section_, overviewTitle, queueTitle)) {
         notebook_->AddPage(overviewPage_, overviewTitle, true, -1);
         notebook_->AddPage(queuePage_, queueTitle, false, -1);
+        // Only the Resources section reads the fields' build pages.
+        if (section_ == RESOURCES_SECTION) {
+            upgradesPage_ = new UpgradesPanel(notebook_);
+            notebook_->AddPage(upgradesPage_, "Upgrades", false, -1);
+        }
     } else {
         // Pages of no notebook page stay out of sight.
         overviewPage_->Hide();
@@ -120,6 +128,13 @@ void TabPanel::UpdateResourceText() {
     resourceLine_->SetLabelText(ToDisplay(text));
 }
 
+void TabPanel::UpdateForecasts() {
+    const Village village = SelectedVillageOrEmpty(account_);
+    const int minuteOfDay = MinuteOfDayNow();
+    overviewPage_->ShowStores(village, minuteOfDay);
+    if (upgradesPage_) upgradesPage_->ShowUpgrades(village, minuteOfDay);
+}
+
 void TabPanel::OnBackToSelectionMenu(wxCommandEvent&) { frame_->Close(false); }
 
 void TabPanel::OnExitButton(wxCommandEvent&) { std::exit(0); }
@@ -127,4 +142,5 @@ void TabPanel::OnExitButton(wxCommandEvent&) { std::exit(0); }
 void TabPanel::OnTimer(wxTimerEvent&) {
     if (account_.HasSelectedVillage()) AdvanceOneMinute(account_.SelectedVillageRef(), carry_);
     UpdateResourceText();
+    UpdateForecasts();
 }

@@ -11,6 +11,7 @@
 class BuildQueuePanel;
 class InformationPanel;
 class TabFrame;
+class UpgradesPanel;
 class wxBoxSizer;
 class wxNotebook;
 class wxStaticText;
@@ -26,6 +27,8 @@ public:
 
     /// Rebuilds the stock line from the selected village of the panel's account.
     void UpdateResourceText();
+    /// Brings the store forecast and the next-upgrades list up to the stocks.
+    void UpdateForecasts();
     /// Stops the ticker for good (the window is closing).
     void StopTicker();
 
@@ -43,6 +46,8 @@ public:
     wxNotebook* Notebook() const { return notebook_; }
     InformationPanel* OverviewPage() const { return overviewPage_; }
     BuildQueuePanel* QueuePage() const { return queuePage_; }
+    /// The next-upgrades page; nullptr outside the Resources section.
+    UpgradesPanel* UpgradesPage() const { return upgradesPage_; }
 
 private:
     void CreateControls();
@@ -53,6 +58,7 @@ private:
     wxTimer ticker_;
     InformationPanel* overviewPage_ = nullptr;
     BuildQueuePanel* queuePage_ = nullptr;
+    UpgradesPanel* upgradesPage_ = nullptr;
     std::string sessionCookie_;
     Account account_;
     int section_;
