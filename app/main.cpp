@@ -1,3 +1,55 @@
-#include "app/quorvel_bot_app.h"
+// The program's entry: answers the command line without a display, moves into the
+// working folder, then starts the toolkit.
+#include <glib.h>
+#include <wx/app.h>
 
-wxIMPLEMENT_APP(QuorvelBotApp);
+#include <clocale>
+#include <iostream>
+
+#include "app/command_line.h"
+#include "app/quorvel_bot_app.h"
+#include "app/working_folder.h"
+
+wxIMPLEMENT_APP_NO_MAIN(QuorvelBotApp);
+
+namespace {
+
+/// The reverse-DNS id of the desktop entry, its icon and the metainfo; the window
+/// class carries it so the desktop shell groups the windows under the launcher.
+const char* const ApplicationId = "org.quorvelbot.QuorvelBot";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Folder names on the command line are in the user's character set.
+    std::setlocale(LC_CTYPE, "");
+    const CommandLine line = ParseCommandLine(argc, argv);
+    switch (line.action) {
+        case CommandLine::Action::ShowHelp:
+            std::cout << UsageText();
+            return 0;
+        case CommandLine::Action::ShowVersion:
+            std::cout << VersionText();
+            return 0;
+        case CommandLine::Action::Refuse:
+            std::cerr << "quorvel-bot: " << line.problem << "\n\n" << UsageText();
+            return 2;
+        case CommandLine::Action::Run:
+            break;
+    }
+    const std::string problem = EnterWorkingFolder(line);
+    if (!problem.empty()) {
+        std::cerr << "quorvel-bot: " << problem << "\n";
+        return 1;
+    }
+    // The toolkit takes the window class from the application's (display) name, and
+    // Wayland the window's application id from the program name.
+    g_set_prgname(ApplicationId);
+    auto* app = new QuorvelBotApp;  // owned by the toolkit from here on
+    app->SetAppName(ApplicationId);
+    wxApp::SetInstance(app);
+    // The options are all read: the toolkit gets the program name alone.
+    int toolkitArgc = 1;
+    char* toolkitArgv[] = {argv[0], nullptr};
+    return wxEntry(toolkitArgc, toolkitArgv);
+}
