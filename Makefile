@@ -10,9 +10,11 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # Debian packages the build, the tests and the demo need.
 PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev libgmock-dev \
             googletest xvfb xauth nlohmann-json3-dev clang libclang-rt-14-dev curl \
-            fonts-dejavu-core
+            fonts-dejavu-core libglib2.0-dev appstream desktop-file-utils file groff-base \
+            xdotool imagemagick
 
-.PHONY: deps build test unit-tests asan-tests fuzz-smoke fuzz bench run demo install clean
+.PHONY: deps build test unit-tests package package-test asan-tests fuzz-smoke fuzz bench run demo \
+        screenshots install clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -28,11 +30,20 @@ build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j$(JOBS)
 
-test: deps build unit-tests asan-tests fuzz-smoke
+test: deps build unit-tests package-test asan-tests fuzz-smoke
 
 # Every test of the main build; the GUI tests need the virtual display.
 unit-tests:
 	NO_AT_BRIDGE=1 $(XVFB) ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+# Debian packages in $(BUILD)/packages: quorvel-bot and quorvel-bot-gameworld.
+package: build
+	rm -f $(BUILD)/packages/*.deb
+	cmake --build $(BUILD) --target package -j$(JOBS)
+
+# The packages unpacked into a scratch root: file lists, dependencies, stripped binaries.
+package-test: package
+	tests/install/check_packages.sh $(BUILD)
 
 # The logic tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 asan-tests:
@@ -66,6 +77,10 @@ run: build
 
 demo: deps build
 	tools/demo.sh $(BUILD)
+
+# Pictures of each screen for the README and the metainfo, from the program as it is now.
+screenshots: deps build
+	tools/screenshots.sh $(BUILD) docs/screenshots
 
 install: build
 	cmake --install $(BUILD)
