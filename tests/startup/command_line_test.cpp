@@ -117,6 +117,9 @@ struct OptionCase {
     std::string stderrHas;  ///< empty: stderr stays empty
 };
 
+// Test listings and failures show the case's name, not its bytes.
+void PrintTo(const OptionCase& c, std::ostream* out) { *out << c.name; }
+
 class CommandLineTable : public CommandLineRun, public ::testing::WithParamInterface<OptionCase> {};
 
 const OptionCase OptionCases[] = {

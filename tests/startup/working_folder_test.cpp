@@ -13,6 +13,8 @@ struct FolderCase {
     std::string expected;
 };
 
+void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.name; }
+
 class DesktopFolderTable : public ::testing::TestWithParam<FolderCase> {};
 
 const FolderCase FolderCases[] = {
