@@ -2,6 +2,7 @@
 // working folder, then starts the toolkit.
 #include <glib.h>
 #include <wx/app.h>
+#include <wx/log.h>
 
 #include <clocale>
 #include <iostream>
@@ -13,6 +14,19 @@
 wxIMPLEMENT_APP_NO_MAIN(QuorvelBotApp);
 
 namespace {
+
+/// The application as the entry starts it: while the toolkit connects to the display,
+/// its complaints go to stderr, since no window can show them yet.
+class StartingApp : public QuorvelBotApp {
+public:
+    bool Initialize(int& argc, wxChar** argv) override {
+        wxLogStderr startupLog;
+        wxLog* previous = wxLog::SetActiveTarget(&startupLog);
+        const bool started = QuorvelBotApp::Initialize(argc, argv);
+        wxLog::SetActiveTarget(previous);
+        return started;
+    }
+};
 
 /// The reverse-DNS id of the desktop entry, its icon and the metainfo; the window
 /// class carries it so the desktop shell groups the windows under the launcher.
@@ -45,11 +59,12 @@ int main(int argc, char** argv) {
     // The toolkit takes the window class from the application's (display) name, and
     // Wayland the window's application id from the program name.
     g_set_prgname(ApplicationId);
-    auto* app = new QuorvelBotApp;  // owned by the toolkit from here on
+    auto* app = new StartingApp;  // owned by the toolkit from here on
     app->SetAppName(ApplicationId);
     wxApp::SetInstance(app);
     // The options are all read: the toolkit gets the program name alone.
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argv[0], nullptr};
-    return wxEntry(toolkitArgc, toolkitArgv);
+    const int status = wxEntry(toolkitArgc, toolkitArgv);
+    return status < 0 ? 1 : status;  // negative: the toolkit could not start
 }

@@ -83,6 +83,15 @@ std::vector<std::string> FolderContents(const fs::path& folder) {
     return names;
 }
 
+/// The home folder's contents without the toolkit's cache, which it makes while
+/// it tries the display.
+std::vector<std::string> HomeContents(const fs::path& home) {
+    std::vector<std::string> names;
+    for (const std::string& name : FolderContents(home))
+        if (name.rfind(".cache", 0) != 0) names.push_back(name);
+    return names;
+}
+
 /// A scratch home with an empty working folder; removed afterwards.
 class CommandLineRun : public ::testing::Test {
 protected:
@@ -133,6 +142,7 @@ const OptionCase OptionCases[] = {
     {"StrayWord", {"village"}, 2, "", "'village'"},
     {"FolderAndDesktop", {"--dir", ".", "--desktop"}, 2, "", "cannot be used together"},
     {"MissingFolder", {"--dir", "nowhere"}, 1, "", "cannot use the folder nowhere"},
+    {"NoDisplay", {}, 1, "", "DISPLAY"},
 };
 
 TEST_P(CommandLineTable, AnswersWithoutWindowOrFolders) {
@@ -153,7 +163,7 @@ TEST_P(CommandLineTable, AnswersWithoutWindowOrFolders) {
         EXPECT_NE(result.err.find("Usage: quorvel-bot"), std::string::npos);
     }
     EXPECT_TRUE(FolderContents(Work()).empty());
-    EXPECT_TRUE(FolderContents(Home()).empty());
+    EXPECT_TRUE(HomeContents(Home()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, CommandLineTable, ::testing::ValuesIn(OptionCases),
@@ -175,7 +185,8 @@ TEST_F(CommandLineRun, DesktopSwitchCreatesPrivateFolderBeforeTheToolkitStarts) 
     std::vector<std::string> environment = BareEnvironment();
     environment.push_back("XDG_DATA_HOME=" + (root_ / "data").string());
     const RunResult result = RunBot(Work(), {"--desktop"}, environment, Outputs());
-    EXPECT_NE(result.status, 0);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("DISPLAY"), std::string::npos) << result.err;
     const fs::path folder = root_ / "data" / "quorvel-bot";
     ASSERT_TRUE(fs::is_directory(folder));
     EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
@@ -185,7 +196,7 @@ TEST_F(CommandLineRun, DesktopSwitchCreatesPrivateFolderBeforeTheToolkitStarts) 
 
 TEST_F(CommandLineRun, DesktopSwitchFallsBackToTheHomeDataFolder) {
     const RunResult result = Run({"--desktop"});
-    EXPECT_NE(result.status, 0);
+    EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(fs::is_directory(Home() / ".local" / "share" / "quorvel-bot"));
     EXPECT_TRUE(FolderContents(Work()).empty());
 }
