@@ -11,7 +11,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev libgmock-dev \
             googletest xvfb xauth nlohmann-json3-dev clang libclang-rt-14-dev curl \
             fonts-dejavu-core libglib2.0-dev appstream desktop-file-utils file groff-base \
-            xdotool imagemagick
+            xdotool x11-utils imagemagick
 
 .PHONY: deps build test unit-tests package package-test asan-tests fuzz-smoke fuzz bench run demo \
         screenshots install clean
