@@ -85,12 +85,13 @@ for _ in $(seq 1 100); do
 done
 [[ -n $port ]] || fail "the game world did not start: $(cat "$scratch/world.err")"
 
-# Waits for a window whose title is exactly $1 and prints its id. Message boxes
-# titled like one of the further arguments are confirmed on the way.
-wait_for_window() {
-  local wanted=$1 id title box
-  shift
-  for _ in $(seq 1 150); do
+# Prints the id of a visible window whose title is exactly $1 once one shows up
+# within $2 tenths of a second; message boxes titled like one of the further
+# arguments are confirmed on the way. Returns 1 when none shows up.
+find_window() {
+  local wanted=$1 tenths=$2 id title box
+  shift 2
+  for _ in $(seq 1 "$tenths"); do
     id=$(xdotool search --onlyvisible --name "^$wanted\$" 2>/dev/null | head -n 1 || true)
     if [[ -n $id ]]; then
       echo "$id"
@@ -102,7 +103,12 @@ wait_for_window() {
     done
     sleep 0.1
   done
-  fail "no window \"$wanted\" appeared"
+  return 1
+}
+
+# Like find_window with 15 seconds, but the run ends when the window does not come.
+wait_for_window() {
+  find_window "$1" 150 "${@:2}" || fail "no window \"$1\" appeared"
 }
 
 # Points into the window so that it gets the keys, then presses them one by one.
@@ -156,8 +162,13 @@ shoot "$window" village-selection
 press "$window" space
 window=$(wait_for_window "Quorvel Bot - Build Options" "City Selection")
 shoot "$window" build-options
-press "$window" Tab space
-window=$(wait_for_window "Quorvel Bot - Resources")
+# The button's mnemonic when it has one, else the first button in the tab order.
+press "$window" alt+r
+if ! section=$(find_window "Quorvel Bot - Resources" 30); then
+  press "$window" Tab space
+  section=$(wait_for_window "Quorvel Bot - Resources")
+fi
+window=$section
 shoot "$window" section-overview
 # Out of the page that has the focus back to the notebook's tabs, on to the next tab.
 press "$window" ctrl+shift+Tab ctrl+Next
@@ -165,4 +176,6 @@ shoot "$window" queue-editor
 # A blinking text cursor alone changes a few pixels; another page changes thousands.
 changed=$(compare -metric AE "$output/section-overview.png" "$output/queue-editor.png" null: 2>&1 ||
   true)
-[[ $changed =~ ^[0-9]+$ ]] && ((changed > 5000)) || fail "the queue editor page did not open"
+if ! [[ $changed =~ ^[0-9]+$ ]] || ((changed <= 5000)); then
+  fail "the queue editor page did not open"
+fi
