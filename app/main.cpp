@@ -28,9 +28,11 @@ public:
     }
 };
 
-/// The reverse-DNS id of the desktop entry, its icon and the metainfo; the window
-/// class carries it so the desktop shell groups the windows under the launcher.
+/// The reverse-DNS id of the desktop entry, its icon and the metainfo.
 const char* const ApplicationId = "org.quorvelbot.QuorvelBot";
+/// The name the toolkit shows (e.g. "Quorvel Bot Error") and gives every window as
+/// its class, which the desktop entry's StartupWMClass repeats.
+const char* const WindowClass = "Quorvel Bot";
 
 }  // namespace
 
@@ -56,11 +58,12 @@ int main(int argc, char** argv) {
         std::cerr << "quorvel-bot: " << problem << "\n";
         return 1;
     }
-    // The toolkit takes the window class from the application's (display) name, and
-    // Wayland the window's application id from the program name.
+    // The program name becomes the windows' instance name and, on Wayland, their
+    // application id: the desktop shell finds the launcher by it.
     g_set_prgname(ApplicationId);
     auto* app = new StartingApp;  // owned by the toolkit from here on
-    app->SetAppName(ApplicationId);
+    app->SetAppName("quorvel-bot");
+    app->SetAppDisplayName(WindowClass);
     wxApp::SetInstance(app);
     // The options are all read: the toolkit gets the program name alone.
     int toolkitArgc = 1;

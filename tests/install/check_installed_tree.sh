@@ -49,7 +49,7 @@ appstreamcli validate-tree --no-net "$scratch/usr" || fail "appstreamcli rejects
 # The launcher works in the per-user folder and groups under the window class.
 grep -qx "Exec=quorvel-bot --desktop" "$desktop" || fail "Exec= does not use --desktop"
 grep -qx "Icon=$id" "$desktop" || fail "Icon= is not $id"
-grep -qx "StartupWMClass=$id" "$desktop" || fail "StartupWMClass= is not $id"
+grep -qx "StartupWMClass=Quorvel Bot" "$desktop" || fail "StartupWMClass= is not the window class"
 
 # Each PNG is as large as the folder it sits in says (width and height at bytes 16-23).
 for size in 16 32 48 64 128 256; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the bot on the test display and checks what the desktop shell sees: the
-# window class the launcher's StartupWMClass names, and the icon at every size.
+# window's instance name is the desktop entry's id and its class the entry's
+# StartupWMClass, and the icon comes at every size.
 #
 #   tests/install/check_window_class.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -11,7 +12,8 @@ source=${2:?usage: check_window_class.sh BUILD_DIR SOURCE_DIR}
   echo "FAIL: no display; run under xvfb-run" >&2
   exit 1
 }
-desktop=$source/data/share/applications/org.quorvelbot.QuorvelBot.desktop
+id=org.quorvelbot.QuorvelBot
+desktop=$source/data/share/applications/$id.desktop
 class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [[ -n $class ]] || {
   echo "FAIL: the desktop entry names no StartupWMClass" >&2
@@ -47,8 +49,8 @@ done
 
 failures=0
 wm_class=$(xprop -id "$window" WM_CLASS)
-[[ $wm_class == "WM_CLASS(STRING) = \"$class\", \"$class\"" ]] || {
-  echo "FAIL: the window's class is not $class: $wm_class" >&2
+[[ $wm_class == "WM_CLASS(STRING) = \"$id\", \"$class\"" ]] || {
+  echo "FAIL: the window's instance and class are not $id and $class: $wm_class" >&2
   failures=$((failures + 1))
 }
 # The toolkit hands the display sizes up to 128 px; larger ones stay in the bundle.
@@ -60,4 +62,4 @@ for size in 16 32 48 64 128; do
   }
 done
 ((failures == 0)) || exit 1
-echo "window class $class and icons $sizes"
+echo "window instance $id, class $class, icons $sizes"
