@@ -37,6 +37,22 @@ private:
     wxMessageOutput* previous_;
 };
 
+/// The value of --dir exactly as the shell passed it: folder names are bytes and
+/// need not be valid in the user's character set.
+std::string RawFolderArgument(int argc, char** argv) {
+    const std::string option = "--dir";
+    std::string value;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--") break;
+        if (word == option && i + 1 < argc)
+            value = argv[++i];
+        else if (word.rfind(option + "=", 0) == 0)
+            value = word.substr(option.size() + 1);
+    }
+    return value;
+}
+
 std::string Trimmed(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     return text;
@@ -68,8 +84,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         result.action = CommandLine::Action::ShowVersion;
         return result;
     }
-    wxString folder;
-    const bool hasFolder = parser.Found("dir", &folder);
+    const bool hasFolder = parser.Found("dir");
     result.desktop = parser.Found("desktop");
     if (hasFolder && result.desktop) {
         result.action = CommandLine::Action::Refuse;
@@ -77,10 +92,10 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         return result;
     }
     if (hasFolder) {
-        result.folder = std::string(folder.fn_str());
+        result.folder = RawFolderArgument(argc, argv);
         if (result.folder.empty()) {
             result.action = CommandLine::Action::Refuse;
-            result.problem = "the folder name after --dir is empty or unreadable";
+            result.problem = "the folder name after --dir is empty";
         }
     }
     return result;

@@ -179,6 +179,21 @@ TEST_F(CommandLineRun, PlainFileAsFolderIsRefused) {
     EXPECT_EQ(FolderContents(Work()), std::vector<std::string>{"notes.txt"});
 }
 
+TEST_F(CommandLineRun, FolderNamesAreTakenAsBytes) {
+    // Neither name is valid UTF-8 nor ASCII; both forms of the option reach the folder,
+    // which without a display ends at the toolkit.
+    for (const std::string& name : {std::string("d\xff"), std::string("caf\xe9")}) {
+        fs::create_directory(Work() / name);
+        for (const std::vector<std::string>& options :
+             {std::vector<std::string>{"--dir", name}, std::vector<std::string>{"--dir=" + name}}) {
+            const RunResult result = Run(options);
+            EXPECT_EQ(result.status, 1) << result.err;
+            EXPECT_NE(result.err.find("DISPLAY"), std::string::npos) << result.err;
+            EXPECT_TRUE(FolderContents(Work() / name).empty());
+        }
+    }
+}
+
 TEST_F(CommandLineRun, DesktopSwitchCreatesPrivateFolderBeforeTheToolkitStarts) {
     // Without a display the toolkit cannot start: the per-user folder exists by
     // then, and nothing else was created in it.
