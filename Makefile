@@ -11,9 +11,11 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev libgmock-dev \
             googletest xvfb xauth nlohmann-json3-dev clang libclang-rt-14-dev curl \
             fonts-dejavu-core libmicrohttpd-dev libssl-dev openssl ca-certificates \
-            apache2 nginx-light lighttpd
+            apache2 nginx-light lighttpd libglib2.0-dev appstream desktop-file-utils file \
+            groff-base xdotool x11-utils imagemagick
 
-.PHONY: deps build test unit-tests asan-tests fuzz-smoke fuzz bench run demo install clean
+.PHONY: deps build test unit-tests package package-test asan-tests fuzz-smoke fuzz bench run demo \
+        screenshots install clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -29,11 +31,20 @@ build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j$(JOBS)
 
-test: deps build unit-tests asan-tests fuzz-smoke
+test: deps build unit-tests package-test asan-tests fuzz-smoke
 
 # Every test of the main build; the GUI tests need the virtual display.
 unit-tests:
 	NO_AT_BRIDGE=1 $(XVFB) ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+# Debian packages in $(BUILD)/packages: quorvel-bot and quorvel-bot-gameworld.
+package: build
+	rm -f $(BUILD)/packages/*.deb
+	cmake --build $(BUILD) --target package -j$(JOBS)
+
+# The packages unpacked into a scratch root: file lists, dependencies, stripped binaries.
+package-test: package
+	tests/install/check_packages.sh $(BUILD)
 
 # The logic tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 asan-tests:
@@ -67,6 +78,10 @@ run: build
 
 demo: deps build
 	tools/demo.sh $(BUILD)
+
+# Pictures of each screen for the README and the metainfo, from the program as it is now.
+screenshots: deps build
+	tools/screenshots.sh $(BUILD) docs/screenshots
 
 install: build
 	cmake --install $(BUILD)

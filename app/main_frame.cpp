@@ -13,7 +13,7 @@ wxEND_EVENT_TABLE()
 
 MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSize& size) {
     Create(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame");
-    SetIcon(MainIcon());
+    SetIcons(MainIcons());
     sizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer_);
     Hide();  // the panel may log in before the window is first seen

@@ -18,6 +18,9 @@ struct ConfigCase {
     bool autoLogin;
 };
 
+// Test listings and failures show the case's name, not its bytes.
+void PrintTo(const ConfigCase& c, std::ostream* out) { *out << c.name; }
+
 class ParseConfigTextTest : public testing::TestWithParam<ConfigCase> {};
 
 TEST_P(ParseConfigTextTest, ReadsKeysByTheirValueRules) {

@@ -68,6 +68,9 @@ struct SectionCase {
     const char* queueTitle;
 };
 
+// Test listings and failures show the window's title, not the case's bytes.
+void PrintTo(const SectionCase& c, std::ostream* out) { *out << c.title; }
+
 class SectionWindowPagesTest : public SectionWindowTest,
                                public testing::WithParamInterface<SectionCase> {};
 
@@ -97,7 +100,12 @@ INSTANTIATE_TEST_SUITE_P(SectionWindow, SectionWindowPagesTest,
                                          SectionCase{1, "Quorvel Bot - Buildings",
                                                      "Buildings Overview", "Buildings Build Queue"},
                                          SectionCase{2, "Quorvel Bot - Units", "Units Overview",
-                                                     "Units Build Queue"}));
+                                                     "Units Build Queue"}),
+                         [](const testing::TestParamInfo<SectionCase>& info) {
+                             // "Quorvel Bot - Resources" names the case "Resources".
+                             const std::string title = info.param.title;
+                             return title.substr(title.rfind(' ') + 1);
+                         });
 
 TEST_F(SectionWindowTest, UnknownSectionAddsNoPage) {
     Open(SampleAccount(), 7);

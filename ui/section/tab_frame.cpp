@@ -15,7 +15,7 @@ TabFrame::TabFrame(wxWindow* parent, const wxString& title, int section, Account
                    std::string& sessionCookie, const wxPoint& position, const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame"),
       mainWindow_(parent) {
-    SetIcon(MainIcon());
+    SetIcons(MainIcons());
     sizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer_);
     Show(false);
