@@ -5,6 +5,24 @@
 
 #include "game/constants.h"
 
+namespace {
+/// The message as one bounded log line: line breaks spelled out, the length capped.
+std::string LogLineText(const std::string& message) {
+    const bool cut = message.size() > LoggedMessageLimit;
+    std::string text;
+    for (size_t i = 0; i < message.size() && i < LoggedMessageLimit; ++i) {
+        if (message[i] == '\n')
+            text += "\\n";
+        else if (message[i] == '\r')
+            text += "\\r";
+        else
+            text += message[i];
+    }
+    if (cut) text += "... (" + std::to_string(message.size()) + " bytes)";
+    return text;
+}
+}  // namespace
+
 LoginLogSession::LoginLogSession() {
     // Only the user may read the log: it holds the user name and the cookie's name.
     file_ = open(LoginLogPath().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
@@ -17,7 +35,7 @@ LoginLogSession::~LoginLogSession() {
 void LoginLogSession::Write(const std::string& message) {
     if (file_ < 0) return;  // the log is a help, not a duty: the login goes on without it
     std::string line = "[" + FormatTimeStamp(std::time(nullptr)) + "]\t";
-    line += message;
+    line += LogLineText(message);
     line += '\n';
     // One write per line keeps each line whole in a file opened for appending.
     ssize_t written = write(file_, line.data(), line.size());

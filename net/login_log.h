@@ -8,6 +8,8 @@
 
 /// Input names a login logs before it only counts the rest.
 constexpr size_t LoggedInputNameLimit = 200;
+/// Bytes of one message that reach the log; a longer one is cut and its length noted.
+constexpr size_t LoggedMessageLimit = 1000;
 
 /// Keeps Logs/Login.log open for appending while one step of the login runs,
 /// so that a page with many lines to log costs one open, not one per line.
@@ -19,7 +21,8 @@ public:
     LoginLogSession(const LoginLogSession&) = delete;
     LoginLogSession& operator=(const LoginLogSession&) = delete;
 
-    /// Appends "[" + time + "]\t" + message + LF.
+    /// Appends "[" + time + "]\t" + message + LF. A CR or LF inside the message is
+    /// written as \r or \n, so that a game page cannot add lines of its own.
     void Write(const std::string& message);
     /// Logs the first LoggedInputNameLimit names, then one line saying how many were left out.
     void WriteInputNames(const std::vector<std::string>& names);

@@ -56,6 +56,39 @@ TEST(LoginLog, AppendsToWhatIsThere) {
     EXPECT_THAT(LoginLogMessages(), ElementsAre("earlier", "later"));
 }
 
+struct MessageCase {
+    const char* name;
+    std::string message;
+    std::string logged;
+};
+
+void PrintTo(const MessageCase& c, std::ostream* out) { *out << c.name; }
+
+const MessageCase kMessageCases[] = {
+    {"Plain", "a=&b=&c=jo&d=********&e=&f=", "a=&b=&c=jo&d=********&e=&f="},
+    {"LineBreaksStayInTheLine", "x\r\n[00:00:00]\tIncorrect password\n",
+     "x\\r\\n[00:00:00]\tIncorrect password\\n"},
+    {"OtherBytesAsTheyAre", std::string("\t\0\xff\"<", 5), std::string("\t\0\xff\"<", 5)},
+    {"AtTheLimit", std::string(LoggedMessageLimit, 'a'), std::string(LoggedMessageLimit, 'a')},
+    {"BeyondTheLimitCut", std::string(LoggedMessageLimit + 1, 'a'),
+     std::string(LoggedMessageLimit, 'a') + "... (" + std::to_string(LoggedMessageLimit + 1) +
+         " bytes)"},
+};
+
+class LoginLogMessage : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(LoginLogMessage, IsWrittenAsOneBoundedLine) {
+    ScratchDirectory scratch;
+    mkdir("Logs", 0777);
+    WriteLoginLog(GetParam().message);
+    EXPECT_THAT(LoginLogMessages(), ElementsAre(GetParam().logged));
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, LoginLogMessage, ::testing::ValuesIn(kMessageCases),
+                         [](const ::testing::TestParamInfo<MessageCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(LoginLog, IsCreatedReadableByTheUserAlone) {
     ScratchDirectory scratch;
     mkdir("Logs", 0777);
