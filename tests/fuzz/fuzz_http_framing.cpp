@@ -1,6 +1,7 @@
 // The bytes of an HTTP answer, as a game server sends them. The framing must
 // find the same end however the bytes are cut into reads: whole, one byte at a
 // time, or in pieces whose sizes the input itself decides.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
