@@ -62,13 +62,14 @@ FUZZ_CONFIGURE = cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 fuzz-smoke:
 	$(FUZZ_CONFIGURE)
 	cmake --build build-fuzz -j$(JOBS)
-	tests/fuzz/run.sh build-fuzz smoke
+	FUZZ_JOBS=$(JOBS) tests/fuzz/run.sh build-fuzz smoke
 
-# Each fuzz target for 60 seconds.
+# Each fuzz target for FUZZ_SECONDS seconds, the targets spread over the cores.
+FUZZ_SECONDS ?= 600
 fuzz:
 	$(FUZZ_CONFIGURE)
 	cmake --build build-fuzz -j$(JOBS)
-	tests/fuzz/run.sh build-fuzz full
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(JOBS) tests/fuzz/run.sh build-fuzz full
 
 bench: build
 	bench/run.sh $(BUILD)

@@ -50,7 +50,8 @@ std::string ContentLengthLine(const std::string& body) {
 std::vector<std::string> FetchLoginFormFields() {
     std::string page = ExchangeRequest({RequestLine("GET", "/dorf1.php"), HostLine()});
     std::vector<std::string> names = ScanInputNames(page);
-    for (const std::string& name : names) WriteLoginLog(name);
+    LoginLogSession log;
+    log.WriteInputNames(names);
     return names;
 }
 
@@ -105,19 +106,20 @@ std::string BuildLoginBody(const std::vector<std::string>& fields, const std::st
 
 std::string PostLogin(const std::vector<std::string>& fields, const std::string& userName,
                       const std::string& password) {
+    LoginLogSession log;
     if (fields.size() < kLoginFieldCount) {
-        WriteLoginLog("ERROR: The login page offers " + std::to_string(fields.size()) +
-                      " input fields, the login needs six.");
+        log.Write("ERROR: The login page offers " + std::to_string(fields.size()) +
+                  " input fields, the login needs six.");
     }
     std::string body = BuildLoginBody(fields, userName, password);
-    WriteLoginLog(JoinLoginBody(fields, userName, kMask));
+    log.Write(JoinLoginBody(fields, userName, kMask));
     std::string answer = ExchangeRequest(
         {RequestLine("POST", "/dorf1.php"), HostLine(), "User-Agent: Mozilla/4.0",
          ContentLengthLine(body), "Content-Type: application/x-www-form-urlencoded"},
         body);
     LoginVerdict verdict = JudgeLoginAnswer(answer);
-    if (verdict == LoginVerdict::WrongPassword) WriteLoginLog("Incorrect password");
-    if (verdict == LoginVerdict::UnknownUser) WriteLoginLog("The username did not exist");
+    if (verdict == LoginVerdict::WrongPassword) log.Write("Incorrect password");
+    if (verdict == LoginVerdict::UnknownUser) log.Write("The username did not exist");
     return ClassifyLoginAnswer(answer);
 }
 

@@ -61,6 +61,15 @@ protected:
     TabFrame* frame_ = nullptr;
 };
 
+TEST_F(SectionWindowTest, KeepsTheAccountWithoutItsPassword) {
+    Account account = SampleAccount();
+    account.password = "se cret";
+    Open(account, 0);
+    EXPECT_EQ(Panel().GetAccount().password, "");
+    EXPECT_EQ(Panel().GetAccount().userName, account.userName);
+    EXPECT_EQ(Panel().GetAccount().villages.size(), account.villages.size());
+}
+
 struct SectionCase {
     int section;
     const char* title;

@@ -36,6 +36,13 @@ std::string ResourceLineText(const Village& village) {
     return text + "Population: " + village.population + "/" + village.cropProduction;
 }
 
+/// The section window's copy of the account: the password is needed only for the
+/// login post, so it never reaches this window or its pages.
+Account WithoutPassword(Account account) {
+    account.password.clear();
+    return account;
+}
+
 /// The section's overview and build queue page titles; empty for an unknown section.
 bool PageTitles(int section, wxString& overview, wxString& queue) {
     const char* names[] = {"Resources", "Buildings", "Units"};
@@ -53,7 +60,7 @@ TabPanel::TabPanel(TabFrame* frame, const Account& account, const std::string& s
       frame_(frame),
       ticker_(this, ID_TICKER),
       sessionCookie_(sessionCookie),
-      account_(account),
+      account_(WithoutPassword(account)),
       section_(section),
       carry_(4, 0.0) {
     topSizer_ = new wxBoxSizer(wxVERTICAL);

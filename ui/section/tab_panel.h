@@ -20,7 +20,8 @@ class wxStaticText;
 /// build queue pages, Back and Exit, and the one-minute stock ticker.
 class TabPanel : public wxPanel {
 public:
-    /// Copies the account and the cookie; section is 0 Resources, 1 Buildings, 2 Units.
+    /// Copies the account (without its password) and the cookie; section is 0 Resources, 1
+    /// Buildings, 2 Units.
     TabPanel(TabFrame* frame, const Account& account, const std::string& sessionCookie,
              int section);
     ~TabPanel() override;
