@@ -1,6 +1,7 @@
 #include "ui/section/information_panel.h"
 
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "ui/display_text.h"
@@ -11,10 +12,10 @@
 // clang-format off
 wxBEGIN_EVENT_TABLE(InformationPanel, wxPanel)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-InformationPanel::InformationPanel(wxWindow* parent, const Account& account,
-                                   const std::string& sessionCookie, int section)
+    InformationPanel::InformationPanel(wxWindow* parent, const Account& account,
+                                       const std::string& sessionCookie, int section)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               "panel"),
       parent_(parent),
@@ -35,13 +36,16 @@ void InformationPanel::BuildContent() {
     const Village village = SelectedVillageOrEmpty(account_);
     const wxFont font = BoldFont(8);
 
+    // Hidden labels name the two texts for screen readers; the texts explain themselves on screen.
+    (new wxStaticText(this, wxID_ANY, "Field overview"))->Hide();
     overviewText_ = new wxTextCtrl(
         this, wxID_ANY, ToDisplay(village.FieldOverviewText()), wxDefaultPosition, wxSize(450, 300),
-        wxTE_CENTRE | wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "text");
+        wxTE_CENTRE | wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "Field overview");
     overviewText_->SetFont(font);
-    summaryText_ = new wxTextCtrl(this, wxID_ANY, ToDisplay(village.ProductionSummaryText()),
-                                  wxDefaultPosition, wxSize(250, 125),
-                                  wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "text");
+    (new wxStaticText(this, wxID_ANY, "Production summary"))->Hide();
+    summaryText_ = new wxTextCtrl(
+        this, wxID_ANY, ToDisplay(village.ProductionSummaryText()), wxDefaultPosition,
+        wxSize(250, 125), wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "Production summary");
     summaryText_->SetFont(font);
 
     rowSizer_->Add(overviewText_, 0, wxALL, 10);

@@ -21,27 +21,27 @@ wxBEGIN_EVENT_TABLE(TabPanel, wxPanel)
     EVT_BUTTON(ID_SECTION_EXIT_BUTTON, TabPanel::OnExitButton)
     EVT_TIMER(ID_TICKER, TabPanel::OnTimer)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-namespace {
-constexpr int TickIntervalMs = 60000;
+    namespace {
+    constexpr int TickIntervalMs = 60000;
 
-/// "Wood: 750/800     " for each stock, then "Population: 85/228".
-std::string ResourceLineText(const Village& village) {
-    std::string text;
-    for (const ResourceStock& stock : village.stocks)
-        text += stock.name + ": " + stock.amount + "/" + stock.capacity + "     ";
-    return text + "Population: " + village.population + "/" + village.cropProduction;
-}
+    /// "Wood: 750/800     " for each stock, then "Population: 85/228".
+    std::string ResourceLineText(const Village& village) {
+        std::string text;
+        for (const ResourceStock& stock : village.stocks)
+            text += stock.name + ": " + stock.amount + "/" + stock.capacity + "     ";
+        return text + "Population: " + village.population + "/" + village.cropProduction;
+    }
 
-/// The section's overview and build queue page titles; empty for an unknown section.
-bool PageTitles(int section, wxString& overview, wxString& queue) {
-    const char* names[] = {"Resources", "Buildings", "Units"};
-    if (section < RESOURCES_SECTION || section > UNITS_SECTION) return false;
-    overview = wxString(names[section]) + " Overview";
-    queue = wxString(names[section]) + " Build Queue";
-    return true;
-}
+    /// The section's overview and build queue page titles; empty for an unknown section.
+    bool PageTitles(int section, wxString& overview, wxString& queue) {
+        const char* names[] = {"Resources", "Buildings", "Units"};
+        if (section < RESOURCES_SECTION || section > UNITS_SECTION) return false;
+        overview = wxString(names[section]) + " Overview";
+        queue = wxString(names[section]) + " Build Queue";
+        return true;
+    }
 }  // namespace
 
 TabPanel::TabPanel(TabFrame* frame, const Account& account, const std::string& sessionCookie,
@@ -69,7 +69,6 @@ void TabPanel::CreateControls() {
     Show(false);
     auto* mainColumn = new wxBoxSizer(wxVERTICAL);
     auto* headerColumn = new wxBoxSizer(wxVERTICAL);
-    auto* notebookRow = new wxBoxSizer(wxHORIZONTAL);
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
 
     villageHeader_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
@@ -77,21 +76,21 @@ void TabPanel::CreateControls() {
     villageHeader_->SetLabelText(ToDisplay(SelectedVillageOrEmpty(account_).name));
     resourceLine_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
     resourceLine_->SetFont(BoldFont(10));
-    headerColumn->Add(villageHeader_, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-    headerColumn->Add(resourceLine_, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    headerColumn->Add(villageHeader_, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 6);
+    headerColumn->Add(resourceLine_, 0, wxALIGN_CENTER_HORIZONTAL);
 
-    notebook_ = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(800, 360), 0);
+    // The notebook takes the room the window gives; its pages decide its least size.
+    notebook_ =
+        new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "Section pages");
     AddPages();
-    notebookRow->Add(notebook_, 0, wxALL | wxALIGN_CENTER_VERTICAL, 10);
 
-    buttonRow->Add(new wxButton(this, ID_BACK_TO_SELECTION_BUTTON, "Back to Selection Menu"), 0,
-                   wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    buttonRow->Add(new wxButton(this, ID_SECTION_EXIT_BUTTON, "Exit"), 0,
-                   wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    buttonRow->Add(new wxButton(this, ID_BACK_TO_SELECTION_BUTTON, "&Back to Selection Menu"), 0,
+                   wxRIGHT, 6);
+    buttonRow->Add(new wxButton(this, ID_SECTION_EXIT_BUTTON, "E&xit"));
 
-    mainColumn->Add(headerColumn, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
-    mainColumn->Add(notebookRow, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
-    mainColumn->Add(buttonRow, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
+    mainColumn->Add(headerColumn, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 12);
+    mainColumn->Add(notebook_, 1, wxEXPAND | wxLEFT | wxRIGHT, 12);
+    mainColumn->Add(buttonRow, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 12);
     topSizer_->Add(mainColumn, 1, wxEXPAND | wxALL, 0);
     topSizer_->Show(mainColumn, true, true);
     topSizer_->Layout();
@@ -118,6 +117,7 @@ void TabPanel::UpdateResourceText() {
     const std::string text =
         account_.HasSelectedVillage() ? ResourceLineText(account_.SelectedVillage()) : "";
     resourceLine_->SetLabelText(ToDisplay(text));
+    Layout();  // the line's width changes with its numbers; keep it centred and whole
 }
 
 void TabPanel::OnBackToSelectionMenu(wxCommandEvent&) { frame_->Close(false); }
