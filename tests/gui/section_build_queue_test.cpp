@@ -104,6 +104,26 @@ TEST_F(BuildQueueTest, RefillsKeepSelectionsThatStillFit) {
     EXPECT_EQ(page_->LevelChoice()->GetStringSelection(), "6");
 }
 
+TEST_F(BuildQueueTest, ChoosingATypeKeepsAStillValidLevelAndNumber) {
+    // Picked in any order: a type chosen last keeps what still fits it.
+    Choose(page_->NumberChoice(), "3");
+    Choose(page_->TypeChoice(), "Woodcutter");
+    EXPECT_EQ(page_->NumberChoice()->GetStringSelection(), "3");
+
+    Choose(page_->LevelChoice(), "6");  // three woodcutters are below 6
+    EXPECT_EQ(page_->NumberChoice()->GetStringSelection(), "3");
+    Choose(page_->TypeChoice(), "Woodcutter");
+    EXPECT_EQ(page_->LevelChoice()->GetStringSelection(), "6");
+    EXPECT_EQ(ChoiceTexts(page_->NumberChoice()), NumberTexts(1, 3));
+    EXPECT_EQ(page_->NumberChoice()->GetStringSelection(), "3");
+
+    Choose(page_->LevelChoice(), "4");  // only the level-3 woodcutter is below 4
+    EXPECT_EQ(ChoiceTexts(page_->NumberChoice()), NumberTexts(1, 1));
+    EXPECT_EQ(page_->NumberChoice()->GetSelection(), wxNOT_FOUND);
+    Click(page_, ID_ADD_BUTTON);
+    EXPECT_EQ(page_->RowCount(), 0);  // nothing valid was left chosen
+}
+
 TEST_F(BuildQueueTest, TypesWithoutRoomOfferNoLevel) {
     struct Case {
         const char* type;

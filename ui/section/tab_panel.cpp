@@ -84,9 +84,12 @@ void TabPanel::CreateControls() {
         new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "Section pages");
     AddPages();
 
-    buttonRow->Add(new wxButton(this, ID_BACK_TO_SELECTION_BUTTON, "&Back to Selection Menu"), 0,
-                   wxRIGHT, 6);
-    buttonRow->Add(new wxButton(this, ID_SECTION_EXIT_BUTTON, "E&xit"));
+    buttonRow->Add(new wxButton(this, ID_BACK_TO_SELECTION_BUTTON, "&Back to Selection Menu",
+                                wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                                "Back to Selection Menu"),
+                   0, wxRIGHT, 6);
+    buttonRow->Add(new wxButton(this, ID_SECTION_EXIT_BUTTON, "E&xit", wxDefaultPosition,
+                                wxDefaultSize, 0, wxDefaultValidator, "Exit"));
 
     mainColumn->Add(headerColumn, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 12);
     mainColumn->Add(notebook_, 1, wxEXPAND | wxLEFT | wxRIGHT, 12);
