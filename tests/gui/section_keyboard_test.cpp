@@ -101,7 +101,7 @@ TEST_F(SectionKeyboardTest, EveryControlHasAName) {
         EXPECT_EQ(c.control->GetName(), c.name);
         // Controls that are no buttons have their label right before them, shown
         // or hidden, so the toolkit relates the two.
-        if (wxDynamicCast(c.control, wxButton) || c.control == Panel()->Notebook()) continue;
+        if (wxDynamicCast(c.control, wxButton)) continue;
         auto* label = wxDynamicCast(c.control->GetPrevSibling(), wxStaticText);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->GetLabelText().BeforeFirst(':'), c.name);

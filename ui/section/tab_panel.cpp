@@ -80,6 +80,8 @@ void TabPanel::CreateControls() {
     headerColumn->Add(resourceLine_, 0, wxALIGN_CENTER_HORIZONTAL);
 
     // The notebook takes the room the window gives; its pages decide its least size.
+    // A hidden label made right before it names it, instead of the stock line.
+    (new wxStaticText(this, wxID_ANY, "Section pages"))->Hide();
     notebook_ =
         new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "Section pages");
     AddPages();
