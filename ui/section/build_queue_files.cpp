@@ -30,9 +30,14 @@ void ShowFileError(const wxString& what, const std::string& reason) {
 
 wxString BuildQueuePanel::LeftOutNote() const {
     const int count = model_.LeftOutFields();
-    if (count == 1) return " 1 field with an unreadable id was left out.";
-    if (count > 1) return wxString::Format(" %d fields with unreadable ids were left out.", count);
+    if (count == 1) return "1 field with an unreadable id was left out.";
+    if (count > 1) return wxString::Format("%d fields with unreadable ids were left out.", count);
     return wxString();
+}
+
+wxString BuildQueuePanel::WithLeftOutNote(const wxString& status) const {
+    const wxString note = LeftOutNote();
+    return note.empty() ? status : status + " " + note;
 }
 
 void BuildQueuePanel::OnSaveQueueButton(wxCommandEvent&) {
@@ -44,7 +49,7 @@ void BuildQueuePanel::OnSaveQueueButton(wxCommandEvent&) {
     const std::string path = AskQueueFileToSave();
     if (path.empty()) return;  // cancelled: nothing to say
     if (WriteQueueTo(path, "The queue was not saved."))
-        SetStatus("Queue saved successfully." + LeftOutNote());
+        SetStatus(WithLeftOutNote("Queue saved successfully."));
 }
 
 void BuildQueuePanel::OnSetActiveButton(wxCommandEvent&) {
@@ -56,7 +61,7 @@ void BuildQueuePanel::OnSetActiveButton(wxCommandEvent&) {
         return;
     }
     if (!WriteQueueTo(ActiveQueuePath(), "The queue was not set as active.")) return;
-    SetStatus("Active Resource Queue set." + LeftOutNote());
+    SetStatus(WithLeftOutNote("Active Resource Queue set."));
     GetPrompts().ShowMessage("Queue successfully set as active.", "Message", wxOK | wxCENTRE);
 }
 

@@ -27,49 +27,49 @@ wxBEGIN_EVENT_TABLE(BuildQueuePanel, wxPanel)
     EVT_BUTTON(ID_LOAD_QUEUE_BUTTON, BuildQueuePanel::OnLoadQueueButton)
     EVT_BUTTON(ID_SAVE_QUEUE_BUTTON, BuildQueuePanel::OnSaveQueueButton)
 wxEND_EVENT_TABLE()
-    // clang-format on
+// clang-format on
 
-    namespace {
-    /// Space between a label and its control, and between neighbouring groups.
-    constexpr int LabelGap = 6;
-    constexpr int GroupGap = 12;
-    constexpr int PageBorder = 12;
-    constexpr int SectionGap = 18;
+namespace {
+/// Space between a label and its control, and between neighbouring groups.
+constexpr int LabelGap = 6;
+constexpr int GroupGap = 12;
+constexpr int PageBorder = 12;
+constexpr int SectionGap = 18;
 
-    /// The texts as a toolkit string list, for a choice control.
-    wxArrayString ChoiceTexts(const std::vector<std::string>& texts) {
-        wxArrayString result;
-        for (const std::string& text : texts) result.Add(ToDisplay(text));
-        return result;
-    }
+/// The texts as a toolkit string list, for a choice control.
+wxArrayString ChoiceTexts(const std::vector<std::string>& texts) {
+    wxArrayString result;
+    for (const std::string& text : texts) result.Add(ToDisplay(text));
+    return result;
+}
 
-    /// A read-only, centred box that stays disabled; only the program writes into it.
-    wxTextCtrl* DisabledBox(wxWindow * parent, const wxString& value, const wxString& name) {
-        auto* box = new wxTextCtrl(parent, wxID_ANY, value, wxDefaultPosition, wxDefaultSize,
-                                   wxTE_READONLY | wxTE_CENTRE, wxDefaultValidator, name);
-        box->Enable(false);
-        return box;
-    }
+/// A read-only, centred box that stays disabled; only the program writes into it.
+wxTextCtrl* DisabledBox(wxWindow* parent, const wxString& value, const wxString& name) {
+    auto* box = new wxTextCtrl(parent, wxID_ANY, value, wxDefaultPosition, wxDefaultSize,
+                               wxTE_READONLY | wxTE_CENTRE, wxDefaultValidator, name);
+    box->Enable(false);
+    return box;
+}
 
-    /// A label the screen reader relates to the control created right after it.
-    wxStaticText* LabelFor(wxWindow * parent, const wxString& text) {
-        return new wxStaticText(parent, wxID_ANY, text);
-    }
+/// A label the screen reader relates to the control created right after it.
+wxStaticText* LabelFor(wxWindow* parent, const wxString& text) {
+    return new wxStaticText(parent, wxID_ANY, text);
+}
 
-    /// The same, for a control that shows no label on screen.
-    void HiddenLabelFor(wxWindow * parent, const wxString& text) { LabelFor(parent, text)->Hide(); }
+/// The same, for a control that shows no label on screen.
+void HiddenLabelFor(wxWindow* parent, const wxString& text) { LabelFor(parent, text)->Hide(); }
 
-    /// Adds a label and its control to a row, with the gap to the next group after them.
-    void AddLabelled(wxSizer * row, wxStaticText * label, wxWindow * control, int gapAfter) {
-        row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, LabelGap);
-        row->Add(control, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gapAfter);
-    }
+/// Adds a label and its control to a row, with the gap to the next group after them.
+void AddLabelled(wxSizer* row, wxStaticText* label, wxWindow* control, int gapAfter) {
+    row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, LabelGap);
+    row->Add(control, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gapAfter);
+}
 
-    /// A button whose width follows its label, for rows of buttons.
-    wxButton* RowButton(wxWindow * parent, int id, const wxString& label) {
-        return new wxButton(parent, id, label, wxDefaultPosition, wxDefaultSize, 0,
-                            wxDefaultValidator, wxStripMenuCodes(label));
-    }
+/// A button whose width follows its label, for rows of buttons.
+wxButton* RowButton(wxWindow* parent, int id, const wxString& label) {
+    return new wxButton(parent, id, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                        wxStripMenuCodes(label));
+}
 }  // namespace
 
 BuildQueuePanel::BuildQueuePanel(wxWindow* parent, const Account& account,
@@ -84,7 +84,7 @@ BuildQueuePanel::BuildQueuePanel(wxWindow* parent, const Account& account,
     topSizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(topSizer_);
     CreateControls();
-    if (model_.LeftOutFields() > 0) SetStatus(LeftOutNote().Mid(1));
+    if (model_.LeftOutFields() > 0) SetStatus(LeftOutNote());
 }
 
 void BuildQueuePanel::CreateControls() {

@@ -70,8 +70,10 @@ private:
     /// Writes the queue's steps to path; false after showing failure and the reason.
     bool WriteQueueTo(const std::string& path, const wxString& failure);
     void ReplaceQueue(const std::string& fileText);
-    /// " N fields with unreadable ids were left out." or empty.
+    /// "N fields with unreadable ids were left out." or empty when none was.
     wxString LeftOutNote() const;
+    /// The status followed by LeftOutNote, when there is one.
+    wxString WithLeftOutNote(const wxString& status) const;
 
     wxWindow* parent_;
     wxBoxSizer* topSizer_ = nullptr;

@@ -12,10 +12,10 @@
 // clang-format off
 wxBEGIN_EVENT_TABLE(InformationPanel, wxPanel)
 wxEND_EVENT_TABLE()
-    // clang-format on
+// clang-format on
 
-    InformationPanel::InformationPanel(wxWindow* parent, const Account& account,
-                                       const std::string& sessionCookie, int section)
+InformationPanel::InformationPanel(wxWindow* parent, const Account& account,
+                                   const std::string& sessionCookie, int section)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               "panel"),
       parent_(parent),

@@ -14,10 +14,10 @@ wxBEGIN_EVENT_TABLE(TabFrame, wxFrame)
     EVT_MENU(wxID_CLOSE, TabFrame::OnCloseKey)
     EVT_MENU(wxID_EXIT, TabFrame::OnQuitKey)
 wxEND_EVENT_TABLE()
-    // clang-format on
+// clang-format on
 
-    TabFrame::TabFrame(wxWindow* parent, const wxString& title, int section, Account& account,
-                       std::string& sessionCookie, const wxPoint& position, const wxSize& size)
+TabFrame::TabFrame(wxWindow* parent, const wxString& title, int section, Account& account,
+                   std::string& sessionCookie, const wxPoint& position, const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame"),
       mainWindow_(parent) {
     SetIcon(MainIcon());

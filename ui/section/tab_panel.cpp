@@ -21,27 +21,27 @@ wxBEGIN_EVENT_TABLE(TabPanel, wxPanel)
     EVT_BUTTON(ID_SECTION_EXIT_BUTTON, TabPanel::OnExitButton)
     EVT_TIMER(ID_TICKER, TabPanel::OnTimer)
 wxEND_EVENT_TABLE()
-    // clang-format on
+// clang-format on
 
-    namespace {
-    constexpr int TickIntervalMs = 60000;
+namespace {
+constexpr int TickIntervalMs = 60000;
 
-    /// "Wood: 750/800     " for each stock, then "Population: 85/228".
-    std::string ResourceLineText(const Village& village) {
-        std::string text;
-        for (const ResourceStock& stock : village.stocks)
-            text += stock.name + ": " + stock.amount + "/" + stock.capacity + "     ";
-        return text + "Population: " + village.population + "/" + village.cropProduction;
-    }
+/// "Wood: 750/800     " for each stock, then "Population: 85/228".
+std::string ResourceLineText(const Village& village) {
+    std::string text;
+    for (const ResourceStock& stock : village.stocks)
+        text += stock.name + ": " + stock.amount + "/" + stock.capacity + "     ";
+    return text + "Population: " + village.population + "/" + village.cropProduction;
+}
 
-    /// The section's overview and build queue page titles; empty for an unknown section.
-    bool PageTitles(int section, wxString& overview, wxString& queue) {
-        const char* names[] = {"Resources", "Buildings", "Units"};
-        if (section < RESOURCES_SECTION || section > UNITS_SECTION) return false;
-        overview = wxString(names[section]) + " Overview";
-        queue = wxString(names[section]) + " Build Queue";
-        return true;
-    }
+/// The section's overview and build queue page titles; empty for an unknown section.
+bool PageTitles(int section, wxString& overview, wxString& queue) {
+    const char* names[] = {"Resources", "Buildings", "Units"};
+    if (section < RESOURCES_SECTION || section > UNITS_SECTION) return false;
+    overview = wxString(names[section]) + " Overview";
+    queue = wxString(names[section]) + " Build Queue";
+    return true;
+}
 }  // namespace
 
 TabPanel::TabPanel(TabFrame* frame, const Account& account, const std::string& sessionCookie,
