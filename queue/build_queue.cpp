@@ -27,8 +27,20 @@ bool BuildQueue::Remove(int index) {
 
 void BuildQueue::Replan() {
     planned_ = start_;
-    for (const QueueItem& item : items_)
-        planned_.RaiseFields(DecimalText(item.fieldCount), item.targetLevel, item.resourceType);
+    for (const QueueItem& item : items_) Apply(item, planned_);
+}
+
+void BuildQueue::Apply(const QueueItem& item, Village& plan) {
+    plan.RaiseFields(DecimalText(item.fieldCount), item.targetLevel, item.resourceType);
+}
+
+void BuildQueue::VisitRows(
+    const std::function<void(const QueueItem&, const Village&)>& visit) const {
+    Village plan = start_;
+    for (const QueueItem& item : items_) {
+        visit(item, plan);
+        Apply(item, plan);
+    }
 }
 
 int BuildQueue::Load(const std::string& fileText) {

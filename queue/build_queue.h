@@ -2,6 +2,7 @@
 // The build queue being edited: its rows, their positions, the plan they make
 // and the choices the editor offers next.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     bool Empty() const { return items_.empty(); }
     /// The village with every row applied in order.
     const Village& Planned() const { return planned_; }
+    /// Calls visit for each row in order with the plan as it stands before that row.
+    void VisitRows(const std::function<void(const QueueItem&, const Village&)>& visit) const;
     /// Fields of the village whose query cannot be written safely and were left out.
     int LeftOutFields() const { return leftOutFields_; }
 
@@ -44,6 +47,8 @@ public:
 
 private:
     void Replan();
+    /// Applies one row to a plan, as adding it did.
+    static void Apply(const QueueItem& item, Village& plan);
 
     Village start_;
     Village planned_;

@@ -80,6 +80,23 @@ TEST(BuildQueue, RemoveRenumbersAndReplansFromTheRemainingRows) {
     }
 }
 
+TEST(BuildQueue, RowsAreVisitedWithThePlanBeforeThem) {
+    BuildQueue queue(PlanningVillage());
+    queue.Add("1", "4", "Woodcutter");  // 3 -> 4
+    queue.Add("2", "6", "Woodcutter");  // both 5s -> 6
+    std::vector<int> positions;
+    std::vector<Texts> plans;
+    queue.VisitRows([&](const QueueItem& item, const Village& before) {
+        positions.push_back(item.position);
+        Texts levels;
+        for (const ResourceField& f : before.fields)
+            if (f.type == "Woodcutter") levels.push_back(f.level);
+        plans.push_back(levels);
+    });
+    EXPECT_EQ(positions, (std::vector<int>{1, 2}));
+    EXPECT_EQ(plans, (std::vector<Texts>{{"3", "5", "5", "7"}, {"4", "5", "5", "7"}}));
+}
+
 TEST(BuildQueue, SaveAndLoadGiveBackThePlan) {
     BuildQueue queue(PlanningVillage());
     queue.Add("2", "6", "Woodcutter");

@@ -30,7 +30,9 @@ void ShowEditorError(const wxString& message) {
 }
 
 /// The six cells of a queue row: position, number, type, level, cost and time.
-wxVector<wxVariant> RowCells(const QueueItem& item) {
+/// planBefore is the plan as it stands before the row: its first step is priced on it.
+wxVector<wxVariant> RowCells(const QueueItem& item, const Village& planBefore) {
+    static_cast<void>(planBefore);  // no step prices are known to this page yet
     wxVector<wxVariant> cells;
     cells.push_back(wxVariant(ToDisplay(DecimalText(item.position))));
     cells.push_back(wxVariant(ToDisplay(DecimalText(item.fieldCount))));
@@ -75,9 +77,10 @@ void BuildQueuePanel::OnAddButton(wxCommandEvent&) {
 
 void BuildQueuePanel::AddQueueItem(const std::string& numberText, const std::string& levelText,
                                    const std::string& typeText) {
+    const Village planBefore = model_.Planned();
     model_.Add(numberText, levelText, typeText);
     const int row = model_.RowCount() - 1;
-    queueList_->AppendItem(RowCells(model_.Items()[row]), static_cast<wxUIntPtr>(row));
+    queueList_->AppendItem(RowCells(model_.Items()[row], planBefore), static_cast<wxUIntPtr>(row));
 }
 
 void BuildQueuePanel::OnRemoveButton(wxCommandEvent&) {
@@ -94,8 +97,10 @@ void BuildQueuePanel::OnRemoveButton(wxCommandEvent&) {
 void BuildQueuePanel::ShowRows() {
     showingRows_ = true;
     queueList_->DeleteAllItems();
-    for (const QueueItem& item : model_.Items())
-        queueList_->AppendItem(RowCells(item), static_cast<wxUIntPtr>(item.position - 1));
+    model_.VisitRows([this](const QueueItem& item, const Village& planBefore) {
+        queueList_->AppendItem(RowCells(item, planBefore),
+                               static_cast<wxUIntPtr>(item.position - 1));
+    });
     showingRows_ = false;
 }
 
