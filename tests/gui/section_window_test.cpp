@@ -98,9 +98,11 @@ TEST_P(SectionWindowPagesTest, HasTheSectionsPagesWithTheOverviewSelected) {
     // The queue editor is the same in every section.
     EXPECT_EQ(ChoiceTexts(Panel().QueuePage()->TypeChoice()),
               (std::vector<std::string>{"Woodcutter", "Clay Pit", "Iron Mine", "Wheat Field"}));
-    // Only the Resources overview has content.
-    EXPECT_EQ(Panel().OverviewPage()->GetChildren().size(), c.section == 0 ? 3u : 0u);
-    EXPECT_EQ(notebook->GetSize(), wxSize(800, 360));
+    // Only the Resources overview has content: two texts and the store forecast, each with its hidden label.
+    EXPECT_EQ(Panel().OverviewPage()->GetChildren().size(), c.section == 0 ? 6u : 0u);
+    // At least the room the pages were designed for, more where the window gives it.
+    EXPECT_GE(notebook->GetSize().x, 800);
+    EXPECT_GE(notebook->GetSize().y, 360);
 }
 
 INSTANTIATE_TEST_SUITE_P(SectionWindow, SectionWindowPagesTest,
@@ -131,8 +133,8 @@ TEST_F(SectionWindowTest, ShowsTheVillageHeaderTheStockLineAndTheButtons) {
     auto* back = wxDynamicCast(ChildWithId(Panel(), ID_BACK_TO_SELECTION_BUTTON), wxButton);
     auto* exit = wxDynamicCast(ChildWithId(Panel(), ID_SECTION_EXIT_BUTTON), wxButton);
     ASSERT_TRUE(back && exit);
-    EXPECT_EQ(back->GetLabel(), "Back to Selection Menu");
-    EXPECT_EQ(exit->GetLabel(), "Exit");
+    EXPECT_EQ(back->GetLabelText(), "Back to Selection Menu");
+    EXPECT_EQ(exit->GetLabelText(), "Exit");
     EXPECT_TRUE(frame_->IsShown());
     EXPECT_FALSE(mainWindow_->IsShown());
 }

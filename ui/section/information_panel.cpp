@@ -1,6 +1,7 @@
 #include "ui/section/information_panel.h"
 
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "game/forecast_text.h"
@@ -49,19 +50,22 @@ void InformationPanel::BuildContent() {
     const Village village = SelectedVillageOrEmpty(account_);
     const wxFont font = BoldFont(8);
 
+    // Hidden labels name the two texts for screen readers; the texts explain themselves on screen.
+    (new wxStaticText(this, wxID_ANY, "Field overview"))->Hide();
     overviewText_ = new wxTextCtrl(
         this, wxID_ANY, ToDisplay(village.FieldOverviewText()), wxDefaultPosition, wxSize(450, 300),
-        wxTE_CENTRE | wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "text");
+        wxTE_CENTRE | wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "Field overview");
     overviewText_->SetFont(font);
-    summaryText_ = new wxTextCtrl(this, wxID_ANY, ToDisplay(village.ProductionSummaryText()),
-                                  wxDefaultPosition, wxSize(250, 125),
-                                  wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "text");
+    (new wxStaticText(this, wxID_ANY, "Production summary"))->Hide();
+    summaryText_ = new wxTextCtrl(
+        this, wxID_ANY, ToDisplay(village.ProductionSummaryText()), wxDefaultPosition,
+        wxSize(250, 125), wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "Production summary");
     summaryText_->SetFont(font);
 
     // The store forecast sits under the summary, in the room the overview leaves.
+    (new wxStaticText(this, wxID_ANY, "Stores"))->Hide();
     storesText_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(250, 95),
-                                 wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "text");
-    storesText_->SetName("Stores");
+                                 wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "Stores");
     storesText_->SetFont(font);
     auto* rightColumn = new wxBoxSizer(wxVERTICAL);
     rightColumn->Add(summaryText_, 0, wxALL, 10);

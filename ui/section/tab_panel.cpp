@@ -78,7 +78,6 @@ void TabPanel::CreateControls() {
     Show(false);
     auto* mainColumn = new wxBoxSizer(wxVERTICAL);
     auto* headerColumn = new wxBoxSizer(wxVERTICAL);
-    auto* notebookRow = new wxBoxSizer(wxHORIZONTAL);
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
 
     villageHeader_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
@@ -86,21 +85,26 @@ void TabPanel::CreateControls() {
     villageHeader_->SetLabelText(ToDisplay(SelectedVillageOrEmpty(account_).name));
     resourceLine_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
     resourceLine_->SetFont(BoldFont(10));
-    headerColumn->Add(villageHeader_, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-    headerColumn->Add(resourceLine_, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    headerColumn->Add(villageHeader_, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 6);
+    headerColumn->Add(resourceLine_, 0, wxALIGN_CENTER_HORIZONTAL);
 
-    notebook_ = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(800, 360), 0);
+    // The notebook takes the room the window gives; its pages decide its least size.
+    // A hidden label made right before it names it, instead of the stock line.
+    (new wxStaticText(this, wxID_ANY, "Section pages"))->Hide();
+    notebook_ =
+        new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "Section pages");
     AddPages();
-    notebookRow->Add(notebook_, 0, wxALL | wxALIGN_CENTER_VERTICAL, 10);
 
-    buttonRow->Add(new wxButton(this, ID_BACK_TO_SELECTION_BUTTON, "Back to Selection Menu"), 0,
-                   wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    buttonRow->Add(new wxButton(this, ID_SECTION_EXIT_BUTTON, "Exit"), 0,
-                   wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    buttonRow->Add(new wxButton(this, ID_BACK_TO_SELECTION_BUTTON, "&Back to Selection Menu",
+                                wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                                "Back to Selection Menu"),
+                   0, wxRIGHT, 6);
+    buttonRow->Add(new wxButton(this, ID_SECTION_EXIT_BUTTON, "E&xit", wxDefaultPosition,
+                                wxDefaultSize, 0, wxDefaultValidator, "Exit"));
 
-    mainColumn->Add(headerColumn, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
-    mainColumn->Add(notebookRow, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
-    mainColumn->Add(buttonRow, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
+    mainColumn->Add(headerColumn, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 12);
+    mainColumn->Add(notebook_, 1, wxEXPAND | wxLEFT | wxRIGHT, 12);
+    mainColumn->Add(buttonRow, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 12);
     topSizer_->Add(mainColumn, 1, wxEXPAND | wxALL, 0);
     topSizer_->Show(mainColumn, true, true);
     topSizer_->Layout();
@@ -133,6 +137,7 @@ void TabPanel::UpdateResourceText() {
     const std::string text =
         account_.HasSelectedVillage() ? ResourceLineText(account_.SelectedVillage()) : "";
     resourceLine_->SetLabelText(ToDisplay(text));
+    Layout();  // the line's width changes with its numbers; keep it centred and whole
 }
 
 void TabPanel::UpdateForecasts() {
