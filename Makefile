@@ -10,7 +10,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # Debian packages the build, the tests and the demo need.
 PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev libgmock-dev \
             googletest xvfb xauth nlohmann-json3-dev clang libclang-rt-14-dev curl \
-            fonts-dejavu-core
+            fonts-dejavu-core libgtk-3-dev
 
 .PHONY: deps build test unit-tests asan-tests fuzz-smoke fuzz bench run demo install clean
 

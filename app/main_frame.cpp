@@ -1,19 +1,21 @@
 #include "app/main_frame.h"
 
-#include <cstdlib>
-
+#include <wx/accel.h>
 #include <wx/sizer.h>
+
+#include <cstdlib>
 
 #include "ui/main/main_panel.h"
 #include "ui/main_icon.h"
 
-wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
-    EVT_CLOSE(MainFrame::OnClose)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(MainFrame, wxFrame) EVT_CLOSE(MainFrame::OnClose)
+    EVT_MENU(wxID_EXIT, MainFrame::OnQuit) wxEND_EVENT_TABLE()
 
-MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSize& size) {
+        MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSize& size) {
     Create(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame");
     SetIcon(MainIcon());
+    wxAcceleratorEntry quit(wxACCEL_CTRL, 'Q', wxID_EXIT);
+    SetAcceleratorTable(wxAcceleratorTable(1, &quit));
     sizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer_);
     Hide();  // the panel may log in before the window is first seen
@@ -24,3 +26,5 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
 }
 
 void MainFrame::OnClose(wxCloseEvent&) { std::exit(0); }
+
+void MainFrame::OnQuit(wxCommandEvent&) { std::exit(0); }

@@ -1,0 +1,13 @@
+#pragma once
+// What a screen reader hears about a control.
+
+#include <wx/string.h>
+
+class wxWindow;
+
+/// Gives a control without a visible label the name a screen reader reads out.
+void SetAccessibleName(wxWindow* control, const wxString& name);
+/// The name a screen reader reads out for the control.
+wxString AccessibleName(wxWindow* control);
+/// Relates a visible label to the control it names, for screen readers.
+void RelateLabel(wxWindow* label, wxWindow* control);
