@@ -1,9 +1,9 @@
 #pragma once
 // The boxes the selection flow shows.
 
-#include <wx/string.h>
-
 #include <exception>
+
+#include <wx/string.h>
 
 /// An error box: no parent, error icon, stays on top.
 void ShowSelectionError(const wxString& message, const wxString& caption);

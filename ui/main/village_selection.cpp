@@ -13,11 +13,11 @@ const char* const kSelectionErrorCaption = "City Selection - Error";
 }
 
 void MainPanel::OnSelectVillageButton(wxCommandEvent&) {
-    std::unique_ptr<Progress> progress =
-        GetProgressFactory().Open("Select Village Progress", "Setting village as active...", this);
+    std::unique_ptr<Progress> progress = GetProgressFactory().Open(
+        "Select Village Progress", "Setting village as active...", this);
     BusyCursor busy;
-    const bool chosen =
-        listSelection_ >= 0 && static_cast<size_t>(listSelection_) < account_.villages.size();
+    const bool chosen = listSelection_ >= 0 &&
+                        static_cast<size_t>(listSelection_) < account_.villages.size();
     if (!chosen) {
         progress->Update(100, "Done");
         progress.reset();
