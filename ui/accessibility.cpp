@@ -31,8 +31,9 @@ wxString AccessibleName(wxWindow* control) {
 }
 
 void RelateLabel(wxWindow* label, wxWindow* control) {
-    GtkWidget* text = label->GetHandle();
-    GtkWidget* target = FocusWidget(control);
-    if (text && target && GTK_IS_LABEL(text))
-        gtk_label_set_mnemonic_widget(GTK_LABEL(text), target);
+    AtkObject* text = Accessible(label);
+    AtkObject* target = Accessible(control);
+    if (!text || !target) return;
+    atk_object_add_relationship(target, ATK_RELATION_LABELLED_BY, text);
+    atk_object_add_relationship(text, ATK_RELATION_LABEL_FOR, target);
 }

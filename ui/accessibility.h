@@ -9,5 +9,6 @@ class wxWindow;
 void SetAccessibleName(wxWindow* control, const wxString& name);
 /// The name a screen reader reads out for the control.
 wxString AccessibleName(wxWindow* control);
-/// Relates a visible label to the control it names, for screen readers.
+/// Tells screen readers that the label names the control; the toolkit's own
+/// guess (the text made just before) reaches only the frame of a list.
 void RelateLabel(wxWindow* label, wxWindow* control);

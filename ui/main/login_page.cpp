@@ -9,13 +9,13 @@
 #include "ui/main/main_panel_ids.h"
 
 namespace {
-/// A labelled text field in the two-column grid, the label first.
+/// A text field in the two-column grid; made right after its label, so the
+/// toolkit relates the two for screen readers.
 wxTextCtrl* AddField(wxWindow* panel, wxFlexGridSizer* grid, const wxString& label,
                      const wxString& name, long style) {
     auto* text = new wxStaticText(panel, wxID_ANY, label);
     auto* field = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(125, -1),
                                  style | wxTE_PROCESS_ENTER);
-    RelateLabel(text, field);
     SetAccessibleName(field, name);
     grid->Add(text, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     grid->Add(field, 0, wxALL, 5);

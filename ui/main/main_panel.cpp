@@ -43,6 +43,7 @@ wxBEGIN_EVENT_TABLE(MainPanel, wxPanel) EVT_BUTTON(ID_LOGIN_BUTTON, MainPanel::O
     const bool autoLogin = ReadConfig(userName, password);
     loginPage_.userName->SetValue(ToDisplay(userName));
     loginPage_.password->SetValue(ToDisplay(password));
+    loginPage_.Focus();
     if (autoLogin) {
         wxCommandEvent event(wxEVT_NULL, 0);
         OnLoginButton(event);

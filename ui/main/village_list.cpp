@@ -60,11 +60,11 @@ void VillageList::FitToRows() {
     if (GtkTreeViewColumn* first = gtk_tree_view_get_column(GTK_TREE_VIEW(tree), 0))
         header = PreferredHeight(gtk_tree_view_column_get_button(first));
     const int rows = GetItemCount();
+    int width = PreferredWidth(tree);  // measures the rows, so it comes first
     const int allRows = PreferredHeight(tree);
     const int rowHeight = rows > 0 ? (allRows - header) / rows : allRows - header;
     const wxSize border = GetWindowBorderSize();
     int height = header + rowHeight * std::max(1, std::min(rows, kRowsShown));
-    int width = PreferredWidth(tree);
     if (rows > kRowsShown) width += wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
     SetMinSize(wxSize(width + border.x, height + border.y));
 }
