@@ -342,6 +342,17 @@ TEST_F(MainWindowAccessTest, PageChangesFocusTheListAndTheFirstButton) {
     EXPECT_EQ(list->GetSelectedRow(), 2);
 }
 
+TEST_F(MainWindowAccessTest, ScreenReadersGetTheVillageRowsAndCells) {
+    Open();
+    ShowVillagesOf(SampleAccount());
+    VillageList* list = Panel().VillageSelection().villageList;
+    EXPECT_EQ(AccessibleRowCount(list), 3);
+    EXPECT_EQ(AccessibleColumnCount(list), 4);
+    EXPECT_EQ(AccessibleCell(list, 0, 0), "1");
+    EXPECT_EQ(AccessibleCell(list, 1, 1), wxString::FromUTF8("Dörfchen*"));
+    EXPECT_EQ(AccessibleCell(list, 2, 3), "(-20|15)");
+}
+
 TEST_F(MainWindowAccessTest, ActivatingARowSelectsThatVillage) {
     Open();
     ShowVillagesOf(SampleAccount());

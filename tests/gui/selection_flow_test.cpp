@@ -190,6 +190,25 @@ TEST_F(SelectionFlowTest, SelectVillageSwitchesAndBackAllowsAnother) {
     EXPECT_NE(RequestLog(logPath_, 0).back().find("newdid=301"), std::string::npos);
 }
 
+TEST_F(SelectionFlowTest, LogOutAndLogInAgainShowsTheAccountOnce) {
+    MainPanel& panel = StartBot();
+    SelectRow(panel, 1);
+    const size_t before = RequestsSoFar();
+    Click(panel, ID_LOGOUT_BUTTON);
+    EXPECT_EQ(RequestsSoFar(), before) << "logging out asks the server nothing";
+    EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
+    EXPECT_TRUE(panel.SessionCookie().empty());
+
+    Click(panel, ID_LOGIN_BUTTON);
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    EXPECT_FALSE(panel.SessionCookie().empty());
+    EXPECT_EQ(panel.GetAccount().villages.size(), 2u);
+    EXPECT_EQ(panel.VillageSelection().villageList->GetItemCount(), 2);
+    EXPECT_EQ(panel.ListSelection(), -1);
+    EXPECT_EQ(panel.PageHistory(), std::deque<int>({LOGIN_PAGE}));
+}
+
 TEST_F(SelectionFlowTest, ResourcesReadsEveryFieldAndOpensTheSectionWindow) {
     MainPanel& panel = StartOnBuildOptions(1);
     const size_t before = RequestsSoFar();

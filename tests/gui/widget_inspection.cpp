@@ -39,6 +39,33 @@ bool HoldsWindowFocus(wxWindow* control) {
     return gtk_window_get_focus(GTK_WINDOW(top->GetHandle())) == FocusWidget(control);
 }
 
+namespace {
+AtkTable* Table(VillageList* list) {
+    AtkObject* accessible = gtk_widget_get_accessible(list->GtkGetTreeView());
+    return ATK_IS_TABLE(accessible) ? ATK_TABLE(accessible) : nullptr;
+}
+}  // namespace
+
+int AccessibleRowCount(VillageList* list) {
+    AtkTable* table = Table(list);
+    return table ? atk_table_get_n_rows(table) : -1;
+}
+
+int AccessibleColumnCount(VillageList* list) {
+    AtkTable* table = Table(list);
+    return table ? atk_table_get_n_columns(table) : -1;
+}
+
+wxString AccessibleCell(VillageList* list, int row, int column) {
+    AtkTable* table = Table(list);
+    AtkObject* cell = table ? atk_table_ref_at(table, row, column) : nullptr;
+    if (!cell) return wxString();
+    const char* name = atk_object_get_name(cell);
+    wxString text = name ? wxString::FromUTF8(name) : wxString();
+    g_object_unref(cell);
+    return text;
+}
+
 std::vector<wxWindow*> TabOrder(wxWindow* parent) {
     std::vector<wxWindow*> order;
     for (wxWindow* child : parent->GetChildren())

@@ -14,6 +14,11 @@ wxString LabelledBy(wxWindow* control);
 /// Whether the control holds its window's keyboard focus (also while the
 /// window is not the active one, as under the test display).
 bool HoldsWindowFocus(wxWindow* control);
+/// Rows, columns and one cell's text as a screen reader gets them from the
+/// list's table interface.
+int AccessibleRowCount(VillageList* list);
+int AccessibleColumnCount(VillageList* list);
+wxString AccessibleCell(VillageList* list, int row, int column);
 /// The shown controls of a window that Tab visits, in Tab order.
 std::vector<wxWindow*> TabOrder(wxWindow* parent);
 
