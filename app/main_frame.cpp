@@ -1,17 +1,19 @@
 #include "app/main_frame.h"
 
+#include <cstdlib>
+
 #include <wx/accel.h>
 #include <wx/sizer.h>
-
-#include <cstdlib>
 
 #include "ui/main/main_panel.h"
 #include "ui/main_icon.h"
 
-wxBEGIN_EVENT_TABLE(MainFrame, wxFrame) EVT_CLOSE(MainFrame::OnClose)
-    EVT_MENU(wxID_EXIT, MainFrame::OnQuit) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
+    EVT_CLOSE(MainFrame::OnClose)
+    EVT_MENU(wxID_EXIT, MainFrame::OnQuit)
+wxEND_EVENT_TABLE()
 
-        MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSize& size) {
+MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSize& size) {
     Create(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame");
     SetIcon(MainIcon());
     wxAcceleratorEntry quit(wxACCEL_CTRL, 'Q', wxID_EXIT);

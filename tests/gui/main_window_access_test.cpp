@@ -1,5 +1,9 @@
 // The main window by eye, keyboard and screen reader: pages that fit, keys,
 // focus, names, and the way back to the login when a session ends.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <wx/accel.h>
 #include <wx/button.h>
@@ -7,10 +11,6 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-
-#include <cstdlib>
-#include <string>
-#include <vector>
 
 #include "app/main_frame.h"
 #include "gui/gui_test_support.h"
@@ -27,7 +27,7 @@ const wxSize kDefaultSize(320, 320);
 /// An account whose texts are longer than the window's first size.
 Account LongAccount() {
     Account account = SampleAccount();
-    account.allianceName = "The Very Long Named Alliance Of The Northern Hills And Valleys";
+    account.allianceName = "The Very Long Named Alliance Of The Northern Hills & Valleys";
     account.tribe = "Highlanders";
     for (int i = 0; i < 5; ++i) {
         Village village;
@@ -162,9 +162,9 @@ TEST_F(MainWindowAccessTest, LongAccountValuesAreShortenedWithTheWholeTextAtHand
     Open();
     ShowVillagesOf(LongAccount());
     wxStaticText* alliance = Panel().VillageSelection().alliance;
-    EXPECT_EQ(alliance->GetLabel(), wxString(LongAccount().allianceName));
+    EXPECT_EQ(alliance->GetLabelText(), wxString(LongAccount().allianceName)) << "& is no mnemonic";
     EXPECT_EQ(alliance->GetToolTipText(), wxString(LongAccount().allianceName));
-    EXPECT_LT(alliance->GetSize().x, alliance->GetTextExtent(alliance->GetLabel()).x);
+    EXPECT_LT(alliance->GetSize().x, alliance->GetTextExtent(alliance->GetLabelText()).x);
     EXPECT_EQ(AccessibleName(alliance), wxString(LongAccount().allianceName));
 }
 

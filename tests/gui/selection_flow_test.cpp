@@ -1,14 +1,14 @@
 // From auto-login to an open section window against the local game world,
 // and what the user sees when the world stops answering on the way.
-#include <gtest/gtest.h>
-#include <wx/stattext.h>
-#include <wx/textctrl.h>
-#include <wx/utils.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include <gtest/gtest.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include "app/main_frame.h"
 #include "gui/gui_test_support.h"

@@ -1,12 +1,12 @@
 #include "ui/main/main_panel.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <wx/dataview.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
-
-#include <algorithm>
-#include <cstdlib>
 
 #include "app/config_reader.h"
 #include "ui/display_text.h"
@@ -14,20 +14,20 @@
 #include "ui/main/selection_messages.h"
 #include "ui/main/village_list.h"
 
-wxBEGIN_EVENT_TABLE(MainPanel, wxPanel) EVT_BUTTON(ID_LOGIN_BUTTON, MainPanel::OnLoginButton)
+wxBEGIN_EVENT_TABLE(MainPanel, wxPanel)
+    EVT_BUTTON(ID_LOGIN_BUTTON, MainPanel::OnLoginButton)
     EVT_BUTTON(ID_SELECT_VILLAGE_BUTTON, MainPanel::OnSelectVillageButton)
-        EVT_BUTTON(ID_RESOURCES_BUTTON, MainPanel::OnResourcesButton)
-            EVT_BUTTON(ID_BUILDINGS_BUTTON, MainPanel::OnBuildingsButton)
-                EVT_BUTTON(ID_UNITS_BUTTON, MainPanel::OnUnitsButton)
-                    EVT_DATAVIEW_SELECTION_CHANGED(ID_VILLAGE_LIST,
-                                                   MainPanel::OnVillageSelectionChanged)
-                        EVT_DATAVIEW_ITEM_ACTIVATED(ID_VILLAGE_LIST, MainPanel::OnVillageActivated)
-                            EVT_BUTTON(ID_BACK_BUTTON, MainPanel::OnBackButton)
-                                EVT_BUTTON(ID_LOGOUT_BUTTON, MainPanel::OnLogoutButton)
-                                    EVT_BUTTON(ID_EXIT_BUTTON, MainPanel::OnExitButton)
-                                        wxEND_EVENT_TABLE()
+    EVT_BUTTON(ID_RESOURCES_BUTTON, MainPanel::OnResourcesButton)
+    EVT_BUTTON(ID_BUILDINGS_BUTTON, MainPanel::OnBuildingsButton)
+    EVT_BUTTON(ID_UNITS_BUTTON, MainPanel::OnUnitsButton)
+    EVT_DATAVIEW_SELECTION_CHANGED(ID_VILLAGE_LIST, MainPanel::OnVillageSelectionChanged)
+    EVT_DATAVIEW_ITEM_ACTIVATED(ID_VILLAGE_LIST, MainPanel::OnVillageActivated)
+    EVT_BUTTON(ID_BACK_BUTTON, MainPanel::OnBackButton)
+    EVT_BUTTON(ID_LOGOUT_BUTTON, MainPanel::OnLogoutButton)
+    EVT_BUTTON(ID_EXIT_BUTTON, MainPanel::OnExitButton)
+wxEND_EVENT_TABLE()
 
-                                            MainPanel::MainPanel(wxFrame* frame)
+MainPanel::MainPanel(wxFrame* frame)
     : wxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               "panel"),
       frame_(frame) {
@@ -52,17 +52,10 @@ wxBEGIN_EVENT_TABLE(MainPanel, wxPanel) EVT_BUTTON(ID_LOGIN_BUTTON, MainPanel::O
 
 void MainPanel::ShowPage(int page) {
     switch (page) {
-        case LOGIN_PAGE:
-            ShowLoginPage();
-            break;
-        case VILLAGE_SELECTION_PAGE:
-            ShowVillageSelectionPage();
-            break;
-        case BUILD_OPTIONS_PAGE:
-            ShowBuildOptionsPage();
-            break;
-        default:
-            break;
+        case LOGIN_PAGE: ShowLoginPage(); break;
+        case VILLAGE_SELECTION_PAGE: ShowVillageSelectionPage(); break;
+        case BUILD_OPTIONS_PAGE: ShowBuildOptionsPage(); break;
+        default: break;
     }
 }
 
@@ -114,17 +107,10 @@ void MainPanel::FitFrameToPage() {
 
 void MainPanel::FocusPage(int page) {
     switch (page) {
-        case LOGIN_PAGE:
-            loginPage_.Focus();
-            break;
-        case VILLAGE_SELECTION_PAGE:
-            villagePage_.Focus();
-            break;
-        case BUILD_OPTIONS_PAGE:
-            buildOptionsPage_.Focus();
-            break;
-        default:
-            break;
+        case LOGIN_PAGE: loginPage_.Focus(); break;
+        case VILLAGE_SELECTION_PAGE: villagePage_.Focus(); break;
+        case BUILD_OPTIONS_PAGE: buildOptionsPage_.Focus(); break;
+        default: break;
     }
 }
 

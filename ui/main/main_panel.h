@@ -1,10 +1,10 @@
 #pragma once
 
-#include <wx/panel.h>
-
 #include <deque>
 #include <string>
 #include <vector>
+
+#include <wx/panel.h>
 
 #include "game/records.h"
 #include "ui/main/build_options_page.h"

@@ -1,10 +1,10 @@
 #include "ui/main/village_selection_page.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-
-#include <algorithm>
 
 #include "game/records.h"
 #include "ui/accessibility.h"
