@@ -419,7 +419,11 @@ TEST_P(SessionEndTest, SaysSoAndReturnsToTheLogin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, SessionEndTest,
-                         testing::Values(LOGIN_PAGE, VILLAGE_SELECTION_PAGE, BUILD_OPTIONS_PAGE));
+                         testing::Values(LOGIN_PAGE, VILLAGE_SELECTION_PAGE, BUILD_OPTIONS_PAGE),
+                         [](const testing::TestParamInfo<int>& info) {
+                             const char* names[] = {"Login", "VillageSelection", "BuildOptions"};
+                             return std::string(names[info.param]);
+                         });
 
 TEST_F(MainWindowAccessTest, NextLoginShowsTheNewAccountOnly) {
     Open();
