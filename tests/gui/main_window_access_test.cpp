@@ -418,12 +418,14 @@ TEST_P(SessionEndTest, SaysSoAndReturnsToTheLogin) {
     EXPECT_TRUE(Panel().Login().loginButton->IsShown());
 }
 
+std::string PageName(const testing::TestParamInfo<int>& info) {
+    const char* names[] = {"Login", "VillageSelection", "BuildOptions"};
+    return names[info.param];
+}
+
 INSTANTIATE_TEST_SUITE_P(Pages, SessionEndTest,
                          testing::Values(LOGIN_PAGE, VILLAGE_SELECTION_PAGE, BUILD_OPTIONS_PAGE),
-                         [](const testing::TestParamInfo<int>& info) {
-                             const char* names[] = {"Login", "VillageSelection", "BuildOptions"};
-                             return std::string(names[info.param]);
-                         });
+                         PageName);
 
 TEST_F(MainWindowAccessTest, NextLoginShowsTheNewAccountOnly) {
     Open();
