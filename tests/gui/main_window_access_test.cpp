@@ -1,6 +1,7 @@
 // The main window by eye, keyboard and screen reader: pages that fit, keys,
 // focus, names, and the way back to the login when a session ends.
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include "app/main_frame.h"
 #include "gui/gui_test_support.h"
@@ -24,11 +26,20 @@ namespace {
 
 const wxSize kDefaultSize(320, 320);
 
+/// Lets events run until the condition holds, for at most two seconds.
+void WaitUntil(const std::function<bool()>& condition) {
+    for (int i = 0; i < 100 && !condition(); ++i) {
+        PumpEvents();
+        wxMilliSleep(20);
+    }
+}
+
 /// An account whose texts are longer than the window's first size.
 Account LongAccount() {
     Account account = SampleAccount();
     account.allianceName = "The Very Long Named Alliance Of The Northern Hills & Valleys";
     account.tribe = "Highlanders";
+    account.villages[1].name = "D\xC3\xB6rfchen an der langen Stra\xC3\x9F" "e hinter den sieben Bergen";
     for (int i = 0; i < 5; ++i) {
         Village village;
         village.name = "Outpost by the great river number " + std::to_string(i + 1);
@@ -129,6 +140,18 @@ INSTANTIATE_TEST_SUITE_P(
                     PageCase{"BuildOptionsLongName", BUILD_OPTIONS_PAGE, LongAccount}),
     [](const testing::TestParamInfo<PageCase>& info) { return info.param.name; });
 
+TEST_F(MainWindowAccessTest, EndlessTextsFromTheServerKeepTheWindowOnScreen) {
+    Account account = SampleAccount();
+    account.allianceName = std::string(3000, 'W');
+    account.villages[1].name = std::string(3000, 'V');
+    Open();
+    GoTo(BUILD_OPTIONS_PAGE, account);
+    EXPECT_LT(frame_->GetSize().x, 1000);
+    Click(ID_BACK_BUTTON);
+    EXPECT_LT(frame_->GetSize().x, 1000);
+    ExpectNothingClipped();
+}
+
 TEST_F(MainWindowAccessTest, LoginPageKeepsTheDefaultSize) {
     Open();
     EXPECT_EQ(frame_->GetSize(), kDefaultSize);
@@ -138,6 +161,8 @@ TEST_F(MainWindowAccessTest, VillageColumnsAreAsWideAsTheirTexts) {
     Open();
     ShowVillagesOf(LongAccount());
     VillageList* list = Panel().VillageSelection().villageList;
+    // Columns get their widths when the list is laid out on the screen.
+    WaitUntil([&] { return list->GetColumn(1)->GetWidth() > 0; });
     for (unsigned column = 0; column < list->GetColumnCount(); ++column) {
         int widest = list->GetTextExtent(list->GetColumn(column)->GetTitle()).x;
         for (int row = 0; row < list->GetItemCount(); ++row)

@@ -4,11 +4,16 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 #include "game/records.h"
 #include "ui/display_text.h"
 #include "ui/main/main_panel_ids.h"
 
 namespace {
+/// Widest the village name makes the page; longer names end in "...".
+const int kVillageWidth = 300;
+
 /// A button at least 120x40, wider when its label needs it.
 wxButton* MakeButton(wxWindow* panel, wxWindowID id, const wxString& label) {
     auto* button = new wxButton(panel, id, label);
@@ -45,6 +50,9 @@ wxBoxSizer* BuildOptionsPage::Build(wxWindow* panel) {
 void BuildOptionsPage::ShowVillage(const Village& village) {
     activeVillage->SetLabelText("Active village: " + ToDisplay(village.name));
     activeVillage->SetToolTip(activeVillage->GetLabelText());
+    activeVillage->SetMinSize(wxDefaultSize);
+    const wxSize best = activeVillage->GetBestSize();
+    activeVillage->SetMinSize(wxSize(std::min(best.x, kVillageWidth), best.y));
 }
 
 void BuildOptionsPage::Focus() { resourcesButton->SetFocus(); }

@@ -12,6 +12,9 @@
 namespace {
 /// Rows the list shows without scrolling before the window is enlarged.
 const int kRowsShown = 4;
+/// Widest the list asks to be; wider rows scroll sideways instead of
+/// pushing the window off the screen.
+const int kWidestList = 640;
 
 int PreferredWidth(GtkWidget* widget) {
     int minimum = 0;
@@ -66,6 +69,7 @@ void VillageList::FitToRows() {
     const wxSize border = GetWindowBorderSize();
     int height = header + rowHeight * std::max(1, std::min(rows, kRowsShown));
     if (rows > kRowsShown) width += wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+    width = std::min(width, kWidestList);
     SetMinSize(wxSize(width + border.x, height + border.y));
 }
 
