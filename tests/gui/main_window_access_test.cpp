@@ -39,7 +39,7 @@ Account LongAccount() {
     Account account = SampleAccount();
     account.allianceName = "The Very Long Named Alliance Of The Northern Hills & Valleys";
     account.tribe = "Highlanders";
-    account.villages[1].name = "D\xC3\xB6rfchen an der langen Stra\xC3\x9F" "e hinter den sieben Bergen";
+    account.villages[1].name = "Dörfchen an der langen Straße hinter den sieben Bergen";
     for (int i = 0; i < 5; ++i) {
         Village village;
         village.name = "Outpost by the great river number " + std::to_string(i + 1);
