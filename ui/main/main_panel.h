@@ -14,7 +14,7 @@
 class Progress;
 class wxBoxSizer;
 class wxFrame;
-class wxListEvent;
+class wxDataViewEvent;
 
 /// The main window's content: the login, village selection and build options
 /// pages, the logged-in account and the session cookie.
@@ -33,8 +33,13 @@ public:
     int ListSelection() const { return listSelection_; }
     LoginPage& Login() { return loginPage_; }
     VillageSelectionPage& VillageSelection() { return villagePage_; }
+    BuildOptionsPage& BuildOptions() { return buildOptionsPage_; }
     /// Leaves the current page for the next one, remembering it for Back.
     void MoveForward(int page);
+    /// Ends the game session: forgets the cookie and the account and returns to
+    /// the login page with the user name and password kept; with announce,
+    /// first tells the user that the server ended the session.
+    void EndSession(bool announce);
 
     // Button and list handlers, run by the event table.
     void OnLoginButton(wxCommandEvent& event);
@@ -42,10 +47,10 @@ public:
     void OnResourcesButton(wxCommandEvent& event);
     void OnBuildingsButton(wxCommandEvent& event);
     void OnUnitsButton(wxCommandEvent& event);
-    void OnVillageSelected(wxListEvent& event);
-    void OnVillageDeselected(wxListEvent& event);
-    void OnVillageActivated(wxListEvent& event);
+    void OnVillageSelectionChanged(wxDataViewEvent& event);
+    void OnVillageActivated(wxDataViewEvent& event);
     void OnBackButton(wxCommandEvent& event);
+    void OnLogoutButton(wxCommandEvent& event);
     void OnExitButton(wxCommandEvent& event);
 
 private:
@@ -56,6 +61,10 @@ private:
     template <typename BuildPage>
     void ShowOrBuild(int page, const wxString& title, BuildPage build);
     wxBoxSizer* PageSizer(int page) const;
+    /// Grows the main window when the shown page needs more room than it has.
+    void FitFrameToPage();
+    /// Puts the focus where the user goes next on the page.
+    void FocusPage(int page);
     /// The login exchange and the profile; throws on every failure.
     void RunLogin(Progress& progress);
     /// Reads the resource page's stocks into the active village and opens the section.
@@ -71,6 +80,8 @@ private:
     std::string sessionCookie_;
     Account account_;
     int listSelection_ = -1;
+    /// Set when a session ends: the next login refills the village selection page.
+    bool villagePageStale_ = false;
 
     LoginPage loginPage_;
     VillageSelectionPage villagePage_;
