@@ -6,7 +6,7 @@
 #   tools/screenshots.sh BUILD_DIR [OUTPUT_DIR]     (default docs/screenshots)
 #
 # Screens: login.png, village-selection.png, build-options.png,
-# section-overview.png, queue-editor.png. Needs Xvfb, xdotool and ImageMagick.
+# section-overview.png, queue-editor.png, upgrades.png. Needs Xvfb, xdotool and ImageMagick.
 set -euo pipefail
 
 build=${1:?usage: tools/screenshots.sh BUILD_DIR [OUTPUT_DIR]}
@@ -179,3 +179,6 @@ changed=$(compare -metric AE "$output/section-overview.png" "$output/queue-edito
 if ! [[ $changed =~ ^[0-9]+$ ]] || ((changed <= 5000)); then
   fail "the queue editor page did not open"
 fi
+# The next tab: what each field's next level costs and when it can be paid for.
+press "$window" ctrl+Next
+shoot "$window" upgrades
