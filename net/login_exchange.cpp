@@ -47,8 +47,9 @@ std::string ContentLengthLine(const std::string& body) {
 }
 }  // namespace
 
-std::vector<std::string> FetchLoginFormFields() {
-    std::string page = ExchangeRequest({RequestLine("GET", "/dorf1.php"), HostLine(), ""});
+std::vector<std::string> FetchLoginFormFields(const RequestContext& context) {
+    std::string page = ExchangeRequest(
+        context, {RequestLine("GET", "/dorf1.php"), HostLine(context.server.address), ""});
     std::vector<std::string> names = ScanInputNames(page);
     for (const std::string& name : names) WriteLoginLog(name);
     return names;
@@ -103,8 +104,8 @@ std::string BuildLoginBody(const std::vector<std::string>& fields, const std::st
     return JoinLoginBody(fields, userName, EncodeFormComponent(password));
 }
 
-std::string PostLogin(const std::vector<std::string>& fields, const std::string& userName,
-                      const std::string& password) {
+std::string PostLogin(const RequestContext& context, const std::vector<std::string>& fields,
+                      const std::string& userName, const std::string& password) {
     if (fields.size() < kLoginFieldCount) {
         WriteLoginLog("ERROR: The login page offers " + std::to_string(fields.size()) +
                       " input fields, the login needs six.");
@@ -112,8 +113,9 @@ std::string PostLogin(const std::vector<std::string>& fields, const std::string&
     std::string body = BuildLoginBody(fields, userName, password);
     WriteLoginLog(JoinLoginBody(fields, userName, kMask));
     std::string answer = ExchangeRequest(
-        {RequestLine("POST", "/dorf1.php"), HostLine(), "User-Agent: Mozilla/4.0",
-         ContentLengthLine(body), "Content-Type: application/x-www-form-urlencoded", "", body});
+        context, {RequestLine("POST", "/dorf1.php"), HostLine(context.server.address),
+                  "User-Agent: Mozilla/4.0", ContentLengthLine(body),
+                  "Content-Type: application/x-www-form-urlencoded", "", body});
     LoginVerdict verdict = JudgeLoginAnswer(answer);
     if (verdict == LoginVerdict::WrongPassword) WriteLoginLog("Incorrect password");
     if (verdict == LoginVerdict::UnknownUser) WriteLoginLog("The username did not exist");

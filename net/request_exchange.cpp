@@ -7,10 +7,10 @@ std::string RequestLine(const std::string& method, const std::string& path) {
     return method + " " + path + " HTTP/1.1";
 }
 
-std::string HostLine() { return "Host: " + HostHeaderValue(GameServerAddress()); }
+std::string HostLine(const ServerAddress& address) { return "Host: " + HostHeaderValue(address); }
 
-std::string ExchangeRequest(const std::vector<std::string>& lines) {
-    SocketClient client;
+std::string ExchangeRequest(const RequestContext& context, const std::vector<std::string>& lines) {
+    SocketClient client(context);
     for (const std::string& line : lines) client.SendTextLine(line);
     std::string answer = client.ReceiveRemainingLines();
     client.CloseConnection();

@@ -3,11 +3,6 @@
 #include <cctype>
 
 namespace {
-ServerAddress& CurrentAddress() {
-    static ServerAddress address = DefaultServerAddress();
-    return address;
-}
-
 /// A port text made of digits only, from 1 to 65535.
 bool ParsePort(const std::string& text, uint16_t& port) {
     if (text.empty() || text.size() > 5) return false;
@@ -26,10 +21,6 @@ ServerAddress DefaultServerAddress() {
     address.port = static_cast<uint16_t>(QUORVEL_GAME_PORT);
     return address;
 }
-
-ServerAddress GameServerAddress() { return CurrentAddress(); }
-
-void SetGameServerAddress(const ServerAddress& address) { CurrentAddress() = address; }
 
 bool ParseServerAddress(const std::string& text, ServerAddress& address) {
     size_t colon = text.rfind(':');

@@ -1,5 +1,5 @@
 #pragma once
-// The game server's address: a program-wide setting read at every connect.
+// The game server's address.
 
 #include <cstdint>
 #include <string>
@@ -11,9 +11,6 @@ struct ServerAddress {
 
 /// The address the build was configured with (QUORVEL_GAME_HOST, QUORVEL_GAME_PORT).
 ServerAddress DefaultServerAddress();
-/// The address every request uses now.
-ServerAddress GameServerAddress();
-void SetGameServerAddress(const ServerAddress& address);
 /// Reads "host" or "host:port". An empty host fails; a port that is not a
 /// number from 1 to 65535 is ignored and the default port kept.
 bool ParseServerAddress(const std::string& text, ServerAddress& address);

@@ -1,21 +1,16 @@
 #pragma once
 // A TCP connection to the game server with a line interface.
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "net/http_framing.h"
+#include "net/request_context.h"
 
-/// Time limits of every connection, in milliseconds; zero or less waits without end.
-struct TransportTimeouts {
-    int connectMs = 10000;
-    int receiveIdleMs = 30000;
-};
-/// The time limits every new connection uses.
-TransportTimeouts CurrentTransportTimeouts();
-/// Sets the time limits of the connections made from now on.
-void SetTransportTimeouts(const TransportTimeouts& timeouts);
 /// Receive system calls made by all connections so far, for measurements.
 uint64_t ReceiveCallCount();
 
@@ -37,11 +32,13 @@ protected:
     int handle_ = -1;
 };
 
-/// A connected socket: the constructor connects to the game server or throws
-/// TransportError. Answers are read in blocks into a buffer of the connection.
+/// A connected socket: the constructor connects to the context's server or
+/// throws TransportError (OperationCancelled when the context is cancelled).
+/// Answers are read in blocks into a buffer of the connection. Every wait
+/// ends at the idle limit, the request deadline or the cancel signal.
 class SocketClient : public Socket {
 public:
-    SocketClient();
+    explicit SocketClient(const RequestContext& context);
     /// Sends text followed by one LF, every byte.
     void SendTextLine(std::string text);
     /// The next line with its LF, or "" when the answer is complete or closed.
@@ -51,14 +48,24 @@ public:
     std::string ReceiveRemainingLines();
 
 private:
-    void Connect();
+    using Clock = std::chrono::steady_clock;
+
+    void Connect(const ServerAddress& address);
     void ReceiveBlock();
     size_t ReceiveSome(char* data, size_t size);
+    /// Waits until the handle is ready for `events` or throws the reason why not.
+    void AwaitHandle(short events, const char* waitingFor);
+    // The only calls that move bytes over the connection.
+    ssize_t RawSend(const char* data, size_t size);
+    ssize_t RawReceive(char* data, size_t size);
 
-    TransportTimeouts timeouts_;
-    std::string buffer_;  // received bytes; those before bufferPos_ are handed out
+    TransportLimits limits_;
+    CancelToken cancel_;
+    Clock::time_point deadline_;  // of the whole request
+    std::string buffer_;          // received bytes; those before bufferPos_ are handed out
     size_t bufferPos_ = 0;
     size_t scanPos_ = 0;  // no LF lies between bufferPos_ and here
+    uint64_t answerBytes_ = 0;
     bool ended_ = false;  // the answer is complete or the server has closed
     HttpFraming framing_;
 };
