@@ -10,7 +10,7 @@
 // the head up to its blank line and a Content-Length body, if one is announced.
 //
 //     ScriptedServer server({ServerAction::AnswerAndClose("HTTP/1.1 200 OK\r\n\r\nhi\n")});
-//     SetGameServerAddress(server.Address());
+//     context.server.address = server.Address();
 //     ... make the request ...
 //     EXPECT_EQ(server.Received(0), "GET / HTTP/1.1\n...");
 
@@ -59,7 +59,7 @@ public:
 
     /// The port the server listens on.
     uint16_t Port() const { return port_; }
-    /// "localhost" and the port, ready for SetGameServerAddress.
+    /// "localhost" and the port, ready for a request context.
     ServerAddress Address() const;
     /// The bytes received on the index-th connection, once that connection has
     /// ended; waits up to five seconds for it, then gives what there is.

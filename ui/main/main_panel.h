@@ -1,17 +1,20 @@
 #pragma once
 
+#include <wx/panel.h>
+
 #include <deque>
 #include <string>
 #include <vector>
 
-#include <wx/panel.h>
-
 #include "game/records.h"
+#include "net/server_settings.h"
+#include "session/flow_result.h"
 #include "ui/main/build_options_page.h"
 #include "ui/main/login_page.h"
 #include "ui/main/village_selection_page.h"
 
-class Progress;
+class RunningOperation;
+struct LoginResult;
 class wxBoxSizer;
 class wxFrame;
 class wxListEvent;
@@ -31,10 +34,15 @@ public:
     Account& GetAccount() { return account_; }
     const std::string& SessionCookie() const { return sessionCookie_; }
     int ListSelection() const { return listSelection_; }
+    /// The game server every request of this window goes to, read from config.ini.
+    ServerSettings& Server() { return server_; }
     LoginPage& Login() { return loginPage_; }
     VillageSelectionPage& VillageSelection() { return villagePage_; }
     /// Leaves the current page for the next one, remembering it for Back.
     void MoveForward(int page);
+    /// Forgets the session and the account and shows the login page, user name
+    /// kept; `expired` first tells the user that the server ended the session.
+    void EndSession(bool expired);
 
     // Button and list handlers, run by the event table.
     void OnLoginButton(wxCommandEvent& event);
@@ -56,10 +64,13 @@ private:
     template <typename BuildPage>
     void ShowOrBuild(int page, const wxString& title, BuildPage build);
     wxBoxSizer* PageSizer(int page) const;
-    /// The login exchange and the profile; throws on every failure.
-    void RunLogin(Progress& progress);
-    /// Reads the resource page's stocks into the active village and opens the section.
-    void ReadStocksAndOpen(int section, const wxString& title);
+    void PresentLogin(FlowResult<LoginResult>& result, RunningOperation& operation);
+    /// Reads the resource page's stocks of the active village and opens the section.
+    void ReadStocksAndOpen(int section, const wxString& name, const wxString& title);
+    void PresentSection(FlowResult<Village>& result, RunningOperation& operation, int section,
+                        const wxString& title);
+    /// The box (or the session's end) for a failure no handler treats itself.
+    void PresentFailure(const FlowFailure& failure);
     /// Keeps the freshly read village and opens its section window, hiding this one.
     void OpenSection(const Village& village, int section, const wxString& title);
 
@@ -70,6 +81,7 @@ private:
     std::vector<int> builtPages_;
     std::string sessionCookie_;
     Account account_;
+    ServerSettings server_;
     int listSelection_ = -1;
 
     LoginPage loginPage_;
