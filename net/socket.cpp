@@ -182,8 +182,10 @@ void SocketClient::ReceiveBlock() {
         buffer_.clear();
         bufferPos_ = scanPos_ = 0;
         CloseConnection();
-        throw AnswerTooLarge("The game server's answer was too large (more than " +
-                             SizeText(limits_.maxAnswerBytes) + "), so it was not read.");
+        throw AnswerTooLarge(
+            "The page could not be read: the game server's answer was too large "
+            "(more than " +
+            SizeText(limits_.maxAnswerBytes) + ").");
     }
     if (framing_.Complete()) ended_ = true;
 }

@@ -27,14 +27,10 @@ public:
 private:
     static int ToMessageBoxResult(int id) {
         switch (id) {
-            case wxID_YES:
-                return wxYES;
-            case wxID_NO:
-                return wxNO;
-            case wxID_CANCEL:
-                return wxCANCEL;
-            default:
-                return wxOK;
+            case wxID_YES: return wxYES;
+            case wxID_NO: return wxNO;
+            case wxID_CANCEL: return wxCANCEL;
+            default: return wxOK;
         }
     }
 };

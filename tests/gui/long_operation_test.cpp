@@ -1,10 +1,6 @@
 // Long operations keep the window alive: the event loop runs during network
 // waits, Cancel at every request leaves everything as it was, and every way a
 // request can go wrong ends in a clear box and a usable window.
-#include <atomic>
-#include <filesystem>
-#include <new>
-
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/listctrl.h>
@@ -12,6 +8,10 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
+
+#include <atomic>
+#include <filesystem>
+#include <new>
 
 #include "app/main_frame.h"
 #include "gui/gui_test_support.h"
@@ -69,9 +69,10 @@ protected:
     void SetUp() override {
         std::filesystem::create_directory("Logs");
         std::filesystem::create_directory("Queues");
-        WriteTextFile("config.ini", "Username:alice;\nPassword:s3cret pass&word;\n"
-                                    "Autologin:true;\nServer:127.0.0.1:" +
-                                        std::to_string(world_.port()) + ";\n");
+        WriteTextFile("config.ini",
+                      "Username:alice;\nPassword:s3cret pass&word;\n"
+                      "Autologin:true;\nServer:127.0.0.1:" +
+                          std::to_string(world_.port()) + ";\n");
     }
     void TearDown() override { DestroyAllTopLevelWindows(); }
 
@@ -150,9 +151,10 @@ TEST_P(CancelStepTest, LeavesEverythingAsItWasWithoutABox) {
     // A proxy of the world would be closer to life; the scripted server plays the
     // world's pages for the first requests and then stays silent.
     std::vector<ServerAction> script;
-    const std::string resourcePage = "HTTP/1.1 200 OK\r\n\r\n<a href=\"spieler.php?uid=1\">me</a>"
-                                     "<map name=\"rx\"><area href=\"build.php?id=1\">"
-                                     "<area href=\"build.php?id=2\"></map>\n";
+    const std::string resourcePage =
+        "HTTP/1.1 200 OK\r\n\r\n<a href=\"spieler.php?uid=1\">me</a>"
+        "<map name=\"rx\"><area href=\"build.php?id=1\">"
+        "<area href=\"build.php?id=2\"></map>\n";
     for (size_t i = 0; i < step.answeredFirst; ++i)
         script.push_back(ServerAction::AnswerAndClose(resourcePage));
     script.push_back(ServerAction::StaySilent());
@@ -183,21 +185,28 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LongOperationTest, CancelDuringTheSwitchKeepsTheVillageSelectionPage) {
     MainPanel& panel = StartOnBuildOptions();
     Click(panel, ID_BACK_BUTTON);
-    ScriptedServer server({ServerAction::Respond([this](const std::string&) {
-                               // The real overview, so that the switch request follows.
-                               return std::string();
-                           }),
-                           ServerAction::StaySilent()});
-    (void)server;
-    // The overview comes from the world; the switch goes to a silent server.
-    ScriptedServer silent({ServerAction::StaySilent()});
+    panel.VillageSelection().villageList->SetItemState(1, wxLIST_STATE_SELECTED,
+                                                       wxLIST_STATE_SELECTED);
+    PumpEvents();
+    // The overview links the chosen village; the switch request then meets silence.
+    const std::string name = panel.GetAccount().villages[1].name;
+    ScriptedServer server(
+        {ServerAction::AnswerAndClose("HTTP/1.1 200 OK\r\n\r\n<a href=\"spieler.php?uid=1\">me</a>"
+                                      "<table><tr><td>Merchants</td></tr><tr><td><a "
+                                      "href=\"dorf1.php?newdid=302\">" +
+                                      name + "</a></td></tr></table>\n"),
+         ServerAction::StaySilent()});
+    panel.Server().address = server.Address();
     const PanelState before(panel);
-    panel.Server().address = {"127.0.0.1", world_.port()};
-    progress_.cancelWhen = [&] { return true; };
+    progress_.cancelWhen = [&] { return server.ConnectionCount() >= 2; };
     Click(panel, ID_SELECT_VILLAGE_BUTTON);
+
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_TRUE(before == PanelState(panel));
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    EXPECT_EQ(panel.GetAccount().selectedVillage, 0u) << "the earlier choice stays";
+    EXPECT_NE(server.Received(1).find("GET /dorf1.php?newdid=302 "), std::string::npos);
+    EXPECT_TRUE(server.AllConnectionsEnd(2000));
     ExpectUsable();
 }
 
@@ -303,10 +312,10 @@ TEST_F(RunnerTest, AnythingThrownEndsInAClearBoxAndRestores) {
         wxString text;
     };
     const Case cases[] = {
-        {"Unknown", [] () -> int { throw 42; }, "Something went wrong: an unknown error."},
-        {"Standard", [] () -> int { throw std::runtime_error("disk on fire"); },
+        {"Unknown", []() -> int { throw 42; }, "Something went wrong: an unknown error."},
+        {"Standard", []() -> int { throw std::runtime_error("disk on fire"); },
          "Something went wrong: disk on fire"},
-        {"Memory", [] () -> int { throw std::bad_alloc(); }, "ran out of memory"},
+        {"Memory", []() -> int { throw std::bad_alloc(); }, "ran out of memory"},
     };
     for (const Case& c : cases) {
         prompts_.messages.clear();

@@ -15,8 +15,10 @@ wxBoxSizer* BuildOptionsPage::Build(wxWindow* panel) {
               wxALL, 10);
     grid->Add(new wxButton(panel, ID_BUILDINGS_BUTTON, "Buildings", wxDefaultPosition, size), 0,
               wxALL, 10);
-    grid->Add(new wxButton(panel, ID_UNITS_BUTTON, "Units", wxDefaultPosition, size), 0, wxALL, 10);
-    backRow->Add(new wxButton(panel, ID_BACK_BUTTON, "Back", wxDefaultPosition, size), 0, wxALL, 5);
+    grid->Add(new wxButton(panel, ID_UNITS_BUTTON, "Units", wxDefaultPosition, size), 0, wxALL,
+              10);
+    backRow->Add(new wxButton(panel, ID_BACK_BUTTON, "Back", wxDefaultPosition, size), 0, wxALL,
+                 5);
 
     page->Add(20, 20);
     page->Add(grid, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);

@@ -15,8 +15,8 @@ wxBoxSizer* LoginPage::Build(wxWindow* panel) {
     auto* userLabel = new wxStaticText(panel, wxID_ANY, "Username: ");
     userName = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(125, -1));
     auto* passwordLabel = new wxStaticText(panel, wxID_ANY, "Password: ");
-    password = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(125, -1),
-                              wxTE_PASSWORD);
+    password = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                              wxSize(125, -1), wxTE_PASSWORD);
     loginButton = new wxButton(panel, ID_LOGIN_BUTTON, "Login");
     loginButton->SetDefault();
 

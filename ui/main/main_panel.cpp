@@ -1,31 +1,32 @@
 #include "ui/main/main_panel.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
-
-#include <algorithm>
-#include <cstdlib>
 
 #include "app/config_reader.h"
 #include "ui/display_text.h"
 #include "ui/main/main_panel_ids.h"
 #include "ui/main/selection_messages.h"
 
-wxBEGIN_EVENT_TABLE(MainPanel, wxPanel) EVT_BUTTON(ID_LOGIN_BUTTON, MainPanel::OnLoginButton)
+wxBEGIN_EVENT_TABLE(MainPanel, wxPanel)
+    EVT_BUTTON(ID_LOGIN_BUTTON, MainPanel::OnLoginButton)
     EVT_BUTTON(ID_SELECT_VILLAGE_BUTTON, MainPanel::OnSelectVillageButton)
-        EVT_BUTTON(ID_RESOURCES_BUTTON, MainPanel::OnResourcesButton)
-            EVT_BUTTON(ID_BUILDINGS_BUTTON, MainPanel::OnBuildingsButton)
-                EVT_BUTTON(ID_UNITS_BUTTON, MainPanel::OnUnitsButton)
-                    EVT_LIST_ITEM_SELECTED(ID_VILLAGE_LIST, MainPanel::OnVillageSelected)
-                        EVT_LIST_ITEM_DESELECTED(ID_VILLAGE_LIST, MainPanel::OnVillageDeselected)
-                            EVT_LIST_ITEM_ACTIVATED(ID_VILLAGE_LIST, MainPanel::OnVillageActivated)
-                                EVT_BUTTON(ID_BACK_BUTTON, MainPanel::OnBackButton)
-                                    EVT_BUTTON(ID_EXIT_BUTTON, MainPanel::OnExitButton)
-                                        wxEND_EVENT_TABLE()
+    EVT_BUTTON(ID_RESOURCES_BUTTON, MainPanel::OnResourcesButton)
+    EVT_BUTTON(ID_BUILDINGS_BUTTON, MainPanel::OnBuildingsButton)
+    EVT_BUTTON(ID_UNITS_BUTTON, MainPanel::OnUnitsButton)
+    EVT_LIST_ITEM_SELECTED(ID_VILLAGE_LIST, MainPanel::OnVillageSelected)
+    EVT_LIST_ITEM_DESELECTED(ID_VILLAGE_LIST, MainPanel::OnVillageDeselected)
+    EVT_LIST_ITEM_ACTIVATED(ID_VILLAGE_LIST, MainPanel::OnVillageActivated)
+    EVT_BUTTON(ID_BACK_BUTTON, MainPanel::OnBackButton)
+    EVT_BUTTON(ID_EXIT_BUTTON, MainPanel::OnExitButton)
+wxEND_EVENT_TABLE()
 
-                                            MainPanel::MainPanel(wxFrame* frame)
+MainPanel::MainPanel(wxFrame* frame)
     : wxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               "panel"),
       frame_(frame) {
@@ -49,17 +50,10 @@ wxBEGIN_EVENT_TABLE(MainPanel, wxPanel) EVT_BUTTON(ID_LOGIN_BUTTON, MainPanel::O
 
 void MainPanel::ShowPage(int page) {
     switch (page) {
-        case LOGIN_PAGE:
-            ShowLoginPage();
-            break;
-        case VILLAGE_SELECTION_PAGE:
-            ShowVillageSelectionPage();
-            break;
-        case BUILD_OPTIONS_PAGE:
-            ShowBuildOptionsPage();
-            break;
-        default:
-            break;
+        case LOGIN_PAGE: ShowLoginPage(); break;
+        case VILLAGE_SELECTION_PAGE: ShowVillageSelectionPage(); break;
+        case BUILD_OPTIONS_PAGE: ShowBuildOptionsPage(); break;
+        default: break;
     }
 }
 

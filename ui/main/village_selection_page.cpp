@@ -42,8 +42,8 @@ wxBoxSizer* VillageSelectionPage::Build(wxWindow* panel, const Account& account)
 
     buttons->Add(new wxButton(panel, ID_SELECT_VILLAGE_BUTTON, "Select Village"), 0,
                  wxALL | wxALIGN_CENTER_VERTICAL, 10);
-    buttons->Add(new wxButton(panel, ID_EXIT_BUTTON, "Exit"), 0, wxALL | wxALIGN_CENTER_VERTICAL,
-                 10);
+    buttons->Add(new wxButton(panel, ID_EXIT_BUTTON, "Exit"), 0,
+                 wxALL | wxALIGN_CENTER_VERTICAL, 10);
 
     page->Add(20, 20);
     page->Add(grid, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
