@@ -12,6 +12,7 @@
 #include <atomic>
 #include <filesystem>
 #include <new>
+#include <ostream>
 
 #include "app/main_frame.h"
 #include "gui/gui_test_support.h"
@@ -142,6 +143,8 @@ struct CancelStep {
     int button;
     size_t answeredFirst;  ///< requests the world answers before the silent one
 };
+
+void PrintTo(const CancelStep& c, std::ostream* out) { *out << c.name; }
 
 class CancelStepTest : public LongOperationTest, public testing::WithParamInterface<CancelStep> {};
 

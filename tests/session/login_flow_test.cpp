@@ -2,6 +2,8 @@
 // and Cancel at each of its three requests.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "session/flows.h"
 #include "session_fixture.h"
 
@@ -39,6 +41,8 @@ struct FailedLogin {
     FailureKind kind;
     std::vector<int> steps;
 };
+
+void PrintTo(const FailedLogin& c, std::ostream* out) { *out << c.name; }
 
 class FailedLoginTest : public LoginFlowTest, public testing::WithParamInterface<FailedLogin> {};
 

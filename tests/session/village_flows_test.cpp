@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ostream>
 #include <regex>
 
 #include "game/fixture_pages.h"
@@ -203,6 +204,8 @@ struct CancelCase {
     std::vector<ServerAction> script;  ///< the last action stays silent
     std::function<FailureKind(const RequestContext&, ProgressObserver&)> run;
 };
+
+void PrintTo(const CancelCase& c, std::ostream* out) { *out << c.name; }
 
 class CancelledVillageFlowTest : public VillageFlowTest,
                                  public testing::WithParamInterface<CancelCase> {};
