@@ -2,7 +2,7 @@
 // Runs the local game world (quorvel-gameworld) for a test.
 //
 //     GameWorldProcess world(GameWorldFile("small.json"), {"--frozen"});
-//     context.server.address = {"127.0.0.1", world.port()};
+//     SetGameServerAddress({"127.0.0.1", world.port()});
 //     ... requests ...
 //
 // The constructor starts the server on a free loopback port and reads the port
