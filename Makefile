@@ -10,9 +10,12 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # Debian packages the build, the tests and the demo need.
 PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev libgmock-dev \
             googletest xvfb xauth nlohmann-json3-dev clang libclang-rt-14-dev curl \
-            fonts-dejavu-core
+            fonts-dejavu-core libmicrohttpd-dev libssl-dev openssl ca-certificates \
+            apache2 nginx-light lighttpd libglib2.0-dev appstream desktop-file-utils file \
+            groff-base xdotool x11-utils imagemagick libgtk-3-dev
 
-.PHONY: deps build test unit-tests asan-tests fuzz-smoke fuzz bench run demo install clean
+.PHONY: deps build test unit-tests package package-test asan-tests fuzz-smoke fuzz bench run demo \
+        screenshots install clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -28,11 +31,20 @@ build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j$(JOBS)
 
-test: deps build unit-tests asan-tests fuzz-smoke
+test: deps build unit-tests package-test asan-tests fuzz-smoke
 
 # Every test of the main build; the GUI tests need the virtual display.
 unit-tests:
 	NO_AT_BRIDGE=1 $(XVFB) ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+# Debian packages in $(BUILD)/packages: quorvel-bot and quorvel-bot-gameworld.
+package: build
+	rm -f $(BUILD)/packages/*.deb
+	cmake --build $(BUILD) --target package -j$(JOBS)
+
+# The packages unpacked into a scratch root: file lists, dependencies, stripped binaries.
+package-test: package
+	tests/install/check_packages.sh $(BUILD)
 
 # The logic tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 asan-tests:
@@ -50,13 +62,14 @@ FUZZ_CONFIGURE = cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 fuzz-smoke:
 	$(FUZZ_CONFIGURE)
 	cmake --build build-fuzz -j$(JOBS)
-	tests/fuzz/run.sh build-fuzz smoke
+	FUZZ_JOBS=$(JOBS) tests/fuzz/run.sh build-fuzz smoke
 
-# Each fuzz target for 60 seconds.
+# Each fuzz target for FUZZ_SECONDS seconds, the targets spread over the cores.
+FUZZ_SECONDS ?= 600
 fuzz:
 	$(FUZZ_CONFIGURE)
 	cmake --build build-fuzz -j$(JOBS)
-	tests/fuzz/run.sh build-fuzz full
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(JOBS) tests/fuzz/run.sh build-fuzz full
 
 bench: build
 	bench/run.sh $(BUILD)
@@ -66,6 +79,10 @@ run: build
 
 demo: deps build
 	tools/demo.sh $(BUILD)
+
+# Pictures of each screen for the README and the metainfo, from the program as it is now.
+screenshots: deps build
+	tools/screenshots.sh $(BUILD) docs/screenshots
 
 install: build
 	cmake --install $(BUILD)

@@ -81,3 +81,16 @@ bool ReadConfig(std::string& userName, std::string& password, ServerSettings& se
     server = ServerSettingsFrom(values);
     return values.autoLogin;
 }
+
+std::string ServerEntryProblem() {
+    std::optional<std::string> text = ReadConfigFile();
+    if (!text) return "";
+    ConfigValues values = ParseConfigText(*text);
+    if (!values.server) return "";
+    ServerAddress address;
+    std::string problem;
+    if (ParseServerAddress(*values.server, address, problem)) return "";
+    return "The Server: entry of config.ini cannot be used: " + problem +
+           ".\n\nWrite it as https://host, http://host or host, each with an optional :port, "
+           "and end it with a semicolon, for example Server:https://game.example;";
+}

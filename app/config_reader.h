@@ -27,6 +27,9 @@ int ParseConnectionCount(const std::string& text);
 /// The server settings the values give: the build's default address unless
 /// "Server:" names a usable one, the default limits, the connection count.
 ServerSettings ServerSettingsFrom(const ConfigValues& values);
+/// What is wrong with the Server: entry of config.ini, as a message for the
+/// user; "" when the entry is good, missing, or there is no config.ini.
+std::string ServerEntryProblem();
 /// Reads config.ini from the working directory. Sets the outputs whose keys
 /// occur and the server settings; returns the auto-login switch.
 bool ReadConfig(std::string& userName, std::string& password, ServerSettings& server);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include <wx/accel.h>
 #include <wx/sizer.h>
 
 #include "ui/main/main_panel.h"
@@ -9,11 +10,14 @@
 
 wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_CLOSE(MainFrame::OnClose)
+    EVT_MENU(wxID_EXIT, MainFrame::OnQuit)
 wxEND_EVENT_TABLE()
 
 MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSize& size) {
     Create(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame");
-    SetIcon(MainIcon());
+    SetIcons(MainIcons());
+    wxAcceleratorEntry quit(wxACCEL_CTRL, 'Q', wxID_EXIT);
+    SetAcceleratorTable(wxAcceleratorTable(1, &quit));
     sizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer_);
     Hide();  // the panel may log in before the window is first seen
@@ -24,3 +28,5 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
 }
 
 void MainFrame::OnClose(wxCloseEvent&) { std::exit(0); }
+
+void MainFrame::OnQuit(wxCommandEvent&) { std::exit(0); }

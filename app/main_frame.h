@@ -14,6 +14,8 @@ public:
 
 private:
     void OnClose(wxCloseEvent& event);
+    /// Ctrl+Q: ends the program like the close box.
+    void OnQuit(wxCommandEvent& event);
 
     wxBoxSizer* sizer_ = nullptr;
     MainPanel* panel_ = nullptr;

@@ -1,12 +1,21 @@
 #include "app/quorvel_bot_app.h"
 
+#include "app/config_reader.h"
 #include "app/main_frame.h"
 #include "app/working_directory.h"
+#include "ui/display_text.h"
 #include "ui/operation_runner.h"
 #include "ui/prompts.h"
 
 bool QuorvelBotApp::OnInit() {
     PrepareWorkingDirectory();
+    // A game server address that cannot be read is refused, never guessed at.
+    const std::string serverProblem = ServerEntryProblem();
+    if (!serverProblem.empty()) {
+        GetPrompts().ShowMessage(ToDisplay(serverProblem), "Quorvel Bot",
+                                 wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
+        return false;
+    }
     frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320));
     frame_->Centre(wxBOTH | wxCENTRE_ON_SCREEN);
     frame_->Show();

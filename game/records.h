@@ -3,6 +3,7 @@
 // Game values are kept as the bytes cut from the pages; numbers are derived
 // with AtoiText only where arithmetic needs them.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,14 @@ struct ResourceStock {
     std::string capacity;
 };
 
+/// The next upgrade of a field as numbers, read from the same build page as the
+/// texts; a part the page did not give readably stays unknown, never zero.
+struct UpgradeFigures {
+    std::array<std::optional<int64_t>, 4> cost;  ///< wood, clay, iron, wheat
+    std::optional<int64_t> seconds;              ///< duration of the upgrade
+    std::string readAtLevel;                     ///< the field's level when the page was read
+};
+
 /// One resource field of a village.
 struct ResourceField {
     std::string type;
@@ -24,6 +33,7 @@ struct ResourceField {
     std::string production;
     std::string upgradeCost;
     std::string upgradeTime;
+    UpgradeFigures upgrade;  ///< upgradeCost and upgradeTime as numbers
 };
 
 /// One village of the account.

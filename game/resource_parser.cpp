@@ -1,5 +1,6 @@
 #include "game/resource_parser.h"
 
+#include "game/figure_text.h"
 #include "game/page_scan.h"
 
 namespace {
@@ -101,15 +102,24 @@ void ParseFieldDetails(Village& village, std::string_view buildPage, size_t fiel
     field.production = Cut(page, s, p);
 
     p = FindMarker(page, p, CostsMarker);
-    std::string cost = "Wood: " + ReadCostFigure(page, p, '<');
-    cost += "Clay: " + ReadCostFigure(page, p, '<');
-    cost += "Iron: " + ReadCostFigure(page, p, '<');
-    cost += "Wheat: " + ReadCostFigure(page, p, ' ');
+    const bool hasCosts = p < page.size();
+    const char* const labels[] = {"Wood: ", "Clay: ", "Iron: ", "Wheat: "};
+    std::string cost;
+    field.upgrade = UpgradeFigures{};
+    field.upgrade.readAtLevel = field.level;
+    for (size_t r = 0; r < 4; ++r) {
+        // The wheat figure ends at a blank, the others at the next tag.
+        const std::string figure = ReadCostFigure(page, p, r < 3 ? '<' : ' ');
+        cost += labels[r] + figure;
+        if (hasCosts) field.upgrade.cost[r] = ReadCountNumber(figure);
+    }
     field.upgradeCost = cost;
 
     p = FindMarker(page, p, ClockMarker);
+    const bool hasClock = p < page.size();
     p = SkipTo(page, p, '>') + 2;  // past the '>' and the blank after it
     s = p;
     p = SkipTo(page, p, '<');
     field.upgradeTime = Cut(page, s, p);
+    if (hasClock) field.upgrade.seconds = ReadDurationSeconds(field.upgradeTime);
 }

@@ -10,6 +10,6 @@
 void ParseResourceStocks(Village& village, std::string_view page);
 /// Replaces the fields with up to eighteen from the field map.
 void ParseResourceFields(Village& village, std::string_view page);
-/// Fills production, upgradeCost and upgradeTime of fields[fieldIndex];
+/// Fills production, upgradeCost, upgradeTime and their figures of fields[fieldIndex];
 /// does nothing when the index is out of range.
 void ParseFieldDetails(Village& village, std::string_view buildPage, size_t fieldIndex);

@@ -3,11 +3,19 @@
 #include "net/request_exchange.h"
 
 namespace {
+/// The stored cookie keeps the CR of the header line it came from; the request
+/// line gets its own CR LF.
+std::string CookieLine(const std::string& sessionCookie) {
+    size_t end = sessionCookie.size();
+    while (end > 0 && sessionCookie[end - 1] == '\r') --end;
+    return "Cookie: " + sessionCookie.substr(0, end);
+}
+
 /// GET of one game page with the session cookie.
 std::string FetchPage(const RequestContext& context, const std::string& path,
                       const std::string& sessionCookie) {
     return ExchangeRequest(context, {RequestLine("GET", path), HostLine(context.server.address),
-                                     "Cookie: " + sessionCookie, ""});
+                                     CookieLine(sessionCookie)});
 }
 }  // namespace
 

@@ -48,10 +48,15 @@ std::string ContentLengthLine(const std::string& body) {
 }  // namespace
 
 std::vector<std::string> FetchLoginFormFields(const RequestContext& context) {
+    LoginLogSession log;
+    return FetchLoginFormFields(context, log);
+}
+
+std::vector<std::string> FetchLoginFormFields(const RequestContext& context, LoginLogSession& log) {
     std::string page = ExchangeRequest(
-        context, {RequestLine("GET", "/dorf1.php"), HostLine(context.server.address), ""});
+        context, {RequestLine("GET", "/dorf1.php"), HostLine(context.server.address)});
     std::vector<std::string> names = ScanInputNames(page);
-    for (const std::string& name : names) WriteLoginLog(name);
+    log.WriteInputNames(names);
     return names;
 }
 
@@ -106,19 +111,28 @@ std::string BuildLoginBody(const std::vector<std::string>& fields, const std::st
 
 std::string PostLogin(const RequestContext& context, const std::vector<std::string>& fields,
                       const std::string& userName, const std::string& password) {
+    LoginLogSession log;
+    return PostLogin(context, log, fields, userName, password);
+}
+
+std::string PostLogin(const RequestContext& context, LoginLogSession& log,
+                      const std::vector<std::string>& fields, const std::string& userName,
+                      const std::string& password) {
     if (fields.size() < kLoginFieldCount) {
-        WriteLoginLog("ERROR: The login page offers " + std::to_string(fields.size()) +
-                      " input fields, the login needs six.");
+        log.Write("ERROR: The login page offers " + std::to_string(fields.size()) +
+                  " input fields, the login needs six.");
     }
     std::string body = BuildLoginBody(fields, userName, password);
-    WriteLoginLog(JoinLoginBody(fields, userName, kMask));
-    std::string answer = ExchangeRequest(
-        context, {RequestLine("POST", "/dorf1.php"), HostLine(context.server.address),
-                  "User-Agent: Mozilla/4.0", ContentLengthLine(body),
-                  "Content-Type: application/x-www-form-urlencoded", "", body});
+    log.Write(JoinLoginBody(fields, userName, kMask));
+    std::string answer =
+        ExchangeRequest(context,
+                        {RequestLine("POST", "/dorf1.php"), HostLine(context.server.address),
+                         "User-Agent: Mozilla/4.0", ContentLengthLine(body),
+                         "Content-Type: application/x-www-form-urlencoded"},
+                        body);
     LoginVerdict verdict = JudgeLoginAnswer(answer);
-    if (verdict == LoginVerdict::WrongPassword) WriteLoginLog("Incorrect password");
-    if (verdict == LoginVerdict::UnknownUser) WriteLoginLog("The username did not exist");
+    if (verdict == LoginVerdict::WrongPassword) log.Write("Incorrect password");
+    if (verdict == LoginVerdict::UnknownUser) log.Write("The username did not exist");
     return ClassifyLoginAnswer(answer);
 }
 

@@ -5,17 +5,52 @@
 
 #include "game/constants.h"
 
-void WriteLoginLog(std::string message) {
-    std::string line = "[" + FormatTimeStamp(std::time(nullptr)) + "]\t";
-    line += message;
-    line += '\n';
-    int file = open(LoginLogPath().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (file < 0) return;  // the log is a help, not a duty: the login goes on without it
-    // One write per line keeps each line whole in a file opened for appending.
-    ssize_t written = write(file, line.data(), line.size());
-    (void)written;
-    close(file);
+namespace {
+/// The message as one bounded log line: line breaks spelled out, the length capped.
+std::string LogLineText(const std::string& message) {
+    const bool cut = message.size() > LoggedMessageLimit;
+    std::string text;
+    for (size_t i = 0; i < message.size() && i < LoggedMessageLimit; ++i) {
+        if (message[i] == '\n')
+            text += "\\n";
+        else if (message[i] == '\r')
+            text += "\\r";
+        else
+            text += message[i];
+    }
+    if (cut) text += "... (" + std::to_string(message.size()) + " bytes)";
+    return text;
 }
+}  // namespace
+
+LoginLogSession::LoginLogSession() {
+    // Only the user may read the log: it holds the user name and the cookie's name.
+    file_ = open(LoginLogPath().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+}
+
+LoginLogSession::~LoginLogSession() {
+    if (file_ >= 0) close(file_);
+}
+
+void LoginLogSession::Write(const std::string& message) {
+    if (file_ < 0) return;  // the log is a help, not a duty: the login goes on without it
+    std::string line = "[" + FormatTimeStamp(std::time(nullptr)) + "]\t";
+    line += LogLineText(message);
+    line += '\n';
+    // One write per line keeps each line whole in a file opened for appending.
+    ssize_t written = write(file_, line.data(), line.size());
+    (void)written;
+}
+
+void LoginLogSession::WriteInputNames(const std::vector<std::string>& names) {
+    const size_t logged = names.size() < LoggedInputNameLimit ? names.size() : LoggedInputNameLimit;
+    for (size_t i = 0; i < logged; ++i) Write(names[i]);
+    if (logged < names.size())
+        Write(std::to_string(names.size() - logged) +
+              " more input names were left out of the log.");
+}
+
+void WriteLoginLog(std::string message) { LoginLogSession().Write(message); }
 
 std::string FormatTimeStamp(std::time_t when) {
     std::tm local{};

@@ -1,10 +1,37 @@
 #pragma once
 // The login log, Logs/Login.log: one time-stamped line per message.
 
+#include <cstddef>
 #include <ctime>
 #include <string>
+#include <vector>
 
-/// Appends "[" + time + "]\t" + message + LF; a failure loses the line silently.
+/// Input names a login logs before it only counts the rest.
+constexpr size_t LoggedInputNameLimit = 200;
+/// Bytes of one message that reach the log; a longer one is cut and its length noted.
+constexpr size_t LoggedMessageLimit = 1000;
+
+/// Keeps Logs/Login.log open for appending while one step of the login runs,
+/// so that a page with many lines to log costs one open, not one per line.
+/// A log that cannot be opened loses its lines silently: the login goes on.
+class LoginLogSession {
+public:
+    LoginLogSession();
+    ~LoginLogSession();
+    LoginLogSession(const LoginLogSession&) = delete;
+    LoginLogSession& operator=(const LoginLogSession&) = delete;
+
+    /// Appends "[" + time + "]\t" + message + LF. A CR or LF inside the message is
+    /// written as \r or \n, so that a game page cannot add lines of its own.
+    void Write(const std::string& message);
+    /// Logs the first LoggedInputNameLimit names, then one line saying how many were left out.
+    void WriteInputNames(const std::vector<std::string>& names);
+
+private:
+    int file_ = -1;
+};
+
+/// Appends one line through a session of its own.
 void WriteLoginLog(std::string message);
 /// Local time of day as "%H:%M:%S".
 std::string FormatTimeStamp(std::time_t when);

@@ -9,9 +9,18 @@ std::string RequestLine(const std::string& method, const std::string& path) {
 
 std::string HostLine(const ServerAddress& address) { return "Host: " + HostHeaderValue(address); }
 
-std::string ExchangeRequest(const RequestContext& context, const std::vector<std::string>& lines) {
+std::string RequestBytes(const std::vector<std::string>& headLines, const std::string& body) {
+    std::string request;
+    for (const std::string& line : headLines) request += line + "\r\n";
+    request += "\r\n";
+    return request + body;
+}
+
+std::string ExchangeRequest(const RequestContext& context,
+                            const std::vector<std::string>& headLines, const std::string& body) {
     SocketClient client(context);
-    for (const std::string& line : lines) client.SendTextLine(line);
+    // One send: the whole request leaves in as few packets (and TLS records) as it fits.
+    client.SendBytes(RequestBytes(headLines, body));
     std::string answer = client.ReceiveRemainingLines();
     client.CloseConnection();
     return answer;

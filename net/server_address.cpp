@@ -3,6 +3,11 @@
 #include <cctype>
 
 namespace {
+const uint16_t kHttpPort = 80;
+const uint16_t kHttpsPort = 443;
+
+uint16_t DefaultPort(bool tls) { return tls ? kHttpsPort : kHttpPort; }
+
 /// A port text made of digits only, from 1 to 65535.
 bool ParsePort(const std::string& text, uint16_t& port) {
     if (text.empty() || text.size() > 5) return false;
@@ -13,27 +18,82 @@ bool ParsePort(const std::string& text, uint16_t& port) {
     port = static_cast<uint16_t>(value);
     return true;
 }
+
+/// Host names and IPv4 addresses: letters, digits, '-', '.' and '_'. Anything
+/// else (blanks, line ends, '@', '?') would change the request or the lookup.
+bool IsHostCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_';
+}
+
+std::string Lowercase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+/// Splits off "scheme://"; a text without "://" is plain HTTP.
+bool TakeScheme(std::string& rest, bool& tls, std::string& problem) {
+    const size_t separator = rest.find("://");
+    tls = false;
+    if (separator == std::string::npos) return true;
+    const std::string scheme = Lowercase(rest.substr(0, separator));
+    if (scheme != "https" && scheme != "http") {
+        problem = "the scheme \"" + rest.substr(0, separator) +
+                  "\" is not known; use https:// or http://";
+        return false;
+    }
+    tls = scheme == "https";
+    rest.erase(0, separator + 3);
+    return true;
+}
 }  // namespace
 
 ServerAddress DefaultServerAddress() {
     ServerAddress address;
-    address.host = QUORVEL_GAME_HOST;
-    address.port = static_cast<uint16_t>(QUORVEL_GAME_PORT);
+    // The build checks the value; localhost over plain HTTP should it ever fail.
+    if (!ParseServerAddress(QUORVEL_GAME_SERVER, address)) address = ServerAddress{"localhost"};
     return address;
 }
 
-bool ParseServerAddress(const std::string& text, ServerAddress& address) {
-    size_t colon = text.rfind(':');
-    std::string host = colon == std::string::npos ? text : text.substr(0, colon);
-    if (host.empty()) return false;
-    uint16_t port = DefaultServerAddress().port;
-    if (colon != std::string::npos) ParsePort(text.substr(colon + 1), port);
+bool ParseServerAddress(const std::string& text, ServerAddress& address, std::string& problem) {
+    std::string rest = text;
+    bool tls = false;
+    if (!TakeScheme(rest, tls, problem)) return false;
+    // "https://host/" is how browsers show an address; the root path is no path.
+    if (!rest.empty() && rest.back() == '/') rest.pop_back();
+    const size_t slash = rest.find('/');
+    if (slash != std::string::npos) {
+        problem = "\"" + rest.substr(slash) + "\" after the host is a path; give the host alone";
+        return false;
+    }
+    const size_t colon = rest.find(':');
+    const std::string host = rest.substr(0, colon);
+    if (host.empty()) {
+        problem = "the host name is missing";
+        return false;
+    }
+    for (char c : host) {
+        if (!IsHostCharacter(c)) {
+            problem = "the host name \"" + host + "\" holds a character no host name has";
+            return false;
+        }
+    }
+    uint16_t port = DefaultPort(tls);
+    if (colon != std::string::npos && !ParsePort(rest.substr(colon + 1), port)) {
+        problem = "the port \"" + rest.substr(colon + 1) + "\" is not a number from 1 to 65535";
+        return false;
+    }
     address.host = host;
     address.port = port;
+    address.tls = tls;
     return true;
 }
 
+bool ParseServerAddress(const std::string& text, ServerAddress& address) {
+    std::string problem;
+    return ParseServerAddress(text, address, problem);
+}
+
 std::string HostHeaderValue(const ServerAddress& address) {
-    if (address.port == 80) return address.host;
+    if (address.port == DefaultPort(address.tls)) return address.host;
     return address.host + ":" + std::to_string(address.port);
 }

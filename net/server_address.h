@@ -7,12 +7,17 @@
 struct ServerAddress {
     std::string host;
     uint16_t port = 80;
+    bool tls = false;  // https: the connection is encrypted and the server's identity checked
 };
 
-/// The address the build was configured with (QUORVEL_GAME_HOST, QUORVEL_GAME_PORT).
+/// The address the build was configured with (QUORVEL_GAME_SERVER).
 ServerAddress DefaultServerAddress();
-/// Reads "host" or "host:port". An empty host fails; a port that is not a
-/// number from 1 to 65535 is ignored and the default port kept.
+/// Reads "https://host[:port]" (port 443 by default), "http://host[:port]" or
+/// a bare "host[:port]" (plain HTTP, port 80 by default); one "/" may follow.
+/// Anything else fails and leaves the address unchanged; `problem` then says
+/// what is wrong with the text.
+bool ParseServerAddress(const std::string& text, ServerAddress& address, std::string& problem);
 bool ParseServerAddress(const std::string& text, ServerAddress& address);
-/// The value after "Host: ": the host, with ":" and the port when it is not 80.
+/// The value after "Host: ": the host, with ":" and the port when it is not
+/// the scheme's default (443 for https, 80 for http).
 std::string HostHeaderValue(const ServerAddress& address);

@@ -15,6 +15,8 @@
 #include <cstring>
 
 #include "net/name_lookup.h"
+#include "net/server_address.h"
+#include "net/tls_connection.h"
 #include "net/transport_error.h"
 #include "net/waiting.h"
 
@@ -54,6 +56,8 @@ SocketClient::SocketClient(const RequestContext& context)
     Connect(context.server.address);
 }
 
+SocketClient::~SocketClient() = default;
+
 void SocketClient::Connect(const ServerAddress& address) {
     cancel_.ThrowIfCancelled();
     // The name lookup counts against the connect limit.
@@ -77,6 +81,19 @@ void SocketClient::Connect(const ServerAddress& address) {
     // Each request line goes out at once.
     int on = 1;
     setsockopt(handle_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+
+    if (address.tls) StartTls(address, connectBy);
+}
+
+void SocketClient::StartTls(const ServerAddress& address, Clock::time_point connectBy) {
+    // The handshake belongs to connecting: it shares the connect limit.
+    auto wait = [&](short events) {
+        if (WaitForHandle(handle_, events, connectBy, cancel_) == WaitResult::TimedOut)
+            throw TransportError("Could not connect to " + AddressLabel(address) +
+                                 ": the game server did not answer within " +
+                                 DurationText(limits_.connectMs) + ".");
+    };
+    tls_ = std::make_unique<TlsConnection>(handle_, address.host, AddressLabel(address), wait);
 }
 
 void SocketClient::AwaitHandle(short events, const char* waitingFor) {
@@ -102,9 +119,20 @@ ssize_t SocketClient::RawReceive(char* data, size_t size) {
 }
 
 void SocketClient::SendTextLine(std::string text) {
-    text.push_back('\n');
+    text += "\r\n";
+    SendBytes(text);
+}
+
+void SocketClient::SendBytes(const std::string& text) {
     if (handle_ < 0)
         throw TransportError("Could not send to the game server: the connection is closed.");
+    if (tls_) {
+        cancel_.ThrowIfCancelled();
+        tls_->SendAll(text.data(), text.size(), [this](short events) {
+            AwaitHandle(events, events == POLLOUT ? "take the request" : "answer");
+        });
+        return;
+    }
     size_t sent = 0;
     while (sent < text.size()) {
         cancel_.ThrowIfCancelled();
@@ -191,6 +219,12 @@ void SocketClient::ReceiveBlock() {
 }
 
 size_t SocketClient::ReceiveSome(char* data, size_t size) {
+    if (tls_) {
+        cancel_.ThrowIfCancelled();
+        ++g_receiveCalls;
+        return tls_->ReceiveSome(data, size,
+                                 [this](short events) { AwaitHandle(events, "answer"); });
+    }
     for (;;) {
         cancel_.ThrowIfCancelled();
         ssize_t result = RawReceive(data, size);

@@ -6,10 +6,14 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "net/http_framing.h"
 #include "net/request_context.h"
+
+class TlsConnection;
+struct ServerAddress;
 
 /// Receive system calls made by all connections so far, for measurements.
 uint64_t ReceiveCallCount();
@@ -35,12 +39,17 @@ protected:
 /// A connected socket: the constructor connects to the context's server or
 /// throws TransportError (OperationCancelled when the context is cancelled).
 /// Answers are read in blocks into a buffer of the connection. Every wait
-/// ends at the idle limit, the request deadline or the cancel signal.
+/// ends at the idle limit, the request deadline or the cancel signal. For an
+/// https server the constructor also runs the verified TLS handshake, within
+/// the connect limit.
 class SocketClient : public Socket {
 public:
     explicit SocketClient(const RequestContext& context);
-    /// Sends text followed by one LF, every byte.
+    ~SocketClient() override;
+    /// Sends text followed by CR LF, every byte.
     void SendTextLine(std::string text);
+    /// Sends the bytes exactly as given.
+    void SendBytes(const std::string& bytes);
     /// The next line with its LF, or "" when the answer is complete or closed.
     std::string ReceiveTextLine();
     /// Every remaining line at once: the same text as appending ReceiveTextLine
@@ -51,6 +60,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void Connect(const ServerAddress& address);
+    void StartTls(const ServerAddress& address, Clock::time_point connectBy);
     void ReceiveBlock();
     size_t ReceiveSome(char* data, size_t size);
     /// Waits until the handle is ready for `events` or throws the reason why not.
@@ -68,4 +78,5 @@ private:
     uint64_t answerBytes_ = 0;
     bool ended_ = false;  // the answer is complete or the server has closed
     HttpFraming framing_;
+    std::unique_ptr<TlsConnection> tls_;  // set for https servers
 };

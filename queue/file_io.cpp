@@ -1,10 +1,12 @@
 #include "queue/file_io.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 /// "what path: reason" from the current errno.
@@ -43,6 +45,33 @@ int CreateTempBeside(const std::string& path, std::string& tempPath) {
     }
     return -1;
 }
+
+/// Gives the new file the permission bits of the file it replaces, if there is one.
+bool KeepPermissions(int fd, const std::string& path) {
+    struct stat existing;
+    if (::stat(path.c_str(), &existing) != 0)
+        return errno == ENOENT;                   // a new file keeps the umask's mode
+    if (!S_ISREG(existing.st_mode)) return true;  // the rename will refuse or replace a link
+    return ::fchmod(fd, existing.st_mode & 0777) == 0;
+}
+
+/// The folder that holds path ("." for a bare name).
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+/// Flushes the folder entries to disk; a file system that cannot sync folders counts as done.
+bool SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return synced;
+}
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& content, std::string& error) {
@@ -80,6 +109,11 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, st
         error = SystemError("Cannot create a temporary file for", path);
         return false;
     }
+    if (!KeepPermissions(fd, path)) {
+        error = SystemError("Cannot keep the permissions of", path);
+        Abandon(fd, tempPath);
+        return false;
+    }
     if (!WriteAll(fd, content)) {
         error = SystemError("Cannot write", path);
         Abandon(fd, tempPath);
@@ -98,6 +132,10 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, st
     if (::rename(tempPath.c_str(), path.c_str()) != 0) {
         error = SystemError("Cannot replace", path);
         Abandon(-1, tempPath);
+        return false;
+    }
+    if (!SyncFolder(FolderOf(path))) {
+        error = SystemError("Cannot flush the folder of", path);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/text_number.h"
+#include "queue/field_query.h"
 
 namespace {
 /// Most level steps one unit writes; only absurd page levels come near it.
@@ -29,8 +30,23 @@ void AppendRowSteps(const QueueItem& item, Village& work, std::string& text) {
 }
 }  // namespace
 
+Village WithoutUnsafeFields(const Village& village) {
+    Village safe = village;
+    safe.fields.clear();
+    for (const ResourceField& field : village.fields)
+        if (IsSafeFieldQuery(field.fieldQuery)) safe.fields.push_back(field);
+    return safe;
+}
+
+int CountUnsafeFields(const Village& village) {
+    int count = 0;
+    for (const ResourceField& field : village.fields)
+        if (!IsSafeFieldQuery(field.fieldQuery)) ++count;
+    return count;
+}
+
 std::string QueueFileText(const std::vector<QueueItem>& queue, const Village& village) {
-    Village work = village;
+    Village work = WithoutUnsafeFields(village);
     std::string text;
     for (const QueueItem& item : queue) AppendRowSteps(item, work, text);
     return text;
@@ -38,7 +54,7 @@ std::string QueueFileText(const std::vector<QueueItem>& queue, const Village& vi
 
 LoadedQueue ParseQueueFileText(const std::string& text, const Village& village) {
     LoadedQueue loaded;
-    Village planned = village;
+    Village planned = WithoutUnsafeFields(village);
     size_t p = 0;
     while (p < text.size()) {
         const size_t colon = text.find(':', p);
@@ -46,8 +62,9 @@ LoadedQueue ParseQueueFileText(const std::string& text, const Village& village) 
         const size_t semicolon = text.find(';', colon + 1);
         if (semicolon == std::string::npos) break;  // an unfinished entry is dropped
         p = semicolon + 1;
+        const std::string query = text.substr(colon + 1, semicolon - colon - 1);
         const std::optional<ResourceField> field =
-            planned.FindFieldByQuery(text.substr(colon + 1, semicolon - colon - 1));
+            IsSafeFieldQuery(query) ? planned.FindFieldByQuery(query) : std::nullopt;
         if (!field) {
             ++loaded.skippedEntries;
             continue;

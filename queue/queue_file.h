@@ -7,8 +7,14 @@
 #include "game/records.h"
 #include "queue/queue_item.h"
 
+/// A copy of the village without the fields whose query could not be written
+/// safely into a queue line; such fields take no part in planning or saving.
+Village WithoutUnsafeFields(const Village& village);
+/// How many fields WithoutUnsafeFields leaves out.
+int CountUnsafeFields(const Village& village);
+
 /// The exact bytes a save writes for the queue, planned against the village's
-/// current levels (empty for an empty queue).
+/// current levels (empty for an empty queue); unsafe fields never appear.
 std::string QueueFileText(const std::vector<QueueItem>& queue, const Village& village);
 
 /// A row that loading a queue file adds: Number, Level and Resource Type texts.
@@ -21,7 +27,7 @@ struct LoadedQueueRow {
 /// What a queue file gives back against a village.
 struct LoadedQueue {
     std::vector<LoadedQueueRow> rows;
-    int skippedEntries = 0;  ///< entries that name no field of the village
+    int skippedEntries = 0;  ///< entries that name no safe field of the village
 };
 
 /// Reads the entries of a queue file's text (':' ... ';') against the village.

@@ -1,6 +1,7 @@
 #include "game/profile_parser.h"
 #include "net/game_client.h"
 #include "net/login_exchange.h"
+#include "net/login_log.h"
 #include "session/failure_mapping.h"
 #include "session/flows.h"
 
@@ -8,11 +9,13 @@ FlowResult<LoginResult> RunLoginFlow(const RequestContext& context, const std::s
                                      const std::string& password, const Account& account,
                                      ProgressObserver& progress) {
     return RunGuarded<LoginResult>([&](LoginResult& result) -> FlowFailure {
-        const std::vector<std::string> fields = FetchLoginFormFields(context);
+        // One log, opened once, for every line this login writes.
+        LoginLogSession log;
+        const std::vector<std::string> fields = FetchLoginFormFields(context, log);
         context.cancel.ThrowIfCancelled();
         progress.Step(10, "THIS IS RIDICULOUS!!!!!");
 
-        const std::string answer = PostLogin(context, fields, userName, password);
+        const std::string answer = PostLogin(context, log, fields, userName, password);
         context.cancel.ThrowIfCancelled();
         if (answer == "password") return {FailureKind::WrongPassword, ""};
         if (answer == "username") return {FailureKind::UnknownUser, ""};

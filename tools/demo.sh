@@ -77,6 +77,8 @@ CONFIG
 
 echo "demo: game world on http://127.0.0.1:$port/ (account $user), working directory $demo_dir"
 echo "demo: request log in $demo_dir/gameworld.log; close the bot to stop the world"
+echo "demo: the bot's window is on display ${DISPLAY:-(none)}; under xvfb-run nothing is" \
+  "visible and the demo runs until you stop it with Ctrl-C"
 cd "$demo_dir"
 status=0
 "$build/quorvel-bot" || status=$?

@@ -18,6 +18,9 @@ struct ConfigCase {
     bool autoLogin;
 };
 
+// Test listings and failures show the case's name, not its bytes.
+void PrintTo(const ConfigCase& c, std::ostream* out) { *out << c.name; }
+
 class ParseConfigTextTest : public testing::TestWithParam<ConfigCase> {};
 
 TEST_P(ParseConfigTextTest, ReadsKeysByTheirValueRules) {
@@ -70,34 +73,60 @@ TEST(ParseConfigText, ServerKeyTakesHostAndPort) {
 
 struct AddressCase {
     std::string text;
-    bool ok;
     std::string host;
     uint16_t port;
+    bool tls;
     std::string hostHeader;
 };
 
-TEST(ParseServerAddress, AcceptsHostAndOptionalPort) {
-    const uint16_t defaultPort = DefaultServerAddress().port;
-    const std::string defaultSuffix = defaultPort == 80 ? "" : ":" + std::to_string(defaultPort);
+TEST(ParseServerAddress, AcceptsSchemeHostAndOptionalPort) {
     const AddressCase cases[] = {
-        {"s3.example.org", true, "s3.example.org", defaultPort, "s3.example.org" + defaultSuffix},
-        {"127.0.0.1:8080", true, "127.0.0.1", 8080, "127.0.0.1:8080"},
-        {"host:80", true, "host", 80, "host"},
-        {"host:65535", true, "host", 65535, "host:65535"},
-        {"host:0", true, "host", defaultPort, "host" + defaultSuffix},
-        {"host:65536", true, "host", defaultPort, "host" + defaultSuffix},
-        {"host:http", true, "host", defaultPort, "host" + defaultSuffix},
-        {"host:-1", true, "host", defaultPort, "host" + defaultSuffix},
-        {"", false, "", 0, ""},
-        {":8080", false, "", 0, ""},
+        {"s3.example.org", "s3.example.org", 80, false, "s3.example.org"},
+        {"127.0.0.1:8080", "127.0.0.1", 8080, false, "127.0.0.1:8080"},
+        {"host:80", "host", 80, false, "host"},
+        {"host:65535", "host", 65535, false, "host:65535"},
+        {"http://host", "host", 80, false, "host"},
+        {"http://host:8080/", "host", 8080, false, "host:8080"},
+        {"https://game.example", "game.example", 443, true, "game.example"},
+        {"https://game.example/", "game.example", 443, true, "game.example"},
+        {"HTTPS://game.example:8443", "game.example", 8443, true, "game.example:8443"},
+        {"https://127.0.0.1:80", "127.0.0.1", 80, true, "127.0.0.1:80"},
     };
     for (const AddressCase& c : cases) {
         ServerAddress address;
-        EXPECT_EQ(ParseServerAddress(c.text, address), c.ok) << c.text;
-        if (!c.ok) continue;
+        std::string problem;
+        ASSERT_TRUE(ParseServerAddress(c.text, address, problem)) << c.text << ": " << problem;
         EXPECT_EQ(address.host, c.host) << c.text;
         EXPECT_EQ(address.port, c.port) << c.text;
+        EXPECT_EQ(address.tls, c.tls) << c.text;
         EXPECT_EQ(HostHeaderValue(address), c.hostHeader) << c.text;
+    }
+}
+
+TEST(ParseServerAddress, RefusesMalformedValuesSayingWhatIsWrong) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "the host name is missing"},
+        {":8080", "the host name is missing"},
+        {"https://", "the host name is missing"},
+        {"ftp://host", "the scheme \"ftp\" is not known; use https:// or http://"},
+        {"host:0", "the port \"0\" is not a number from 1 to 65535"},
+        {"host:65536", "the port \"65536\" is not a number from 1 to 65535"},
+        {"host:http", "the port \"http\" is not a number from 1 to 65535"},
+        {"host:-1", "the port \"-1\" is not a number from 1 to 65535"},
+        {"https://host:", "the port \"\" is not a number from 1 to 65535"},
+        {"https://host/game", "\"/game\" after the host is a path; give the host alone"},
+        {"host/a/", "\"/a\" after the host is a path; give the host alone"},
+        {"host\r\n", "the host name \"host\r\n\" holds a character no host name has"},
+        {"user@host", "the host name \"user@host\" holds a character no host name has"},
+    };
+    for (const auto& [text, expected] : cases) {
+        ServerAddress address{"kept", 1234, true};
+        std::string problem;
+        EXPECT_FALSE(ParseServerAddress(text, address, problem)) << text;
+        EXPECT_EQ(problem, expected) << text;
+        EXPECT_EQ(address.host, "kept") << text;  // never half taken over
+        EXPECT_EQ(address.port, 1234) << text;
+        EXPECT_FALSE(ParseServerAddress(text, address)) << text;
     }
 }
 
@@ -158,6 +187,28 @@ TEST_F(ReadConfigTest, ConnectionsKeySetsTheCount) {
     std::string user, password;
     ReadConfig(user, password, server_);
     EXPECT_EQ(server_.connections, 3);
+}
+
+TEST_F(ReadConfigTest, ServerEntryProblemNamesTheEntryAndWhatIsWrong) {
+    EXPECT_EQ(ServerEntryProblem(), "");  // no config.ini
+    WriteConfig("Username:ada;\nServer:https://game.example;\n");
+    EXPECT_EQ(ServerEntryProblem(), "");
+    WriteConfig("Username:ada;\n");
+    EXPECT_EQ(ServerEntryProblem(), "");
+    WriteConfig("Server:gopher://game.example;\n");
+    EXPECT_EQ(ServerEntryProblem().rfind("The Server: entry of config.ini cannot be used: the "
+                                         "scheme \"gopher\" is not known",
+                                         0),
+              0u);
+}
+
+TEST_F(ReadConfigTest, HttpsServerEntryIsTaken) {
+    WriteConfig("Server:https://game.example:8443/;");
+    std::string user, password;
+    ReadConfig(user, password, server_);
+    EXPECT_EQ(server_.address.host, "game.example");
+    EXPECT_EQ(server_.address.port, 8443);
+    EXPECT_TRUE(server_.address.tls);
 }
 
 TEST_F(ReadConfigTest, NulByteEndsTheText) {

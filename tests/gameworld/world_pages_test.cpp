@@ -233,9 +233,10 @@ TEST_P(WorldPagesTest, PagesWithoutAValidSessionGiveTheLoginPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ConnectionModes, WorldPagesTest,
-                         ::testing::Values("", "--keep-alive", "--chunked"),
+                         ::testing::Values("", "--keep-alive", "--chunked", "--latency=20"),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              if (info.param.empty()) return std::string("CloseAfterAnswer");
+                             if (info.param == "--latency=20") return std::string("FarServer");
                              return info.param == "--chunked" ? std::string("Chunked")
                                                               : std::string("KeepAlive");
                          });

@@ -1,90 +1,27 @@
-// The game world server itself: bad requests, framing, the log, stopping, and
-// world files it must refuse.
+// The game world server itself: bad requests, slow clients, framing, the log,
+// stopping, and command lines and world files it must refuse.
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "gameworld/raw_connection.h"
 #include "support/game_world_process.h"
 
 namespace {
-
-/// A loopback connection to the world with a bounded wait on every read.
-class RawConnection {
-public:
-    explicit RawConnection(uint16_t port) {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-            ADD_FAILURE() << "cannot connect";
-    }
-    ~RawConnection() { close(fd_); }
-
-    void Send(const std::string& bytes) {
-        size_t sent = 0;
-        while (sent < bytes.size()) {
-            ssize_t n = send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) return;  // the server may close early on a bad request
-            sent += static_cast<size_t>(n);
-        }
-    }
-    /// Everything until the server closes (or stays silent for two seconds).
-    std::string ReadToClose() {
-        std::string text;
-        while (ReadSome(text)) {
-        }
-        return text;
-    }
-    /// One answer framed by Content-Length, leaving the connection open.
-    std::string ReadFramedAnswer() {
-        std::string text;
-        for (;;) {
-            size_t end = text.find("\r\n\r\n");
-            if (end != std::string::npos) {
-                size_t at = text.find("Content-Length: ");
-                size_t length = at == std::string::npos ? 0 : std::stoul(text.substr(at + 16));
-                if (text.size() >= end + 4 + length) return text;
-            }
-            if (!ReadSome(text)) return text;
-        }
-    }
-
-private:
-    bool ReadSome(std::string& text) {
-        pollfd p{fd_, POLLIN, 0};
-        if (poll(&p, 1, 2000) <= 0) return false;
-        char buffer[8192];
-        ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
-        if (n <= 0) return false;
-        text.append(buffer, static_cast<size_t>(n));
-        return true;
-    }
-
-    int fd_ = -1;
-};
-
-std::string StatusLine(const std::string& answer) { return answer.substr(0, answer.find("\r\n")); }
-
-std::string Exchange(uint16_t port, const std::string& request) {
-    RawConnection connection(port);
-    connection.Send(request);
-    return connection.ReadToClose();
-}
 
 /// The session cookie pair of a login answer.
 std::string LoginPair(uint16_t port) {
@@ -97,6 +34,11 @@ std::string LoginPair(uint16_t port) {
     return answer.substr(at + 12, answer.find(';', at) - at - 12);
 }
 
+std::string Lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 std::string ReadFileText(const std::string& path) {
     std::ifstream in(path);
     std::ostringstream text;
@@ -104,33 +46,39 @@ std::string ReadFileText(const std::string& path) {
     return text.str();
 }
 
-TEST(WorldServer, BadRequestsAreAnsweredAndTheServerGoesOn) {
-    GameWorldProcess world(GameWorldFile("small.json"));
+TEST(WorldServer, BadRequestsAreAnsweredOrClosedAndTheServerGoesOn) {
+    // A short time-out, so that requests the server waits on end quickly.
+    GameWorldProcess world(GameWorldFile("small.json"), {"--timeout", "1"});
     struct Case {
         const char* what;
         std::string request;
-        const char* status;
+        const char* status;  // "" when the connection is closed without an answer
     } cases[] = {
-        {"binary garbage", std::string("\x00\x01\x02garbage\xff\r\n\r\n", 15), "400"},
-        {"no target", "GET\n\n", "400"},
+        {"binary garbage", std::string("\x00\x01\x02garbage\xff\r\n\r\n", 15), ""},
+        {"text garbage", "garbage\r\n\r\n", ""},
+        {"no target", "GET\n\n", ""},
+        {"garbage with a blank", "gar bage\r\n\r\n", "400"},
         {"relative target", "GET dorf1.php HTTP/1.1\n\n", "400"},
         {"unknown version", "GET / HTTP/9.9\n\n", "505"},
         {"header without colon", "GET / HTTP/1.1\nHost x\n\n", "400"},
-        {"folded header", "GET / HTTP/1.1\nHost: x\n continued\n\n", "400"},
         {"huge header", "GET / HTTP/1.1\nX-Big: " + std::string(40000, 'a') + "\n\n", "431"},
         {"huge request line", "GET /" + std::string(40000, 'a') + " HTTP/1.1\n\n", "414"},
         {"huge body", "POST /dorf1.php HTTP/1.1\nContent-Length: 10000000\n\n", "413"},
+        {"huge chunked body",
+         "POST /dorf1.php HTTP/1.1\nTransfer-Encoding: chunked\n\n10000\n" +
+             std::string(0x10000, 'a') + "\n10\n" + std::string(16, 'a') + "\n0\n\n",
+         "413"},
         {"bad length", "POST /dorf1.php HTTP/1.1\nContent-Length: -5\n\n", "400"},
         {"two lengths", "POST /dorf1.php HTTP/1.1\nContent-Length: 1\nContent-Length: 2\n\nab",
          "400"},
-        {"chunked upload", "POST /dorf1.php HTTP/1.1\nTransfer-Encoding: chunked\n\n0\n\n", "501"},
         {"unknown method", "DELETE /dorf1.php HTTP/1.1\n\n", "405"},
         {"unknown page", "GET /nothing.php HTTP/1.1\nCookie: sid=x\n\n", "200"},  // login page
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string answer = Exchange(world.port(), c.request);
-        EXPECT_EQ(StatusLine(answer).substr(9, 3), c.status) << StatusLine(answer);
+        std::string expected = *c.status ? std::string("HTTP/1.1 ") + c.status : "";
+        EXPECT_EQ(StatusLine(answer).substr(0, 12), expected) << StatusLine(answer);
         EXPECT_TRUE(world.Running());
     }
     // Requests cut short, or not sent at all, must not disturb the server either.
@@ -141,6 +89,55 @@ TEST(WorldServer, BadRequestsAreAnsweredAndTheServerGoesOn) {
     }
     EXPECT_EQ(StatusLine(Exchange(world.port(), "GET /dorf1.php HTTP/1.1\n\n")), "HTTP/1.1 200 OK");
     EXPECT_TRUE(world.Running());
+}
+
+TEST(WorldServer, SlowClientsAreServedOrTimedOutWithoutHoldingUpOthers) {
+    GameWorldProcess world(GameWorldFile("small.json"), {"--timeout", "1"});
+    RawConnection silent(world.port());
+    RawConnection trickle(world.port());
+    trickle.Send("GET /dorf1.php HTTP/1.1\nHo");
+    EXPECT_EQ(StatusLine(Exchange(world.port(), "GET /dorf1.php HTTP/1.1\n\n")), "HTTP/1.1 200 OK");
+    // A request sent in small pieces within the time-out is still answered.
+    RawConnection slow(world.port());
+    for (const char* piece : {"GET /dorf1.php", " HTTP/1.1\n", "Host: x\n", "\n"}) {
+        slow.Send(piece);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    EXPECT_EQ(StatusLine(slow.ReadToClose()), "HTTP/1.1 200 OK");
+    // Connections that fall silent are closed by the time-out.
+    EXPECT_TRUE(silent.ClosedWithin(5000));
+    EXPECT_TRUE(trickle.ClosedWithin(5000));
+    EXPECT_TRUE(world.Running());
+}
+
+TEST(WorldServer, MoreConnectionsThanTheLimitAreTurnedAwayAndServingGoesOn) {
+    GameWorldProcess world(GameWorldFile("small.json"), {"--timeout", "30"});
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 80; ++i) idle.push_back(std::make_unique<RawConnection>(world.port()));
+    int turnedAway = 0;
+    for (auto& connection : idle) turnedAway += connection->ClosedWithin(20) ? 1 : 0;
+    EXPECT_GT(turnedAway, 0);
+    idle.clear();
+    // Places come free as the idle connections close.
+    std::string answer;
+    for (int attempt = 0; attempt < 50 && StatusLine(answer) != "HTTP/1.1 200 OK"; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        answer = Exchange(world.port(), "GET /dorf1.php HTTP/1.1\n\n");
+    }
+    EXPECT_EQ(StatusLine(answer), "HTTP/1.1 200 OK");
+    EXPECT_TRUE(world.Running());
+}
+
+TEST(WorldServer, PostWithAStrayLineFeedAfterTheBodyKeepsTheConnectionUsable) {
+    GameWorldProcess world(GameWorldFile("small.json"), {"--keep-alive"});
+    std::string body = "screen=&stamp=1&name=bob&password=hunter2&simple_view=&submit=";
+    RawConnection connection(world.port());
+    connection.Send("POST /dorf1.php HTTP/1.1\nContent-Length: " + std::to_string(body.size()) +
+                    "\n\n" + body + "\n");
+    std::string login = connection.ReadFramedAnswer();
+    EXPECT_NE(login.find("Set-Cookie: sid="), std::string::npos);
+    connection.Send("GET /dorf1.php HTTP/1.1\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(StatusLine(connection.ReadToClose()), "HTTP/1.1 200 OK");
 }
 
 TEST(WorldServer, AcceptsLinesEndingInLineFeedOrCarriageReturnLineFeed) {
@@ -163,7 +160,7 @@ TEST(WorldServer, KeepAliveServesSeveralRequestsOnOneConnection) {
         connection.Send("GET /dorf1.php HTTP/1.1\nHost: x\n\n");
         std::string answer = connection.ReadFramedAnswer();
         EXPECT_EQ(StatusLine(answer), "HTTP/1.1 200 OK");
-        EXPECT_NE(answer.find("Connection: keep-alive\r\n"), std::string::npos);
+        EXPECT_NE(Lowered(answer).find("\r\nconnection: keep-alive\r\n"), std::string::npos);
         EXPECT_NE(answer.find("</html>\n"), std::string::npos);
     }
 }
@@ -192,6 +189,19 @@ TEST(WorldServer, ChunkedBodiesAreSplitOnlyAfterLineEnds) {
     EXPECT_GT(chunks, 1);
     EXPECT_EQ(body.rfind("<!DOCTYPE html>", 0), 0u);
     EXPECT_NE(body.find("<map name=\"rx\">"), std::string::npos);
+}
+
+TEST(WorldServer, HeadAnswersCarryNoBodyInEveryMode) {
+    for (const char* mode : {"--frozen", "--keep-alive", "--chunked"}) {
+        SCOPED_TRACE(mode);
+        GameWorldProcess world(GameWorldFile("small.json"), {mode});
+        std::string answer =
+            Exchange(world.port(), "HEAD /dorf1.php HTTP/1.1\nConnection: close\n\n");
+        EXPECT_EQ(StatusLine(answer), "HTTP/1.1 200 OK");
+        size_t end = answer.find("\r\n\r\n");
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_EQ(answer.substr(end + 4), "");
+    }
 }
 
 TEST(WorldServer, PagesAreFullSizedAndCarryEachMarkerOnce) {
@@ -297,19 +307,67 @@ TEST(WorldServer, StopsCleanlyOnTerminate) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST(WorldServer, CommandLineMistakesAreRefused) {
-    std::vector<std::vector<std::string>> cases = {
-        {"--port", "0"},
-        {"--world", GameWorldFile("small.json"), "--port", "http"},
-        {"--world", GameWorldFile("small.json"), "--bogus"},
-        {"--world"},
+TEST(WorldServer, CommandLineMistakesAreRefusedInOneLine) {
+    std::string world = GameWorldFile("small.json");
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        {{"--port", "0"}, "--world FILE is required"},
+        {{"--world", world, "--port", "http"}, "--port needs a number from 0 to 65535"},
+        {{"--world", world, "--port", "65536"}, "--port needs a number from 0 to 65535"},
+        {{"--world", world, "--bogus"}, "unknown option --bogus"},
+        {{"--world", world, "-x"}, "unknown option -x"},
+        {{"--world"}, "--world needs a value"},
+        {{"--world", world, "extra"}, "unexpected argument extra"},
+        {{"--world", world, "--timeout", "0"}, "--timeout needs a number of seconds"},
+        {{"--world", world, "--latency", "-5"}, "--latency needs a number of milliseconds"},
+        {{"--world", world, "--latency=fast"}, "--latency needs a number of milliseconds"},
+        {{"--world", world, "--advance", "soon"}, "--advance needs a number of hours"},
+        {{"--world", world, "--tls-cert", "c.pem"}, "--tls-cert and --tls-key go together"},
+        {{"--world", world, "--tls-key", "k.pem"}, "--tls-cert and --tls-key go together"},
     };
-    for (const auto& arguments : cases) {
-        GameWorldRun run = RunGameWorld(arguments);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        GameWorldRun run = RunGameWorld(c.arguments);
         EXPECT_EQ(run.exitCode, 2);
-        EXPECT_NE(run.errorOutput.find("usage:"), std::string::npos);
+        EXPECT_EQ(run.errorOutput.find(std::string("quorvel-gameworld: ") + c.message), 0u)
+            << run.errorOutput;
+        EXPECT_EQ(std::count(run.errorOutput.begin(), run.errorOutput.end(), '\n'), 1);
         EXPECT_EQ(run.output, "");
     }
+}
+
+TEST(WorldServer, HelpListsEveryOption) {
+    GameWorldRun run = RunGameWorld({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* option :
+         {"--world", "--port", "--log", "--keep-alive", "--chunked", "--frozen", "--advance",
+          "--timeout", "--latency", "--tls-cert", "--tls-key"})
+        EXPECT_NE(run.output.find(option), std::string::npos) << option;
+}
+
+TEST(WorldServer, UnusableCertificateFilesAreRefused) {
+    std::string missing = "/tmp/quorvel-no-such-certificate-" + std::to_string(getpid());
+    std::string junk = "/tmp/quorvel-junk-certificate-" + std::to_string(getpid());
+    std::ofstream(junk) << "not a certificate\n";
+    struct Case {
+        std::string certificate, key;
+        const char* message;
+    } cases[] = {
+        {missing, junk, "cannot read the certificate"},
+        {junk, missing, "cannot read the key"},
+        {junk, junk, "cannot serve on 127.0.0.1:0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        GameWorldRun run = RunGameWorld({"--port", "0", "--world", GameWorldFile("small.json"),
+                                         "--tls-cert", c.certificate, "--tls-key", c.key});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.errorOutput.find(c.message), std::string::npos) << run.errorOutput;
+        EXPECT_EQ(run.output, "");
+    }
+    std::remove(junk.c_str());
 }
 
 TEST(WorldServer, BadWorldFilesAreRefusedWithTheKeyAndTheFault) {

@@ -77,6 +77,9 @@ struct RejectedLogin {
     std::vector<int> progressValues;
 };
 
+// Test listings and failures show the case's name, not its bytes.
+void PrintTo(const RejectedLogin& c, std::ostream* out) { *out << c.name; }
+
 class RejectedLoginTest : public LoginFlowTest,
                           public testing::WithParamInterface<RejectedLogin> {};
 

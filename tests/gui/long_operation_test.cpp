@@ -3,7 +3,6 @@
 // request can go wrong ends in a clear box and a usable window.
 #include <gtest/gtest.h>
 #include <wx/button.h>
-#include <wx/listctrl.h>
 #include <wx/progdlg.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -16,10 +15,12 @@
 
 #include "app/main_frame.h"
 #include "gui/gui_test_support.h"
+#include "gui/widget_inspection.h"
 #include "support/game_world_process.h"
 #include "support/scripted_server.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/main_panel_ids.h"
+#include "ui/main/village_list.h"
 #include "ui/operation_runner.h"
 #include "ui/section/tab_frame.h"
 
@@ -80,8 +81,7 @@ protected:
     MainPanel& StartOnBuildOptions() {
         frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320));
         MainPanel& panel = *frame_->Panel();
-        panel.VillageSelection().villageList->SetItemState(0, wxLIST_STATE_SELECTED,
-                                                           wxLIST_STATE_SELECTED);
+        ChooseRow(panel.VillageSelection().villageList, 0);
         PumpEvents();
         Click(panel, ID_SELECT_VILLAGE_BUTTON);
         EXPECT_EQ(panel.CurrentPage(), BUILD_OPTIONS_PAGE);
@@ -188,8 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LongOperationTest, CancelDuringTheSwitchKeepsTheVillageSelectionPage) {
     MainPanel& panel = StartOnBuildOptions();
     Click(panel, ID_BACK_BUTTON);
-    panel.VillageSelection().villageList->SetItemState(1, wxLIST_STATE_SELECTED,
-                                                       wxLIST_STATE_SELECTED);
+    ChooseRow(panel.VillageSelection().villageList, 1);
     PumpEvents();
     // The overview links the chosen village; the switch request then meets silence.
     const std::string name = panel.GetAccount().villages[1].name;
@@ -210,6 +209,23 @@ TEST_F(LongOperationTest, CancelDuringTheSwitchKeepsTheVillageSelectionPage) {
     EXPECT_EQ(panel.GetAccount().selectedVillage, 0u) << "the earlier choice stays";
     EXPECT_NE(server.Received(1).find("GET /dorf1.php?newdid=302 "), std::string::npos);
     EXPECT_TRUE(server.AllConnectionsEnd(2000));
+    ExpectUsable();
+}
+
+TEST_F(LongOperationTest, CancelDuringATlsHandshakeWithASilentServerEndsWithoutABox) {
+    MainPanel& panel = StartOnBuildOptions();
+    // The server takes the connection and never answers the client's hello.
+    ScriptedServer silent({ServerAction::StaySilent()});
+    panel.Server().address = {"127.0.0.1", silent.Port(), true};
+    panel.Server().limits.connectMs = 60000;  // a box would mean the limit, not Cancel, ended it
+    progress_.cancelWhen = [&] { return silent.ConnectionCount() >= 1; };
+    const PanelState before(panel);
+    Click(panel, ID_RESOURCES_BUTTON);
+
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_TRUE(before == PanelState(panel));
+    EXPECT_EQ(silent.ConnectionCount(), 1u);
+    EXPECT_TRUE(silent.AllConnectionsEnd(2000)) << "the connection is closed";
     ExpectUsable();
 }
 

@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
-#include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "app/main_frame.h"
 #include "app/working_directory.h"
 #include "gui/gui_test_support.h"
+#include "gui/widget_inspection.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/main_panel_ids.h"
+#include "ui/main/village_list.h"
 
 namespace fs = std::filesystem;
 
@@ -36,14 +37,16 @@ protected:
         Panel().MoveForward(VILLAGE_SELECTION_PAGE);
     }
 
-    void SelectRow(long row) {
-        Panel().VillageSelection().villageList->SetItemState(row, wxLIST_STATE_SELECTED,
-                                                             wxLIST_STATE_SELECTED);
+    VillageList* List() { return Panel().VillageSelection().villageList; }
+
+    void SelectRow(int row) {
+        ChooseRow(List(), row);
         PumpEvents();
     }
 
-    wxString CellText(long row, int column) {
-        return Panel().VillageSelection().villageList->GetItemText(row, column);
+    /// A cell as the list itself gives it to whoever reads it.
+    wxString CellText(int row, int column) {
+        return List()->GetTextValue(static_cast<unsigned>(row), static_cast<unsigned>(column));
     }
 
     ScopedWorkingDirectory dir_;
@@ -98,16 +101,20 @@ TEST_F(MainWindowTest, WithoutConfigTheFieldsAreEmpty) {
 TEST_F(MainWindowTest, VillageListShowsOneRowPerVillageWithTheCapitalStarred) {
     OpenMainWindow();
     ShowVillagesOf(SampleAccount());
-    wxListCtrl* list = Panel().VillageSelection().villageList;
+    VillageList* list = List();
     ASSERT_EQ(list->GetItemCount(), 3);
-    ASSERT_EQ(list->GetColumnCount(), 4);
+    ASSERT_EQ(list->GetColumnCount(), 4u);
+    EXPECT_EQ(list->GetColumn(0)->GetTitle(), "");
+    EXPECT_EQ(list->GetColumn(1)->GetTitle(), "Village Name");
+    EXPECT_EQ(list->GetColumn(2)->GetTitle(), "Population");
+    EXPECT_EQ(list->GetColumn(3)->GetTitle(), "Coordinates");
     EXPECT_EQ(CellText(0, 0), "1");
     EXPECT_EQ(CellText(2, 0), "3");
     EXPECT_EQ(CellText(0, 1), "Hillfort");
     EXPECT_EQ(CellText(1, 1), wxString::FromUTF8("Dörfchen*"));
     EXPECT_EQ(CellText(1, 2), "240");
     EXPECT_EQ(CellText(2, 3), "(-20|15)");
-    EXPECT_EQ(list->GetItemData(2), 2);
+    EXPECT_EQ(list->GetItemData(list->RowToItem(2)), 2u);
     EXPECT_EQ(Panel().VillageSelection().rank->GetLabel(), "117");
     EXPECT_EQ(Panel().VillageSelection().alliance->GetLabel(), "Wolves");
     EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Village Selection");
@@ -126,8 +133,8 @@ TEST_F(MainWindowTest, LatinOneVillageNamesShowRight) {
 TEST_F(MainWindowTest, AccountWithoutVillagesHasColumnsAndNoRows) {
     OpenMainWindow();
     ShowVillagesOf(Account());
-    EXPECT_EQ(Panel().VillageSelection().villageList->GetColumnCount(), 4);
-    EXPECT_EQ(Panel().VillageSelection().villageList->GetItemCount(), 0);
+    EXPECT_EQ(List()->GetColumnCount(), 4u);
+    EXPECT_EQ(List()->GetItemCount(), 0);
 }
 
 TEST_F(MainWindowTest, SelectionAndDeselectionTrackTheRow) {
@@ -136,8 +143,7 @@ TEST_F(MainWindowTest, SelectionAndDeselectionTrackTheRow) {
     EXPECT_EQ(Panel().ListSelection(), -1);
     SelectRow(2);
     EXPECT_EQ(Panel().ListSelection(), 2);
-    Panel().VillageSelection().villageList->SetItemState(2, 0, wxLIST_STATE_SELECTED);
-    PumpEvents();
+    SelectRow(-1);
     EXPECT_EQ(Panel().ListSelection(), -1);
 }
 
@@ -150,16 +156,15 @@ TEST_F(MainWindowTest, PageMovesKeepTheHistoryAndBackReturnsToTheSamePage) {
     Panel().MoveForward(BUILD_OPTIONS_PAGE);
     EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Build Options");
     EXPECT_EQ(Panel().PageHistory(), std::deque<int>({LOGIN_PAGE, VILLAGE_SELECTION_PAGE}));
-    EXPECT_FALSE(Panel().VillageSelection().villageList->IsShown());
+    EXPECT_FALSE(List()->IsShown());
 
     wxCommandEvent back(wxEVT_BUTTON, ID_BACK_BUTTON);
     Panel().GetEventHandler()->ProcessEvent(back);
     EXPECT_EQ(Panel().CurrentPage(), VILLAGE_SELECTION_PAGE);
     EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Village Selection");
     EXPECT_EQ(Panel().PageHistory(), std::deque<int>({LOGIN_PAGE}));
-    EXPECT_TRUE(Panel().VillageSelection().villageList->IsShown());
-    EXPECT_EQ(Panel().VillageSelection().villageList->GetItemState(1, wxLIST_STATE_SELECTED),
-              wxLIST_STATE_SELECTED);
+    EXPECT_TRUE(List()->IsShown());
+    EXPECT_TRUE(List()->IsRowSelected(1));
     EXPECT_EQ(Panel().ListSelection(), 1);
     EXPECT_FALSE(Panel().Login().userName->IsShown());
 }

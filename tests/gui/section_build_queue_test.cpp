@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <wx/choice.h>
-#include <wx/listctrl.h>
+#include <wx/dataview.h>
 #include <wx/textctrl.h>
 
 #include "gui/gui_test_support.h"
@@ -51,19 +51,18 @@ TEST_F(BuildQueueTest, StartsWithTheFullChoicesAnEmptyListAndIdleBoxes) {
     EXPECT_EQ(page_->RowCount(), 0);
     EXPECT_EQ(page_->SelectedRow(), -1);
 
-    wxListCtrl* list = page_->QueueList();
+    wxDataViewListCtrl* list = page_->QueueList();
     EXPECT_EQ(list->GetId(), ID_QUEUE_LIST);
     EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_FALSE(list->HasFlag(wxDV_MULTIPLE));
     const char* headings[] = {"", "Number", "Resource Type", "Level", "Cost", "Time"};
     const int widths[] = {20, 50, 120, 40, 80, 80};
-    ASSERT_EQ(list->GetColumnCount(), 6);
-    for (int c = 0; c < 6; ++c) {
-        wxListItem column;
-        column.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_FORMAT);
-        list->GetColumn(c, column);
-        EXPECT_EQ(column.GetText(), headings[c]);
-        EXPECT_EQ(column.GetAlign(), wxLIST_FORMAT_LEFT);
-        EXPECT_EQ(list->GetColumnWidth(c), widths[c]);
+    ASSERT_EQ(list->GetColumnCount(), 6u);
+    for (unsigned c = 0; c < 6; ++c) {
+        SCOPED_TRACE(headings[c]);
+        EXPECT_EQ(list->GetColumn(c)->GetTitle(), headings[c]);
+        EXPECT_EQ(list->GetColumn(c)->GetAlignment(), wxALIGN_LEFT);
+        EXPECT_GE(list->GetColumn(c)->GetWidth(), widths[c]);  // wider where the text needs it
     }
 }
 
@@ -79,8 +78,8 @@ TEST_F(BuildQueueTest, ChoicesFollowThePlannedLevels) {
     Click(page_, ID_ADD_BUTTON);
     EXPECT_EQ(WoodcutterLevels(), (Texts{"3", "6", "6", "7"}));
     ASSERT_EQ(page_->RowCount(), 1);
-    EXPECT_EQ(ListRow(page_->QueueList(), 0), (Texts{"1", "2", "Woodcutter", "6", "", ""}));
-    EXPECT_EQ(page_->QueueList()->GetItemData(0), 0u);
+    EXPECT_EQ(ListRow(page_->QueueList(), 0), (Texts{"1", "2", "Woodcutter", "6", "-", "-"}));
+    EXPECT_EQ(page_->QueueList()->GetItemData(page_->QueueList()->RowToItem(0)), 0u);
     // Add clears the selections; the lists stay.
     EXPECT_EQ(page_->TypeChoice()->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(page_->LevelChoice()->GetSelection(), wxNOT_FOUND);
@@ -103,6 +102,26 @@ TEST_F(BuildQueueTest, RefillsKeepSelectionsThatStillFit) {
     EXPECT_EQ(page_->NumberChoice()->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(ChoiceTexts(page_->LevelChoice()), NumberTexts(1, 20));
     EXPECT_EQ(page_->LevelChoice()->GetStringSelection(), "6");
+}
+
+TEST_F(BuildQueueTest, ChoosingATypeKeepsAStillValidLevelAndNumber) {
+    // Picked in any order: a type chosen last keeps what still fits it.
+    Choose(page_->NumberChoice(), "3");
+    Choose(page_->TypeChoice(), "Woodcutter");
+    EXPECT_EQ(page_->NumberChoice()->GetStringSelection(), "3");
+
+    Choose(page_->LevelChoice(), "6");  // three woodcutters are below 6
+    EXPECT_EQ(page_->NumberChoice()->GetStringSelection(), "3");
+    Choose(page_->TypeChoice(), "Woodcutter");
+    EXPECT_EQ(page_->LevelChoice()->GetStringSelection(), "6");
+    EXPECT_EQ(ChoiceTexts(page_->NumberChoice()), NumberTexts(1, 3));
+    EXPECT_EQ(page_->NumberChoice()->GetStringSelection(), "3");
+
+    Choose(page_->LevelChoice(), "4");  // only the level-3 woodcutter is below 4
+    EXPECT_EQ(ChoiceTexts(page_->NumberChoice()), NumberTexts(1, 1));
+    EXPECT_EQ(page_->NumberChoice()->GetSelection(), wxNOT_FOUND);
+    Click(page_, ID_ADD_BUTTON);
+    EXPECT_EQ(page_->RowCount(), 0);  // nothing valid was left chosen
 }
 
 TEST_F(BuildQueueTest, TypesWithoutRoomOfferNoLevel) {
@@ -189,11 +208,12 @@ TEST_F(BuildQueueTest, RemoveRenumbersTheRowsAndRebuildsThePlan) {
     Click(page_, ID_REMOVE_BUTTON);
 
     ASSERT_EQ(page_->RowCount(), 3);
-    EXPECT_EQ(ListRow(page_->QueueList(), 0), (Texts{"1", "1", "Woodcutter", "4", "", ""}));
-    EXPECT_EQ(ListRow(page_->QueueList(), 1), (Texts{"2", "1", "Iron Mine", "2", "", ""}));
-    EXPECT_EQ(ListRow(page_->QueueList(), 2), (Texts{"3", "2", "Woodcutter", "6", "", ""}));
+    EXPECT_EQ(ListRow(page_->QueueList(), 0), (Texts{"1", "1", "Woodcutter", "4", "-", "-"}));
+    EXPECT_EQ(ListRow(page_->QueueList(), 1), (Texts{"2", "1", "Iron Mine", "2", "-", "-"}));
+    EXPECT_EQ(ListRow(page_->QueueList(), 2), (Texts{"3", "2", "Woodcutter", "6", "-", "-"}));
     for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(page_->QueueList()->GetItemData(k), static_cast<wxUIntPtr>(k));
+        EXPECT_EQ(page_->QueueList()->GetItemData(page_->QueueList()->RowToItem(k)),
+                  static_cast<wxUIntPtr>(k));
         EXPECT_EQ(page_->Queue()[k].position, k + 1);
     }
     // Rebuilt from the three remaining rows: the 7 is no longer raised.
@@ -203,14 +223,14 @@ TEST_F(BuildQueueTest, RemoveRenumbersTheRowsAndRebuildsThePlan) {
     // The selection index stays: a second Remove takes the row that moved up,
     // which is shown selected.
     EXPECT_EQ(page_->SelectedRow(), 1);
-    EXPECT_EQ(page_->QueueList()->GetItemState(1, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED);
-    EXPECT_EQ(page_->QueueList()->GetSelectedItemCount(), 1);
+    EXPECT_TRUE(page_->QueueList()->IsRowSelected(1));
+    EXPECT_EQ(page_->QueueList()->GetSelectedItemsCount(), 1);
     Click(page_, ID_REMOVE_BUTTON);
     ASSERT_EQ(page_->RowCount(), 2);
-    EXPECT_EQ(ListRow(page_->QueueList(), 1), (Texts{"2", "2", "Woodcutter", "6", "", ""}));
+    EXPECT_EQ(ListRow(page_->QueueList(), 1), (Texts{"2", "2", "Woodcutter", "6", "-", "-"}));
     Click(page_, ID_REMOVE_BUTTON);
     ASSERT_EQ(page_->RowCount(), 1);
-    EXPECT_EQ(page_->QueueList()->GetSelectedItemCount(), 0);
+    EXPECT_EQ(page_->QueueList()->GetSelectedItemsCount(), 0);
     // Past the end it is refused.
     Click(page_, ID_REMOVE_BUTTON);
     ExpectMessage(0, "Please select a list item.");
@@ -221,8 +241,7 @@ TEST_F(BuildQueueTest, DeselectingForgetsTheRow) {
     AddRow(page_, "Woodcutter", "6", "1");
     SelectListRow(page_->QueueList(), 0);
     EXPECT_EQ(page_->SelectedRow(), 0);
-    page_->QueueList()->SetItemState(0, 0, wxLIST_STATE_SELECTED);
-    PumpEvents();
+    SelectListRow(page_->QueueList(), -1);
     EXPECT_EQ(page_->SelectedRow(), -1);
 }
 

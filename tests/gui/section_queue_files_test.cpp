@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <wx/dataview.h>
 #include <wx/filedlg.h>
-#include <wx/listctrl.h>
+#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
 #include <filesystem>
@@ -46,7 +48,7 @@ protected:
     std::string Status() { return page_->StatusBox()->GetValue().utf8_string(); }
     std::vector<Texts> Rows() {
         std::vector<Texts> rows;
-        for (long r = 0; r < page_->QueueList()->GetItemCount(); ++r)
+        for (int r = 0; r < page_->QueueList()->GetItemCount(); ++r)
             rows.push_back(ListRow(page_->QueueList(), r));
         return rows;
     }
@@ -85,7 +87,7 @@ TEST_F(BuildQueueFilesTest, SaveWritesOneLinePerLevelStep) {
     EXPECT_EQ(prompts_.files[0].defaultDir, "Queues");
     EXPECT_EQ(prompts_.defaultFiles[0], "");
     EXPECT_EQ(prompts_.files[0].extension, ".queue");
-    EXPECT_EQ(prompts_.files[0].wildcard, "*.*");
+    EXPECT_EQ(prompts_.files[0].wildcard, "Queue files (*.queue)|*.queue|All files (*)|*");
     EXPECT_EQ(prompts_.files[0].flags, wxFD_SAVE);
     EXPECT_EQ(QueueFolder(), (std::set<std::string>{"example.queue"}));  // no temporary left
 }
@@ -93,10 +95,10 @@ TEST_F(BuildQueueFilesTest, SaveWritesOneLinePerLevelStep) {
 TEST_F(BuildQueueFilesTest, LoadGivesBackOneRowPerStepAndTheSamePlan) {
     WriteTextFile("Queues/example.queue", ExampleFile);
     Load("Queues/example.queue");
-    EXPECT_EQ(Rows(), (std::vector<Texts>{{"1", "1", "Woodcutter", "3", "", ""},
-                                          {"2", "1", "Woodcutter", "2", "", ""},
-                                          {"3", "1", "Woodcutter", "3", "", ""},
-                                          {"4", "1", "Clay Pit", "2", "", ""}}));
+    EXPECT_EQ(Rows(), (std::vector<Texts>{{"1", "1", "Woodcutter", "3", "-", "-"},
+                                          {"2", "1", "Woodcutter", "2", "-", "-"},
+                                          {"3", "1", "Woodcutter", "3", "-", "-"},
+                                          {"4", "1", "Clay Pit", "2", "-", "-"}}));
     EXPECT_EQ(PlannedLevels(), (Texts{"3", "3", "0", "2", "0"}));
     EXPECT_EQ(Status(), "Queue opened successfully.");
     ASSERT_EQ(prompts_.files.size(), 1u);
@@ -104,7 +106,7 @@ TEST_F(BuildQueueFilesTest, LoadGivesBackOneRowPerStepAndTheSamePlan) {
     EXPECT_EQ(prompts_.files[0].defaultDir, "Queues");
     EXPECT_EQ(prompts_.defaultFiles[0], "");
     EXPECT_EQ(prompts_.files[0].extension, ".queue");
-    EXPECT_EQ(prompts_.files[0].wildcard, "*.*");
+    EXPECT_EQ(prompts_.files[0].wildcard, "Queue files (*.queue)|*.queue|All files (*)|*");
     EXPECT_EQ(prompts_.files[0].flags, wxFD_OPEN);
 
     Save("Queues/again.queue");
@@ -116,7 +118,7 @@ TEST_F(BuildQueueFilesTest, LoadReplacesTheQueueAndRebuildsThePlan) {
     SelectListRow(page_->QueueList(), 0);
     WriteTextFile("Queues/one.queue", "UPDATE:id=6;");
     Load("Queues/one.queue");
-    EXPECT_EQ(Rows(), (std::vector<Texts>{{"1", "1", "Clay Pit", "1", "", ""}}));
+    EXPECT_EQ(Rows(), (std::vector<Texts>{{"1", "1", "Clay Pit", "1", "-", "-"}}));
     EXPECT_EQ(PlannedLevels(), (Texts{"2", "1", "0", "1", "1"}));
     EXPECT_EQ(page_->SelectedRow(), -1);
     EXPECT_EQ(page_->Queue().size(), 1u);
@@ -130,9 +132,9 @@ TEST_F(BuildQueueFilesTest, LoadReadsEntriesByColonAndSemicolonOnly) {
         {"", {}},
         {"no entries here\n", {}},
         {"UPDATE:id=1", {}},  // unfinished entry
-        {"X:id=1;", {{"1", "1", "Woodcutter", "3", "", ""}}},
+        {"X:id=1;", {{"1", "1", "Woodcutter", "3", "-", "-"}}},
         {"UPDATE:id=14;\nUPDATE:id=14;\ntrailing",
-         {{"1", "1", "Woodcutter", "1", "", ""}, {"2", "1", "Woodcutter", "2", "", ""}}},
+         {{"1", "1", "Woodcutter", "1", "-", "-"}, {"2", "1", "Woodcutter", "2", "-", "-"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
@@ -168,7 +170,7 @@ TEST_F(BuildQueueFilesTest, LoadWithoutAFileChangesNothing) {
     AddExampleRows();
     const auto rowsBefore = Rows();
     fs::create_directory("Queues/folder.queue");
-    for (const char* answer : {"", "Queues/missing.queue", "Queues/folder.queue"}) {
+    for (const char* answer : {"Queues/missing.queue", "Queues/folder.queue"}) {
         SCOPED_TRACE(answer);
         prompts_.messages.clear();
         Load(answer);
@@ -179,6 +181,21 @@ TEST_F(BuildQueueFilesTest, LoadWithoutAFileChangesNothing) {
         EXPECT_EQ(Rows(), rowsBefore);
         EXPECT_EQ(Status(), "");
     }
+}
+
+TEST_F(BuildQueueFilesTest, CancelInOpenOrSaveDoesNothingAndSaysNothing) {
+    AddExampleRows();
+    Save("Queues/first.queue");
+    const auto rowsBefore = Rows();
+    for (int button : {ID_LOAD_QUEUE_BUTTON, ID_SAVE_QUEUE_BUTTON}) {
+        SCOPED_TRACE(button);
+        prompts_.fileAnswers.push_back(wxString());  // the dialog's Cancel
+        Click(page_, button);
+        EXPECT_TRUE(prompts_.messages.empty());
+        EXPECT_EQ(Status(), "Queue saved successfully.");
+        EXPECT_EQ(Rows(), rowsBefore);
+    }
+    EXPECT_EQ(QueueFolder(), (std::set<std::string>{"first.queue"}));
 }
 
 TEST_F(BuildQueueFilesTest, UnreadableFileKeepsTheQueueAndSaysWhy) {
@@ -202,12 +219,63 @@ TEST_F(BuildQueueFilesTest, EverySaveAsksForAFile) {
     EXPECT_EQ(ReadTextFile("Queues/b.queue"), ExampleFile);
 }
 
-TEST_F(BuildQueueFilesTest, CancelledSaveWritesNothingAndSaysSo) {
+TEST_F(BuildQueueFilesTest, SaveAddsTheExtensionToANameWithoutOne) {
     AddExampleRows();
-    Save("");
-    EXPECT_EQ(Status(), "Save cancelled.");
-    EXPECT_TRUE(prompts_.messages.empty());
-    EXPECT_TRUE(QueueFolder().empty());
+    const struct {
+        const char* answer;
+        const char* written;
+    } cases[] = {{"Queues/plain", "plain.queue"},
+                 {"Queues/with.queue", "with.queue"},
+                 {"Queues/other.txt", "other.txt"},
+                 {"Queues/.hidden", ".hidden.queue"},
+                 {"Queues/trailing.", "trailing..queue"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Save(c.answer);
+        EXPECT_EQ(ReadTextFile(std::string("Queues/") + c.written), ExampleFile);
+        EXPECT_EQ(Status(), "Queue saved successfully.");
+    }
+    EXPECT_EQ(QueueFolder().size(), 5u);
+    EXPECT_TRUE(prompts_.messages.empty());  // no file was there before
+}
+
+TEST_F(BuildQueueFilesTest, SaveAsksBeforeReplacingAFile) {
+    AddExampleRows();
+    const std::string old = "UPDATE:id=6;\n";
+    const struct {
+        int answer;
+        const char* content;
+        const char* status;
+    } cases[] = {{wxNO, "UPDATE:id=6;\n", ""},
+                 {wxCANCEL, "UPDATE:id=6;\n", ""},
+                 {wxYES, ExampleFile, "Queue saved successfully."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        WriteTextFile("Queues/taken.queue", old);
+        page_->StatusBox()->SetValue("");
+        prompts_.messages.clear();
+        prompts_.messageAnswers.push_back(c.answer);
+        Save("Queues/taken");  // the added extension names the existing file
+        ASSERT_EQ(prompts_.messages.size(), 1u);
+        EXPECT_EQ(prompts_.messages[0].message,
+                  "A file named \"taken.queue\" already exists. Do you want to replace it?");
+        EXPECT_EQ(prompts_.messages[0].caption, "Message");
+        EXPECT_EQ(prompts_.messages[0].style, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+        EXPECT_EQ(ReadTextFile("Queues/taken.queue"), c.content);
+        EXPECT_EQ(Status(), c.status);
+    }
+}
+
+TEST_F(BuildQueueFilesTest, ReSavingKeepsThePermissionsTheUserSet) {
+    AddExampleRows();
+    WriteTextFile("Queues/private.queue", "UPDATE:id=6;\n");
+    ASSERT_EQ(::chmod("Queues/private.queue", 0600), 0);
+    prompts_.messageAnswers.push_back(wxYES);
+    Save("Queues/private.queue");
+    EXPECT_EQ(ReadTextFile("Queues/private.queue"), ExampleFile);
+    EXPECT_EQ(fs::status("Queues/private.queue").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(QueueFolder(), (std::set<std::string>{"private.queue"}));
 }
 
 TEST_F(BuildQueueFilesTest, SaveThatCannotWriteReportsTheReason) {
@@ -250,16 +318,18 @@ TEST_F(BuildQueueFilesTest, SetActiveWritesTheActiveFileWithoutAsking) {
     EXPECT_EQ(ReadTextFile("Queues/next.queue"), ExampleFile);
 }
 
-TEST_F(BuildQueueFilesTest, SetActiveWithAnEmptyQueueClearsTheActiveFile) {
+TEST_F(BuildQueueFilesTest, SetActiveWithAnEmptyQueueKeepsTheActiveFile) {
     WriteTextFile(ActivePath, ExampleFile);
     Click(page_, ID_SET_ACTIVE_BUTTON);
     EXPECT_TRUE(prompts_.files.empty());
-    ASSERT_TRUE(fs::is_regular_file(ActivePath));
-    EXPECT_EQ(fs::file_size(ActivePath), 0u);
-    EXPECT_EQ(Status(), "Active Resource Queue cleared.");
+    EXPECT_EQ(ReadTextFile(ActivePath), ExampleFile);
+    EXPECT_EQ(Status(), "The queue is empty; the active queue was not changed.");
     ASSERT_EQ(prompts_.messages.size(), 1u);
-    EXPECT_EQ(prompts_.messages[0].message, "The active queue is now empty.");
+    EXPECT_EQ(prompts_.messages[0].message,
+              "The queue is empty; the active queue was not changed.");
+    EXPECT_EQ(prompts_.messages[0].caption, "Message");
     EXPECT_EQ(prompts_.messages[0].style, wxOK | wxCENTRE);
+    EXPECT_EQ(QueueFolder(), (std::set<std::string>{"QUEUE_RESOURCES_ACTIVE"}));
 }
 
 TEST_F(BuildQueueFilesTest, SetActiveThatCannotWriteReportsTheReason) {
@@ -270,6 +340,37 @@ TEST_F(BuildQueueFilesTest, SetActiveThatCannotWriteReportsTheReason) {
     ExpectLastMessage("The queue was not set as active.\n\n", wxICON_ERROR | wxOK);
     EXPECT_EQ(Status(), "The queue was not set as active.");
     EXPECT_FALSE(fs::exists("Queues"));
+}
+
+TEST_F(BuildQueueFilesTest, FieldsWithUnreadableIdsAreLeftOutAndCounted) {
+    const struct {
+        std::vector<std::string> forged;
+        const char* note;
+    } cases[] = {
+        {{"id=2;\nUPDATE:id=1", std::string("id=7\r\n", 6)},
+         "2 fields with unreadable ids were left out."},
+        {{std::string("id=8\0", 5)}, "1 field with an unreadable id was left out."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        DestroyAllTopLevelWindows();
+        Village village = QueueFileVillage();
+        for (const std::string& query : c.forged) {
+            village.fields.push_back(FieldOf("Woodcutter", 0, 0));  // lowest: picked first
+            village.fields.back().fieldQuery = query;
+        }
+        page_ = OpenQueuePage(AccountWith(village));
+        EXPECT_EQ(Status(), c.note);
+        EXPECT_EQ(page_->PlannedVillage().fields.size(), 5u);
+        AddRow(page_, "Woodcutter", "1", "1");
+        Click(page_, ID_SET_ACTIVE_BUTTON);
+        EXPECT_EQ(ReadTextFile(ActivePath), "UPDATE:id=14;\n");
+        EXPECT_EQ(Status(), std::string("Active Resource Queue set. ") + c.note);
+        Save("Queues/safe.queue");
+        EXPECT_EQ(ReadTextFile("Queues/safe.queue"), "UPDATE:id=14;\n");
+        EXPECT_EQ(Status(), std::string("Queue saved successfully. ") + c.note);
+        fs::remove("Queues/safe.queue");
+    }
 }
 
 }  // namespace

@@ -1,12 +1,20 @@
 #include "gui/section_test_support.h"
 
 #include <wx/choice.h>
+#include <wx/dataview.h>
 #include <wx/frame.h>
-#include <wx/listctrl.h>
 
 #include "gui/gui_test_support.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/section_ids.h"
+
+int SectionPrompts::ShowMessage(const wxString& message, const wxString& caption, long style) {
+    const int shown = RecordingPrompts::ShowMessage(message, caption, style);
+    if (messageAnswers.empty()) return shown;
+    const int answer = messageAnswers.front();
+    messageAnswers.pop_front();
+    return answer;
+}
 
 wxString SectionPrompts::SelectFile(const wxString& message, const wxString& defaultDir,
                                     const wxString& defaultFile, const wxString& extension,
@@ -75,9 +83,16 @@ void Click(wxWindow* window, int id) {
     window->GetEventHandler()->ProcessEvent(event);
 }
 
-void SelectListRow(wxListCtrl* list, long row) {
-    list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    PumpEvents();
+void SelectListRow(wxDataViewListCtrl* list, int row) {
+    // Selecting from code sends no event; send the one a click sends.
+    if (row >= 0)
+        list->SelectRow(static_cast<unsigned>(row));
+    else
+        list->UnselectAll();
+    wxDataViewEvent event(wxEVT_DATAVIEW_SELECTION_CHANGED, list,
+                          row >= 0 ? list->RowToItem(row) : wxDataViewItem());
+    event.SetEventObject(list);
+    list->GetEventHandler()->ProcessEvent(event);
 }
 
 void AddRow(BuildQueuePanel* page, const std::string& type, const std::string& level,
@@ -101,9 +116,9 @@ std::vector<std::string> NumberTexts(int first, int last) {
     return texts;
 }
 
-std::vector<std::string> ListRow(const wxListCtrl* list, long row) {
+std::vector<std::string> ListRow(const wxDataViewListCtrl* list, int row) {
     std::vector<std::string> cells;
-    for (int column = 0; column < 6; ++column)
-        cells.push_back(list->GetItemText(row, column).utf8_string());
+    for (unsigned column = 0; column < list->GetColumnCount(); ++column)
+        cells.push_back(list->GetTextValue(static_cast<unsigned>(row), column).utf8_string());
     return cells;
 }

@@ -2,6 +2,7 @@
 // Helpers for the section window tests: scripted villages, a section window
 // or a lone page in a plain frame, and events sent the way controls send them.
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -10,17 +11,21 @@
 
 class BuildQueuePanel;
 class wxChoice;
-class wxListCtrl;
+class wxDataViewListCtrl;
 class wxWindow;
 
-/// RecordingPrompts that also keep the default file name of each file selector.
+/// RecordingPrompts that also keep the default file name of each file selector
+/// and answer message boxes from a script.
 class SectionPrompts : public RecordingPrompts {
 public:
+    int ShowMessage(const wxString& message, const wxString& caption, long style) override;
     wxString SelectFile(const wxString& message, const wxString& defaultDir,
                         const wxString& defaultFile, const wxString& extension,
                         const wxString& wildcard, int flags) override;
 
     std::vector<wxString> defaultFiles;
+    /// Answers of the next message boxes (wxYES, wxNO, ...); wxOK when empty.
+    std::deque<int> messageAnswers;
 };
 
 /// A resource field of the given type, query "id=" + id, and level.
@@ -39,8 +44,8 @@ BuildQueuePanel* OpenQueuePage(const Account& account);
 void Choose(wxChoice* choice, const std::string& text);
 /// Sends a button click with the id to the window.
 void Click(wxWindow* window, int id);
-/// Selects a row of the list as a click would.
-void SelectListRow(wxListCtrl* list, long row);
+/// Selects a row of the list (-1: none) as a click would.
+void SelectListRow(wxDataViewListCtrl* list, int row);
 /// Chooses type, level and number on the page and presses Add.
 void AddRow(BuildQueuePanel* page, const std::string& type, const std::string& level,
             const std::string& number);
@@ -49,5 +54,5 @@ void AddRow(BuildQueuePanel* page, const std::string& type, const std::string& l
 std::vector<std::string> ChoiceTexts(const wxChoice* choice);
 /// The texts "first" .. "last".
 std::vector<std::string> NumberTexts(int first, int last);
-/// The six cells of a list row.
-std::vector<std::string> ListRow(const wxListCtrl* list, long row);
+/// The cells of a list row, read through the list's own API.
+std::vector<std::string> ListRow(const wxDataViewListCtrl* list, int row);

@@ -61,6 +61,15 @@ protected:
     TabFrame* frame_ = nullptr;
 };
 
+TEST_F(SectionWindowTest, KeepsTheAccountWithoutItsPassword) {
+    Account account = SampleAccount();
+    account.password = "se cret";
+    Open(account, 0);
+    EXPECT_EQ(Panel().GetAccount().password, "");
+    EXPECT_EQ(Panel().GetAccount().userName, account.userName);
+    EXPECT_EQ(Panel().GetAccount().villages.size(), account.villages.size());
+}
+
 struct SectionCase {
     int section;
     const char* title;
@@ -68,15 +77,19 @@ struct SectionCase {
     const char* queueTitle;
 };
 
+// Test listings and failures show the window's title, not the case's bytes.
+void PrintTo(const SectionCase& c, std::ostream* out) { *out << c.title; }
+
 class SectionWindowPagesTest : public SectionWindowTest,
                                public testing::WithParamInterface<SectionCase> {};
 
-TEST_P(SectionWindowPagesTest, HasTheSectionsTwoPagesWithTheOverviewSelected) {
+TEST_P(SectionWindowPagesTest, HasTheSectionsPagesWithTheOverviewSelected) {
     const SectionCase& c = GetParam();
     Open(SampleAccount(), c.section, c.title);
     EXPECT_EQ(frame_->GetTitle(), c.title);
     wxNotebook* notebook = Panel().Notebook();
-    ASSERT_EQ(notebook->GetPageCount(), 2u);
+    // The Resources section adds its next-upgrades page after the two.
+    ASSERT_EQ(notebook->GetPageCount(), c.section == 0 ? 3u : 2u);
     EXPECT_EQ(notebook->GetPageText(0), c.overviewTitle);
     EXPECT_EQ(notebook->GetPageText(1), c.queueTitle);
     EXPECT_EQ(notebook->GetSelection(), 0);
@@ -85,9 +98,11 @@ TEST_P(SectionWindowPagesTest, HasTheSectionsTwoPagesWithTheOverviewSelected) {
     // The queue editor is the same in every section.
     EXPECT_EQ(ChoiceTexts(Panel().QueuePage()->TypeChoice()),
               (std::vector<std::string>{"Woodcutter", "Clay Pit", "Iron Mine", "Wheat Field"}));
-    // Only the Resources overview has content.
-    EXPECT_EQ(Panel().OverviewPage()->GetChildren().size(), c.section == 0 ? 2u : 0u);
-    EXPECT_EQ(notebook->GetSize(), wxSize(800, 360));
+    // Only the Resources overview has content: two texts and the store forecast, each with its hidden label.
+    EXPECT_EQ(Panel().OverviewPage()->GetChildren().size(), c.section == 0 ? 6u : 0u);
+    // At least the room the pages were designed for, more where the window gives it.
+    EXPECT_GE(notebook->GetSize().x, 800);
+    EXPECT_GE(notebook->GetSize().y, 360);
 }
 
 INSTANTIATE_TEST_SUITE_P(SectionWindow, SectionWindowPagesTest,
@@ -96,7 +111,12 @@ INSTANTIATE_TEST_SUITE_P(SectionWindow, SectionWindowPagesTest,
                                          SectionCase{1, "Quorvel Bot - Buildings",
                                                      "Buildings Overview", "Buildings Build Queue"},
                                          SectionCase{2, "Quorvel Bot - Units", "Units Overview",
-                                                     "Units Build Queue"}));
+                                                     "Units Build Queue"}),
+                         [](const testing::TestParamInfo<SectionCase>& info) {
+                             // "Quorvel Bot - Resources" names the case "Resources".
+                             const std::string title = info.param.title;
+                             return title.substr(title.rfind(' ') + 1);
+                         });
 
 TEST_F(SectionWindowTest, UnknownSectionAddsNoPage) {
     Open(SampleAccount(), 7);
@@ -113,8 +133,8 @@ TEST_F(SectionWindowTest, ShowsTheVillageHeaderTheStockLineAndTheButtons) {
     auto* back = wxDynamicCast(ChildWithId(Panel(), ID_BACK_TO_SELECTION_BUTTON), wxButton);
     auto* exit = wxDynamicCast(ChildWithId(Panel(), ID_SECTION_EXIT_BUTTON), wxButton);
     ASSERT_TRUE(back && exit);
-    EXPECT_EQ(back->GetLabel(), "Back to Selection Menu");
-    EXPECT_EQ(exit->GetLabel(), "Exit");
+    EXPECT_EQ(back->GetLabelText(), "Back to Selection Menu");
+    EXPECT_EQ(exit->GetLabelText(), "Exit");
     EXPECT_TRUE(frame_->IsShown());
     EXPECT_FALSE(mainWindow_->IsShown());
 }

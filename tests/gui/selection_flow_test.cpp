@@ -1,7 +1,6 @@
 // From auto-login to an open section window against the local game world,
 // and what the user sees when the world stops answering on the way.
 #include <gtest/gtest.h>
-#include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -13,11 +12,13 @@
 
 #include "app/main_frame.h"
 #include "gui/gui_test_support.h"
+#include "gui/widget_inspection.h"
 #include "net/server_address.h"
 #include "support/game_world_process.h"
 #include "support/scripted_server.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/main_panel_ids.h"
+#include "ui/main/village_list.h"
 #include "ui/section/tab_frame.h"
 
 namespace {
@@ -69,9 +70,8 @@ protected:
         panel.GetEventHandler()->ProcessEvent(click);
     }
 
-    void SelectRow(MainPanel& panel, long row) {
-        panel.VillageSelection().villageList->SetItemState(row, wxLIST_STATE_SELECTED,
-                                                           wxLIST_STATE_SELECTED);
+    void SelectRow(MainPanel& panel, int row) {
+        ChooseRow(panel.VillageSelection().villageList, row);
         PumpEvents();
     }
 
@@ -122,9 +122,9 @@ TEST_F(SelectionFlowTest, AutoLoginOpensOnTheVillageSelectionWithTheAccount) {
     EXPECT_EQ(page.tribe->GetLabel(), "Highlanders");
     EXPECT_EQ(page.alliance->GetLabel(), "Wolves");
     ASSERT_EQ(page.villageList->GetItemCount(), 2);
-    EXPECT_EQ(page.villageList->GetItemText(0, 1), "Alicetown*");
-    EXPECT_EQ(page.villageList->GetItemText(1, 1), wxString::FromUTF8("Dörfchen"));
-    EXPECT_EQ(page.villageList->GetItemText(0, 2), "150");
+    EXPECT_EQ(page.villageList->GetTextValue(0, 1), "Alicetown*");
+    EXPECT_EQ(page.villageList->GetTextValue(1, 1), wxString::FromUTF8("Dörfchen"));
+    EXPECT_EQ(page.villageList->GetTextValue(0, 2), "150");
     EXPECT_FALSE(panel.SessionCookie().empty());
     EXPECT_EQ(panel.PageHistory(), std::deque<int>({LOGIN_PAGE}));
 
@@ -178,13 +178,30 @@ TEST_F(SelectionFlowTest, SelectVillageSwitchesAndBackAllowsAnother) {
     Click(panel, ID_BACK_BUTTON);
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
     SelectRow(panel, 0);
-    wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, ID_VILLAGE_LIST);
-    activated.m_itemIndex = 0;
-    panel.GetEventHandler()->ProcessEvent(activated);
+    ActivateRow(panel.VillageSelection().villageList, 0);
     EXPECT_EQ(panel.CurrentPage(), BUILD_OPTIONS_PAGE);
     EXPECT_EQ(panel.GetAccount().selectedVillage, 0u);
     EXPECT_EQ(panel.PageHistory(), std::deque<int>({LOGIN_PAGE, VILLAGE_SELECTION_PAGE}));
     EXPECT_NE(RequestLog(logPath_, 0).back().find("newdid=301"), std::string::npos);
+}
+
+TEST_F(SelectionFlowTest, LogOutAndLogInAgainShowsTheAccountOnce) {
+    MainPanel& panel = StartBot();
+    SelectRow(panel, 1);
+    const size_t before = RequestsSoFar();
+    Click(panel, ID_LOGOUT_BUTTON);
+    EXPECT_EQ(RequestsSoFar(), before) << "logging out asks the server nothing";
+    EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
+    EXPECT_TRUE(panel.SessionCookie().empty());
+
+    Click(panel, ID_LOGIN_BUTTON);
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    EXPECT_FALSE(panel.SessionCookie().empty());
+    EXPECT_EQ(panel.GetAccount().villages.size(), 2u);
+    EXPECT_EQ(panel.VillageSelection().villageList->GetItemCount(), 2);
+    EXPECT_EQ(panel.ListSelection(), -1);
+    EXPECT_EQ(panel.PageHistory(), std::deque<int>({LOGIN_PAGE}));
 }
 
 TEST_F(SelectionFlowTest, ResourcesReadsEveryFieldAndOpensTheSectionWindow) {

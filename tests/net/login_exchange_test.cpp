@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "net/login_log.h"
 #include "net/transport_error.h"
 #include "net_fixture.h"
 #include "support/scripted_server.h"
@@ -158,6 +159,26 @@ TEST_F(LoginExchangeTest, FormFieldsAreListedAndEachLogged) {
     context_.server.address = server.Address();
     EXPECT_THAT(FetchLoginFormFields(context_), ElementsAre("w", "login"));
     EXPECT_THAT(LoginLogMessages(), ElementsAre("w", "login"));
+}
+
+TEST_F(LoginExchangeTest, HundredThousandInputsKeepTheLogSmallAndTheLoginWorking) {
+    std::string page = "HTTP/1.1 200 OK\r\n\r\n<form>\n";
+    for (int i = 0; i < 100000; ++i) page += "<input name=\"n" + std::to_string(i) + "\">\n";
+    const std::string welcome = "HTTP/1.1 200 OK\r\nSet-Cookie: s=1\r\n\r\nwelcome\n";
+    ScriptedServer server(
+        {ServerAction::AnswerAndClose(page), ServerAction::AnswerAndClose(welcome)});
+    context_.server.address = server.Address();
+
+    const Names fields = FetchLoginFormFields(context_);
+    ASSERT_EQ(fields.size(), 100000u);
+    EXPECT_EQ(PostLogin(context_, fields, "jo", "pw"), welcome);
+    EXPECT_NE(server.Received(1).find("n0=&n1=&n2=jo&n3=pw&n4=&n5="), std::string::npos);
+
+    const Names messages = LoginLogMessages();
+    ASSERT_EQ(messages.size(), LoggedInputNameLimit + 2);
+    EXPECT_EQ(messages[LoggedInputNameLimit - 1], "n" + std::to_string(LoggedInputNameLimit - 1));
+    EXPECT_EQ(messages[LoggedInputNameLimit], "99800 more input names were left out of the log.");
+    EXPECT_EQ(messages.back(), "n0=&n1=&n2=jo&n3=********&n4=&n5=");
 }
 
 TEST_F(LoginExchangeTest, WrongPasswordIsLoggedAfterTheMaskedBody) {

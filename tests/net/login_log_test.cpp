@@ -6,7 +6,9 @@
 
 #include <ctime>
 #include <filesystem>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "net_fixture.h"
 
@@ -54,10 +56,91 @@ TEST(LoginLog, AppendsToWhatIsThere) {
     EXPECT_THAT(LoginLogMessages(), ElementsAre("earlier", "later"));
 }
 
+struct MessageCase {
+    const char* name;
+    std::string message;
+    std::string logged;
+};
+
+void PrintTo(const MessageCase& c, std::ostream* out) { *out << c.name; }
+
+const MessageCase kMessageCases[] = {
+    {"Plain", "a=&b=&c=jo&d=********&e=&f=", "a=&b=&c=jo&d=********&e=&f="},
+    {"LineBreaksStayInTheLine", "x\r\n[00:00:00]\tIncorrect password\n",
+     "x\\r\\n[00:00:00]\tIncorrect password\\n"},
+    {"OtherBytesAsTheyAre", std::string("\t\0\xff\"<", 5), std::string("\t\0\xff\"<", 5)},
+    {"AtTheLimit", std::string(LoggedMessageLimit, 'a'), std::string(LoggedMessageLimit, 'a')},
+    {"BeyondTheLimitCut", std::string(LoggedMessageLimit + 1, 'a'),
+     std::string(LoggedMessageLimit, 'a') + "... (" + std::to_string(LoggedMessageLimit + 1) +
+         " bytes)"},
+};
+
+class LoginLogMessage : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(LoginLogMessage, IsWrittenAsOneBoundedLine) {
+    ScratchDirectory scratch;
+    mkdir("Logs", 0777);
+    WriteLoginLog(GetParam().message);
+    EXPECT_THAT(LoginLogMessages(), ElementsAre(GetParam().logged));
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, LoginLogMessage, ::testing::ValuesIn(kMessageCases),
+                         [](const ::testing::TestParamInfo<MessageCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(LoginLog, IsCreatedReadableByTheUserAlone) {
+    ScratchDirectory scratch;
+    mkdir("Logs", 0777);
+    const mode_t previous = umask(022);
+    WriteLoginLog("first");
+    umask(previous);
+    struct stat info {};
+    ASSERT_EQ(stat("Logs/Login.log", &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+struct NameLimitCase {
+    size_t names;
+    size_t namesLogged;
+    std::string lastLine;
+};
+
+void PrintTo(const NameLimitCase& c, std::ostream* out) { *out << c.names << " names"; }
+
+class LoginLogNameLimit : public ::testing::TestWithParam<NameLimitCase> {};
+
+TEST_P(LoginLogNameLimit, LogsTheFirstNamesThenCountsTheRest) {
+    ScratchDirectory scratch;
+    mkdir("Logs", 0777);
+    std::vector<std::string> names;
+    for (size_t i = 0; i < GetParam().names; ++i) names.push_back("n" + std::to_string(i));
+    {
+        LoginLogSession log;
+        log.WriteInputNames(names);
+        log.Write("after");
+    }
+    std::vector<std::string> expected(names.begin(), names.begin() + GetParam().namesLogged);
+    if (!GetParam().lastLine.empty()) expected.push_back(GetParam().lastLine);
+    expected.push_back("after");
+    EXPECT_EQ(LoginLogMessages(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, LoginLogNameLimit,
+    ::testing::Values(NameLimitCase{0, 0, ""}, NameLimitCase{3, 3, ""}, NameLimitCase{200, 200, ""},
+                      NameLimitCase{201, 200, "1 more input names were left out of the log."},
+                      NameLimitCase{1000000, 200,
+                                    "999800 more input names were left out of the log."}),
+    [](const ::testing::TestParamInfo<NameLimitCase>& info) {
+        return std::to_string(info.param.names) + "Names";
+    });
+
 TEST(LoginLog, MissingDirectoryLosesTheLineQuietly) {
     ScratchDirectory scratch;
     ::testing::internal::CaptureStderr();
     WriteLoginLog("lost");
+    LoginLogSession().WriteInputNames({"a", "b"});
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_FALSE(std::filesystem::exists("Logs"));
 }

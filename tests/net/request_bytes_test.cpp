@@ -7,6 +7,7 @@
 #include "game/records.h"
 #include "net/game_client.h"
 #include "net/login_exchange.h"
+#include "net/request_exchange.h"
 #include "net/server_address.h"
 #include "net_fixture.h"
 #include "support/scripted_server.h"
@@ -29,33 +30,36 @@ Account AccountWithPlayerId(const std::string& playerId) {
     return account;
 }
 
-std::string Get(const std::string& path, const std::string& cookie) {
-    return "GET " + path + " HTTP/1.1\nHost: HOST\nCookie: " + cookie + "\n\n";
+/// The stored cookie keeps its header line's CR; on the wire the line ends in one CR LF.
+std::string Get(const std::string& path, const std::string& cookieOnTheWire) {
+    return "GET " + path + " HTTP/1.1\r\nHost: HOST\r\nCookie: " + cookieOnTheWire + "\r\n\r\n";
 }
+
+const std::string kCookieOnTheWire = "sid=abc; path=/";
 
 const std::vector<std::string> kFields = {"a", "b", "user", "pw", "e", "f", "g"};
 
 const RequestCase kRequests[] = {
     {"VillageOverview",
      [](const RequestContext& context) { return FetchVillageOverview(context, kCookie); },
-     Get("/dorf3.php", kCookie)},
+     Get("/dorf3.php", kCookieOnTheWire)},
     {"PlayerProfile",
      [](const RequestContext& context) {
          return FetchPlayerProfile(context, kCookie, AccountWithPlayerId("42"));
      },
-     Get("/spieler.php?uid=42", kCookie)},
+     Get("/spieler.php?uid=42", kCookieOnTheWire)},
     {"PlayerProfileWithoutId",
      [](const RequestContext& context) { return FetchPlayerProfile(context, kCookie, Account()); },
-     Get("/spieler.php?uid=", kCookie)},
+     Get("/spieler.php?uid=", kCookieOnTheWire)},
     {"BuildPage",
      [](const RequestContext& context) { return FetchBuildPage(context, kCookie, "id=7"); },
-     Get("/build.php?id=7", kCookie)},
+     Get("/build.php?id=7", kCookieOnTheWire)},
     {"BuildPageWithoutQuery",
      [](const RequestContext& context) { return FetchBuildPage(context, kCookie, ""); },
-     Get("/build.php?", kCookie)},
+     Get("/build.php?", kCookieOnTheWire)},
     {"ResourcePage",
      [](const RequestContext& context) { return FetchResourcePage(context, kCookie); },
-     Get("/dorf1.php", kCookie)},
+     Get("/dorf1.php", kCookieOnTheWire)},
     {"ResourcePageWithoutCookie",
      [](const RequestContext& context) { return FetchResourcePage(context, ""); },
      Get("/dorf1.php", "")},
@@ -63,20 +67,23 @@ const RequestCase kRequests[] = {
      [](const RequestContext& context) {
          return SwitchVillage(context, kCookie, "newdid=12&uid=3");
      },
-     Get("/dorf1.php?newdid=12&uid=3", kCookie)},
+     Get("/dorf1.php?newdid=12&uid=3", kCookieOnTheWire)},
     {"LoginForm",
      [](const RequestContext& context) {
          FetchLoginFormFields(context);
          return kAnswer;
      },
-     "GET /dorf1.php HTTP/1.1\nHost: HOST\n\n"},
+     "GET /dorf1.php HTTP/1.1\r\nHost: HOST\r\n\r\n"},
+    {"ResourcePageWithCookieWithoutCarriageReturn",
+     [](const RequestContext& context) { return FetchResourcePage(context, kCookieOnTheWire); },
+     Get("/dorf1.php", kCookieOnTheWire)},
     {"LoginPost",
      [](const RequestContext& context) {
          return PostLogin(context, kFields, "Jo Doe&Co", "s3cret");
      },
-     "POST /dorf1.php HTTP/1.1\nHost: HOST\nUser-Agent: Mozilla/4.0\nContent-Length: 38\n"
-     "Content-Type: application/x-www-form-urlencoded\n\n"
-     "a=&b=&user=Jo+Doe%26Co&pw=s3cret&e=&f=\n"},
+     "POST /dorf1.php HTTP/1.1\r\nHost: HOST\r\nUser-Agent: Mozilla/4.0\r\nContent-Length: 38\r\n"
+     "Content-Type: application/x-www-form-urlencoded\r\n\r\n"
+     "a=&b=&user=Jo+Doe%26Co&pw=s3cret&e=&f="},
 };
 
 class RequestBytesTest : public NetTest, public ::testing::WithParamInterface<RequestCase> {};
@@ -114,8 +121,16 @@ TEST_F(RequestTest, AnswerOfAClosingServerIsEveryLineUpToTheLastLineFeed) {
               "HTTP/1.1 200 OK\r\nSet-Cookie: x=1\r\n\r\n<html>\n");
 }
 
-TEST(HostHeader, CarriesThePortOnlyWhenItIsNotEighty) {
-    EXPECT_EQ(HostHeaderValue({"game.example", 80}), "game.example");
-    EXPECT_EQ(HostHeaderValue({"game.example", 8080}), "game.example:8080");
+TEST(HostHeader, CarriesThePortOnlyWhenItIsNotTheSchemesDefault) {
+    EXPECT_EQ(HostHeaderValue({"game.example", 80, false}), "game.example");
+    EXPECT_EQ(HostHeaderValue({"game.example", 8080, false}), "game.example:8080");
+    EXPECT_EQ(HostHeaderValue({"game.example", 443, false}), "game.example:443");
+    EXPECT_EQ(HostHeaderValue({"game.example", 443, true}), "game.example");
+    EXPECT_EQ(HostHeaderValue({"game.example", 80, true}), "game.example:80");
+}
+
+TEST(RequestBytes, EveryHeadLineEndsInCarriageReturnLineFeedAndTheBodyInNothing) {
+    EXPECT_EQ(RequestBytes({"GET / HTTP/1.1", "Host: h"}), "GET / HTTP/1.1\r\nHost: h\r\n\r\n");
+    EXPECT_EQ(RequestBytes({"POST / HTTP/1.1"}, "a=1"), "POST / HTTP/1.1\r\n\r\na=1");
 }
 }  // namespace

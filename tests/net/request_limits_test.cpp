@@ -127,10 +127,11 @@ TEST(NameLookup, PassedDeadlineSaysTheLookupTookTooLong) {
     const std::string text =
         ErrorText([] { LookUpAddress("localhost", WaitClock::now(), 10000, CancelToken()); });
     // A lookup that the helper finished at once may still win; both outcomes are bounded.
-    if (text != "no error")
+    if (text != "no error") {
         EXPECT_EQ(text,
                   "Could not find the game server localhost: the name lookup took longer "
                   "than 10 seconds.");
+    }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "queue/file_io.h"
 
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -83,12 +85,60 @@ TEST(FileIo, FailedWritesLeaveNoTemporaryFile) {
 }
 
 TEST(FileIo, UnwritableFolderIsReported) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
     TempFolder folder;
-    ASSERT_EQ(::chmod(folder.Path().c_str(), 0500), 0);
     std::string error;
-    EXPECT_FALSE(WriteFileAtomically(folder.Path() + "/a.queue", "x", error));
-    EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
-    ::chmod(folder.Path().c_str(), 0700);
-    EXPECT_TRUE(folder.Entries().empty());
+    // A regular file where the folder should be stops every user, root too.
+    const std::string notAFolder = folder.Path() + "/plain";
+    ASSERT_TRUE(WriteFileAtomically(notAFolder, "x", error)) << error;
+    EXPECT_FALSE(WriteFileAtomically(notAFolder + "/a.queue", "x", error));
+    EXPECT_NE(error.find(notAFolder + "/a.queue"), std::string::npos) << error;
+    EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"plain"});
+
+    // Permissions stop everyone but root, who may write into any folder.
+    if (::geteuid() != 0) {
+        const std::string locked = folder.Path() + "/locked";
+        ASSERT_EQ(::mkdir(locked.c_str(), 0500), 0);
+        EXPECT_FALSE(WriteFileAtomically(locked + "/a.queue", "x", error));
+        EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+        ::chmod(locked.c_str(), 0700);
+    }
+}
+
+/// Lets this process write files of at most `bytes` while alive, as a full disk
+/// would; a write beyond it fails with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST(FileIo, FullDiskIsReportedAndKeepsTheOldFile) {
+    TempFolder folder;
+    const std::string path = folder.Path() + "/plan.queue";
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(path, "UPDATE:id=1;\n", error)) << error;
+    {
+        FileSizeLimit full(8);
+        EXPECT_FALSE(WriteFileAtomically(path, std::string(4096, 'x'), error));
+    }
+    EXPECT_NE(error.find("Cannot write"), std::string::npos) << error;
+    EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+    std::string kept;
+    ASSERT_TRUE(ReadWholeFile(path, kept, error)) << error;
+    EXPECT_EQ(kept, "UPDATE:id=1;\n");
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"plan.queue"});
 }

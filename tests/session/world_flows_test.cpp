@@ -1,6 +1,7 @@
 // The flows against the local game world: a whole session from the login to
 // each section, and the parallel read giving what one connection gives.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "session/flows.h"
 #include "session_fixture.h"
 #include "support/game_world_process.h"
+#include "support/test_certificates.h"
 
 namespace {
 
@@ -76,6 +78,38 @@ TEST_F(WorldFlowsTest, StoppedWorldIsAConnectionFailure) {
     world_->Stop();
     auto result = RunResourcesFlow(context_, session.sessionCookie, Village(), progress_);
     EXPECT_EQ(result.failure.kind, FailureKind::Connection);
+}
+
+TEST_F(WorldFlowsTest, HttpsWorldGivesWhatPlainHttpGivesOverParallelConnections) {
+    const LoginResult plain = LogIn();
+    auto direct = RunResourcesFlow(context_, plain.sessionCookie, Village(), progress_);
+    ASSERT_TRUE(direct.Succeeded()) << direct.failure.detail;
+
+    const TestCertificates certificates = MakeTestCertificates();
+    const char* oldTrust = getenv("SSL_CERT_FILE");
+    const std::string previousTrust = oldTrust ? oldTrust : "";
+    setenv("SSL_CERT_FILE", certificates.caFile.c_str(), 1);
+    GameWorldProcess https(
+        GameWorldFile("small.json"),
+        {"--frozen", "--tls-cert", certificates.certFile, "--tls-key", certificates.keyFile});
+    context_.server.address = {"localhost", https.port(), true};
+    context_.server.connections = 6;
+    const LoginResult session = LogIn();
+    auto secure = RunResourcesFlow(context_, session.sessionCookie, Village(), progress_);
+    if (oldTrust)
+        setenv("SSL_CERT_FILE", previousTrust.c_str(), 1);
+    else
+        unsetenv("SSL_CERT_FILE");
+    RemoveTestCertificates(certificates);
+
+    ASSERT_TRUE(secure.Succeeded()) << secure.failure.detail;
+    ASSERT_EQ(secure.value.fields.size(), direct.value.fields.size());
+    for (size_t i = 0; i < direct.value.fields.size(); ++i) {
+        EXPECT_EQ(secure.value.fields[i].fieldQuery, direct.value.fields[i].fieldQuery);
+        EXPECT_EQ(secure.value.fields[i].upgradeCost, direct.value.fields[i].upgradeCost);
+    }
+    ASSERT_EQ(secure.value.stocks.size(), 4u);
+    EXPECT_EQ(secure.value.stocks[1].amount, direct.value.stocks[1].amount);
 }
 
 TEST(FailureMapping, EveryExceptionBecomesATypedFailure) {

@@ -2,8 +2,12 @@
 // Runs the local game world (quorvel-gameworld) for a test.
 //
 //     GameWorldProcess world(GameWorldFile("small.json"), {"--frozen"});
-//     SetGameServerAddress({"127.0.0.1", world.port()});
+//     context.server.address = {"127.0.0.1", world.port()};
 //     ... requests ...
+//
+// Any of the world's options may follow, for example a far server
+// ({"--latency", "300"}) or HTTPS with certificates from MakeTestCertificates()
+// ({"--tls-cert", certs.certFile, "--tls-key", certs.keyFile}).
 //
 // The constructor starts the server on a free loopback port and reads the port
 // from the first line it prints; the destructor stops it with SIGTERM.

@@ -1,271 +1,127 @@
 #include "http_server.h"
 
 #include <arpa/inet.h>
+#include <microhttpd.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
-enum class ReadStatus { kOk, kClosed, kTooLong };
-
-/// Buffered reads from one connection, each wait bounded by the read time-out.
-class ConnectionReader {
-public:
-    ConnectionReader(int fd, int timeoutMs) : fd_(fd), timeoutMs_(timeoutMs) {}
-
-    /// One line without its LF and without a CR before the LF.
-    ReadStatus ReadLine(std::string& line, size_t maxBytes) {
-        for (;;) {
-            size_t lf = buffer_.find('\n', pos_);
-            if (lf != std::string::npos) {
-                if (lf - pos_ > maxBytes) return ReadStatus::kTooLong;
-                line.assign(buffer_, pos_, lf - pos_);
-                if (!line.empty() && line.back() == '\r') line.pop_back();
-                pos_ = lf + 1;
-                return ReadStatus::kOk;
-            }
-            if (buffer_.size() - pos_ > maxBytes) return ReadStatus::kTooLong;
-            if (!Fill()) return ReadStatus::kClosed;
-        }
-    }
-
-    /// Exactly n bytes.
-    ReadStatus ReadBytes(std::string& out, size_t n) {
-        while (buffer_.size() - pos_ < n)
-            if (!Fill()) return ReadStatus::kClosed;
-        out.assign(buffer_, pos_, n);
-        pos_ += n;
-        return ReadStatus::kOk;
-    }
-
-private:
-    bool Fill() {
-        if (pos_ > 0) {
-            buffer_.erase(0, pos_);
-            pos_ = 0;
-        }
-        pollfd p{fd_, POLLIN, 0};
-        int ready = poll(&p, 1, timeoutMs_);
-        if (ready <= 0) return false;
-        char chunk[4096];
-        ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
-        if (n <= 0) return false;
-        buffer_.append(chunk, static_cast<size_t>(n));
-        return true;
-    }
-
-    int fd_;
-    int timeoutMs_;
-    std::string buffer_;
-    size_t pos_ = 0;
-};
-
-/// Outcome of reading one request: 0 when it is complete, else the status to answer.
-struct RequestRead {
-    bool closed = false;  ///< the peer went away or fell silent: answer nothing
-    int errorStatus = 0;
-};
+constexpr size_t kChunkBytes = 4096;
 
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
 
-std::string TrimBlanks(const std::string& text) {
-    size_t a = text.find_first_not_of(" \t");
-    if (a == std::string::npos) return "";
-    size_t b = text.find_last_not_of(" \t");
-    return text.substr(a, b - a + 1);
-}
-
-bool IsToken(const std::string& text) {
-    if (text.empty()) return false;
-    for (unsigned char c : text)
-        if (c <= 32 || c >= 127 || std::strchr("()<>@,;:\\\"/[]?={}", c)) return false;
-    return true;
-}
-
-int ParseRequestLine(const std::string& line, HttpRequest& request) {
-    size_t first = line.find(' ');
-    size_t second = first == std::string::npos ? first : line.find(' ', first + 1);
-    if (second == std::string::npos || line.find(' ', second + 1) != std::string::npos) return 400;
-    request.method = line.substr(0, first);
-    request.target = line.substr(first + 1, second - first - 1);
-    request.version = line.substr(second + 1);
-    if (!IsToken(request.method) || request.target.empty() || request.target[0] != '/') return 400;
-    for (unsigned char c : request.target)
-        if (c <= 32 || c == 127) return 400;
-    if (request.version.compare(0, 5, "HTTP/") != 0) return 400;
-    if (request.version != "HTTP/1.1" && request.version != "HTTP/1.0") return 505;
-    size_t question = request.target.find('?');
-    request.path = request.target.substr(0, question);
-    request.query = question == std::string::npos ? "" : request.target.substr(question + 1);
-    return 0;
-}
-
-int ParseHeaderLine(const std::string& line, HttpRequest& request) {
-    size_t colon = line.find(':');
-    if (colon == std::string::npos) return 400;
-    std::string name = line.substr(0, colon);
-    if (!IsToken(name)) return 400;  // also refuses folded continuation lines
-    request.headers.emplace_back(Lower(name), TrimBlanks(line.substr(colon + 1)));
-    return 0;
-}
-
-/// Content-Length as a number; -1 when it is not plain digits or the copies differ.
-long long ContentLength(const HttpRequest& request) {
-    long long length = 0;
-    bool seen = false;
-    for (const auto& header : request.headers) {
-        if (header.first != "content-length") continue;
-        const std::string& value = header.second;
-        if (value.empty() || value.size() > 12 ||
-            value.find_first_not_of("0123456789") != std::string::npos)
-            return -1;
-        long long number = std::stoll(value);
-        if (seen && number != length) return -1;
-        length = number;
-        seen = true;
-    }
-    return length;
-}
-
-RequestRead ReadRequest(ConnectionReader& reader, const HttpServerOptions& options,
-                        HttpRequest& request) {
-    RequestRead result;
-    std::string line;
-    size_t budget = options.maxHeaderBytes;
-    // A client may send stray line ends between requests (after a POST body).
-    for (int blank = 0;; ++blank) {
-        ReadStatus status = reader.ReadLine(line, budget);
-        if (status == ReadStatus::kClosed) return result.closed = true, result;
-        if (status == ReadStatus::kTooLong) return result.errorStatus = 414, result;
-        if (!line.empty()) break;
-        if (blank >= 4) return result.errorStatus = 400, result;
-    }
-    budget -= std::min(budget, line.size());
-    if ((result.errorStatus = ParseRequestLine(line, request)) != 0) return result;
-    for (;;) {
-        ReadStatus status = reader.ReadLine(line, budget);
-        if (status == ReadStatus::kClosed) return result.closed = true, result;
-        if (status == ReadStatus::kTooLong) return result.errorStatus = 431, result;
-        if (line.empty()) break;
-        budget -= std::min(budget, line.size() + 1);
-        if (budget == 0) return result.errorStatus = 431, result;
-        if ((result.errorStatus = ParseHeaderLine(line, request)) != 0) return result;
-    }
-    if (request.HasHeader("transfer-encoding")) return result.errorStatus = 501, result;
-    long long length = ContentLength(request);
-    if (length < 0) return result.errorStatus = 400, result;
-    if (static_cast<unsigned long long>(length) > options.maxBodyBytes)
-        return result.errorStatus = 413, result;
-    if (length > 0 &&
-        reader.ReadBytes(request.body, static_cast<size_t>(length)) != ReadStatus::kOk)
-        return result.closed = true, result;
-    return result;
-}
-
-bool SendAll(int fd, const std::string& data) {
-    size_t sent = 0;
-    while (sent < data.size()) {
-        ssize_t n = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        sent += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-/// The body as chunks of whole lines, so no line is split by chunk framing.
-std::string ChunkedBody(const std::string& body) {
-    constexpr size_t kChunk = 4096;
-    std::string out;
-    size_t pos = 0;
-    while (pos < body.size()) {
-        size_t end = std::min(body.size(), pos + kChunk);
-        if (end < body.size()) {
-            size_t lf = body.rfind('\n', end - 1);
-            if (lf != std::string::npos && lf >= pos) end = lf + 1;
-        }
-        char size[32];
-        std::snprintf(size, sizeof size, "%zx\r\n", end - pos);
-        out += size;
-        out.append(body, pos, end - pos);
-        out += "\r\n";
-        pos = end;
-    }
-    out += "0\r\n\r\n";
-    return out;
-}
-
-std::string HttpDate() {
-    char text[64];
-    time_t now = time(nullptr);
-    tm utc{};
-    gmtime_r(&now, &utc);
-    strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &utc);
-    return text;
-}
-
-std::string Serialize(const HttpResponse& response, bool keepOpen, bool chunked, bool withBody) {
-    std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " +
-                      StatusReason(response.status) + "\r\n";
-    out += "Date: " + HttpDate() + "\r\n";
-    out += "Server: quorvel-gameworld\r\n";
-    out += "Content-Type: " + response.contentType + "\r\n";
-    for (const auto& header : response.headers) out += header.first + ": " + header.second + "\r\n";
-    if (chunked)
-        out += "Transfer-Encoding: chunked\r\n";
-    else
-        out += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
-    out += keepOpen ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
-    out += "\r\n";
-    if (withBody) out += chunked ? ChunkedBody(response.body) : response.body;
-    return out;
-}
-
 HttpResponse ErrorResponse(int status) {
+    const char* reason = MHD_get_reason_phrase_for(static_cast<unsigned>(status));
+    std::string title = std::to_string(status) + " " + reason;
     HttpResponse response;
     response.status = status;
-    response.body = "<!DOCTYPE html>\n<html><head><title>" + std::to_string(status) + " " +
-                    StatusReason(status) + "</title></head><body><h1>" + StatusReason(status) +
-                    "</h1></body></html>\n";
+    response.body = "<!DOCTYPE html>\n<html><head><title>" + title + "</title></head><body><h1>" +
+                    reason + "</h1></body></html>\n";
     return response;
 }
 
-bool WantsClose(const HttpRequest& request) {
-    std::string connection = Lower(request.Header("connection"));
-    if (connection.find("close") != std::string::npos) return true;
-    return request.version == "HTTP/1.0" && connection.find("keep-alive") == std::string::npos;
+enum MHD_Result CollectHeader(void* cls, enum MHD_ValueKind, const char* key, const char* value) {
+    auto* headers = static_cast<std::vector<std::pair<std::string, std::string>>*>(cls);
+    if (key) headers->emplace_back(Lower(key), value ? value : "");
+    return MHD_YES;
 }
 
-/// Ends our side, then reads what the client still sends, so that closing
-/// does not reset the connection while the client reads the answer.
-void LingeringClose(int fd) {
-    shutdown(fd, SHUT_WR);
-    char sink[4096];
-    size_t drained = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (drained < 256 * 1024 && std::chrono::steady_clock::now() < deadline) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 200) <= 0) continue;
-        ssize_t n = recv(fd, sink, sizeof sink, 0);
-        if (n <= 0) break;
-        drained += static_cast<size_t>(n);
+/// A body sent with chunked transfer coding, cut only after line ends so that
+/// no marker or value is split by the framing.
+struct ChunkedBody {
+    std::string text;
+
+    static ssize_t Read(void* cls, uint64_t pos, char* buffer, size_t max) {
+        const std::string& text = static_cast<ChunkedBody*>(cls)->text;
+        if (pos >= text.size()) return MHD_CONTENT_READER_END_OF_STREAM;
+        size_t start = static_cast<size_t>(pos);
+        size_t length = std::min({max, kChunkBytes, text.size() - start});
+        if (start + length < text.size()) {
+            size_t lf = text.rfind('\n', start + length - 1);
+            if (lf != std::string::npos && lf >= start) length = lf + 1 - start;
+        }
+        std::memcpy(buffer, text.data() + start, length);
+        return static_cast<ssize_t>(length);
     }
-    close(fd);
+    static void Free(void* cls) { delete static_cast<ChunkedBody*>(cls); }
+};
+
+/// True when the request carries Content-Length twice with different values,
+/// which libmicrohttpd lets through: the body's end would be ambiguous.
+bool ConflictingLengths(MHD_Connection* connection) {
+    std::vector<std::pair<std::string, std::string>> headers;
+    MHD_get_connection_values(connection, MHD_HEADER_KIND, &CollectHeader, &headers);
+    const std::string* first = nullptr;
+    for (const auto& header : headers) {
+        if (header.first != "content-length") continue;
+        if (first && *first != header.second) return true;
+        first = &header.second;
+    }
+    return false;
+}
+
+/// Content-Length as sent, or 0 when there is none (libmicrohttpd has already
+/// refused a malformed one).
+unsigned long long DeclaredLength(MHD_Connection* connection) {
+    const char* value =
+        MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+    return value ? std::strtoull(value, nullptr, 10) : 0;
 }
 
 }  // namespace
+
+/// One request while it is read and answered.
+struct HttpServer::Exchange {
+    std::string target;
+    bool started = false;
+    bool tooLarge = false;
+    std::string body;
+};
+
+struct HttpServer::Callbacks {
+    static void* Begin(void*, const char* uri, MHD_Connection*) {
+        auto* exchange = new Exchange;
+        exchange->target = uri ? uri : "";
+        return exchange;
+    }
+
+    static enum MHD_Result Access(void* cls, MHD_Connection* connection, const char* url,
+                                  const char* method, const char* version, const char* data,
+                                  size_t* size, void** state) {
+        if (!*state) *state = Begin(nullptr, url, connection);
+        auto* server = static_cast<HttpServer*>(cls);
+        return server->Receive(*static_cast<Exchange*>(*state), connection, method, version, data,
+                               size)
+                   ? MHD_YES
+                   : MHD_NO;
+    }
+
+    static void End(void*, MHD_Connection*, void** state, enum MHD_RequestTerminationCode) {
+        delete static_cast<Exchange*>(*state);
+        *state = nullptr;
+    }
+
+    static void Log(void*, const char* format, va_list arguments) {
+        char text[512];
+        std::vsnprintf(text, sizeof text, format, arguments);
+        std::string line = text;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        std::fprintf(stderr, "quorvel-gameworld: %s\n", line.c_str());
+    }
+};
 
 std::string HttpRequest::Header(const std::string& name) const {
     for (const auto& header : headers)
@@ -279,129 +135,142 @@ bool HttpRequest::HasHeader(const std::string& name) const {
     return false;
 }
 
-std::string StatusReason(int status) {
-    switch (status) {
-        case 200:
-            return "OK";
-        case 400:
-            return "Bad Request";
-        case 404:
-            return "Not Found";
-        case 405:
-            return "Method Not Allowed";
-        case 413:
-            return "Payload Too Large";
-        case 414:
-            return "URI Too Long";
-        case 431:
-            return "Request Header Fields Too Large";
-        case 500:
-            return "Internal Server Error";
-        case 501:
-            return "Not Implemented";
-        case 503:
-            return "Service Unavailable";
-        case 505:
-            return "HTTP Version Not Supported";
-        default:
-            return "Unknown";
-    }
-}
-
 HttpServer::HttpServer(HttpServerOptions options, HttpHandler handler)
-    : options_(options), handler_(std::move(handler)) {}
+    : options_(std::move(options)), handler_(std::move(handler)) {}
 
-HttpServer::~HttpServer() {
-    if (listenFd_ >= 0) close(listenFd_);
-}
+HttpServer::~HttpServer() { Stop(); }
 
-uint16_t HttpServer::Listen() {
-    listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listenFd_ < 0) throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
-    int on = 1;
-    setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+uint16_t HttpServer::Start() {
+    bool tls = !options_.tlsCertificate.empty();
+    if (tls && MHD_is_feature_supported(MHD_FEATURE_TLS) != MHD_YES)
+        throw std::runtime_error("this libmicrohttpd cannot serve HTTPS");
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(options_.port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listenFd_, 64) != 0)
-        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(options_.port) +
-                                 ": " + std::strerror(errno));
-    socklen_t length = sizeof address;
-    getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length);
-    return ntohs(address.sin_port);
+    std::vector<MHD_OptionItem> items = {
+        {MHD_OPTION_EXTERNAL_LOGGER, reinterpret_cast<intptr_t>(&Callbacks::Log), this},
+        {MHD_OPTION_SOCK_ADDR, 0, &address},
+        {MHD_OPTION_CONNECTION_LIMIT, static_cast<intptr_t>(options_.maxConnections), nullptr},
+        {MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<intptr_t>(options_.connectionMemory),
+         nullptr},
+        {MHD_OPTION_CONNECTION_TIMEOUT, static_cast<intptr_t>(options_.timeoutSeconds), nullptr},
+        {MHD_OPTION_URI_LOG_CALLBACK, reinterpret_cast<intptr_t>(&Callbacks::Begin), this},
+        {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&Callbacks::End), this},
+    };
+    if (tls) {
+        items.push_back(
+            {MHD_OPTION_HTTPS_MEM_CERT, 0, const_cast<char*>(options_.tlsCertificate.c_str())});
+        items.push_back({MHD_OPTION_HTTPS_MEM_KEY, 0, const_cast<char*>(options_.tlsKey.c_str())});
+    }
+    items.push_back({MHD_OPTION_END, 0, nullptr});
+    unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_THREAD_PER_CONNECTION |
+                     MHD_USE_AUTO | MHD_USE_ERROR_LOG | (tls ? MHD_USE_TLS : 0);
+    daemon_ = MHD_start_daemon(flags, options_.port, nullptr, nullptr, &Callbacks::Access, this,
+                               MHD_OPTION_ARRAY, items.data(), MHD_OPTION_END);
+    if (!daemon_)
+        throw std::runtime_error("cannot serve on 127.0.0.1:" + std::to_string(options_.port));
+    const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
+    return info ? info->port : options_.port;
 }
 
 void HttpServer::Run(int stopFd) {
     for (;;) {
-        pollfd fds[2] = {{listenFd_, POLLIN, 0}, {stopFd, POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        if (fds[1].revents) break;
-        if (!(fds[0].revents & POLLIN)) continue;
-        int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
-            // Out of descriptors: wait for connections to end instead of spinning.
-            if (errno == EMFILE || errno == ENFILE)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            continue;
-        }
-        if (active_.load() >= options_.maxConnections) {
-            SendAll(fd, Serialize(ErrorResponse(503), false, false, true));
-            close(fd);
-            continue;
-        }
-        Register(fd);
-        std::thread([this, fd] { ServeConnection(fd); }).detach();
+        pollfd p{stopFd, POLLIN, 0};
+        int ready = poll(&p, 1, -1);
+        if (ready > 0 || (ready < 0 && errno != EINTR)) break;
     }
+    Stop();
+}
+
+void HttpServer::Stop() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        for (int fd : open_) shutdown(fd, SHUT_RDWR);  // wakes the connection threads
+        stopped_ = true;
     }
-    for (int i = 0; i < 300 && active_.load() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    stopping_.notify_all();  // ends every answer's wait at once
+    if (daemon_) MHD_stop_daemon(daemon_);
+    daemon_ = nullptr;
 }
 
-void HttpServer::Register(int fd) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    open_.insert(fd);
-    ++active_;
+bool HttpServer::Receive(Exchange& exchange, MHD_Connection* connection, const char* method,
+                         const char* version, const char* data, size_t* size) {
+    HttpRequest request;
+    request.method = method;
+    request.version = version;
+    if (!exchange.started) {
+        exchange.started = true;
+        if (ConflictingLengths(connection))
+            return Refuse(connection, request, MHD_HTTP_BAD_REQUEST);
+        if (DeclaredLength(connection) > options_.maxBodyBytes)
+            return Refuse(connection, request, MHD_HTTP_CONTENT_TOO_LARGE);
+        return true;
+    }
+    if (*size != 0) {
+        // A chunked upload has no declared length: it is measured as it comes.
+        if (exchange.body.size() + *size > options_.maxBodyBytes) exchange.tooLarge = true;
+        if (!exchange.tooLarge) exchange.body.append(data, *size);
+        *size = 0;
+        return true;
+    }
+    if (exchange.tooLarge) return Refuse(connection, request, MHD_HTTP_CONTENT_TOO_LARGE);
+    if (exchange.target.empty() || exchange.target[0] != '/')
+        return Refuse(connection, request, MHD_HTTP_BAD_REQUEST);
+    request.target = exchange.target;
+    size_t question = request.target.find('?');
+    request.path = request.target.substr(0, question);
+    request.query = question == std::string::npos ? "" : request.target.substr(question + 1);
+    MHD_get_connection_values(connection, MHD_HEADER_KIND, &CollectHeader, &request.headers);
+    request.body = std::move(exchange.body);
+    HttpResponse response;
+    try {
+        response = handler_(request);
+    } catch (...) {
+        response = ErrorResponse(MHD_HTTP_INTERNAL_SERVER_ERROR);
+    }
+    Wait();
+    return Send(connection, request, response, options_.mode == ConnectionMode::kClose);
 }
 
-void HttpServer::Unregister(int fd) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        open_.erase(fd);
-    }
-    LingeringClose(fd);
-    --active_;
+bool HttpServer::Refuse(MHD_Connection* connection, const HttpRequest& request, int status) {
+    return Send(connection, request, ErrorResponse(status), true);
 }
 
-void HttpServer::ServeConnection(int fd) {
-    timeval sendLimit{10, 0};
-    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit);
-    ConnectionReader reader(fd, options_.readTimeoutMs);
-    bool keepOpen = true;
-    while (keepOpen) {
-        HttpRequest request;
-        RequestRead read = ReadRequest(reader, options_, request);
-        if (read.closed) break;
-        if (read.errorStatus != 0) {
-            SendAll(fd, Serialize(ErrorResponse(read.errorStatus), false, false, true));
-            break;
-        }
-        HttpResponse response;
-        try {
-            response = handler_(request);
-        } catch (...) {
-            response = ErrorResponse(500);
-        }
-        keepOpen = options_.mode != ConnectionMode::kClose && !WantsClose(request);
-        bool chunked = options_.mode == ConnectionMode::kChunked && request.version == "HTTP/1.1";
-        if (!SendAll(fd, Serialize(response, keepOpen, chunked, request.method != "HEAD"))) break;
+void HttpServer::Wait() {
+    if (options_.latencyMs == 0) return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    stopping_.wait_for(lock, std::chrono::milliseconds(options_.latencyMs),
+                       [this] { return stopped_; });
+}
+
+bool HttpServer::Send(MHD_Connection* connection, const HttpRequest& request,
+                      const HttpResponse& response, bool close) {
+    // A HEAD answer from a callback would still get the last-chunk line, so
+    // HEAD is always answered with a length.
+    bool chunked = options_.mode == ConnectionMode::kChunked &&
+                   request.version == MHD_HTTP_VERSION_1_1 &&
+                   request.method != MHD_HTTP_METHOD_HEAD;
+    MHD_Response* answer = nullptr;
+    if (chunked) {
+        auto* body = new ChunkedBody{response.body};
+        answer = MHD_create_response_from_callback(MHD_SIZE_UNKNOWN, kChunkBytes,
+                                                   &ChunkedBody::Read, body, &ChunkedBody::Free);
+        if (!answer) delete body;
+    } else {
+        answer = MHD_create_response_from_buffer(
+            response.body.size(), const_cast<char*>(response.body.data()), MHD_RESPMEM_MUST_COPY);
     }
-    Unregister(fd);
+    if (!answer) return false;
+    MHD_add_response_header(answer, MHD_HTTP_HEADER_SERVER, "quorvel-gameworld");
+    MHD_add_response_header(answer, MHD_HTTP_HEADER_CONTENT_TYPE, response.contentType.c_str());
+    for (const auto& header : response.headers)
+        MHD_add_response_header(answer, header.first.c_str(), header.second.c_str());
+    if (close)
+        MHD_add_response_header(answer, MHD_HTTP_HEADER_CONNECTION, "close");
+    else
+        MHD_set_response_options(answer, MHD_RF_SEND_KEEP_ALIVE_HEADER, MHD_RO_END);
+    enum MHD_Result queued =
+        MHD_queue_response(connection, static_cast<unsigned>(response.status), answer);
+    MHD_destroy_response(answer);
+    return queued == MHD_YES;
 }

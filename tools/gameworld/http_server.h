@@ -1,15 +1,18 @@
 #pragma once
-// A small HTTP/1.1 server on the loopback interface. It accepts request lines
-// that end in LF alone as well as CR LF, since the bot sends both.
+// The world's HTTP/1.1 front on the loopback interface, served by
+// libmicrohttpd. Request lines may end in LF alone as well as CR LF, since the
+// bot has sent both.
 
-#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+struct MHD_Connection;
+struct MHD_Daemon;
 
 struct HttpRequest {
     std::string method;
@@ -38,16 +41,20 @@ enum class ConnectionMode { kClose, kKeepAlive, kChunked };
 struct HttpServerOptions {
     uint16_t port = 0;  ///< 0 picks a free port
     ConnectionMode mode = ConnectionMode::kClose;
-    int readTimeoutMs = 10000;  ///< idle limit while waiting for request bytes
-    size_t maxHeaderBytes = 16 * 1024;
+    unsigned timeoutSeconds = 10;  ///< a connection silent this long is closed
+    unsigned latencyMs = 0;        ///< every answer waits this long before it is sent
     size_t maxBodyBytes = 64 * 1024;
-    int maxConnections = 64;
+    size_t connectionMemory = 32 * 1024;  ///< request line and headers must fit in it
+    unsigned maxConnections = 64;
+    std::string tlsCertificate;  ///< PEM; with tlsKey, the world speaks HTTPS
+    std::string tlsKey;          ///< PEM
 };
 
 using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
 
-/// Listens on 127.0.0.1 and answers every request with the handler, one
-/// thread per connection.
+/// Listens on 127.0.0.1 and answers every request with the handler. Each
+/// connection has a thread of its own, so one answer's wait never holds up
+/// another connection.
 class HttpServer {
 public:
     HttpServer(HttpServerOptions options, HttpHandler handler);
@@ -55,24 +62,32 @@ public:
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
-    /// Binds and listens; returns the port. Throws std::runtime_error.
-    uint16_t Listen();
-    /// Accepts connections until stopFd becomes readable; then closes every
-    /// open connection and waits for their threads.
+    /// Starts serving; returns the port. Throws std::runtime_error.
+    uint16_t Start();
+    /// Serves until stopFd becomes readable, then stops.
     void Run(int stopFd);
+    /// Closes every connection and waits for their threads.
+    void Stop();
+
+    /// libmicrohttpd's entry points; they forward to the members below.
+    struct Callbacks;
 
 private:
-    void ServeConnection(int fd);
-    void Register(int fd);
-    void Unregister(int fd);
+    struct Exchange;
+
+    bool Receive(Exchange& exchange, MHD_Connection* connection, const char* method,
+                 const char* version, const char* data, size_t* size);
+    HttpResponse Answer(Exchange& exchange);
+    void Wait();
+    /// Answers with an error page and closes the connection.
+    bool Refuse(MHD_Connection* connection, const HttpRequest& request, int status);
+    bool Send(MHD_Connection* connection, const HttpRequest& request, const HttpResponse& response,
+              bool close);
 
     HttpServerOptions options_;
     HttpHandler handler_;
-    int listenFd_ = -1;
+    MHD_Daemon* daemon_ = nullptr;
     std::mutex mutex_;
-    std::set<int> open_;
-    std::atomic<int> active_{0};
+    std::condition_variable stopping_;
+    bool stopped_ = false;
 };
-
-/// Reason phrase of a status code.
-std::string StatusReason(int status);

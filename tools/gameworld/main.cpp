@@ -3,13 +3,18 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 
+#include "command_line.h"
 #include "game_routes.h"
 #include "http_server.h"
 #include "request_log.h"
@@ -18,77 +23,17 @@
 
 namespace {
 
-struct CommandLine {
-    std::string worldFile;
-    std::string logFile;
-    HttpServerOptions server;
-    bool frozen = false;
-    double advanceHours = 0.0;
-};
-
-const char kUsage[] =
-    "usage: quorvel-gameworld --world FILE [--port N] [--log FILE] [--keep-alive | --chunked]\n"
-    "                         [--frozen] [--advance HOURS] [--timeout SECONDS]\n"
-    "  --world FILE      the world to serve (JSON, see tools/gameworld/README.md)\n"
-    "  --port N          port on 127.0.0.1 (default 8080; 0 picks a free one);\n"
-    "                    the port is printed as the first line of standard output\n"
-    "  --log FILE        append one line per request to FILE\n"
-    "  --keep-alive      keep connections open, bodies framed by Content-Length\n"
-    "  --chunked         keep connections open, bodies sent chunked\n"
-    "  --frozen          the world's clock stands still\n"
-    "  --advance HOURS   start as if the world had already run that long\n"
-    "  --timeout SECONDS idle limit of a connection (default 10)\n";
-
-/// A whole number from min to max, or -1.
-long ParseCount(const std::string& text, long min, long max) {
-    if (text.empty() || text.size() > 9 ||
-        text.find_first_not_of("0123456789") != std::string::npos)
-        return -1;
-    long value = std::stol(text);
-    return value < min || value > max ? -1 : value;
-}
-
-bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& error) {
-    line.server.port = 8080;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (arg == "--keep-alive") {
-            line.server.mode = ConnectionMode::kKeepAlive;
-        } else if (arg == "--chunked") {
-            line.server.mode = ConnectionMode::kChunked;
-        } else if (arg == "--frozen") {
-            line.frozen = true;
-        } else if (arg == "--world" || arg == "--log" || arg == "--port" || arg == "--timeout" ||
-                   arg == "--advance") {
-            if (!hasValue) return error = arg + " needs a value", false;
-            std::string value = argv[++i];
-            if (arg == "--world") line.worldFile = value;
-            if (arg == "--log") line.logFile = value;
-            if (arg == "--port") {
-                long port = ParseCount(value, 0, 65535);
-                if (port < 0) return error = "--port needs a number from 0 to 65535", false;
-                line.server.port = static_cast<uint16_t>(port);
-            }
-            if (arg == "--advance") {
-                char* end = nullptr;
-                line.advanceHours = std::strtod(value.c_str(), &end);
-                if (value.empty() || *end != '\0' || !(line.advanceHours >= 0.0) ||
-                    line.advanceHours > 1000000.0)
-                    return error = "--advance needs a number of hours from 0 to 1000000", false;
-            }
-            if (arg == "--timeout") {
-                long seconds = ParseCount(value, 1, 3600);
-                if (seconds < 0)
-                    return error = "--timeout needs a number of seconds from 1 to 3600", false;
-                line.server.readTimeoutMs = static_cast<int>(seconds * 1000);
-            }
-        } else {
-            return error = "unknown option " + arg, false;
-        }
-    }
-    if (line.worldFile.empty()) return error = "--world FILE is required", false;
-    return true;
+/// The whole content of a certificate or key file; throws with the reason.
+std::string ReadPemFile(const std::string& path, const char* what) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error(std::string("cannot read the ") + what + " " + path + ": " +
+                                 std::strerror(errno));
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (text.str().empty())
+        throw std::runtime_error(std::string("the ") + what + " " + path + " is empty");
+    return text.str();
 }
 
 int stopPipe[2] = {-1, -1};
@@ -114,15 +59,19 @@ void InstallSignals() {
 int main(int argc, char** argv) {
     CommandLine line;
     std::string error;
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    if (!ParseCommandLine(argc, argv, line, error)) {
+        std::cerr << "quorvel-gameworld: " << error << " (--help lists the options)\n";
+        return 2;
+    }
+    if (line.help) {
         std::cout << kUsage;
         return 0;
     }
-    if (!ParseCommandLine(argc, argv, line, error)) {
-        std::cerr << "quorvel-gameworld: " << error << "\n" << kUsage;
-        return 2;
-    }
     try {
+        if (!line.tlsCertificateFile.empty()) {
+            line.server.tlsCertificate = ReadPemFile(line.tlsCertificateFile, "certificate");
+            line.server.tlsKey = ReadPemFile(line.tlsKeyFile, "key");
+        }
         World world = LoadWorldFile(line.worldFile);
         std::string worldName = world.name;
         std::unique_ptr<RequestLog> log;
@@ -136,10 +85,12 @@ int main(int argc, char** argv) {
             return response;
         });
         InstallSignals();
-        uint16_t port = server.Listen();
+        uint16_t port = server.Start();
         std::printf("%u\n", static_cast<unsigned>(port));
         std::fflush(stdout);
-        std::cerr << "quorvel-gameworld: " << worldName << " on http://127.0.0.1:" << port << "/\n";
+        std::cerr << "quorvel-gameworld: " << worldName << " on "
+                  << (line.server.tlsKey.empty() ? "http" : "https") << "://127.0.0.1:" << port
+                  << "/\n";
         server.Run(stopPipe[0]);
         std::cerr << "quorvel-gameworld: stopped\n";
         return 0;

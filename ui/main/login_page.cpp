@@ -5,30 +5,57 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "ui/accessibility.h"
 #include "ui/main/main_panel_ids.h"
+
+namespace {
+/// A text field in the two-column grid; made right after its label, so the
+/// toolkit relates the two for screen readers.
+wxTextCtrl* AddField(wxWindow* panel, wxFlexGridSizer* grid, const wxString& label,
+                     const wxString& name, long style) {
+    auto* text = new wxStaticText(panel, wxID_ANY, label);
+    auto* field = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(125, -1),
+                                 style | wxTE_PROCESS_ENTER);
+    SetAccessibleName(field, name);
+    grid->Add(text, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    grid->Add(field, 0, wxALL, 5);
+    return field;
+}
+}  // namespace
 
 wxBoxSizer* LoginPage::Build(wxWindow* panel) {
     auto* page = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(2, 0, 0);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
 
-    auto* userLabel = new wxStaticText(panel, wxID_ANY, "Username: ");
-    userName = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(125, -1));
-    auto* passwordLabel = new wxStaticText(panel, wxID_ANY, "Password: ");
-    password = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                              wxSize(125, -1), wxTE_PASSWORD);
-    loginButton = new wxButton(panel, ID_LOGIN_BUTTON, "Login");
+    userName = AddField(panel, grid, "Username: ", "Username", 0);
+    password = AddField(panel, grid, "Password: ", "Password", wxTE_PASSWORD);
+    loginButton = new wxButton(panel, ID_LOGIN_BUTTON, "&Login");
     loginButton->SetDefault();
-
-    grid->Add(userLabel, 0, wxALL, 5);
-    grid->Add(userName, 0, wxALL, 5);
-    grid->Add(passwordLabel, 0, wxALL, 5);
-    grid->Add(password, 0, wxALL, 5);
     buttons->Add(loginButton, 0, wxALL, 10);
 
-    page->Add(80, 80);
-    page->Add(grid, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
-    page->Add(100, 100);
-    page->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 0);
+    // Enter in the user name goes on to the password; Enter there logs in.
+    userName->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { password->SetFocus(); });
+    password->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) {
+        wxCommandEvent click(wxEVT_BUTTON, ID_LOGIN_BUTTON);
+        click.SetEventObject(loginButton);
+        loginButton->ProcessWindowEvent(click);
+    });
+
+    // The free height is shared 80:100 above and below the fields, so the
+    // page keeps its look and still fits a small window.
+    page->AddStretchSpacer(80);
+    page->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL, 0);
+    page->AddStretchSpacer(100);
+    page->Add(buttons, 0, wxALIGN_RIGHT, 0);
     return page;
+}
+
+void LoginPage::Focus() {
+    if (userName->IsEmpty())
+        userName->SetFocus();
+    else if (password->IsEmpty())
+        password->SetFocus();
+    else
+        loginButton->SetFocus();
 }

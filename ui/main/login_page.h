@@ -10,6 +10,8 @@ class LoginPage {
 public:
     /// Creates the controls on the panel and returns the page sizer.
     wxBoxSizer* Build(wxWindow* panel);
+    /// Focuses the first empty field, or the Login button when both are filled.
+    void Focus();
 
     wxTextCtrl* userName = nullptr;
     wxTextCtrl* password = nullptr;

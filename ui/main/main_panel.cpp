@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <wx/dataview.h>
 #include <wx/frame.h>
-#include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
@@ -12,6 +12,7 @@
 #include "ui/display_text.h"
 #include "ui/main/main_panel_ids.h"
 #include "ui/main/selection_messages.h"
+#include "ui/main/village_list.h"
 
 wxBEGIN_EVENT_TABLE(MainPanel, wxPanel)
     EVT_BUTTON(ID_LOGIN_BUTTON, MainPanel::OnLoginButton)
@@ -19,10 +20,10 @@ wxBEGIN_EVENT_TABLE(MainPanel, wxPanel)
     EVT_BUTTON(ID_RESOURCES_BUTTON, MainPanel::OnResourcesButton)
     EVT_BUTTON(ID_BUILDINGS_BUTTON, MainPanel::OnBuildingsButton)
     EVT_BUTTON(ID_UNITS_BUTTON, MainPanel::OnUnitsButton)
-    EVT_LIST_ITEM_SELECTED(ID_VILLAGE_LIST, MainPanel::OnVillageSelected)
-    EVT_LIST_ITEM_DESELECTED(ID_VILLAGE_LIST, MainPanel::OnVillageDeselected)
-    EVT_LIST_ITEM_ACTIVATED(ID_VILLAGE_LIST, MainPanel::OnVillageActivated)
+    EVT_DATAVIEW_SELECTION_CHANGED(ID_VILLAGE_LIST, MainPanel::OnVillageSelectionChanged)
+    EVT_DATAVIEW_ITEM_ACTIVATED(ID_VILLAGE_LIST, MainPanel::OnVillageActivated)
     EVT_BUTTON(ID_BACK_BUTTON, MainPanel::OnBackButton)
+    EVT_BUTTON(ID_LOGOUT_BUTTON, MainPanel::OnLogoutButton)
     EVT_BUTTON(ID_EXIT_BUTTON, MainPanel::OnExitButton)
 wxEND_EVENT_TABLE()
 
@@ -42,6 +43,7 @@ MainPanel::MainPanel(wxFrame* frame)
     const bool autoLogin = ReadConfig(userName, password, server_);
     loginPage_.userName->SetValue(ToDisplay(userName));
     loginPage_.password->SetValue(ToDisplay(password));
+    loginPage_.Focus();
     if (autoLogin) {
         wxCommandEvent event(wxEVT_NULL, 0);
         OnLoginButton(event);
@@ -77,6 +79,8 @@ void MainPanel::ShowOrBuild(int page, const wxString& title, BuildPage build) {
     if (IsPageBuilt(page)) {
         mainSizer_->Show(pageSizers_[page], true, true);
         mainSizer_->Layout();
+        FitFrameToPage();
+        FocusPage(page);
         return;
     }
     Hide();
@@ -86,6 +90,28 @@ void MainPanel::ShowOrBuild(int page, const wxString& title, BuildPage build) {
     mainSizer_->Layout();
     Show();
     builtPages_.push_back(page);
+    FitFrameToPage();
+    FocusPage(page);
+}
+
+void MainPanel::FitFrameToPage() {
+    const wxSize needed = mainSizer_->GetMinSize();
+    frame_->SetMinClientSize(needed);
+    wxSize client = frame_->GetClientSize();
+    if (client.x < needed.x || client.y < needed.y) {
+        client.IncTo(needed);
+        frame_->SetClientSize(client);
+    }
+    mainSizer_->Layout();
+}
+
+void MainPanel::FocusPage(int page) {
+    switch (page) {
+        case LOGIN_PAGE: loginPage_.Focus(); break;
+        case VILLAGE_SELECTION_PAGE: villagePage_.Focus(); break;
+        case BUILD_OPTIONS_PAGE: buildOptionsPage_.Focus(); break;
+        default: break;
+    }
 }
 
 void MainPanel::ShowLoginPage() {
@@ -93,6 +119,11 @@ void MainPanel::ShowLoginPage() {
 }
 
 void MainPanel::ShowVillageSelectionPage() {
+    if (villagePageStale_ && IsPageBuilt(VILLAGE_SELECTION_PAGE)) {
+        listSelection_ = -1;
+        villagePage_.Fill(account_);
+    }
+    villagePageStale_ = false;
     ShowOrBuild(VILLAGE_SELECTION_PAGE, "Quorvel Bot - Village Selection",
                 [this] { return villagePage_.Build(this, account_); });
 }
@@ -100,6 +131,8 @@ void MainPanel::ShowVillageSelectionPage() {
 void MainPanel::ShowBuildOptionsPage() {
     ShowOrBuild(BUILD_OPTIONS_PAGE, "Quorvel Bot - Build Options",
                 [this] { return buildOptionsPage_.Build(this); });
+    if (account_.HasSelectedVillage()) buildOptionsPage_.ShowVillage(account_.SelectedVillage());
+    FitFrameToPage();
 }
 
 void MainPanel::MoveForward(int page) {
@@ -107,19 +140,6 @@ void MainPanel::MoveForward(int page) {
     pageHistory_.push_back(currentPage_);
     currentPage_ = page;
     ShowPage(page);
-}
-
-void MainPanel::EndSession(bool expired) {
-    if (expired)
-        ShowSelectionError("Your game session has ended. Please log in again.",
-                           "Quorvel Bot - Session Ended");
-    sessionCookie_.clear();
-    account_ = Account();
-    listSelection_ = -1;
-    HidePage(currentPage_);
-    pageHistory_.clear();
-    currentPage_ = LOGIN_PAGE;
-    ShowPage(LOGIN_PAGE);
 }
 
 void MainPanel::OnBackButton(wxCommandEvent&) {
@@ -130,15 +150,32 @@ void MainPanel::OnBackButton(wxCommandEvent&) {
     ShowPage(currentPage_);
 }
 
-void MainPanel::OnExitButton(wxCommandEvent&) { std::exit(0); }
-
-void MainPanel::OnVillageSelected(wxListEvent& event) {
-    listSelection_ = static_cast<int>(event.GetIndex());
+void MainPanel::EndSession(bool announce) {
+    if (announce)
+        ShowSelectionError("Your game session has ended. Please log in again.",
+                           "Quorvel Bot - Session Ended");
+    sessionCookie_.clear();
+    account_ = Account();
+    listSelection_ = -1;
+    villagePageStale_ = true;
+    HidePage(currentPage_);
+    pageHistory_.clear();
+    currentPage_ = LOGIN_PAGE;
+    ShowPage(LOGIN_PAGE);
 }
 
-void MainPanel::OnVillageDeselected(wxListEvent&) { listSelection_ = -1; }
+void MainPanel::OnLogoutButton(wxCommandEvent&) { EndSession(false); }
 
-void MainPanel::OnVillageActivated(wxListEvent&) {
-    wxCommandEvent event(wxEVT_NULL, 0);
-    OnSelectVillageButton(event);
+void MainPanel::OnExitButton(wxCommandEvent&) { std::exit(0); }
+
+void MainPanel::OnVillageSelectionChanged(wxDataViewEvent&) {
+    listSelection_ = villagePage_.villageList->GetSelectedRow();
+}
+
+void MainPanel::OnVillageActivated(wxDataViewEvent& event) {
+    // Enter on the cursor row activates it even when nothing was selected.
+    const int row = villagePage_.villageList->ItemToRow(event.GetItem());
+    if (row >= 0) listSelection_ = row;
+    wxCommandEvent command(wxEVT_NULL, 0);
+    OnSelectVillageButton(command);
 }

@@ -17,7 +17,7 @@ class RunningOperation;
 struct LoginResult;
 class wxBoxSizer;
 class wxFrame;
-class wxListEvent;
+class wxDataViewEvent;
 
 /// The main window's content: the login, village selection and build options
 /// pages, the logged-in account and the session cookie.
@@ -38,11 +38,13 @@ public:
     ServerSettings& Server() { return server_; }
     LoginPage& Login() { return loginPage_; }
     VillageSelectionPage& VillageSelection() { return villagePage_; }
+    BuildOptionsPage& BuildOptions() { return buildOptionsPage_; }
     /// Leaves the current page for the next one, remembering it for Back.
     void MoveForward(int page);
-    /// Forgets the session and the account and shows the login page, user name
-    /// kept; `expired` first tells the user that the server ended the session.
-    void EndSession(bool expired);
+    /// Ends the game session: forgets the cookie and the account and returns to
+    /// the login page with the user name and password kept; with announce,
+    /// first tells the user that the server ended the session.
+    void EndSession(bool announce);
 
     // Button and list handlers, run by the event table.
     void OnLoginButton(wxCommandEvent& event);
@@ -50,10 +52,10 @@ public:
     void OnResourcesButton(wxCommandEvent& event);
     void OnBuildingsButton(wxCommandEvent& event);
     void OnUnitsButton(wxCommandEvent& event);
-    void OnVillageSelected(wxListEvent& event);
-    void OnVillageDeselected(wxListEvent& event);
-    void OnVillageActivated(wxListEvent& event);
+    void OnVillageSelectionChanged(wxDataViewEvent& event);
+    void OnVillageActivated(wxDataViewEvent& event);
     void OnBackButton(wxCommandEvent& event);
+    void OnLogoutButton(wxCommandEvent& event);
     void OnExitButton(wxCommandEvent& event);
 
 private:
@@ -71,6 +73,10 @@ private:
                         const wxString& title);
     /// The box (or the session's end) for a failure no handler treats itself.
     void PresentFailure(const FlowFailure& failure);
+    /// Grows the main window when the shown page needs more room than it has.
+    void FitFrameToPage();
+    /// Puts the focus where the user goes next on the page.
+    void FocusPage(int page);
     /// Keeps the freshly read village and opens its section window, hiding this one.
     void OpenSection(const Village& village, int section, const wxString& title);
 
@@ -83,6 +89,8 @@ private:
     Account account_;
     ServerSettings server_;
     int listSelection_ = -1;
+    /// Set when a session ends: the next login refills the village selection page.
+    bool villagePageStale_ = false;
 
     LoginPage loginPage_;
     VillageSelectionPage villagePage_;

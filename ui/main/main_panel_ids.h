@@ -10,6 +10,7 @@ enum MainPanelId {
     ID_VILLAGE_LIST = 6004,
     ID_BACK_BUTTON = 6005,
     ID_EXIT_BUTTON = 6006,
+    ID_LOGOUT_BUTTON = 6007,
 };
 
 /// Page numbers of the main panel.

@@ -1,21 +1,43 @@
 #include "ui/main/village_selection_page.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
-#include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include "game/records.h"
+#include "ui/accessibility.h"
 #include "ui/display_text.h"
 #include "ui/main/main_panel_ids.h"
+#include "ui/main/village_list.h"
 
 namespace {
-wxStaticText* AddInfo(wxWindow* panel, wxFlexGridSizer* grid, const wxString& label,
-                      const std::string& value) {
+/// Widest an account value may make its column; longer ones end in "...".
+const int kValueWidth = 160;
+
+wxStaticText* AddInfo(wxWindow* panel, wxFlexGridSizer* grid, const wxString& label) {
     grid->Add(new wxStaticText(panel, wxID_ANY, label), 0, wxALL, 5);
-    auto* text = new wxStaticText(panel, wxID_ANY, ToDisplay(value));
-    grid->Add(text, 0, wxALL | wxALIGN_RIGHT, 5);
-    return text;
+    auto* value = new wxStaticText(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                   wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE);
+    grid->Add(value, 0, wxALL | wxALIGN_RIGHT, 5);
+    return value;
+}
+
+/// Shows the value whole when it fits, else shortened with the whole text as tool tip.
+void SetValue(wxStaticText* value, const std::string& text) {
+    const wxString shown = ToDisplay(text);
+    value->SetLabelText(shown);
+    value->SetMinSize(wxDefaultSize);
+    const wxSize best = value->GetBestSize();
+    value->SetMinSize(wxSize(std::min(best.x, kValueWidth), best.y));
+    value->SetToolTip(best.x > kValueWidth ? shown : wxString());
+}
+
+wxButton* AddButton(wxWindow* panel, wxBoxSizer* row, wxWindowID id, const wxString& label) {
+    auto* button = new wxButton(panel, id, label);
+    row->Add(button, 0, wxALL, 10);
+    return button;
 }
 }  // namespace
 
@@ -25,45 +47,37 @@ wxBoxSizer* VillageSelectionPage::Build(wxWindow* panel, const Account& account)
     auto* listColumn = new wxBoxSizer(wxVERTICAL);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
 
-    userName = AddInfo(panel, grid, "Username: ", account.GetUserName());
-    rank = AddInfo(panel, grid, "Rank: ", account.GetRank());
-    tribe = AddInfo(panel, grid, "Tribe: ", account.GetTribe());
-    alliance = AddInfo(panel, grid, "Alliance: ", account.GetAllianceName());
+    userName = AddInfo(panel, grid, "Username: ");
+    rank = AddInfo(panel, grid, "Rank: ");
+    tribe = AddInfo(panel, grid, "Tribe: ");
+    alliance = AddInfo(panel, grid, "Alliance: ");
 
-    villageList = new wxListCtrl(panel, ID_VILLAGE_LIST, wxDefaultPosition, wxSize(285, 100),
-                                 wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
-    villageList->InsertColumn(0, wxEmptyString, wxLIST_FORMAT_LEFT, 20);
-    villageList->InsertColumn(1, "Village Name", wxLIST_FORMAT_LEFT, 120);
-    villageList->InsertColumn(2, "Population", wxLIST_FORMAT_LEFT, 65);
-    villageList->InsertColumn(3, "Coordinates", wxLIST_FORMAT_LEFT, 75);
-    FillVillageList(villageList, account);
-    listColumn->Add(new wxStaticText(panel, wxID_ANY, "Villages:"), 0, wxALL, 5);
-    listColumn->Add(villageList, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    auto* caption = new wxStaticText(panel, wxID_ANY, "Villages:");
+    villageList = new VillageList(panel, ID_VILLAGE_LIST);
+    RelateLabel(caption, villageList);
+    SetAccessibleName(villageList, "Villages");
+    listColumn->Add(caption, 0, wxALL, 5);
+    listColumn->Add(villageList, 1, wxALL | wxEXPAND, 5);
 
-    buttons->Add(new wxButton(panel, ID_SELECT_VILLAGE_BUTTON, "Select Village"), 0,
-                 wxALL | wxALIGN_CENTER_VERTICAL, 10);
-    buttons->Add(new wxButton(panel, ID_EXIT_BUTTON, "Exit"), 0,
-                 wxALL | wxALIGN_CENTER_VERTICAL, 10);
+    selectVillageButton = AddButton(panel, buttons, ID_SELECT_VILLAGE_BUTTON, "&Select Village");
+    logoutButton = AddButton(panel, buttons, ID_LOGOUT_BUTTON, "&Log out");
+    exitButton = AddButton(panel, buttons, ID_EXIT_BUTTON, "E&xit");
 
     page->Add(20, 20);
-    page->Add(grid, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
+    page->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL, 0);
     page->Add(30, 30);
-    page->Add(listColumn, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
-    page->Add(buttons, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
+    page->Add(listColumn, 1, wxEXPAND, 0);
+    page->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL, 0);
+    Fill(account);
     return page;
 }
 
-void FillVillageList(wxListCtrl* list, const Account& account) {
-    const std::vector<Village> villages = account.GetVillages();
-    for (size_t i = 0; i < villages.size(); ++i) {
-        const Village& village = villages[i];
-        const long row = static_cast<long>(i);
-        list->InsertItem(row, wxString::Format("%zu", i + 1), 0);
-        list->SetItemData(row, row);
-        wxString name = ToDisplay(village.name);
-        if (village.isCapital) name += "*";
-        list->SetItem(row, 1, name);
-        list->SetItem(row, 2, ToDisplay(village.GetPopulation()));
-        list->SetItem(row, 3, ToDisplay(village.GetCoordinates()));
-    }
+void VillageSelectionPage::Fill(const Account& account) {
+    SetValue(userName, account.userName);
+    SetValue(rank, account.rank);
+    SetValue(tribe, account.tribe);
+    SetValue(alliance, account.allianceName);
+    villageList->Fill(account);
 }
+
+void VillageSelectionPage::Focus() { villageList->FocusWithoutSelecting(); }

@@ -1,13 +1,12 @@
-// The queue editor's choices, Add and Remove, and the planned village.
+// The queue editor's choices, Add and Remove, and the list that shows the queue.
 #include <wx/choice.h>
-#include <wx/listctrl.h>
+#include <wx/dataview.h>
 
-#include "game/constants.h"
 #include "game/text_number.h"
 #include "ui/display_text.h"
 #include "ui/prompts.h"
 #include "ui/section/build_queue_panel.h"
-#include "ui/section/selected_village.h"
+#include "ui/section/step_cost_text.h"
 
 namespace {
 /// The selected text of a choice as bytes; empty when nothing is selected.
@@ -16,47 +15,65 @@ std::string SelectedText(const wxChoice* choice) {
     return index == wxNOT_FOUND ? std::string() : FromUserInput(choice->GetString(index));
 }
 
+/// Replaces the texts of a choice, selecting `keep` again when it is still offered.
+void RefillChoice(wxChoice* choice, const std::vector<std::string>& texts,
+                  const std::string& keep) {
+    choice->Clear();
+    for (const std::string& text : texts) {
+        const int index = choice->Append(ToDisplay(text));
+        if (!keep.empty() && text == keep) choice->SetSelection(index);
+    }
+}
+
 /// Tells the user what is missing, as an error box with the queue editor's caption.
 void ShowEditorError(const wxString& message) {
     GetPrompts().ShowMessage(message, "Message", wxICON_ERROR | wxOK);
 }
-}  // namespace
 
-void BuildQueuePanel::RefillNumberChoice(int count) {
-    const int remembered = numberChoice_->GetSelection();
-    numberChoice_->Clear();
-    for (int i = 0; i < count && i < static_cast<int>(FieldNumberChoices.size()); ++i)
-        numberChoice_->Append(ToDisplay(FieldNumberChoices[i]));
-    if (remembered != wxNOT_FOUND && remembered < static_cast<int>(numberChoice_->GetCount()))
-        numberChoice_->SetSelection(remembered);
+/// The six cells of a queue row: position, number, type, level, cost and time.
+/// planBefore is the plan as it stands before the row: its first step is priced on it.
+wxVector<wxVariant> RowCells(const QueueItem& item, const Village& planBefore) {
+    const StepCostTexts step = RowStepCost(planBefore, DecimalText(item.fieldCount),
+                                           item.resourceType, item.targetLevel);
+    wxVector<wxVariant> cells;
+    cells.push_back(wxVariant(ToDisplay(DecimalText(item.position))));
+    cells.push_back(wxVariant(ToDisplay(DecimalText(item.fieldCount))));
+    cells.push_back(wxVariant(ToDisplay(item.resourceType)));
+    cells.push_back(wxVariant(ToDisplay(item.targetLevel)));
+    cells.push_back(wxVariant(step.cost));
+    cells.push_back(wxVariant(step.time));
+    return cells;
 }
+}  // namespace
 
 void BuildQueuePanel::OnResourceTypeChosen(wxCommandEvent&) {
     if (typeChoice_->GetSelection() == wxNOT_FOUND) return;
+    // A level or number chosen earlier stays chosen while the new type still offers it.
     const std::string type = SelectedText(typeChoice_);
-    RefillNumberChoice(plannedVillage_.CountFieldsOfType(type));
-
-    const wxString rememberedLevel = levelChoice_->GetStringSelection();
-    levelChoice_->Clear();
-    const int lowest = plannedVillage_.LowestLevelOfType(type);
-    for (const std::string& level : LevelChoices) {
-        if (AtoiText(level) <= lowest) continue;
-        const int index = levelChoice_->Append(ToDisplay(level));
-        if (!rememberedLevel.empty() && rememberedLevel == ToDisplay(level))
-            levelChoice_->SetSelection(index);
-    }
+    RefillChoice(levelChoice_, model_.LevelsFor(type), SelectedText(levelChoice_));
+    RefillChoice(numberChoice_, model_.NumbersFor(type, SelectedText(levelChoice_)),
+                 SelectedText(numberChoice_));
+    ShowChoiceStepCost();
 }
 
 void BuildQueuePanel::OnLevelChosen(wxCommandEvent&) {
-    const int level = AtoiText(SelectedText(levelChoice_));
-    RefillNumberChoice(plannedVillage_.CountFieldsBelowLevel(SelectedText(typeChoice_), level));
+    RefillChoice(numberChoice_,
+                 model_.NumbersFor(SelectedText(typeChoice_), SelectedText(levelChoice_)),
+                 SelectedText(numberChoice_));
+    ShowChoiceStepCost();
 }
 
-void BuildQueuePanel::OnQueueRowSelected(wxListEvent& event) {
-    selectedRow_ = static_cast<int>(event.GetIndex());
+void BuildQueuePanel::ShowChoiceStepCost() {
+    const StepCostTexts step = ChoiceStepCost(model_.Planned(), SelectedText(typeChoice_),
+                                              SelectedText(levelChoice_));
+    costBox_->ChangeValue(step.cost);
+    timeBox_->ChangeValue(step.time);
 }
 
-void BuildQueuePanel::OnQueueRowDeselected(wxListEvent&) { selectedRow_ = -1; }
+void BuildQueuePanel::OnQueueSelectionChanged(wxDataViewEvent&) {
+    if (showingRows_) return;
+    selectedRow_ = queueList_->GetSelectedRow();
+}
 
 void BuildQueuePanel::OnAddButton(wxCommandEvent&) {
     if (numberChoice_->GetSelection() == wxNOT_FOUND ||
@@ -71,49 +88,42 @@ void BuildQueuePanel::OnAddButton(wxCommandEvent&) {
 
 void BuildQueuePanel::AddQueueItem(const std::string& numberText, const std::string& levelText,
                                    const std::string& typeText) {
-    queue_.push_back({rowCount_ + 1, AtoiText(numberText), typeText, levelText});
-    const long row = queueList_->InsertItem(rowCount_, ToDisplay(DecimalText(rowCount_ + 1)));
-    queueList_->SetItemData(row, rowCount_);
-    queueList_->SetItem(row, 1, ToDisplay(numberText));
-    queueList_->SetItem(row, 2, ToDisplay(typeText));
-    queueList_->SetItem(row, 3, ToDisplay(levelText));
-    ++rowCount_;
-    plannedVillage_.RaiseFields(numberText, levelText, typeText);
+    const Village planBefore = model_.Planned();
+    model_.Add(numberText, levelText, typeText);
+    const int row = model_.RowCount() - 1;
+    queueList_->AppendItem(RowCells(model_.Items()[row], planBefore), static_cast<wxUIntPtr>(row));
 }
 
 void BuildQueuePanel::OnRemoveButton(wxCommandEvent&) {
-    if (selectedRow_ < 0 || selectedRow_ >= rowCount_) {
+    if (!model_.Remove(selectedRow_)) {
         ShowEditorError("Please select a list item.");
         return;
     }
-    RemoveRow(selectedRow_);
-    RebuildPlan();
+    ShowRows();
     ClearChoiceSelections();
     // The index still points at the row that moved up; show it as selected.
-    if (selectedRow_ < rowCount_)
-        queueList_->SetItemState(selectedRow_, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    if (selectedRow_ < model_.RowCount()) SelectRowQuietly(selectedRow_);
 }
 
-void BuildQueuePanel::RemoveRow(int index) {
-    queueList_->DeleteItem(index);
-    --rowCount_;
-    queue_.erase(queue_.begin() + index);
-    for (int k = index; k < rowCount_; ++k) {
-        queueList_->SetItemData(k, k);
-        queueList_->SetItem(k, 0, ToDisplay(DecimalText(k + 1)));
-        queue_[k].position = k + 1;
-    }
+void BuildQueuePanel::ShowRows() {
+    showingRows_ = true;
+    queueList_->DeleteAllItems();
+    model_.VisitRows([this](const QueueItem& item, const Village& planBefore) {
+        queueList_->AppendItem(RowCells(item, planBefore),
+                               static_cast<wxUIntPtr>(item.position - 1));
+    });
+    showingRows_ = false;
 }
 
-void BuildQueuePanel::RebuildPlan() {
-    plannedVillage_ = SelectedVillageOrEmpty(account_);
-    for (const QueueItem& item : queue_)
-        plannedVillage_.RaiseFields(DecimalText(item.fieldCount), item.targetLevel,
-                                    item.resourceType);
+void BuildQueuePanel::SelectRowQuietly(int index) {
+    showingRows_ = true;
+    queueList_->SelectRow(static_cast<unsigned>(index));
+    showingRows_ = false;
 }
 
 void BuildQueuePanel::ClearChoiceSelections() {
     typeChoice_->SetSelection(wxNOT_FOUND);
     levelChoice_->SetSelection(wxNOT_FOUND);
     numberChoice_->SetSelection(wxNOT_FOUND);
+    ShowChoiceStepCost();
 }

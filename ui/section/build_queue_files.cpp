@@ -1,26 +1,17 @@
 // Save Queue, Load Queue and Set Current Build Queue as Active.
+#include <wx/dataview.h>
 #include <wx/filedlg.h>
-#include <wx/filefn.h>
-#include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
 #include "game/constants.h"
 #include "queue/file_io.h"
-#include "queue/queue_file.h"
 #include "ui/display_text.h"
 #include "ui/prompts.h"
 #include "ui/section/build_queue_panel.h"
-#include "ui/section/selected_village.h"
+#include "ui/section/queue_file_prompts.h"
 
 namespace {
-/// Asks for a queue file in the queue folder; empty when the user cancels.
-std::string AskQueueFile(const wxString& message, int flags) {
-    const wxString answer = GetPrompts().SelectFile(message, ToDisplay(QueueDirectoryName),
-                                                    wxEmptyString, ".queue", "*.*", flags);
-    return answer.empty() ? std::string() : std::string(answer.fn_str());
-}
-
 /// The status after a load, counting the entries that were left out.
 wxString LoadedStatus(int skippedEntries) {
     wxString status = "Queue opened successfully.";
@@ -37,44 +28,55 @@ void ShowFileError(const wxString& what, const std::string& reason) {
 }
 }  // namespace
 
+wxString BuildQueuePanel::LeftOutNote() const {
+    const int count = model_.LeftOutFields();
+    if (count == 1) return "1 field with an unreadable id was left out.";
+    if (count > 1) return wxString::Format("%d fields with unreadable ids were left out.", count);
+    return wxString();
+}
+
+wxString BuildQueuePanel::WithLeftOutNote(const wxString& status) const {
+    const wxString note = LeftOutNote();
+    return note.empty() ? status : status + " " + note;
+}
+
 void BuildQueuePanel::OnSaveQueueButton(wxCommandEvent&) {
     // An empty queue has nothing to save; asking for a file would suggest otherwise.
-    if (queue_.empty()) {
+    if (model_.Empty()) {
         SetStatus("The queue is empty; nothing was saved.");
         return;
     }
-    const std::string path = AskQueueFile("Save Queue", wxFD_SAVE);
-    if (path.empty()) {
-        SetStatus("Save cancelled.");
-        return;
-    }
-    if (WriteQueueTo(path, "The queue was not saved.")) SetStatus("Queue saved successfully.");
+    const std::string path = AskQueueFileToSave();
+    if (path.empty()) return;  // cancelled: nothing to say
+    if (WriteQueueTo(path, "The queue was not saved."))
+        SetStatus(WithLeftOutNote("Queue saved successfully."));
 }
 
 void BuildQueuePanel::OnSetActiveButton(wxCommandEvent&) {
-    // An empty queue empties the active file: nothing is left to build.
-    if (!WriteQueueTo(ActiveQueuePath(), "The queue was not set as active.")) return;
-    if (queue_.empty()) {
-        SetStatus("Active Resource Queue cleared.");
-        GetPrompts().ShowMessage("The active queue is now empty.", "Message", wxOK | wxCENTRE);
+    // An empty queue would leave nothing to build: the active queue stays as it is.
+    if (model_.Empty()) {
+        const wxString unchanged = "The queue is empty; the active queue was not changed.";
+        SetStatus(unchanged);
+        GetPrompts().ShowMessage(unchanged, "Message", wxOK | wxCENTRE);
         return;
     }
-    SetStatus("Active Resource Queue set.");
+    if (!WriteQueueTo(ActiveQueuePath(), "The queue was not set as active.")) return;
+    SetStatus(WithLeftOutNote("Active Resource Queue set."));
     GetPrompts().ShowMessage("Queue successfully set as active.", "Message", wxOK | wxCENTRE);
 }
 
 bool BuildQueuePanel::WriteQueueTo(const std::string& path, const wxString& failure) {
-    const std::string text = QueueFileText(queue_, SelectedVillageOrEmpty(account_));
     std::string error;
-    if (WriteFileAtomically(path, text, error)) return true;
+    if (WriteFileAtomically(path, model_.FileText(), error)) return true;
     ShowFileError(failure, error);
     SetStatus(failure);
     return false;
 }
 
 void BuildQueuePanel::OnLoadQueueButton(wxCommandEvent&) {
-    const std::string path = AskQueueFile("Open Queue", wxFD_OPEN);
-    if (path.empty() || !wxFileExists(path)) {
+    const std::string path = AskQueueFileToOpen();
+    if (path.empty()) return;  // cancelled: nothing to say
+    if (!IsExistingFile(path)) {
         GetPrompts().ShowMessage("An error occured while trying to open the file.", "Message",
                                  wxOK | wxCENTRE);
         return;
@@ -87,18 +89,13 @@ void BuildQueuePanel::OnLoadQueueButton(wxCommandEvent&) {
         SetStatus("The queue was not opened.");
         return;
     }
-    const LoadedQueue loaded = ParseQueueFileText(text, SelectedVillageOrEmpty(account_));
-    ReplaceQueue(loaded.rows);
-    SetStatus(LoadedStatus(loaded.skippedEntries));
+    ReplaceQueue(text);
 }
 
-void BuildQueuePanel::ReplaceQueue(const std::vector<LoadedQueueRow>& rows) {
-    queueList_->DeleteAllItems();
-    queue_.clear();
+void BuildQueuePanel::ReplaceQueue(const std::string& fileText) {
+    const int skipped = model_.Load(fileText);
     selectedRow_ = -1;
-    rowCount_ = 0;
-    plannedVillage_ = SelectedVillageOrEmpty(account_);
-    for (const LoadedQueueRow& row : rows)
-        AddQueueItem(row.numberText, row.levelText, row.typeText);
+    ShowRows();
     ClearChoiceSelections();
+    SetStatus(LoadedStatus(skipped));
 }

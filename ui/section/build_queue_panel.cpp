@@ -2,11 +2,14 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/listctrl.h>
+#include <wx/dataview.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <algorithm>
 
 #include "game/constants.h"
 #include "ui/display_text.h"
@@ -17,8 +20,7 @@
 wxBEGIN_EVENT_TABLE(BuildQueuePanel, wxPanel)
     EVT_CHOICE(ID_RESOURCE_TYPE_CHOICE, BuildQueuePanel::OnResourceTypeChosen)
     EVT_CHOICE(ID_LEVEL_CHOICE, BuildQueuePanel::OnLevelChosen)
-    EVT_LIST_ITEM_SELECTED(ID_QUEUE_LIST, BuildQueuePanel::OnQueueRowSelected)
-    EVT_LIST_ITEM_DESELECTED(ID_QUEUE_LIST, BuildQueuePanel::OnQueueRowDeselected)
+    EVT_DATAVIEW_SELECTION_CHANGED(ID_QUEUE_LIST, BuildQueuePanel::OnQueueSelectionChanged)
     EVT_BUTTON(ID_ADD_BUTTON, BuildQueuePanel::OnAddButton)
     EVT_BUTTON(ID_REMOVE_BUTTON, BuildQueuePanel::OnRemoveButton)
     EVT_BUTTON(ID_SET_ACTIVE_BUTTON, BuildQueuePanel::OnSetActiveButton)
@@ -28,6 +30,12 @@ wxEND_EVENT_TABLE()
 // clang-format on
 
 namespace {
+/// Space between a label and its control, and between neighbouring groups.
+constexpr int LabelGap = 6;
+constexpr int GroupGap = 12;
+constexpr int PageBorder = 12;
+constexpr int SectionGap = 18;
+
 /// The texts as a toolkit string list, for a choice control.
 wxArrayString ChoiceTexts(const std::vector<std::string>& texts) {
     wxArrayString result;
@@ -35,12 +43,32 @@ wxArrayString ChoiceTexts(const std::vector<std::string>& texts) {
     return result;
 }
 
-/// A read-only, centred box that stays disabled; nothing writes into it.
-wxTextCtrl* DisabledBox(wxWindow* parent, const wxString& value) {
+/// A read-only, centred box that stays disabled; only the program writes into it.
+wxTextCtrl* DisabledBox(wxWindow* parent, const wxString& value, const wxString& name) {
     auto* box = new wxTextCtrl(parent, wxID_ANY, value, wxDefaultPosition, wxDefaultSize,
-                               wxTE_READONLY | wxTE_CENTRE, wxDefaultValidator, "text");
+                               wxTE_READONLY | wxTE_CENTRE, wxDefaultValidator, name);
     box->Enable(false);
     return box;
+}
+
+/// A label the screen reader relates to the control created right after it.
+wxStaticText* LabelFor(wxWindow* parent, const wxString& text) {
+    return new wxStaticText(parent, wxID_ANY, text);
+}
+
+/// The same, for a control that shows no label on screen.
+void HiddenLabelFor(wxWindow* parent, const wxString& text) { LabelFor(parent, text)->Hide(); }
+
+/// Adds a label and its control to a row, with the gap to the next group after them.
+void AddLabelled(wxSizer* row, wxStaticText* label, wxWindow* control, int gapAfter) {
+    row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, LabelGap);
+    row->Add(control, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gapAfter);
+}
+
+/// A button whose width follows its label, for rows of buttons.
+wxButton* RowButton(wxWindow* parent, int id, const wxString& label) {
+    return new wxButton(parent, id, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                        wxStripMenuCodes(label));
 }
 }  // namespace
 
@@ -52,107 +80,112 @@ BuildQueuePanel::BuildQueuePanel(wxWindow* parent, const Account& account,
       sessionCookie_(sessionCookie),
       account_(account),
       section_(section),
-      plannedVillage_(SelectedVillageOrEmpty(account_)) {
+      model_(SelectedVillageOrEmpty(account_)) {
     topSizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(topSizer_);
-    topSizer_->Layout();
     CreateControls();
+    if (model_.LeftOutFields() > 0) SetStatus(LeftOutNote());
 }
 
 void BuildQueuePanel::CreateControls() {
     Show(false);
     auto* mainColumn = new wxBoxSizer(wxVERTICAL);
-    CreateChoicesAndBoxes();
-    CreateQueueList();
-    wxBoxSizer* editorRow = AssembleEditorRow();
-    wxBoxSizer* listRow = AssembleListRow();
-    wxBoxSizer* bottomRow = AssembleBottomRow();
-    auto* separator = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                       wxLI_HORIZONTAL, "staticLine");
-
-    mainColumn->Add(40, 40);
-    mainColumn->Add(editorRow, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
-    mainColumn->Add(20, 20);
-    mainColumn->Add(listRow, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
-    mainColumn->Add(20, 20);
-    mainColumn->Add(separator, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
-    mainColumn->Add(20, 20);
-    mainColumn->Add(bottomRow, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
-    topSizer_->Add(mainColumn, 1, wxEXPAND | wxALL, 0);
-    topSizer_->Show(mainColumn, true, true);
+    mainColumn->Add(CreateEditorRow(), 0, wxBOTTOM, SectionGap);
+    mainColumn->Add(CreateListRow(), 1, wxEXPAND | wxBOTTOM, SectionGap);
+    mainColumn->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                     wxLI_HORIZONTAL, "staticLine"),
+                    0, wxEXPAND | wxBOTTOM, SectionGap);
+    mainColumn->Add(CreateBottomRow(), 0, wxEXPAND);
+    topSizer_->Add(mainColumn, 1, wxEXPAND | wxALL, PageBorder);
     topSizer_->Layout();
     Show(true);
 }
 
-void BuildQueuePanel::CreateChoicesAndBoxes() {
-    numberChoice_ = new wxChoice(this, ID_NUMBER_CHOICE, wxDefaultPosition, wxDefaultSize,
-                                 ChoiceTexts(FieldNumberChoices), 0, wxDefaultValidator, "choice");
+wxSizer* BuildQueuePanel::CreateEditorRow() {
+    // Each label is made right before its control: keyboard order is reading
+    // order, and the toolkit relates the label to that control.
+    auto* choices = new wxBoxSizer(wxHORIZONTAL);
+    wxStaticText* label = LabelFor(this, "Resource Type: ");
+    typeChoice_ =
+        new wxChoice(this, ID_RESOURCE_TYPE_CHOICE, wxDefaultPosition, wxDefaultSize,
+                     ChoiceTexts(ResourceTypeNames), 0, wxDefaultValidator, "Resource Type");
+    AddLabelled(choices, label, typeChoice_, GroupGap);
+    label = LabelFor(this, "Level: ");
     levelChoice_ = new wxChoice(this, ID_LEVEL_CHOICE, wxDefaultPosition, wxDefaultSize,
-                                ChoiceTexts(LevelChoices), 0, wxDefaultValidator, "choice");
-    typeChoice_ = new wxChoice(this, ID_RESOURCE_TYPE_CHOICE, wxDefaultPosition, wxDefaultSize,
-                               ChoiceTexts(ResourceTypeNames), 0, wxDefaultValidator, "choice");
-    costBox_ = DisabledBox(this, wxEmptyString);
-    timeBox_ = DisabledBox(this, "00:00:00");
+                                ChoiceTexts(LevelChoices), 0, wxDefaultValidator, "Level");
+    AddLabelled(choices, label, levelChoice_, GroupGap);
+    label = LabelFor(this, "Number: ");
+    numberChoice_ = new wxChoice(this, ID_NUMBER_CHOICE, wxDefaultPosition, wxDefaultSize,
+                                 ChoiceTexts(FieldNumberChoices), 0, wxDefaultValidator, "Number");
+    AddLabelled(choices, label, numberChoice_, 0);
+
+    // What the chosen step costs, on a line of its own so the page fits its window.
+    auto* costs = new wxBoxSizer(wxHORIZONTAL);
+    label = LabelFor(this, "Cost: ");
+    costBox_ = DisabledBox(this, wxEmptyString, "Cost");
+    costBox_->SetMinSize(wxSize(costBox_->GetTextExtent("00000 00000 00000 00000").x + 24, -1));
+    AddLabelled(costs, label, costBox_, GroupGap);
+    label = LabelFor(this, "Time: ");
+    timeBox_ = DisabledBox(this, "00:00:00", "Time");
+    timeBox_->SetMinSize(wxSize(timeBox_->GetTextExtent("000:00:00").x + 24, -1));
+    AddLabelled(costs, label, timeBox_, 0);
+
+    auto* editor = new wxBoxSizer(wxVERTICAL);
+    editor->Add(choices);
+    editor->Add(costs, 0, wxTOP, LabelGap);
+    return editor;
+}
+
+wxSizer* BuildQueuePanel::CreateListRow() {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    HiddenLabelFor(this, "Build queue");
+    CreateQueueList();
+    auto* buttons = new wxBoxSizer(wxVERTICAL);
+    buttons->Add(RowButton(this, ID_ADD_BUTTON, "&Add"), 0, wxEXPAND | wxBOTTOM, LabelGap);
+    buttons->Add(RowButton(this, ID_REMOVE_BUTTON, "&Remove"), 0, wxEXPAND);
+    row->Add(queueList_, 1, wxEXPAND | wxRIGHT, GroupGap);
+    row->Add(buttons);
+    return row;
 }
 
 void BuildQueuePanel::CreateQueueList() {
-    queueList_ = new wxListCtrl(this, ID_QUEUE_LIST, wxDefaultPosition, wxSize(395, 100),
-                                wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES,
-                                wxDefaultValidator, "listCtrl");
+    queueList_ =
+        new wxDataViewListCtrl(this, ID_QUEUE_LIST, wxDefaultPosition, wxDefaultSize,
+                               wxDV_SINGLE | wxDV_ROW_LINES | wxDV_VERT_RULES, wxDefaultValidator);
+    queueList_->SetName("Build queue");
     const struct {
         const char* heading;
         int width;
-    } columns[] = {{"", 20},      {"Number", 50}, {"Resource Type", 120},
-                   {"Level", 40}, {"Cost", 80},   {"Time", 80}};
-    long index = 0;
-    for (const auto& column : columns)
-        queueList_->InsertColumn(index++, column.heading, wxLIST_FORMAT_LEFT, column.width);
-}
-
-wxBoxSizer* BuildQueuePanel::AssembleEditorRow() {
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    const struct {
-        const char* label;
-        wxWindow* control;
-    } pairs[] = {{"Resource Type: ", typeChoice_},
-                 {"Level: ", levelChoice_},
-                 {"Number: ", numberChoice_},
-                 {"Cost: ", costBox_},
-                 {"Time: ", timeBox_}};
-    for (const auto& pair : pairs) {
-        row->Add(new wxStaticText(this, wxID_ANY, pair.label), 0, wxALL | wxALIGN_CENTER_VERTICAL,
-                 5);
-        row->Add(pair.control, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+        const char* widest;  ///< a cell text the column must show whole
+    } columns[] = {{"", 20, "999"},     {"Number", 50, "18"}, {"Resource Type", 120, "Wheat Field"},
+                   {"Level", 40, "20"}, {"Cost", 80, ""},     {"Time", 80, ""}};
+    for (const auto& column : columns) {
+        const int fit = std::max(queueList_->GetTextExtent(column.heading).x,
+                                 queueList_->GetTextExtent(column.widest).x) +
+                        3 * GroupGap;  // cell padding and the bolder heading
+        queueList_->AppendTextColumn(column.heading, wxDATAVIEW_CELL_INERT,
+                                     std::max(column.width, fit), wxALIGN_LEFT,
+                                     wxDATAVIEW_COL_RESIZABLE);
     }
-    return row;
+    queueList_->SetMinSize(wxSize(395, 100));
 }
 
-wxBoxSizer* BuildQueuePanel::AssembleListRow() {
+wxSizer* BuildQueuePanel::CreateBottomRow() {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    auto* buttonColumn = new wxBoxSizer(wxVERTICAL);
-    buttonColumn->Add(new wxButton(this, ID_ADD_BUTTON, "Add"), 0,
-                      wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-    buttonColumn->Add(new wxButton(this, ID_REMOVE_BUTTON, "Remove"), 0,
-                      wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-    row->Add(queueList_, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    row->Add(buttonColumn, 0, wxALL, 0);
-    return row;
-}
-
-wxBoxSizer* BuildQueuePanel::AssembleBottomRow() {
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    auto* setActive = new wxButton(this, ID_SET_ACTIVE_BUTTON, "Set Current Build Queue as Active");
-    auto* save = new wxButton(this, ID_SAVE_QUEUE_BUTTON, "Save Queue");
-    auto* load = new wxButton(this, ID_LOAD_QUEUE_BUTTON, "Load Queue");
+    row->Add(RowButton(this, ID_SET_ACTIVE_BUTTON, "Set &Current Build Queue as Active"), 0,
+             wxALIGN_CENTER_VERTICAL | wxRIGHT, LabelGap);
+    row->Add(RowButton(this, ID_SAVE_QUEUE_BUTTON, "&Save Queue"), 0,
+             wxALIGN_CENTER_VERTICAL | wxRIGHT, LabelGap);
+    row->Add(RowButton(this, ID_LOAD_QUEUE_BUTTON, "&Load Queue"), 0,
+             wxALIGN_CENTER_VERTICAL | wxRIGHT, GroupGap);
+    HiddenLabelFor(this, "Status");
     statusBox_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(200, -1),
-                                wxTE_READONLY, wxDefaultValidator, "text");
-    for (wxWindow* control : {static_cast<wxWindow*>(setActive), static_cast<wxWindow*>(save),
-                              static_cast<wxWindow*>(load), static_cast<wxWindow*>(statusBox_)})
-        row->Add(control, 0, wxALL | wxALIGN_CENTER_VERTICAL, 10);
+                                wxTE_READONLY, wxDefaultValidator, "Status");
+    row->Add(statusBox_, 1, wxALIGN_CENTER_VERTICAL);
     return row;
 }
 
 void BuildQueuePanel::SetStatus(const wxString& text) {
     statusBox_->SetValue(text);
-    statusBox_->SetToolTip(text);  // the box is narrower than the longer texts
+    statusBox_->SetToolTip(text);  // the box may be narrower than the longer texts
 }

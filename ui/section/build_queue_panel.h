@@ -6,17 +6,18 @@
 #include <vector>
 
 #include "game/records.h"
-#include "queue/queue_file.h"
+#include "queue/build_queue.h"
 #include "queue/queue_item.h"
 
 class wxBoxSizer;
 class wxChoice;
-class wxListCtrl;
-class wxListEvent;
+class wxDataViewEvent;
+class wxDataViewListCtrl;
+class wxSizer;
 class wxTextCtrl;
 
-/// The build queue page: rows "raise this many fields of this type to this
-/// level", planned against a copy of the selected village, and the queue files.
+/// The build queue page: shows a BuildQueue (rows planned against a copy of
+/// the selected village) and forwards the user's edits and file actions to it.
 class BuildQueuePanel : public wxPanel {
 public:
     /// Copies the account and the cookie; the page is the same in every section.
@@ -30,8 +31,7 @@ public:
     // Control handlers (build_queue_editing.cpp).
     void OnResourceTypeChosen(wxCommandEvent& event);
     void OnLevelChosen(wxCommandEvent& event);
-    void OnQueueRowSelected(wxListEvent& event);
-    void OnQueueRowDeselected(wxListEvent& event);
+    void OnQueueSelectionChanged(wxDataViewEvent& event);
     void OnAddButton(wxCommandEvent& event);
     void OnRemoveButton(wxCommandEvent& event);
     // Queue file handlers (build_queue_files.cpp).
@@ -39,51 +39,59 @@ public:
     void OnLoadQueueButton(wxCommandEvent& event);
     void OnSetActiveButton(wxCommandEvent& event);
 
-    const std::vector<QueueItem>& Queue() const { return queue_; }
-    const Village& PlannedVillage() const { return plannedVillage_; }
-    int RowCount() const { return rowCount_; }
+    const BuildQueue& Model() const { return model_; }
+    const std::vector<QueueItem>& Queue() const { return model_.Items(); }
+    const Village& PlannedVillage() const { return model_.Planned(); }
+    int RowCount() const { return model_.RowCount(); }
     int SelectedRow() const { return selectedRow_; }
-    wxChoice* NumberChoice() const { return numberChoice_; }
-    wxChoice* LevelChoice() const { return levelChoice_; }
     wxChoice* TypeChoice() const { return typeChoice_; }
-    wxListCtrl* QueueList() const { return queueList_; }
+    wxChoice* LevelChoice() const { return levelChoice_; }
+    wxChoice* NumberChoice() const { return numberChoice_; }
     wxTextCtrl* CostBox() const { return costBox_; }
     wxTextCtrl* TimeBox() const { return timeBox_; }
+    wxDataViewListCtrl* QueueList() const { return queueList_; }
     wxTextCtrl* StatusBox() const { return statusBox_; }
 
 private:
+    // Layout (build_queue_panel.cpp), in reading order.
     void CreateControls();
-    void CreateChoicesAndBoxes();
+    wxSizer* CreateEditorRow();
+    wxSizer* CreateListRow();
+    wxSizer* CreateBottomRow();
     void CreateQueueList();
-    wxBoxSizer* AssembleEditorRow();
-    wxBoxSizer* AssembleListRow();
-    wxBoxSizer* AssembleBottomRow();
 
-    void RefillNumberChoice(int count);
+    // The list and the choices follow the model.
+    void ShowRows();
+    void SelectRowQuietly(int index);
     void ClearChoiceSelections();
-    void RemoveRow(int index);
-    void RebuildPlan();
-    void ReplaceQueue(const std::vector<LoadedQueueRow>& rows);
+    /// Cost and Time boxes: the first step the current choices would add.
+    void ShowChoiceStepCost();
+    void SetStatus(const wxString& text);
+
+    // Files (build_queue_files.cpp).
     /// Writes the queue's steps to path; false after showing failure and the reason.
     bool WriteQueueTo(const std::string& path, const wxString& failure);
-    void SetStatus(const wxString& text);
+    void ReplaceQueue(const std::string& fileText);
+    /// "N fields with unreadable ids were left out." or empty when none was.
+    wxString LeftOutNote() const;
+    /// The status followed by LeftOutNote, when there is one.
+    wxString WithLeftOutNote(const wxString& status) const;
 
     wxWindow* parent_;
     wxBoxSizer* topSizer_ = nullptr;
     std::string sessionCookie_;
     Account account_;
     int section_;
-    int rowCount_ = 0;
+    BuildQueue model_;
     int selectedRow_ = -1;
-    std::vector<QueueItem> queue_;
-    Village plannedVillage_;
+    bool showingRows_ = false;  ///< list changes made here are no user selection
 
-    wxChoice* numberChoice_ = nullptr;
-    wxChoice* levelChoice_ = nullptr;
     wxChoice* typeChoice_ = nullptr;
+    wxChoice* levelChoice_ = nullptr;
+    wxChoice* numberChoice_ = nullptr;
     wxTextCtrl* costBox_ = nullptr;
     wxTextCtrl* timeBox_ = nullptr;
-    wxListCtrl* queueList_ = nullptr;
+    wxDataViewListCtrl* queueList_ = nullptr;
     wxTextCtrl* statusBox_ = nullptr;
 
     wxDECLARE_EVENT_TABLE();

@@ -1,12 +1,27 @@
 #include "ui/section/information_panel.h"
 
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "game/forecast_text.h"
+#include "game/time_of_day.h"
 #include "ui/display_text.h"
 #include "ui/section/section_fonts.h"
 #include "ui/section/section_ids.h"
 #include "ui/section/selected_village.h"
+
+namespace {
+/// The lines with a tab after each line feed, as the summary indents its lines.
+std::string Indented(const std::string& lines) {
+    std::string text;
+    for (char c : lines) {
+        text += c;
+        if (c == '\n') text += '\t';
+    }
+    return text;
+}
+}  // namespace
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(InformationPanel, wxPanel)
@@ -35,17 +50,29 @@ void InformationPanel::BuildContent() {
     const Village village = SelectedVillageOrEmpty(account_);
     const wxFont font = BoldFont(8);
 
+    // Hidden labels name the two texts for screen readers; the texts explain themselves on screen.
+    (new wxStaticText(this, wxID_ANY, "Field overview"))->Hide();
     overviewText_ = new wxTextCtrl(
         this, wxID_ANY, ToDisplay(village.FieldOverviewText()), wxDefaultPosition, wxSize(450, 300),
-        wxTE_CENTRE | wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "text");
+        wxTE_CENTRE | wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "Field overview");
     overviewText_->SetFont(font);
-    summaryText_ = new wxTextCtrl(this, wxID_ANY, ToDisplay(village.ProductionSummaryText()),
-                                  wxDefaultPosition, wxSize(250, 125),
-                                  wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "text");
+    (new wxStaticText(this, wxID_ANY, "Production summary"))->Hide();
+    summaryText_ = new wxTextCtrl(
+        this, wxID_ANY, ToDisplay(village.ProductionSummaryText()), wxDefaultPosition,
+        wxSize(250, 125), wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "Production summary");
     summaryText_->SetFont(font);
 
+    // The store forecast sits under the summary, in the room the overview leaves.
+    (new wxStaticText(this, wxID_ANY, "Stores"))->Hide();
+    storesText_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(250, 95),
+                                 wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "Stores");
+    storesText_->SetFont(font);
+    auto* rightColumn = new wxBoxSizer(wxVERTICAL);
+    rightColumn->Add(summaryText_, 0, wxALL, 10);
+    rightColumn->Add(storesText_, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
+
     rowSizer_->Add(overviewText_, 0, wxALL, 10);
-    rowSizer_->Add(summaryText_, 0, wxALL, 10);
+    rowSizer_->Add(rightColumn, 0, wxALL, 0);
     contentSizer_->Add(rowSizer_, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
     mainSizer_->Add(contentSizer_, 1, wxALL | wxEXPAND, 0);
     mainSizer_->Show(contentSizer_, true, true);
@@ -54,4 +81,12 @@ void InformationPanel::BuildContent() {
     // GTK leaves the caret after the initial value; the header belongs in view.
     overviewText_->SetInsertionPoint(0);
     summaryText_->SetInsertionPoint(0);
+    ShowStores(village, MinuteOfDayNow());
+}
+
+void InformationPanel::ShowStores(const Village& village, int minuteOfDay) {
+    if (!storesText_) return;
+    const std::string lines = StoreForecastLines(village, minuteOfDay);
+    const wxString text = ToDisplay(lines.empty() ? "Stores:" : "Stores:\n\t" + Indented(lines));
+    if (storesText_->GetValue() != text) storesText_->ChangeValue(text);
 }

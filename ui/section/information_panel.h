@@ -21,6 +21,11 @@ public:
     wxTextCtrl* OverviewText() const { return overviewText_; }
     /// The production summary text control; nullptr outside the Resources section.
     wxTextCtrl* SummaryText() const { return summaryText_; }
+    /// When each store runs full or empty; nullptr outside the Resources section.
+    wxTextCtrl* StoresText() const { return storesText_; }
+
+    /// Shows when the village's stores run full or empty (the ticker's stocks).
+    void ShowStores(const Village& village, int minuteOfDay);
 
 private:
     void BuildContent();
@@ -34,6 +39,7 @@ private:
     wxBoxSizer* rowSizer_ = nullptr;
     wxTextCtrl* overviewText_ = nullptr;
     wxTextCtrl* summaryText_ = nullptr;
+    wxTextCtrl* storesText_ = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

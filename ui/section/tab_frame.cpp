@@ -1,6 +1,9 @@
 #include "ui/section/tab_frame.h"
 
+#include <wx/accel.h>
 #include <wx/sizer.h>
+
+#include <algorithm>
 
 #include "ui/main_icon.h"
 #include "ui/section/tab_panel.h"
@@ -8,6 +11,8 @@
 // clang-format off
 wxBEGIN_EVENT_TABLE(TabFrame, wxFrame)
     EVT_CLOSE(TabFrame::OnClose)
+    EVT_MENU(wxID_CLOSE, TabFrame::OnCloseKey)
+    EVT_MENU(wxID_EXIT, TabFrame::OnQuitKey)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -15,15 +20,32 @@ TabFrame::TabFrame(wxWindow* parent, const wxString& title, int section, Account
                    std::string& sessionCookie, const wxPoint& position, const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame"),
       mainWindow_(parent) {
-    SetIcon(MainIcon());
+    SetIcons(MainIcons());
     sizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer_);
     Show(false);
     panel_ = new TabPanel(this, account, sessionCookie, section);
     sizer_->Add(panel_, 1, wxEXPAND, 0);
-    sizer_->Layout();
+    FitContent();
+    wxAcceleratorEntry keys[] = {{wxACCEL_NORMAL, WXK_ESCAPE, wxID_CLOSE},
+                                 {wxACCEL_CTRL, 'Q', wxID_EXIT}};
+    SetAcceleratorTable(wxAcceleratorTable(2, keys));
     Show(true);
+    FitContent();  // the notebook's tabs have their real height once shown
 }
+
+void TabFrame::FitContent() {
+    // The given size is the floor; where the theme needs more, the window takes it.
+    const wxSize needed = sizer_->GetMinSize();
+    SetMinClientSize(needed);
+    const wxSize client = GetClientSize();
+    SetClientSize(std::max(client.x, needed.x), std::max(client.y, needed.y));
+    sizer_->Layout();
+}
+
+void TabFrame::OnCloseKey(wxCommandEvent&) { Close(false); }
+
+void TabFrame::OnQuitKey(wxCommandEvent& event) { panel_->OnExitButton(event); }
 
 void TabFrame::OnClose(wxCloseEvent&) {
     // Destruction waits for idle time; no tick may reach the panel before it.

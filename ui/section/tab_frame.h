@@ -9,8 +9,8 @@
 class TabPanel;
 class wxBoxSizer;
 
-/// The section window: a top-level frame holding one TabPanel. Closing it shows
-/// the main window again.
+/// The section window: a top-level frame holding one TabPanel. Closing it (close
+/// box, Back or Escape) shows the main window again; Ctrl+Q quits like Exit.
 class TabFrame : public wxFrame {
 public:
     /// parent is the main window to show again on close; the frame itself has no parent.
@@ -21,6 +21,10 @@ public:
 
 private:
     void OnClose(wxCloseEvent& event);
+    void OnCloseKey(wxCommandEvent& event);
+    void OnQuitKey(wxCommandEvent& event);
+    /// Grows the window when its content needs more than the given size.
+    void FitContent();
 
     wxWindow* mainWindow_;
     wxBoxSizer* sizer_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "game/time_of_day.h"
 #include "ui/display_text.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/information_panel.h"
@@ -14,6 +15,7 @@
 #include "ui/section/section_ids.h"
 #include "ui/section/selected_village.h"
 #include "ui/section/tab_frame.h"
+#include "ui/section/upgrades_panel.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(TabPanel, wxPanel)
@@ -34,6 +36,13 @@ std::string ResourceLineText(const Village& village) {
     return text + "Population: " + village.population + "/" + village.cropProduction;
 }
 
+/// The section window's copy of the account: the password is needed only for the
+/// login post, so it never reaches this window or its pages.
+Account WithoutPassword(Account account) {
+    account.password.clear();
+    return account;
+}
+
 /// The section's overview and build queue page titles; empty for an unknown section.
 bool PageTitles(int section, wxString& overview, wxString& queue) {
     const char* names[] = {"Resources", "Buildings", "Units"};
@@ -51,7 +60,7 @@ TabPanel::TabPanel(TabFrame* frame, const Account& account, const std::string& s
       frame_(frame),
       ticker_(this, ID_TICKER),
       sessionCookie_(sessionCookie),
-      account_(account),
+      account_(WithoutPassword(account)),
       section_(section),
       carry_(4, 0.0) {
     topSizer_ = new wxBoxSizer(wxVERTICAL);
@@ -69,7 +78,6 @@ void TabPanel::CreateControls() {
     Show(false);
     auto* mainColumn = new wxBoxSizer(wxVERTICAL);
     auto* headerColumn = new wxBoxSizer(wxVERTICAL);
-    auto* notebookRow = new wxBoxSizer(wxHORIZONTAL);
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
 
     villageHeader_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
@@ -77,26 +85,32 @@ void TabPanel::CreateControls() {
     villageHeader_->SetLabelText(ToDisplay(SelectedVillageOrEmpty(account_).name));
     resourceLine_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
     resourceLine_->SetFont(BoldFont(10));
-    headerColumn->Add(villageHeader_, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-    headerColumn->Add(resourceLine_, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    headerColumn->Add(villageHeader_, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 6);
+    headerColumn->Add(resourceLine_, 0, wxALIGN_CENTER_HORIZONTAL);
 
-    notebook_ = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(800, 360), 0);
+    // The notebook takes the room the window gives; its pages decide its least size.
+    // A hidden label made right before it names it, instead of the stock line.
+    (new wxStaticText(this, wxID_ANY, "Section pages"))->Hide();
+    notebook_ =
+        new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "Section pages");
     AddPages();
-    notebookRow->Add(notebook_, 0, wxALL | wxALIGN_CENTER_VERTICAL, 10);
 
-    buttonRow->Add(new wxButton(this, ID_BACK_TO_SELECTION_BUTTON, "Back to Selection Menu"), 0,
-                   wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    buttonRow->Add(new wxButton(this, ID_SECTION_EXIT_BUTTON, "Exit"), 0,
-                   wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    buttonRow->Add(new wxButton(this, ID_BACK_TO_SELECTION_BUTTON, "&Back to Selection Menu",
+                                wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                                "Back to Selection Menu"),
+                   0, wxRIGHT, 6);
+    buttonRow->Add(new wxButton(this, ID_SECTION_EXIT_BUTTON, "E&xit", wxDefaultPosition,
+                                wxDefaultSize, 0, wxDefaultValidator, "Exit"));
 
-    mainColumn->Add(headerColumn, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
-    mainColumn->Add(notebookRow, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
-    mainColumn->Add(buttonRow, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 0);
+    mainColumn->Add(headerColumn, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 12);
+    mainColumn->Add(notebook_, 1, wxEXPAND | wxLEFT | wxRIGHT, 12);
+    mainColumn->Add(buttonRow, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 12);
     topSizer_->Add(mainColumn, 1, wxEXPAND | wxALL, 0);
     topSizer_->Show(mainColumn, true, true);
     topSizer_->Layout();
     Show(true);
     UpdateResourceText();
+    UpdateForecasts();
 }
 
 void TabPanel::AddPages() {
@@ -107,6 +121,11 @@ void TabPanel::AddPages() {
     if (PageTitles(section_, overviewTitle, queueTitle)) {
         notebook_->AddPage(overviewPage_, overviewTitle, true, -1);
         notebook_->AddPage(queuePage_, queueTitle, false, -1);
+        // Only the Resources section reads the fields' build pages.
+        if (section_ == RESOURCES_SECTION) {
+            upgradesPage_ = new UpgradesPanel(notebook_);
+            notebook_->AddPage(upgradesPage_, "Upgrades", false, -1);
+        }
     } else {
         // Pages of no notebook page stay out of sight.
         overviewPage_->Hide();
@@ -118,6 +137,14 @@ void TabPanel::UpdateResourceText() {
     const std::string text =
         account_.HasSelectedVillage() ? ResourceLineText(account_.SelectedVillage()) : "";
     resourceLine_->SetLabelText(ToDisplay(text));
+    Layout();  // the line's width changes with its numbers; keep it centred and whole
+}
+
+void TabPanel::UpdateForecasts() {
+    const Village village = SelectedVillageOrEmpty(account_);
+    const int minuteOfDay = MinuteOfDayNow();
+    overviewPage_->ShowStores(village, minuteOfDay);
+    if (upgradesPage_) upgradesPage_->ShowUpgrades(village, minuteOfDay);
 }
 
 void TabPanel::OnBackToSelectionMenu(wxCommandEvent&) { frame_->Close(false); }
@@ -127,4 +154,5 @@ void TabPanel::OnExitButton(wxCommandEvent&) { std::exit(0); }
 void TabPanel::OnTimer(wxTimerEvent&) {
     if (account_.HasSelectedVillage()) AdvanceOneMinute(account_.SelectedVillageRef(), carry_);
     UpdateResourceText();
+    UpdateForecasts();
 }

@@ -11,6 +11,7 @@
 class BuildQueuePanel;
 class InformationPanel;
 class TabFrame;
+class UpgradesPanel;
 class wxBoxSizer;
 class wxNotebook;
 class wxStaticText;
@@ -19,13 +20,16 @@ class wxStaticText;
 /// build queue pages, Back and Exit, and the one-minute stock ticker.
 class TabPanel : public wxPanel {
 public:
-    /// Copies the account and the cookie; section is 0 Resources, 1 Buildings, 2 Units.
+    /// Copies the account (without its password) and the cookie; section is 0 Resources, 1
+    /// Buildings, 2 Units.
     TabPanel(TabFrame* frame, const Account& account, const std::string& sessionCookie,
              int section);
     ~TabPanel() override;
 
     /// Rebuilds the stock line from the selected village of the panel's account.
     void UpdateResourceText();
+    /// Brings the store forecast and the next-upgrades list up to the stocks.
+    void UpdateForecasts();
     /// Stops the ticker for good (the window is closing).
     void StopTicker();
 
@@ -43,6 +47,8 @@ public:
     wxNotebook* Notebook() const { return notebook_; }
     InformationPanel* OverviewPage() const { return overviewPage_; }
     BuildQueuePanel* QueuePage() const { return queuePage_; }
+    /// The next-upgrades page; nullptr outside the Resources section.
+    UpgradesPanel* UpgradesPage() const { return upgradesPage_; }
 
 private:
     void CreateControls();
@@ -53,6 +59,7 @@ private:
     wxTimer ticker_;
     InformationPanel* overviewPage_ = nullptr;
     BuildQueuePanel* queuePage_ = nullptr;
+    UpgradesPanel* upgradesPage_ = nullptr;
     std::string sessionCookie_;
     Account account_;
     int section_;

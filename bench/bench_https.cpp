@@ -1,0 +1,212 @@
+// HTTPS speed: fetches a 200 KB page from an in-process loopback TLS server
+// with the program's own client, then with curl against the same server (in
+// rounds that alternate), and prints the time per request of both. Every
+// request is a new connection with a full handshake on both sides: curl is
+// told not to resume TLS sessions, which the program never does either.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/game_client.h"
+#include "net/request_context.h"
+#include "net/server_address.h"
+
+namespace {
+constexpr size_t PageBytes = 200 * 1024;
+constexpr int Requests = 100;
+constexpr int Rounds = 5;
+
+std::string Page() {
+    std::string page;
+    for (int n = 0; page.size() < PageBytes - 100; ++n)
+        page += "<tr><td class=\"f" + std::to_string(n % 18) + "\">Woodcutter</td><td>Level " +
+                std::to_string(n % 20) + "</td><td>" + std::to_string(n) + "</td></tr>\n";
+    return page;
+}
+
+/// A throwaway self-signed certificate for localhost in a new folder; "" on failure.
+std::string MakeCertificate() {
+    std::string dir = (std::filesystem::temp_directory_path() / "quorvel-bench-XXXXXX").string();
+    if (mkdtemp(dir.data()) == nullptr) return "";
+    const std::string command =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 1"
+        " -subj /CN=localhost -addext subjectAltName=DNS:localhost,IP:127.0.0.1"
+        " -keyout " +
+        dir + "/key.pem -out " + dir + "/cert.pem >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return "";
+    return dir;
+}
+
+/// A loopback TLS server that sends the same page to every request and then closes.
+class TlsPageServer {
+public:
+    TlsPageServer(const std::string& page, const std::string& dir)
+        : answer_("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                  std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" + page) {
+        context_ = SSL_CTX_new(TLS_server_method());
+        if (SSL_CTX_use_certificate_file(context_, (dir + "/cert.pem").c_str(), SSL_FILETYPE_PEM) !=
+                1 ||
+            SSL_CTX_use_PrivateKey_file(context_, (dir + "/key.pem").c_str(), SSL_FILETYPE_PEM) !=
+                1) {
+            std::fprintf(stderr, "bench_https: the server cannot load its certificate\n");
+            std::exit(1);
+        }
+        SSL_CTX_set_session_cache_mode(context_, SSL_SESS_CACHE_OFF);
+        SSL_CTX_set_num_tickets(context_, 0);
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            listen(listener_, 64) != 0) {
+            std::perror("bench server");
+            std::exit(1);
+        }
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~TlsPageServer() {
+        stop_ = true;
+        thread_.join();
+        close(listener_);
+        SSL_CTX_free(context_);
+    }
+    uint16_t Port() const { return port_; }
+    const std::string& Answer() const { return answer_; }
+
+private:
+    void Run() {
+        while (!stop_) {
+            pollfd entry{listener_, POLLIN, 0};
+            if (poll(&entry, 1, 50) <= 0) continue;
+            int client = accept(listener_, nullptr, nullptr);
+            if (client >= 0) Serve(client);
+        }
+    }
+    void Serve(int client) {
+        SSL* ssl = SSL_new(context_);
+        SSL_set_fd(ssl, client);
+        if (SSL_accept(ssl) == 1) {
+            std::string request;
+            char block[4096];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                int got = SSL_read(ssl, block, sizeof block);
+                if (got <= 0) break;
+                request.append(block, static_cast<size_t>(got));
+            }
+            SSL_write(ssl, answer_.data(), static_cast<int>(answer_.size()));
+            SSL_shutdown(ssl);
+        }
+        ERR_clear_error();
+        SSL_free(ssl);
+        close(client);
+    }
+
+    std::string answer_;
+    SSL_CTX* context_ = nullptr;
+    int listener_ = -1;
+    uint16_t port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// Seconds curl takes for `count` requests in one invocation, or -1 without curl.
+double TimeCurl(uint16_t port, const std::string& caFile, int count) {
+    if (std::system("command -v curl >/dev/null 2>&1") != 0) return -1;
+    const std::string url = " https://localhost:" + std::to_string(port) + "/dorf1.php";
+    std::string command = "curl -s --no-sessionid --cacert " + caFile;
+    for (int i = 0; i < count; ++i) command += " -o /dev/null";
+    for (int i = 0; i < count; ++i) command += url;
+    auto start = std::chrono::steady_clock::now();
+    if (std::system(command.c_str()) != 0) return -1;
+    return SecondsSince(start);
+}
+
+/// Seconds per request of `Requests` fetches with the program's client; 0 on a wrong answer.
+double TimeClient(const RequestContext& context, const std::string& expected) {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < Requests; ++i)
+        if (FetchResourcePage(context, "sid=1") != expected) return 0;
+    return SecondsSince(start) / Requests;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+}  // namespace
+
+int main() {
+    const std::string dir = MakeCertificate();
+    if (dir.empty()) {
+        std::printf("openssl could not make a certificate; no HTTPS measurement\n");
+        return 0;
+    }
+    const std::string caFile = dir + "/cert.pem";
+    setenv("SSL_CERT_FILE", caFile.c_str(), 1);
+    int status = 0;
+    {
+        TlsPageServer server(Page(), dir);
+        RequestContext context;
+        context.server.address = {"localhost", server.Port(), true};
+        const bool haveCurl = TimeCurl(server.Port(), caFile, 5) >= 0;  // also warms up
+        for (int i = 0; i < 5; ++i) FetchResourcePage(context, "sid=1");
+
+        // Rounds alternate between the two clients so that both meet the same machine load.
+        std::vector<double> ours, curl;
+        for (int round = 0; round < Rounds && status == 0; ++round) {
+            ours.push_back(TimeClient(context, server.Answer()));
+            if (ours.back() == 0) {
+                std::fprintf(stderr, "bench_https: an answer differs from the page sent\n");
+                status = 1;
+            }
+            if (haveCurl) curl.push_back(TimeCurl(server.Port(), caFile, Requests) / Requests);
+        }
+        if (status == 0) {
+            std::printf(
+                "page over HTTPS: %zu bytes; %d rounds of %d requests, each a new "
+                "connection with a full TLS handshake\n",
+                server.Answer().size(), Rounds, Requests);
+            std::printf("client: %.3f ms per request (median round; best %.3f)\n",
+                        Median(ours) * 1e3, *std::min_element(ours.begin(), ours.end()) * 1e3);
+            if (haveCurl) {
+                std::printf(
+                    "curl:   %.3f ms per request (median round; best %.3f), "
+                    "one invocation per round\n",
+                    Median(curl) * 1e3, *std::min_element(curl.begin(), curl.end()) * 1e3);
+                std::printf(
+                    "client / curl time per request: %.2f (median rounds), %.2f (best "
+                    "rounds)\n",
+                    Median(ours) / Median(curl),
+                    *std::min_element(ours.begin(), ours.end()) /
+                        *std::min_element(curl.begin(), curl.end()));
+            } else {
+                std::printf("curl: not available\n");
+            }
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    return status;
+}

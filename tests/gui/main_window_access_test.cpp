@@ -1,0 +1,481 @@
+// The main window by eye, keyboard and screen reader: pages that fit, keys,
+// focus, names, and the way back to the login when a session ends.
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/accel.h>
+#include <wx/button.h>
+#include <wx/dataview.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include "app/main_frame.h"
+#include "gui/gui_test_support.h"
+#include "gui/widget_inspection.h"
+#include "ui/accessibility.h"
+#include "ui/main/main_panel.h"
+#include "ui/main/main_panel_ids.h"
+#include "ui/main/village_list.h"
+
+namespace {
+
+const wxSize kDefaultSize(320, 320);
+
+/// Lets events run until the condition holds, for at most two seconds.
+void WaitUntil(const std::function<bool()>& condition) {
+    for (int i = 0; i < 100 && !condition(); ++i) {
+        PumpEvents();
+        wxMilliSleep(20);
+    }
+}
+
+/// An account whose texts are longer than the window's first size.
+Account LongAccount() {
+    Account account = SampleAccount();
+    account.allianceName = "The Very Long Named Alliance Of The Northern Hills & Valleys";
+    account.tribe = "Highlanders";
+    account.villages[1].name = "Dörfchen an der langen Straße hinter den sieben Bergen";
+    for (int i = 0; i < 5; ++i) {
+        Village village;
+        village.name = "Outpost by the great river number " + std::to_string(i + 1);
+        village.population = "1234";
+        village.coordinates = "(-123|456)";
+        account.villages.push_back(village);
+    }
+    return account;
+}
+
+class MainWindowAccessTest : public testing::Test {
+protected:
+    void TearDown() override { DestroyAllTopLevelWindows(); }
+
+    MainPanel& Open(const std::string& config = "") {
+        if (!config.empty()) WriteTextFile("config.ini", config);
+        frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, kDefaultSize);
+        PumpEvents();
+        return *frame_->Panel();
+    }
+    MainPanel& Panel() { return *frame_->Panel(); }
+
+    void ShowVillagesOf(const Account& account) {
+        Panel().GetAccount() = account;
+        Panel().MoveForward(VILLAGE_SELECTION_PAGE);
+        PumpEvents();
+    }
+    void ShowBuildOptionsFor(const Account& account, uint32_t village) {
+        ShowVillagesOf(account);
+        Panel().GetAccount().selectedVillage = village;
+        Panel().MoveForward(BUILD_OPTIONS_PAGE);
+        PumpEvents();
+    }
+    /// Opens the page with the given number the way the user reaches it.
+    void GoTo(int page, const Account& account) {
+        if (page >= VILLAGE_SELECTION_PAGE) ShowVillagesOf(account);
+        if (page == BUILD_OPTIONS_PAGE) {
+            Panel().GetAccount().selectedVillage = 1;
+            Panel().MoveForward(BUILD_OPTIONS_PAGE);
+            PumpEvents();
+        }
+    }
+    void Click(int id) {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        Panel().GetEventHandler()->ProcessEvent(click);
+        PumpEvents();
+    }
+
+    /// Every shown control lies inside the panel at no less than its minimum size.
+    void ExpectNothingClipped() {
+        const wxRect area(Panel().GetClientSize());
+        EXPECT_TRUE(wxRect(frame_->GetClientSize()).Contains(Panel().GetRect()));
+        for (wxWindow* child : Panel().GetChildren()) {
+            if (!child->IsShown()) continue;
+            const wxString name = child->GetLabel();
+            EXPECT_TRUE(area.Contains(child->GetRect()))
+                << name << " at " << child->GetRect().x << "," << child->GetRect().y << " "
+                << child->GetSize().x << "x" << child->GetSize().y;
+            const wxSize minimum = child->GetEffectiveMinSize();
+            EXPECT_GE(child->GetSize().x, minimum.x) << name;
+            EXPECT_GE(child->GetSize().y, minimum.y) << name;
+        }
+    }
+
+    ScopedWorkingDirectory dir_;
+    RecordingPrompts prompts_;
+    MainFrame* frame_ = nullptr;
+};
+
+// Layout
+
+struct PageCase {
+    const char* name;
+    int page;
+    Account (*account)();
+};
+
+class PageFitTest : public MainWindowAccessTest, public testing::WithParamInterface<PageCase> {};
+
+TEST_P(PageFitTest, EveryControlFitsTheWindowAtItsDefaultSize) {
+    Open();
+    GoTo(GetParam().page, GetParam().account());
+    EXPECT_EQ(Panel().CurrentPage(), GetParam().page);
+    const wxSize needed = Panel().GetSizer()->GetMinSize();
+    EXPECT_GE(frame_->GetClientSize().x, needed.x);
+    EXPECT_GE(frame_->GetClientSize().y, needed.y);
+    EXPECT_GE(frame_->GetSize().x, kDefaultSize.x);
+    EXPECT_GE(frame_->GetSize().y, kDefaultSize.y);
+    ExpectNothingClipped();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PageFitTest,
+    testing::Values(PageCase{"Login", LOGIN_PAGE, SampleAccount},
+                    PageCase{"VillageSelection", VILLAGE_SELECTION_PAGE, SampleAccount},
+                    PageCase{"VillageSelectionLongTexts", VILLAGE_SELECTION_PAGE, LongAccount},
+                    PageCase{"BuildOptions", BUILD_OPTIONS_PAGE, SampleAccount},
+                    PageCase{"BuildOptionsLongName", BUILD_OPTIONS_PAGE, LongAccount}),
+    [](const testing::TestParamInfo<PageCase>& info) { return info.param.name; });
+
+TEST_F(MainWindowAccessTest, EndlessTextsFromTheServerKeepTheWindowOnScreen) {
+    Account account = SampleAccount();
+    account.allianceName = std::string(3000, 'W');
+    account.villages[1].name = std::string(3000, 'V');
+    Open();
+    GoTo(BUILD_OPTIONS_PAGE, account);
+    EXPECT_LT(frame_->GetSize().x, 1000);
+    Click(ID_BACK_BUTTON);
+    EXPECT_LT(frame_->GetSize().x, 1000);
+    ExpectNothingClipped();
+}
+
+TEST_F(MainWindowAccessTest, LoginPageKeepsTheDefaultSize) {
+    Open();
+    EXPECT_EQ(frame_->GetSize(), kDefaultSize);
+}
+
+TEST_F(MainWindowAccessTest, VillageColumnsAreAsWideAsTheirTexts) {
+    Open();
+    ShowVillagesOf(LongAccount());
+    VillageList* list = Panel().VillageSelection().villageList;
+    // Columns get their widths when the list is laid out on the screen.
+    WaitUntil([&] { return list->GetColumn(1)->GetWidth() > 0; });
+    for (unsigned column = 0; column < list->GetColumnCount(); ++column) {
+        int widest = list->GetTextExtent(list->GetColumn(column)->GetTitle()).x;
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            widest = std::max(widest, list->GetTextExtent(list->GetTextValue(row, column)).x);
+        EXPECT_GT(list->GetColumn(column)->GetWidth(), widest) << "column " << column;
+    }
+}
+
+TEST_F(MainWindowAccessTest, VillageListGrowsWithTheWindow) {
+    Open();
+    ShowVillagesOf(LongAccount());
+    VillageList* list = Panel().VillageSelection().villageList;
+    const wxSize before = list->GetSize();
+    frame_->SetClientSize(frame_->GetClientSize() + wxSize(200, 200));
+    PumpEvents();
+    frame_->Layout();
+    EXPECT_GT(list->GetSize().x, before.x);
+    EXPECT_GT(list->GetSize().y, before.y);
+}
+
+TEST_F(MainWindowAccessTest, LongAccountValuesAreShortenedWithTheWholeTextAtHand) {
+    Open();
+    ShowVillagesOf(LongAccount());
+    wxStaticText* alliance = Panel().VillageSelection().alliance;
+    EXPECT_EQ(alliance->GetLabelText(), wxString(LongAccount().allianceName)) << "& is no mnemonic";
+    EXPECT_EQ(alliance->GetToolTipText(), wxString(LongAccount().allianceName));
+    EXPECT_LT(alliance->GetSize().x, alliance->GetTextExtent(alliance->GetLabelText()).x);
+    EXPECT_EQ(AccessibleName(alliance), wxString(LongAccount().allianceName));
+}
+
+// Keys
+
+TEST_F(MainWindowAccessTest, EnterInTheUserNameMovesToThePassword) {
+    Open("Username:ada;\n");
+    wxTextCtrl* userName = Panel().Login().userName;
+    userName->SetFocus();
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, userName->GetId());
+    enter.SetEventObject(userName);
+    userName->ProcessWindowEvent(enter);
+    PumpEvents();
+    EXPECT_TRUE(HoldsWindowFocus(Panel().Login().password));
+}
+
+TEST_F(MainWindowAccessTest, EnterInThePasswordPressesLogin) {
+    Open("Username:ada;\nPassword:pw;\n");
+    int clicks = 0;
+    // Caught at the button, so no login is run.
+    Panel().Login().loginButton->Bind(wxEVT_BUTTON, [&](wxCommandEvent& event) {
+        EXPECT_EQ(event.GetId(), ID_LOGIN_BUTTON);
+        ++clicks;
+    });
+    wxTextCtrl* password = Panel().Login().password;
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, password->GetId());
+    enter.SetEventObject(password);
+    password->ProcessWindowEvent(enter);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(MainWindowAccessTest, CtrlQQuitsFromTheMainWindow) {
+    Open();
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = 'Q';
+    key.m_controlDown = true;
+    ASSERT_NE(frame_->GetAcceleratorTable(), nullptr);
+    EXPECT_EQ(frame_->GetAcceleratorTable()->GetCommand(key), wxID_EXIT);
+}
+
+using MainWindowAccessDeathTest = MainWindowAccessTest;
+
+TEST_F(MainWindowAccessDeathTest, QuitCommandEndsTheProcessWithStatusZero) {
+    EXPECT_EXIT(
+        {
+            Open();
+            wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
+            frame_->GetEventHandler()->ProcessEvent(quit);
+            std::exit(3);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST_F(MainWindowAccessTest, EveryButtonHasAMnemonicOnItsOwnLetter) {
+    Open();
+    ShowBuildOptionsFor(SampleAccount(), 0);
+    Panel().MoveForward(LOGIN_PAGE);  // every page built
+    std::vector<wxString> labels;
+    for (wxWindow* child : Panel().GetChildren())
+        if (auto* button = dynamic_cast<wxButton*>(child)) labels.push_back(button->GetLabel());
+    EXPECT_EQ(labels, std::vector<wxString>({"&Login", "&Select Village", "&Log out", "E&xit",
+                                             "&Resources", "Bu&ildings", "&Units", "&Back"}));
+}
+
+// Order, names and focus
+
+struct TabOrderCase {
+    const char* name;
+    int page;
+    std::vector<wxString> order;  ///< accessible names in Tab order
+};
+
+class TabOrderTest : public MainWindowAccessTest,
+                     public testing::WithParamInterface<TabOrderCase> {};
+
+TEST_P(TabOrderTest, FollowsTheReadingOrder) {
+    Open();
+    GoTo(GetParam().page, SampleAccount());
+    std::vector<wxString> names;
+    for (wxWindow* control : TabOrder(&Panel())) names.push_back(AccessibleName(control));
+    EXPECT_EQ(names, GetParam().order);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, TabOrderTest,
+    testing::Values(TabOrderCase{"Login", LOGIN_PAGE, {"Username", "Password", "Login"}},
+                    TabOrderCase{"VillageSelection",
+                                 VILLAGE_SELECTION_PAGE,
+                                 {"Villages", "Select Village", "Log out", "Exit"}},
+                    TabOrderCase{"BuildOptions",
+                                 BUILD_OPTIONS_PAGE,
+                                 {"Resources", "Buildings", "Units", "Back"}}),
+    [](const testing::TestParamInfo<TabOrderCase>& info) { return info.param.name; });
+
+TEST_F(MainWindowAccessTest, EveryControlHasTheNameAScreenReaderReads) {
+    struct Case {
+        const char* page;
+        wxWindow* control;
+        wxString name;
+    };
+    Open();
+    ShowBuildOptionsFor(SampleAccount(), 1);
+    const LoginPage& login = Panel().Login();
+    const VillageSelectionPage& villages = Panel().VillageSelection();
+    const BuildOptionsPage& options = Panel().BuildOptions();
+    const Case cases[] = {
+        {"login", login.userName, "Username"},
+        {"login", login.password, "Password"},
+        {"login", login.loginButton, "Login"},
+        {"village selection", villages.userName, "ada"},
+        {"village selection", villages.rank, "117"},
+        {"village selection", villages.tribe, "Romans"},
+        {"village selection", villages.alliance, "Wolves"},
+        {"village selection", villages.villageList, "Villages"},
+        {"village selection", villages.selectVillageButton, "Select Village"},
+        {"village selection", villages.logoutButton, "Log out"},
+        {"village selection", villages.exitButton, "Exit"},
+        {"build options", options.activeVillage, wxString::FromUTF8("Active village: Dörfchen")},
+        {"build options", options.resourcesButton, "Resources"},
+        {"build options", options.buildingsButton, "Buildings"},
+        {"build options", options.unitsButton, "Units"},
+        {"build options", options.backButton, "Back"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AccessibleName(c.control), c.name) << c.page;
+}
+
+TEST_F(MainWindowAccessTest, FieldsAndTheListAreLabelledByTheTextBeforeThem) {
+    Open();
+    ShowVillagesOf(SampleAccount());
+    EXPECT_EQ(LabelledBy(Panel().Login().userName), "Username: ");
+    EXPECT_EQ(LabelledBy(Panel().Login().password), "Password: ");
+    EXPECT_EQ(LabelledBy(Panel().VillageSelection().villageList), "Villages:");
+}
+
+struct FocusCase {
+    const char* name;
+    std::string config;
+    wxTextCtrl* LoginPage::*field;  ///< nullptr: the Login button
+};
+
+class LoginFocusTest : public MainWindowAccessTest,
+                       public testing::WithParamInterface<FocusCase> {};
+
+TEST_P(LoginFocusTest, GoesToTheFirstEmptyFieldOrElseLogin) {
+    Open(GetParam().config);
+    LoginPage& login = Panel().Login();
+    wxWindow* expected = GetParam().field ? static_cast<wxWindow*>(login.*GetParam().field)
+                                          : static_cast<wxWindow*>(login.loginButton);
+    EXPECT_TRUE(HoldsWindowFocus(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Configs, LoginFocusTest,
+    testing::Values(FocusCase{"NothingConfigured", "", &LoginPage::userName},
+                    FocusCase{"OnlyTheUserName", "Username:ada;\n", &LoginPage::password},
+                    FocusCase{"Both", "Username:ada;\nPassword:pw;\n", nullptr}),
+    [](const testing::TestParamInfo<FocusCase>& info) { return info.param.name; });
+
+TEST_F(MainWindowAccessTest, PageChangesFocusTheListAndTheFirstButton) {
+    Open();
+    ShowVillagesOf(SampleAccount());
+    VillageList* list = Panel().VillageSelection().villageList;
+    EXPECT_TRUE(HoldsWindowFocus(list));
+    EXPECT_EQ(list->GetSelectedRow(), wxNOT_FOUND) << "focus selects nothing by itself";
+    EXPECT_EQ(Panel().ListSelection(), -1);
+
+    ChooseRow(list, 2);
+    Panel().GetAccount().selectedVillage = 2;
+    Panel().MoveForward(BUILD_OPTIONS_PAGE);
+    PumpEvents();
+    EXPECT_TRUE(HoldsWindowFocus(Panel().BuildOptions().resourcesButton));
+
+    Click(ID_BACK_BUTTON);
+    EXPECT_TRUE(HoldsWindowFocus(list));
+    EXPECT_EQ(list->GetSelectedRow(), 2);
+}
+
+TEST_F(MainWindowAccessTest, ScreenReadersGetTheVillageRowsAndCells) {
+    Open();
+    ShowVillagesOf(SampleAccount());
+    VillageList* list = Panel().VillageSelection().villageList;
+    EXPECT_EQ(AccessibleRowCount(list), 3);
+    EXPECT_EQ(AccessibleColumnCount(list), 4);
+    EXPECT_EQ(AccessibleCell(list, 0, 0), "1");
+    EXPECT_EQ(AccessibleCell(list, 1, 1), wxString::FromUTF8("Dörfchen*"));
+    EXPECT_EQ(AccessibleCell(list, 2, 3), "(-20|15)");
+}
+
+TEST_F(MainWindowAccessTest, ActivatingARowSelectsThatVillage) {
+    Open();
+    ShowVillagesOf(SampleAccount());
+    // Enter on the cursor row activates it without a selection event first.
+    ActivateRow(Panel().VillageSelection().villageList, 2);
+    EXPECT_EQ(Panel().ListSelection(), 2);
+}
+
+// Which village
+
+TEST_F(MainWindowAccessTest, BuildOptionsNameTheActiveVillageAndFollowAChange) {
+    Open();
+    ShowBuildOptionsFor(SampleAccount(), 0);
+    EXPECT_EQ(Panel().BuildOptions().activeVillage->GetLabel(), "Active village: Hillfort");
+    EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Build Options");
+    Click(ID_BACK_BUTTON);
+    Panel().GetAccount().selectedVillage = 2;
+    Panel().MoveForward(BUILD_OPTIONS_PAGE);
+    EXPECT_EQ(Panel().BuildOptions().activeVillage->GetLabel(), "Active village: Lakeside");
+}
+
+// When the session ends
+
+TEST_F(MainWindowAccessTest, LogOutReturnsToTheLoginWithTheFieldsKept) {
+    Open("Username:ada;\nPassword:pw;\n");
+    ShowVillagesOf(SampleAccount());
+    ChooseRow(Panel().VillageSelection().villageList, 1);
+    Click(ID_LOGOUT_BUTTON);
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_EQ(Panel().CurrentPage(), LOGIN_PAGE);
+    EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Login");
+    EXPECT_TRUE(Panel().PageHistory().empty());
+    EXPECT_TRUE(Panel().SessionCookie().empty());
+    EXPECT_EQ(Panel().ListSelection(), -1);
+    EXPECT_EQ(Panel().Login().userName->GetValue(), "ada");
+    EXPECT_EQ(Panel().Login().password->GetValue(), "pw");
+    EXPECT_TRUE(Panel().Login().loginButton->IsShown());
+    EXPECT_FALSE(Panel().VillageSelection().villageList->IsShown());
+    EXPECT_TRUE(HoldsWindowFocus(Panel().Login().loginButton));
+}
+
+class SessionEndTest : public MainWindowAccessTest, public testing::WithParamInterface<int> {};
+
+TEST_P(SessionEndTest, SaysSoAndReturnsToTheLogin) {
+    Open("Username:ada;\nPassword:pw;\n");
+    GoTo(GetParam(), SampleAccount());
+    Panel().EndSession(true);
+    PumpEvents();
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].message, "Your game session has ended. Please log in again.");
+    EXPECT_EQ(prompts_.messages[0].caption, "Quorvel Bot - Session Ended");
+    EXPECT_EQ(prompts_.messages[0].style, wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
+    EXPECT_EQ(Panel().CurrentPage(), LOGIN_PAGE);
+    EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Login");
+    EXPECT_TRUE(Panel().PageHistory().empty());
+    EXPECT_TRUE(Panel().SessionCookie().empty());
+    EXPECT_TRUE(Panel().GetAccount().villages.empty());
+    EXPECT_EQ(Panel().Login().userName->GetValue(), "ada");
+    EXPECT_EQ(Panel().Login().password->GetValue(), "pw");
+    int shown = 0;
+    for (wxWindow* child : Panel().GetChildren()) shown += child->IsShown() ? 1 : 0;
+    EXPECT_EQ(shown, 5) << "the login page's two labels, two fields and button";
+    EXPECT_TRUE(Panel().Login().loginButton->IsShown());
+}
+
+std::string PageName(const testing::TestParamInfo<int>& info) {
+    const char* names[] = {"Login", "VillageSelection", "BuildOptions"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, SessionEndTest,
+                         testing::Values(LOGIN_PAGE, VILLAGE_SELECTION_PAGE, BUILD_OPTIONS_PAGE),
+                         PageName);
+
+TEST_F(MainWindowAccessTest, NextLoginShowsTheNewAccountOnly) {
+    Open();
+    ShowVillagesOf(LongAccount());
+    ChooseRow(Panel().VillageSelection().villageList, 4);
+    Click(ID_LOGOUT_BUTTON);
+
+    Account other;
+    other.userName = "bob";
+    other.rank = "9";
+    Village village;
+    village.name = "Bobsville";
+    other.villages.push_back(village);
+    ShowVillagesOf(other);
+
+    const VillageSelectionPage& page = Panel().VillageSelection();
+    EXPECT_EQ(page.userName->GetLabel(), "bob");
+    EXPECT_EQ(page.rank->GetLabel(), "9");
+    EXPECT_EQ(page.alliance->GetLabel(), "");
+    EXPECT_EQ(page.alliance->GetToolTipText(), "");
+    ASSERT_EQ(page.villageList->GetItemCount(), 1);
+    EXPECT_EQ(page.villageList->GetTextValue(0, 1), "Bobsville");
+    EXPECT_EQ(page.villageList->GetSelectedRow(), wxNOT_FOUND);
+    EXPECT_EQ(Panel().ListSelection(), -1);
+    EXPECT_EQ(Panel().PageHistory(), std::deque<int>({LOGIN_PAGE}));
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// The section window from the keyboard and through a screen reader: names,
+// labels made before their controls, keyboard order, mnemonics and keys.
+#include <gtest/gtest.h>
+#include <wx/accel.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/dataview.h>
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+#include <wx/weakref.h>
+
+#include <filesystem>
+#include <set>
+
+#include "gui/gui_test_support.h"
+#include "gui/section_test_support.h"
+#include "ui/section/build_queue_panel.h"
+#include "ui/section/information_panel.h"
+#include "ui/section/section_ids.h"
+#include "ui/section/tab_frame.h"
+#include "ui/section/tab_panel.h"
+
+namespace {
+
+/// The child of parent with the id, not looking further down.
+wxWindow* ChildWithId(wxWindow* parent, int id) {
+    for (wxWindow* child : parent->GetChildren())
+        if (child->GetId() == id) return child;
+    return nullptr;
+}
+
+/// The children the Tab key visits, in order.
+std::vector<wxWindow*> KeyboardOrder(wxWindow* parent) {
+    std::vector<wxWindow*> order;
+    for (wxWindow* child : parent->GetChildren())
+        if (child->IsShown() && child->CanAcceptFocusFromKeyboard()) order.push_back(child);
+    return order;
+}
+
+class SectionKeyboardTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directory("Queues");
+        mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
+        Account account = SampleAccount();
+        std::string cookie = "sess=abc";
+        frame_ = new TabFrame(mainWindow_, "Quorvel Bot - Resources", RESOURCES_SECTION, account,
+                              cookie, wxDefaultPosition, wxSize(840, 520));
+        mainWindow_->Hide();
+    }
+    void TearDown() override { DestroyAllTopLevelWindows(); }
+
+    TabPanel* Panel() { return frame_->Panel(); }
+    BuildQueuePanel* Queue() { return Panel()->QueuePage(); }
+    /// The command the frame's keys give for a key press, or wxID_NONE.
+    int CommandFor(int keyCode, bool control) {
+        wxKeyEvent press(wxEVT_KEY_DOWN);
+        press.m_keyCode = keyCode;
+        press.SetControlDown(control);
+        return frame_->GetAcceleratorTable()->GetCommand(press);
+    }
+
+    ScopedWorkingDirectory dir_;
+    RecordingPrompts prompts_;
+    wxFrame* mainWindow_ = nullptr;
+    TabFrame* frame_ = nullptr;
+};
+
+TEST_F(SectionKeyboardTest, EveryControlHasAName) {
+    BuildQueuePanel* queue = Queue();
+    const struct {
+        const char* page;
+        wxWindow* control;
+        const char* name;
+    } controls[] = {
+        {"section", Panel()->Notebook(), "Section pages"},
+        {"section", ChildWithId(Panel(), ID_BACK_TO_SELECTION_BUTTON), "Back to Selection Menu"},
+        {"section", ChildWithId(Panel(), ID_SECTION_EXIT_BUTTON), "Exit"},
+        {"overview", Panel()->OverviewPage()->OverviewText(), "Field overview"},
+        {"overview", Panel()->OverviewPage()->SummaryText(), "Production summary"},
+        {"queue", queue->TypeChoice(), "Resource Type"},
+        {"queue", queue->LevelChoice(), "Level"},
+        {"queue", queue->NumberChoice(), "Number"},
+        {"queue", queue->CostBox(), "Cost"},
+        {"queue", queue->TimeBox(), "Time"},
+        {"queue", queue->QueueList(), "Build queue"},
+        {"queue", ChildWithId(queue, ID_ADD_BUTTON), "Add"},
+        {"queue", ChildWithId(queue, ID_REMOVE_BUTTON), "Remove"},
+        {"queue", ChildWithId(queue, ID_SET_ACTIVE_BUTTON), "Set Current Build Queue as Active"},
+        {"queue", ChildWithId(queue, ID_SAVE_QUEUE_BUTTON), "Save Queue"},
+        {"queue", ChildWithId(queue, ID_LOAD_QUEUE_BUTTON), "Load Queue"},
+        {"queue", queue->StatusBox(), "Status"},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(std::string(c.page) + ": " + c.name);
+        ASSERT_NE(c.control, nullptr);
+        EXPECT_EQ(c.control->GetName(), c.name);
+        // Controls that are no buttons have their label right before them, shown
+        // or hidden, so the toolkit relates the two.
+        if (wxDynamicCast(c.control, wxButton)) continue;
+        auto* label = wxDynamicCast(c.control->GetPrevSibling(), wxStaticText);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetLabelText().BeforeFirst(':'), c.name);
+    }
+}
+
+TEST_F(SectionKeyboardTest, KeyboardOrderIsReadingOrder) {
+    BuildQueuePanel* queue = Queue();
+    EXPECT_EQ(
+        KeyboardOrder(queue),
+        (std::vector<wxWindow*>{
+            queue->TypeChoice(), queue->LevelChoice(), queue->NumberChoice(), queue->QueueList(),
+            ChildWithId(queue, ID_ADD_BUTTON), ChildWithId(queue, ID_REMOVE_BUTTON),
+            ChildWithId(queue, ID_SET_ACTIVE_BUTTON), ChildWithId(queue, ID_SAVE_QUEUE_BUTTON),
+            ChildWithId(queue, ID_LOAD_QUEUE_BUTTON), queue->StatusBox()}));
+    EXPECT_EQ(KeyboardOrder(Panel()),
+              (std::vector<wxWindow*>{Panel()->Notebook(),
+                                      ChildWithId(Panel(), ID_BACK_TO_SELECTION_BUTTON),
+                                      ChildWithId(Panel(), ID_SECTION_EXIT_BUTTON)}));
+}
+
+TEST_F(SectionKeyboardTest, EveryButtonHasItsOwnMnemonic) {
+    std::vector<wxButton*> buttons;
+    for (wxWindow* parent : {static_cast<wxWindow*>(Panel()), static_cast<wxWindow*>(Queue())})
+        for (wxWindow* child : parent->GetChildren())
+            if (auto* button = wxDynamicCast(child, wxButton)) buttons.push_back(button);
+    ASSERT_EQ(buttons.size(), 7u);
+    std::set<wxChar> keys;
+    for (wxButton* button : buttons) {
+        SCOPED_TRACE(button->GetLabelText().utf8_string());
+        const wxString label = button->GetLabel();
+        const int amp = label.Find('&');
+        ASSERT_NE(amp, wxNOT_FOUND);
+        ASSERT_LT(static_cast<size_t>(amp) + 1, label.length());
+        EXPECT_TRUE(keys.insert(wxTolower(label[amp + 1])).second) << "used twice";
+    }
+}
+
+TEST_F(SectionKeyboardTest, EscapeClosesTheWindowLikeItsCloseBox) {
+    ASSERT_EQ(CommandFor(WXK_ESCAPE, false), wxID_CLOSE);
+    wxWeakRef<wxFrame> section(frame_);
+    wxCommandEvent escape(wxEVT_MENU, wxID_CLOSE);
+    frame_->GetEventHandler()->ProcessEvent(escape);
+    EXPECT_TRUE(mainWindow_->IsShown());
+    PumpEvents();
+    EXPECT_FALSE(section);
+}
+
+TEST_F(SectionKeyboardTest, PressingEscapeInTheQueueEditorClosesTheWindow) {
+    wxWeakRef<wxFrame> section(frame_);
+    frame_->Raise();
+    Panel()->Notebook()->SetSelection(1);
+    Queue()->QueueList()->SetFocus();
+    PumpEvents();
+    wxUIActionSimulator keys;
+    keys.Char(WXK_ESCAPE);
+    for (int i = 0; i < 200 && section; ++i) {
+        PumpEvents();
+        wxMilliSleep(10);
+    }
+    EXPECT_FALSE(section);
+    EXPECT_TRUE(mainWindow_->IsShown());
+}
+
+using SectionKeyboardDeathTest = SectionKeyboardTest;
+
+TEST_F(SectionKeyboardDeathTest, CtrlQQuitsLikeExit) {
+    ASSERT_EQ(CommandFor('Q', true), wxID_EXIT);
+    EXPECT_EQ(CommandFor('Q', false), wxNOT_FOUND);  // Q alone is no key of the window
+    EXPECT_EXIT(
+        {
+            wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
+            frame_->GetEventHandler()->ProcessEvent(quit);
+            std::exit(3);  // not reached when Ctrl+Q ends the program
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// The section window at its default size: every page fits, nothing is clipped,
+// and the lists take the room a larger window gives.
+#include <gtest/gtest.h>
+#include <wx/dataview.h>
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/utils.h>
+
+#include <filesystem>
+
+#include "gui/gui_test_support.h"
+#include "gui/section_test_support.h"
+#include "ui/section/build_queue_panel.h"
+#include "ui/section/tab_frame.h"
+#include "ui/section/tab_panel.h"
+
+namespace {
+
+/// Lets the toolkit work until the condition holds, for at most two seconds.
+template <typename Condition>
+void WaitFor(Condition holds) {
+    for (int i = 0; i < 200 && !holds(); ++i) {
+        PumpEvents();
+        wxMilliSleep(10);
+    }
+    EXPECT_TRUE(holds());
+}
+
+/// Every shown child of window (and theirs) lies inside its parent's client area
+/// and got at least the size it asks for.
+void ExpectNothingClipped(wxWindow* window) {
+    const wxSize client = window->GetClientSize();
+    // A notebook places its pages itself, below its tabs; their size is checked instead.
+    const bool notebook = wxDynamicCast(window, wxNotebook) != nullptr;
+    for (wxWindow* child : window->GetChildren()) {
+        if (!child->IsShown() || child->IsTopLevel()) continue;
+        SCOPED_TRACE(child->GetName().utf8_string());
+        const wxRect rect = child->GetRect();
+        if (notebook) {
+            EXPECT_GE(rect.width, child->GetBestSize().x);
+            EXPECT_GE(rect.height, child->GetBestSize().y);
+            ExpectNothingClipped(child);
+            continue;
+        }
+        EXPECT_GE(rect.x, 0);
+        EXPECT_GE(rect.y, 0);
+        EXPECT_LE(rect.GetRight(), client.x - 1);
+        EXPECT_LE(rect.GetBottom(), client.y - 1);
+        const wxSize least = child->GetEffectiveMinSize();
+        EXPECT_GE(rect.width, least.x);
+        EXPECT_GE(rect.height, least.y);
+        // Notebook pages are laid out inside the notebook; look at their children too.
+        ExpectNothingClipped(child);
+    }
+}
+
+class SectionLayoutTest : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override { std::filesystem::create_directory("Queues"); }
+    void TearDown() override { DestroyAllTopLevelWindows(); }
+
+    TabFrame* Open(int section) {
+        mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
+        Account account = SampleAccount();
+        std::string cookie = "sess=abc";
+        frame_ = new TabFrame(mainWindow_, "Quorvel Bot - Resources", section, account, cookie,
+                              wxDefaultPosition, wxSize(840, 520));
+        frame_->Show(true);
+        PumpEvents();
+        return frame_;
+    }
+
+    ScopedWorkingDirectory dir_;
+    RecordingPrompts prompts_;
+    wxFrame* mainWindow_ = nullptr;
+    TabFrame* frame_ = nullptr;
+};
+
+TEST_P(SectionLayoutTest, EveryPageFitsAtTheDefaultSize) {
+    Open(GetParam());
+    EXPECT_EQ(frame_->GetSize(), wxSize(840, 520));  // the content did not need more
+    TabPanel* panel = frame_->Panel();
+    const wxSize best = panel->GetBestSize();
+    EXPECT_LE(best.x, frame_->GetClientSize().x);
+    EXPECT_LE(best.y, frame_->GetClientSize().y);
+    wxNotebook* notebook = panel->Notebook();
+    for (size_t page = 0; page < notebook->GetPageCount(); ++page) {
+        SCOPED_TRACE(notebook->GetPageText(page).utf8_string());
+        notebook->SetSelection(page);
+        PumpEvents();
+        wxWindow* shown = notebook->GetPage(page);
+        EXPECT_LE(shown->GetBestSize().x, shown->GetSize().x);
+        EXPECT_LE(shown->GetBestSize().y, shown->GetSize().y);
+    }
+    ExpectNothingClipped(panel);
+}
+
+INSTANTIATE_TEST_SUITE_P(SectionWindow, SectionLayoutTest, testing::Values(0, 1, 2));
+
+TEST_F(SectionLayoutTest, TheQueueListGrowsWithTheWindow) {
+    Open(0);
+    wxDataViewListCtrl* list = frame_->Panel()->QueuePage()->QueueList();
+    frame_->Panel()->Notebook()->SetSelection(1);
+    PumpEvents();
+    const wxSize before = list->GetSize();
+    frame_->SetSize(wxSize(1100, 760));
+    // The toolkit hands the new size down to the page asynchronously.
+    WaitFor(
+        [&] { return list->GetSize().x >= before.x + 200 && list->GetSize().y >= before.y + 200; });
+    ExpectNothingClipped(frame_->Panel());
+}
+
+TEST_F(SectionLayoutTest, TooSmallASizeGrowsToWhatTheContentNeeds) {
+    mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
+    Account account = SampleAccount();
+    std::string cookie = "sess=abc";
+    frame_ = new TabFrame(mainWindow_, "Quorvel Bot - Resources", 0, account, cookie,
+                          wxDefaultPosition, wxSize(300, 200));
+    PumpEvents();
+    const wxSize needed = frame_->Panel()->GetBestSize();
+    EXPECT_GE(frame_->GetClientSize().x, needed.x);
+    EXPECT_GE(frame_->GetClientSize().y, needed.y);
+    ExpectNothingClipped(frame_->Panel());
+}
+
+}  // namespace

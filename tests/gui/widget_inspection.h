@@ -1,0 +1,28 @@
+#pragma once
+// What the GUI tests read from the toolkit underneath: label relations,
+// keyboard focus and the village list's rows as the user works them.
+
+#include <wx/string.h>
+
+#include <vector>
+
+class VillageList;
+class wxWindow;
+
+/// The text of the label related to the control ("labelled by"), or "".
+wxString LabelledBy(wxWindow* control);
+/// Whether the control holds its window's keyboard focus (also while the
+/// window is not the active one, as under the test display).
+bool HoldsWindowFocus(wxWindow* control);
+/// Rows, columns and one cell's text as a screen reader gets them from the
+/// list's table interface.
+int AccessibleRowCount(VillageList* list);
+int AccessibleColumnCount(VillageList* list);
+wxString AccessibleCell(VillageList* list, int row, int column);
+/// The shown controls of a window that Tab visits, in Tab order.
+std::vector<wxWindow*> TabOrder(wxWindow* parent);
+
+/// Selects a row (or clears the selection for -1) as a click does.
+void ChooseRow(VillageList* list, int row);
+/// Activates a row as a double click or Enter does.
+void ActivateRow(VillageList* list, int row);

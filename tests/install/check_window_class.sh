@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Starts the bot on the test display and checks what the desktop shell sees: the
+# window's instance name is the desktop entry's id and its class the entry's
+# StartupWMClass, and the icon comes at every size.
+#
+#   tests/install/check_window_class.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+
+build=${1:?usage: check_window_class.sh BUILD_DIR SOURCE_DIR}
+source=${2:?usage: check_window_class.sh BUILD_DIR SOURCE_DIR}
+[[ -n ${DISPLAY:-} ]] || {
+  echo "FAIL: no display; run under xvfb-run" >&2
+  exit 1
+}
+id=org.quorvelbot.QuorvelBot
+desktop=$source/data/share/applications/$id.desktop
+class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+[[ -n $class ]] || {
+  echo "FAIL: the desktop entry names no StartupWMClass" >&2
+  exit 1
+}
+
+folder=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-window.XXXXXX")
+bot=""
+# shellcheck disable=SC2317  # called by the EXIT trap
+finish() {
+  if [[ -n $bot ]]; then
+    kill -TERM "$bot" 2>/dev/null || true
+    wait "$bot" 2>/dev/null || true
+  fi
+  rm -rf "$folder"
+}
+trap finish EXIT
+
+# No config.ini: the bot opens its login page and touches no network.
+NO_AT_BRIDGE=1 "$build/quorvel-bot" --dir "$folder" >"$folder/bot.log" 2>&1 &
+bot=$!
+window=""
+for _ in $(seq 1 100); do
+  window=$(xdotool search --onlyvisible --pid "$bot" --name '^Quorvel Bot - Login$' 2>/dev/null |
+    head -n 1 || true)
+  [[ -n $window ]] && break
+  sleep 0.1
+done
+[[ -n $window ]] || {
+  echo "FAIL: the bot's window did not appear: $(cat "$folder/bot.log")" >&2
+  exit 1
+}
+
+failures=0
+wm_class=$(xprop -id "$window" WM_CLASS)
+[[ $wm_class == "WM_CLASS(STRING) = \"$id\", \"$class\"" ]] || {
+  echo "FAIL: the window's instance and class are not $id and $class: $wm_class" >&2
+  failures=$((failures + 1))
+}
+# The toolkit hands the display sizes up to 128 px; larger ones stay in the bundle.
+sizes=$(xprop -id "$window" _NET_WM_ICON | grep -ao 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+for size in 16 32 48 64 128; do
+  [[ $sizes == *"Icon ($size x $size)"* ]] || {
+    echo "FAIL: no ${size} px window icon; the window has: $sizes" >&2
+    failures=$((failures + 1))
+  }
+done
+((failures == 0)) || exit 1
+echo "window instance $id, class $class, icons $sizes"

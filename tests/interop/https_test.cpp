@@ -1,0 +1,198 @@
+// The bot over HTTPS: a web server with a throwaway authority made at test
+// time in front of the local game world.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+#include "interop/game_flow.h"
+#include "interop/interop_fixture.h"
+#include "net/game_client.h"
+#include "net/login_exchange.h"
+#include "net/server_address.h"
+#include "net/transport_error.h"
+#include "support/scripted_server.h"
+#include "support/test_certificates.h"
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+/// Trusts only the given authority, as SSL_CERT_FILE makes OpenSSL do, for one test.
+class TrustedAuthority {
+public:
+    explicit TrustedAuthority(const std::string& caFile) {
+        const char* old = getenv("SSL_CERT_FILE");
+        if (old) previous_ = old;
+        hadPrevious_ = old != nullptr;
+        setenv("SSL_CERT_FILE", caFile.c_str(), 1);
+    }
+    ~TrustedAuthority() {
+        if (hadPrevious_)
+            setenv("SSL_CERT_FILE", previous_.c_str(), 1);
+        else
+            unsetenv("SSL_CERT_FILE");
+    }
+
+private:
+    std::string previous_;
+    bool hadPrevious_ = false;
+};
+
+/// The text of the TransportError the call throws, "" when it throws none.
+template <typename Call>
+std::string TransportErrorText(Call call) {
+    try {
+        call();
+    } catch (const TransportError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+class HttpsTest : public InteropTest {
+protected:
+    void TearDown() override {
+        RemoveTestCertificates(certificates_);
+        InteropTest::TearDown();
+    }
+
+    /// An HTTPS front with the certificates made for it; nginx unless told otherwise.
+    WebServerProcess& StartFront(const TestCertificates& certificates,
+                                 WebServerKind kind = WebServerKind::Nginx) {
+        certificates_ = certificates;
+        front_ = std::make_unique<WebServerProcess>(kind, WorldPort(), certificates.certFile,
+                                                    certificates.keyFile);
+        return *front_;
+    }
+
+    TestCertificates certificates_;
+    std::unique_ptr<WebServerProcess> front_;
+};
+
+class HttpsFrontTest : public HttpsTest, public ::testing::WithParamInterface<WebServerKind> {};
+
+TEST_P(HttpsFrontTest, FlowReadsWhatTheWorldServesDirectly) {
+    if (!Installed(GetParam())) GTEST_SKIP() << WebServerName(GetParam()) << " is not installed";
+    context_.server.address = {"127.0.0.1", WorldPort()};
+    const std::string direct = ReadThroughFlow(context_, kUserName, kPassword);
+
+    WebServerProcess& front = StartFront(MakeTestCertificates(), GetParam());
+    TrustedAuthority trust(certificates_.caFile);
+    // By name (checked against the name and sent as SNI) and by address.
+    for (const std::string host : {"localhost", "127.0.0.1"}) {
+        context_.server.address = {host, front.port(), true};
+        EXPECT_EQ(ReadThroughFlow(context_, kUserName, kPassword), direct)
+            << host << front.ErrorLog();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, HttpsFrontTest,
+                         ::testing::Values(WebServerKind::Apache, WebServerKind::Nginx,
+                                           WebServerKind::Lighttpd),
+                         KindName);
+
+struct FlawCase {
+    const char* name;
+    CertificateFlaw flaw;
+    const char* reason;
+};
+
+const FlawCase kFlaws[] = {
+    {"UntrustedAuthority", CertificateFlaw::UntrustedAuthority,
+     "unable to get local issuer certificate"},
+    {"OtherName", CertificateFlaw::OtherName, "hostname mismatch"},
+    {"Expired", CertificateFlaw::Expired, "certificate has expired"},
+};
+
+class UnverifiableServerTest : public HttpsTest, public ::testing::WithParamInterface<FlawCase> {};
+
+TEST_P(UnverifiableServerTest, GetsNeitherTheFormRequestNorThePassword) {
+    if (!Installed(WebServerKind::Nginx)) GTEST_SKIP() << "nginx is not installed";
+    WebServerProcess& front = StartFront(MakeFlawedTestCertificates(GetParam().flaw));
+    TrustedAuthority trust(certificates_.caFile);
+    context_.server.address = {"localhost", front.port(), true};
+
+    const std::string expected =
+        "The game server's identity could not be verified: " + std::string(GetParam().reason) +
+        " (localhost).";
+    EXPECT_EQ(TransportErrorText([this] { FetchLoginFormFields(context_); }), expected);
+    const std::vector<std::string> fields = {"a", "b", "name", "password", "e", "f"};
+    EXPECT_EQ(TransportErrorText([&] { PostLogin(context_, fields, kUserName, kPassword); }),
+              expected);
+    // Not a single request, let alone the login form, came through.
+    EXPECT_EQ(WorldRequestLog(WorldLog()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Flaws, UnverifiableServerTest, ::testing::ValuesIn(kFlaws),
+                         [](const ::testing::TestParamInfo<FlawCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(HttpsTest, ParallelReadsEachGetTheWholePage) {
+    if (!Installed(WebServerKind::Nginx)) GTEST_SKIP() << "nginx is not installed";
+    WebServerProcess& front = StartFront(MakeTestCertificates());
+    TrustedAuthority trust(certificates_.caFile);
+    context_.server.address = {"localhost", front.port(), true};
+    const std::string page = FetchResourcePage(context_, "");  // the login page: no session
+    ASSERT_NE(page.find("<input"), std::string::npos);
+
+    std::vector<std::string> answers(4 * 5);
+    std::vector<std::thread> readers;
+    for (size_t reader = 0; reader < 4; ++reader)
+        readers.emplace_back([this, &answers, reader] {
+            for (size_t i = 0; i < 5; ++i) {
+                try {
+                    answers[reader * 5 + i] = FetchResourcePage(context_, "");
+                } catch (const TransportError& error) {
+                    answers[reader * 5 + i] = error.what();
+                }
+            }
+        });
+    for (std::thread& reader : readers) reader.join();
+    // The page carries the server's time, so compare what does not change: its
+    // inputs and its end.
+    const std::string end = page.substr(page.rfind('\n', page.size() - 2));
+    for (const std::string& answer : answers) {
+        EXPECT_EQ(ScanInputNames(answer), ScanInputNames(page)) << answer.substr(0, 200);
+        EXPECT_EQ(answer.substr(answer.size() - std::min(answer.size(), end.size())), end);
+    }
+}
+
+TEST_F(HttpsTest, PlainHttpToTheTlsPortGetsNoLoginForm) {
+    if (!Installed(WebServerKind::Nginx)) GTEST_SKIP() << "nginx is not installed";
+    WebServerProcess& front = StartFront(MakeTestCertificates());
+    context_.server.address = {"127.0.0.1", front.port(), false};
+    EXPECT_TRUE(FetchLoginFormFields(context_).empty());
+    EXPECT_THROW(PostLogin(context_, {}, kUserName, kPassword), LoginPageError);
+    EXPECT_EQ(WorldRequestLog(WorldLog()), "");
+}
+
+TEST_F(HttpsTest, TlsToAPlainPortSaysTheServerAnswersInPlainHttp) {
+    context_.server.address = {"127.0.0.1", WorldPort(), true};
+    EXPECT_EQ(TransportErrorText([this] { FetchLoginFormFields(context_); }),
+              "Could not set up a secure connection to 127.0.0.1:" + std::to_string(WorldPort()) +
+                  ": the server answers in plain HTTP. Use http:// in the Server: entry of "
+                  "config.ini.");
+}
+
+TEST_F(HttpsTest, SilentServerEndsTheHandshakeWithinTheConnectLimit) {
+    ScriptedServer silent({ServerAction::StaySilent()});
+    context_.server.address = {"127.0.0.1", silent.Port(), true};
+    SetLimits(300, 5000);
+    EXPECT_THAT(TransportErrorText([this] { FetchResourcePage(context_, "c"); }),
+                HasSubstr("did not answer within 300 milliseconds."));
+}
+
+TEST_F(HttpsTest, ServerClosingDuringTheHandshakeIsAClearFailure) {
+    ScriptedServer closing({ServerAction::CloseAtOnce()});
+    context_.server.address = {"127.0.0.1", closing.Port(), true};
+    EXPECT_THAT(TransportErrorText([this] { FetchResourcePage(context_, "c"); }),
+                StartsWith("Could not set up a secure connection to 127.0.0.1:"));
+}
+}  // namespace

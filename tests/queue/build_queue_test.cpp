@@ -1,0 +1,148 @@
+// The build queue's rules without a display: rows, positions, the plan and the choices.
+#include "queue/build_queue.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using Texts = std::vector<std::string>;
+
+ResourceField Field(const std::string& type, const std::string& query, const std::string& level) {
+    ResourceField field;
+    field.type = type;
+    field.fieldQuery = query;
+    field.level = level;
+    return field;
+}
+
+/// Woodcutters at 3, 5, 5 and 7, a clay pit at 20 and an iron mine at 0.
+Village PlanningVillage() {
+    Village village;
+    village.fields = {Field("Woodcutter", "id=1", "3"), Field("Woodcutter", "id=2", "5"),
+                      Field("Woodcutter", "id=3", "5"), Field("Woodcutter", "id=4", "7"),
+                      Field("Clay Pit", "id=5", "20"),  Field("Iron Mine", "id=6", "0")};
+    return village;
+}
+
+Texts Levels(const BuildQueue& queue, const std::string& type) {
+    Texts levels;
+    for (const ResourceField& f : queue.Planned().fields)
+        if (f.type == type) levels.push_back(f.level);
+    return levels;
+}
+
+Texts Range(int first, int last) {
+    Texts texts;
+    for (int n = first; n <= last; ++n) texts.push_back(std::to_string(n));
+    return texts;
+}
+}  // namespace
+
+TEST(BuildQueue, StartsEmptyWithThePlanAsTheVillage) {
+    const BuildQueue queue(PlanningVillage());
+    EXPECT_TRUE(queue.Empty());
+    EXPECT_EQ(queue.RowCount(), 0);
+    EXPECT_EQ(queue.LeftOutFields(), 0);
+    EXPECT_EQ(Levels(queue, "Woodcutter"), (Texts{"3", "5", "5", "7"}));
+    EXPECT_EQ(queue.FileText(), "");
+}
+
+TEST(BuildQueue, AddAppendsNumberedRowsAndRaisesTheHighestFieldsBelowTheLevel) {
+    BuildQueue queue(PlanningVillage());
+    queue.Add("2", "6", "Woodcutter");
+    EXPECT_EQ(Levels(queue, "Woodcutter"), (Texts{"3", "6", "6", "7"}));
+    queue.Add("3", "4", "Woodcutter");  // only the 3 is below 4
+    EXPECT_EQ(Levels(queue, "Woodcutter"), (Texts{"4", "6", "6", "7"}));
+    queue.Add("x", "9", "Iron Mine");  // no number: a row that raises nothing
+    EXPECT_EQ(Levels(queue, "Iron Mine"), (Texts{"0"}));
+    ASSERT_EQ(queue.RowCount(), 3);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(queue.Items()[k].position, k + 1);
+    EXPECT_EQ(queue.Items()[0].fieldCount, 2);
+    EXPECT_EQ(queue.Items()[0].resourceType, "Woodcutter");
+    EXPECT_EQ(queue.Items()[0].targetLevel, "6");
+    EXPECT_EQ(queue.Items()[2].fieldCount, 0);
+}
+
+TEST(BuildQueue, RemoveRenumbersAndReplansFromTheRemainingRows) {
+    BuildQueue queue(PlanningVillage());
+    queue.Add("1", "4", "Woodcutter");  // 3 -> 4
+    queue.Add("1", "8", "Woodcutter");  // 7 -> 8
+    queue.Add("1", "2", "Iron Mine");
+    queue.Add("2", "6", "Woodcutter");  // both 5s -> 6
+    ASSERT_TRUE(queue.Remove(1));
+    ASSERT_EQ(queue.RowCount(), 3);
+    EXPECT_EQ(queue.Items()[1].resourceType, "Iron Mine");
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(queue.Items()[k].position, k + 1);
+    EXPECT_EQ(Levels(queue, "Woodcutter"), (Texts{"4", "6", "6", "7"}));
+
+    for (int bad : {-1, 3, 1000}) {
+        EXPECT_FALSE(queue.Remove(bad)) << bad;
+        EXPECT_EQ(queue.RowCount(), 3);
+    }
+}
+
+TEST(BuildQueue, RowsAreVisitedWithThePlanBeforeThem) {
+    BuildQueue queue(PlanningVillage());
+    queue.Add("1", "4", "Woodcutter");  // 3 -> 4
+    queue.Add("2", "6", "Woodcutter");  // both 5s -> 6
+    std::vector<int> positions;
+    std::vector<Texts> plans;
+    queue.VisitRows([&](const QueueItem& item, const Village& before) {
+        positions.push_back(item.position);
+        Texts levels;
+        for (const ResourceField& f : before.fields)
+            if (f.type == "Woodcutter") levels.push_back(f.level);
+        plans.push_back(levels);
+    });
+    EXPECT_EQ(positions, (std::vector<int>{1, 2}));
+    EXPECT_EQ(plans, (std::vector<Texts>{{"3", "5", "5", "7"}, {"4", "5", "5", "7"}}));
+}
+
+TEST(BuildQueue, SaveAndLoadGiveBackThePlan) {
+    BuildQueue queue(PlanningVillage());
+    queue.Add("2", "6", "Woodcutter");
+    queue.Add("1", "2", "Iron Mine");
+    const std::string file = queue.FileText();
+    EXPECT_EQ(file, "UPDATE:id=2;\nUPDATE:id=3;\nUPDATE:id=6;\nUPDATE:id=6;\n");
+
+    BuildQueue loaded(PlanningVillage());
+    loaded.Add("1", "20", "Woodcutter");  // replaced by the load
+    EXPECT_EQ(loaded.Load(file + "UPDATE:id=99;\n"), 1);
+    ASSERT_EQ(loaded.RowCount(), 4);
+    EXPECT_EQ(loaded.Planned().fields[0].level, "3");
+    EXPECT_EQ(Levels(loaded, "Woodcutter"), Levels(queue, "Woodcutter"));
+    EXPECT_EQ(Levels(loaded, "Iron Mine"), (Texts{"2"}));
+    EXPECT_EQ(loaded.FileText(), file);
+}
+
+TEST(BuildQueue, ChoicesFollowThePlannedLevels) {
+    BuildQueue queue(PlanningVillage());
+    const struct {
+        std::string type;
+        std::string level;
+        Texts levels;
+        Texts numbers;
+    } cases[] = {
+        {"Woodcutter", "", Range(4, 20), Range(1, 4)},
+        {"Woodcutter", "6", Range(4, 20), Range(1, 3)},  // levels 3, 5 and 5 are below 6
+        {"Woodcutter", "3", Range(4, 20), {}},
+        {"Clay Pit", "", {}, Range(1, 1)},  // its only field is at 20
+        {"Wheat Field", "", {}, {}},        // the village has none
+        {"", "6", {}, {}},                  // no type: no level and no number
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type + "/" + c.level);
+        EXPECT_EQ(queue.LevelsFor(c.type), c.levels);
+        EXPECT_EQ(queue.NumbersFor(c.type, c.level), c.numbers);
+    }
+    queue.Add("2", "6", "Woodcutter");
+    EXPECT_EQ(queue.LevelsFor("Woodcutter"), Range(4, 20));
+    EXPECT_EQ(queue.NumbersFor("Woodcutter", "6"), Range(1, 1));
+}
+
+TEST(BuildQueue, NumbersNeverExceedTheOfferedChoices) {
+    Village village;
+    for (int i = 1; i <= 30; ++i)
+        village.fields.push_back(Field("Woodcutter", "id=" + std::to_string(i), "0"));
+    const BuildQueue queue(village);
+    EXPECT_EQ(queue.NumbersFor("Woodcutter", ""), Range(1, 18));
+}

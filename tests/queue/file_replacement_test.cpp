@@ -1,0 +1,117 @@
+// Replacing a queue file keeps what the user set on it and never leaves debris.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "queue/file_io.h"
+
+namespace {
+/// A fresh folder under /tmp, removed afterwards.
+class Folder {
+public:
+    Folder() {
+        char pattern[] = "/tmp/quorvel-replace-XXXXXX";
+        path_ = ::mkdtemp(pattern) ? pattern : "";
+    }
+    ~Folder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+    std::set<std::string> Entries() const {
+        std::set<std::string> names;
+        if (DIR* dir = ::opendir(path_.c_str())) {
+            while (dirent* e = ::readdir(dir))
+                if (e->d_name[0] != '.') names.insert(e->d_name);
+            ::closedir(dir);
+        }
+        return names;
+    }
+
+private:
+    std::string path_;
+};
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
+/// Makes every write past `bytes` fail with EFBIG while alive, for this process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        ::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+std::string Read(const std::string& path) {
+    std::string content;
+    std::string error;
+    ReadWholeFile(path, content, error);
+    return content;
+}
+}  // namespace
+
+TEST(FileReplacement, ReplacedFilesKeepTheirPermissionBits) {
+    Folder folder;
+    std::string error;
+    for (mode_t mode : {0600, 0640, 0644, 0664}) {
+        SCOPED_TRACE(mode);
+        const std::string path = folder.File("plan.queue");
+        ASSERT_TRUE(WriteFileAtomically(path, "UPDATE:id=1;\n", error)) << error;
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        ASSERT_TRUE(WriteFileAtomically(path, "UPDATE:id=2;\n", error)) << error;
+        EXPECT_EQ(ModeOf(path), mode);
+        EXPECT_EQ(Read(path), "UPDATE:id=2;\n");
+    }
+    EXPECT_EQ(folder.Entries(), std::set<std::string>{"plan.queue"});
+}
+
+TEST(FileReplacement, NewFilesGetTheUsualModeUnderTheUmask) {
+    Folder folder;
+    std::string error;
+    for (mode_t mask : {022, 077, 002}) {
+        SCOPED_TRACE(mask);
+        const mode_t previous = ::umask(mask);
+        const std::string path = folder.File("new-" + std::to_string(mask) + ".queue");
+        const bool written = WriteFileAtomically(path, "UPDATE:id=1;\n", error);
+        ::umask(previous);
+        ASSERT_TRUE(written) << error;
+        EXPECT_EQ(ModeOf(path), 0666 & ~mask);
+    }
+}
+
+TEST(FileReplacement, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
+    Folder folder;
+    const std::string path = folder.File("kept.queue");
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(path, "UPDATE:id=1;\n", error)) << error;
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    bool written = true;
+    {
+        FileSizeLimit limit(8);  // the new content is longer than this
+        written = WriteFileAtomically(path, "UPDATE:id=2;\nUPDATE:id=3;\n", error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_NE(error.find("Cannot write"), std::string::npos) << error;
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_EQ(Read(path), "UPDATE:id=1;\n");
+    EXPECT_EQ(ModeOf(path), 0600u);
+    EXPECT_EQ(folder.Entries(), std::set<std::string>{"kept.queue"});
+}

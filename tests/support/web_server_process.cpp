@@ -1,0 +1,253 @@
+#include "support/web_server_process.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace {
+const int kStartLimitMs = 10000;
+
+/// A loopback port that nothing listens on right now.
+uint16_t FreePort() {
+    int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(probe, reinterpret_cast<sockaddr*>(&address), length);
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    close(probe);
+    return ntohs(address.sin_port);
+}
+
+bool Accepts(uint16_t port) {
+    int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    bool ok = connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(probe);
+    return ok;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::string FirstExisting(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths)
+        if (access(path.c_str(), X_OK) == 0) return path;
+    return "";
+}
+
+std::string ApacheConfig(const std::string& dir, uint16_t port, uint16_t backend,
+                         const std::string& cert, const std::string& key) {
+    const std::string modules = "/usr/lib/apache2/modules/";
+    std::string config = "ServerRoot \"" + dir + "\"\nServerName localhost\n";
+    for (const char* module : {"mpm_event", "authz_core", "proxy", "proxy_http"})
+        config +=
+            std::string("LoadModule ") + module + "_module " + modules + "mod_" + module + ".so\n";
+    if (!cert.empty()) config += "LoadModule ssl_module " + modules + "mod_ssl.so\n";
+    // As root the children would switch to this user; as anybody else it is ignored.
+    config += "User nobody\nGroup nogroup\n";
+    config += "PidFile \"" + dir + "/apache.pid\"\nErrorLog \"" + dir + "/error.log\"\n";
+    config += "Mutex file:" + dir + " default\nDefaultRuntimeDir \"" + dir + "\"\n";
+    config += "Listen 127.0.0.1:" + std::to_string(port) + "\n";
+    config += "StartServers 1\nServerLimit 1\nThreadsPerChild 8\nMaxRequestWorkers 8\n";
+    if (!cert.empty())
+        config += "SSLEngine on\nSSLCertificateFile \"" + cert + "\"\nSSLCertificateKeyFile \"" +
+                  key + "\"\n";
+    config += "ProxyPass / http://127.0.0.1:" + std::to_string(backend) + "/\n";
+    config += "ProxyPassReverse / http://127.0.0.1:" + std::to_string(backend) + "/\n";
+    config += "ProxyPreserveHost On\n";
+    return config;
+}
+
+std::string NginxConfig(const std::string& dir, uint16_t port, uint16_t backend,
+                        const std::string& cert, const std::string& key) {
+    // One process in the foreground: nothing switches user, SIGTERM ends it.
+    std::string config = "daemon off;\nmaster_process off;\nworker_processes 1;\n";
+    config += "pid " + dir + "/nginx.pid;\nerror_log " + dir + "/error.log;\n";
+    config += "events { worker_connections 64; }\nhttp {\n  access_log off;\n";
+    for (const char* temp : {"client_body", "proxy", "fastcgi", "uwsgi", "scgi"})
+        config += std::string("  ") + temp + "_temp_path " + dir + "/" + temp + ";\n";
+    config += "  server {\n    listen 127.0.0.1:" + std::to_string(port) +
+              (cert.empty() ? "" : " ssl") + ";\n";
+    if (!cert.empty())
+        config += "    ssl_certificate " + cert + ";\n    ssl_certificate_key " + key + ";\n";
+    config += "    location / {\n      proxy_pass http://127.0.0.1:" + std::to_string(backend) +
+              ";\n      proxy_set_header Host $http_host;\n    }\n  }\n}\n";
+    return config;
+}
+
+std::string LighttpdConfig(const std::string& dir, uint16_t port, uint16_t backend,
+                           const std::string& cert, const std::string& key) {
+    std::string config = "server.document-root = \"" + dir + "\"\n";
+    config += "server.bind = \"127.0.0.1\"\nserver.port = " + std::to_string(port) + "\n";
+    config += "server.errorlog = \"" + dir + "/error.log\"\n";
+    config += "server.modules = (\"mod_proxy\"" +
+              std::string(cert.empty() ? "" : ", \"mod_openssl\"") + ")\n";
+    if (!cert.empty())
+        config += "ssl.engine = \"enable\"\nssl.pemfile = \"" + cert + "\"\nssl.privkey = \"" +
+                  key + "\"\n";
+    config += "proxy.server = ( \"\" => ( ( \"host\" => \"127.0.0.1\", \"port\" => " +
+              std::to_string(backend) + " ) ) )\n";
+    return config;
+}
+}  // namespace
+
+std::string WebServerName(WebServerKind kind) {
+    switch (kind) {
+        case WebServerKind::Apache:
+            return "Apache";
+        case WebServerKind::Nginx:
+            return "nginx";
+        case WebServerKind::Lighttpd:
+            return "lighttpd";
+    }
+    return "";
+}
+
+std::string WebServerBinary(WebServerKind kind) {
+    switch (kind) {
+        case WebServerKind::Apache:
+            return FirstExisting({"/usr/sbin/apache2"});
+        case WebServerKind::Nginx:
+            return FirstExisting({"/usr/sbin/nginx"});
+        case WebServerKind::Lighttpd:
+            return FirstExisting({"/usr/sbin/lighttpd"});
+    }
+    return "";
+}
+
+WebServerProcess::WebServerProcess(WebServerKind kind, uint16_t backendPort,
+                                   const std::string& certFile, const std::string& keyFile)
+    : kind_(kind) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "quorvel-webserver-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no folder for the server");
+    dir_ = pattern;
+    // Apache's children may run as nobody: they must be able to enter the folder.
+    std::filesystem::permissions(dir_, std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    try {
+        port_ = FreePort();
+        Start(WriteConfig(backendPort, certFile, keyFile));
+        WaitUntilListening();
+    } catch (...) {
+        Stop();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+        throw;
+    }
+}
+
+WebServerProcess::~WebServerProcess() {
+    Stop();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+}
+
+std::string WebServerProcess::ErrorLog() const { return ReadFile(dir_ + "/error.log"); }
+
+std::string WebServerProcess::WriteConfig(uint16_t backendPort, const std::string& certFile,
+                                          const std::string& keyFile) {
+    const std::string path = dir_ + "/server.conf";
+    std::string config;
+    switch (kind_) {
+        case WebServerKind::Apache:
+            config = ApacheConfig(dir_, port_, backendPort, certFile, keyFile);
+            break;
+        case WebServerKind::Nginx:
+            config = NginxConfig(dir_, port_, backendPort, certFile, keyFile);
+            break;
+        case WebServerKind::Lighttpd:
+            config = LighttpdConfig(dir_, port_, backendPort, certFile, keyFile);
+            break;
+    }
+    std::ofstream(path) << config;
+    return path;
+}
+
+void WebServerProcess::Start(const std::string& configFile) {
+    const std::string binary = WebServerBinary(kind_);
+    if (binary.empty()) throw std::runtime_error(WebServerName(kind_) + " is not installed");
+    std::vector<std::string> arguments = {binary};
+    switch (kind_) {
+        case WebServerKind::Apache:
+            arguments.insert(arguments.end(), {"-d", dir_, "-f", configFile, "-DFOREGROUND"});
+            break;
+        case WebServerKind::Nginx:
+            arguments.insert(arguments.end(),
+                             {"-p", dir_, "-e", dir_ + "/error.log", "-c", configFile});
+            break;
+        case WebServerKind::Lighttpd:
+            arguments.insert(arguments.end(), {"-D", "-f", configFile});
+            break;
+    }
+    const std::string output = dir_ + "/output.log";
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("cannot fork");
+    if (pid_ == 0) {
+        // Its own process group, so that stopping it reaches its children too.
+        setpgid(0, 0);
+        FILE* out = std::freopen(output.c_str(), "w", stdout);
+        if (out) dup2(fileno(stdout), STDERR_FILENO);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+}
+
+void WebServerProcess::WaitUntilListening() {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartLimitMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            throw std::runtime_error(WebServerName(kind_) + " exited at start: " +
+                                     ReadFile(dir_ + "/output.log") + ErrorLog());
+        }
+        if (Accepts(port_)) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    throw std::runtime_error(WebServerName(kind_) + " did not listen in time: " + ErrorLog());
+}
+
+void WebServerProcess::Stop() {
+    if (pid_ <= 0) return;
+    kill(-pid_, SIGTERM);
+    kill(pid_, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(-pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // Apache's children end shortly after their parent; the group is gone then.
+    kill(-pid_, SIGKILL);
+    pid_ = -1;
+}

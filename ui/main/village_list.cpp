@@ -1,0 +1,89 @@
+#include "ui/main/village_list.h"
+
+#include <algorithm>
+
+#include <gtk/gtk.h>
+#include <wx/settings.h>
+#include <wx/vector.h>
+
+#include "game/records.h"
+#include "ui/display_text.h"
+
+namespace {
+/// Rows the list shows without scrolling before the window is enlarged.
+const int kRowsShown = 4;
+/// Widest the list asks to be; wider rows scroll sideways instead of
+/// pushing the window off the screen.
+const int kWidestList = 640;
+
+int PreferredWidth(GtkWidget* widget) {
+    int minimum = 0;
+    int natural = 0;
+    gtk_widget_get_preferred_width(widget, &minimum, &natural);
+    return natural;
+}
+
+int PreferredHeight(GtkWidget* widget) {
+    int minimum = 0;
+    int natural = 0;
+    gtk_widget_get_preferred_height(widget, &minimum, &natural);
+    return natural;
+}
+}  // namespace
+
+VillageList::VillageList(wxWindow* parent, wxWindowID id)
+    : wxDataViewListCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
+                         wxDV_SINGLE | wxDV_HORIZ_RULES | wxDV_VERT_RULES) {
+    const wxString headings[] = {wxEmptyString, "Village Name", "Population", "Coordinates"};
+    for (const wxString& heading : headings)
+        AppendTextColumn(heading, wxDATAVIEW_CELL_INERT, wxCOL_WIDTH_AUTOSIZE, wxALIGN_LEFT);
+}
+
+void VillageList::Fill(const Account& account) {
+    DeleteAllItems();
+    const std::vector<Village>& villages = account.villages;
+    for (size_t i = 0; i < villages.size(); ++i) {
+        const Village& village = villages[i];
+        wxString name = ToDisplay(village.name);
+        if (village.isCapital) name += "*";
+        wxVector<wxVariant> row;
+        row.push_back(wxString::Format("%zu", i + 1));
+        row.push_back(name);
+        row.push_back(ToDisplay(village.population));
+        row.push_back(ToDisplay(village.coordinates));
+        AppendItem(row, static_cast<wxUIntPtr>(i));
+    }
+    FitToRows();
+}
+
+void VillageList::FitToRows() {
+    GtkWidget* tree = GtkGetTreeView();
+    gtk_tree_view_columns_autosize(GTK_TREE_VIEW(tree));
+    int header = 0;
+    if (GtkTreeViewColumn* first = gtk_tree_view_get_column(GTK_TREE_VIEW(tree), 0))
+        header = PreferredHeight(gtk_tree_view_column_get_button(first));
+    const int rows = GetItemCount();
+    int width = PreferredWidth(tree);  // measures the rows, so it comes first
+    const int allRows = PreferredHeight(tree);
+    const int rowHeight = rows > 0 ? (allRows - header) / rows : allRows - header;
+    const wxSize border = GetWindowBorderSize();
+    int height = header + rowHeight * std::max(1, std::min(rows, kRowsShown));
+    if (rows > kRowsShown) width += wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+    width = std::min(width, kWidestList);
+    SetMinSize(wxSize(width + border.x, height + border.y));
+}
+
+void VillageList::FocusWithoutSelecting() {
+    GtkTreeView* tree = GTK_TREE_VIEW(GtkGetTreeView());
+    GtkTreeSelection* selection = gtk_tree_view_get_selection(tree);
+    if (gtk_tree_selection_count_selected_rows(selection) > 0) {
+        gtk_widget_grab_focus(GTK_WIDGET(tree));
+        return;
+    }
+    // A single-selection tree view selects its first row when it takes the
+    // focus; in multiple mode it only puts the cursor there.
+    const GtkSelectionMode mode = gtk_tree_selection_get_mode(selection);
+    gtk_tree_selection_set_mode(selection, GTK_SELECTION_MULTIPLE);
+    gtk_widget_grab_focus(GTK_WIDGET(tree));
+    gtk_tree_selection_set_mode(selection, mode);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <wx/dataview.h>
+
+class Account;
+
+/// The village selection page's list: one row per village with its number,
+/// name (the capital starred), population and coordinates; one row at a time
+/// can be selected, and a double click or Enter activates it.
+class VillageList : public wxDataViewListCtrl {
+public:
+    VillageList(wxWindow* parent, wxWindowID id);
+
+    /// Replaces the rows with the account's villages and sizes the list to them.
+    void Fill(const Account& account);
+    /// Takes the keyboard focus without selecting a row the user did not choose.
+    void FocusWithoutSelecting();
+
+private:
+    /// Wide enough for every column's heading and cells, high enough for a few rows.
+    void FitToRows();
+};

@@ -1,0 +1,60 @@
+#include "ui/section/queue_file_prompts.h"
+
+#include <sys/stat.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+
+#include "game/constants.h"
+#include "ui/display_text.h"
+#include "ui/prompts.h"
+
+const char* const QueueFileWildcard = "Queue files (*.queue)|*.queue|All files (*)|*";
+
+namespace {
+const std::string QueueExtension = ".queue";
+
+/// Asks for a file in the queue folder; empty when the user cancels.
+std::string AskQueueFile(const wxString& message, int flags) {
+    const wxString answer =
+        GetPrompts().SelectFile(message, ToDisplay(QueueDirectoryName), wxEmptyString,
+                                ToDisplay(QueueExtension), QueueFileWildcard, flags);
+    return answer.empty() ? std::string() : std::string(answer.fn_str());
+}
+
+/// The name after the last '/'.
+std::string BaseName(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+/// path with ".queue" added when its file name has no extension.
+std::string WithQueueExtension(const std::string& path) {
+    const std::string name = BaseName(path);
+    const size_t dot = name.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && dot > 0 && dot + 1 < name.size();
+    return hasExtension ? path : path + QueueExtension;
+}
+
+/// True when the user agrees to replace the existing file.
+bool AgreesToReplace(const std::string& path) {
+    const wxString question = "A file named \"" + ToDisplay(BaseName(path)) +
+                              "\" already exists. Do you want to replace it?";
+    return GetPrompts().ShowMessage(question, "Message",
+                                    wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxYES;
+}
+}  // namespace
+
+bool IsExistingFile(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+std::string AskQueueFileToOpen() { return AskQueueFile("Open Queue", wxFD_OPEN); }
+
+std::string AskQueueFileToSave() {
+    const std::string answer = AskQueueFile("Save Queue", wxFD_SAVE);
+    if (answer.empty()) return answer;
+    const std::string path = WithQueueExtension(answer);
+    if (IsExistingFile(path) && !AgreesToReplace(path)) return std::string();
+    return path;
+}

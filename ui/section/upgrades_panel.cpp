@@ -1,0 +1,55 @@
+#include "ui/section/upgrades_panel.h"
+
+#include <wx/dataview.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "game/upgrade_rows.h"
+#include "ui/display_text.h"
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(UpgradesPanel, wxPanel)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+namespace {
+/// Column widths in the order of the headings: the field and the answer need room.
+constexpr int ColumnWidths[] = {130, 70, 60, 60, 60, 60, 70, 230};
+}  // namespace
+
+UpgradesPanel::UpgradesPanel(wxWindow* parent)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
+              "panel") {
+    CreateControls();
+}
+
+void UpgradesPanel::CreateControls() {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* label = new wxStaticText(this, wxID_ANY, "Next upgrade of every field:");
+    upgradeList_ = new wxDataViewListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                          wxDV_SINGLE | wxDV_ROW_LINES);
+    upgradeList_->SetName("Next upgrades");
+    for (size_t c = 0; c < UpgradeColumnHeadings.size(); ++c)
+        upgradeList_->AppendTextColumn(UpgradeColumnHeadings[c], wxDATAVIEW_CELL_INERT,
+                                       ColumnWidths[c]);
+    column->Add(label, 0, wxLEFT | wxRIGHT | wxTOP, 12);
+    column->Add(upgradeList_, 1, wxEXPAND | wxALL, 12);
+    SetSizer(column);
+}
+
+void UpgradesPanel::ShowUpgrades(const Village& village, int minuteOfDay) {
+    const std::vector<UpgradeRow> rows = UpgradeRows(village, minuteOfDay);
+    // Rows are rewritten in place on every tick, so selection and scrolling stay.
+    if (upgradeList_->GetItemCount() != static_cast<int>(rows.size())) {
+        upgradeList_->DeleteAllItems();
+        wxVector<wxVariant> empty(UpgradeColumnHeadings.size(), wxVariant(wxString()));
+        for (size_t r = 0; r < rows.size(); ++r) upgradeList_->AppendItem(empty);
+    }
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const auto cells = RowCells(rows[r]);
+        for (size_t c = 0; c < cells.size(); ++c) {
+            const wxString text = ToDisplay(cells[c]);
+            if (upgradeList_->GetTextValue(r, c) != text) upgradeList_->SetTextValue(text, r, c);
+        }
+    }
+}

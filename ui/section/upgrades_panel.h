@@ -1,0 +1,26 @@
+#pragma once
+
+#include <wx/panel.h>
+
+#include "game/records.h"
+
+class wxDataViewListCtrl;
+
+/// The next-upgrades page: for every field of the village its next level, what
+/// that costs and takes, and when the stores can pay for it.
+class UpgradesPanel : public wxPanel {
+public:
+    explicit UpgradesPanel(wxWindow* parent);
+
+    /// Fills the list from the village's fields and stocks as they are now.
+    void ShowUpgrades(const Village& village, int minuteOfDay);
+
+    wxDataViewListCtrl* UpgradeList() const { return upgradeList_; }
+
+private:
+    void CreateControls();
+
+    wxDataViewListCtrl* upgradeList_ = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};
