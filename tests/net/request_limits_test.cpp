@@ -67,20 +67,25 @@ TEST_F(RequestLimitsTest, AnswerOfExactlyTheCapIsRead) {
 }
 
 TEST_F(RequestLimitsTest, CancelEndsAWaitAtOnceAndClosesTheConnection) {
-    ScriptedServer server({ServerAction::StaySilent()});
-    context_.server.address = server.Address();
-    SetLimits(10000, 10000);
-    std::thread canceller([&] {
-        while (server.ConnectionCount() == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        context_.cancel.Cancel();
-    });
-    const Clock::time_point start = Clock::now();
-    EXPECT_THROW(FetchResourcePage(context_, "c"), OperationCancelled);
-    canceller.join();
-    EXPECT_LT(SecondsSince(start), 1.0);
-    EXPECT_TRUE(server.AllConnectionsEnd(2000));
+    // Over TLS the wait is the handshake's: the silent server never answers the hello.
+    for (const bool tls : {false, true}) {
+        SCOPED_TRACE(tls ? "https" : "http");
+        ScriptedServer server({ServerAction::StaySilent()});
+        context_ = RequestContext();
+        context_.server.address = {"127.0.0.1", server.Port(), tls};
+        SetLimits(10000, 10000);
+        std::thread canceller([&] {
+            while (server.ConnectionCount() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            context_.cancel.Cancel();
+        });
+        const Clock::time_point start = Clock::now();
+        EXPECT_THROW(FetchResourcePage(context_, "c"), OperationCancelled);
+        canceller.join();
+        EXPECT_LT(SecondsSince(start), 1.0);
+        EXPECT_TRUE(server.AllConnectionsEnd(2000));
+    }
 }
 
 TEST_F(RequestLimitsTest, CancelledContextConnectsNowhere) {

@@ -12,7 +12,7 @@
 //     ScriptedServer server({ServerAction::AnswerAndClose("HTTP/1.1 200 OK\r\n\r\nhi\n")});
 //     context.server.address = server.Address();
 //     ... make the request ...
-//     EXPECT_EQ(server.Received(0), "GET / HTTP/1.1\n...");
+//     EXPECT_EQ(server.Received(0), "GET / HTTP/1.1\r\n...");
 
 #include <condition_variable>
 #include <cstdint>
