@@ -102,7 +102,9 @@ protected:
         EXPECT_TRUE(frame_->IsShown());
         EXPECT_TRUE(frame_->IsEnabled());
         EXPECT_FALSE(SectionWindowOpen());
-        if (!progress_.opened.empty()) EXPECT_TRUE(progress_.opened.back().closed);
+        if (!progress_.opened.empty()) {
+            EXPECT_TRUE(progress_.opened.back().closed);
+        }
     }
 
     void ExpectOneBoxSaying(const wxString& text) {

@@ -78,8 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {ServerAction::AnswerAndClose(LoginPage(5))},
                     FailureKind::LoginPageUnreadable,
                     {10}},
-        FailedLogin{
-            "ServerClosesAtOnce", {ServerAction::CloseAtOnce()}, FailureKind::Connection, {}},
+        // A reset, not a quiet close: the whole request goes out in one send, so a
+        // quiet close may reach the client as an empty answer or as a reset.
+        FailedLogin{"ServerResetsTheConnection",
+                    {ServerAction::AnswerAndReset("")},
+                    FailureKind::Connection,
+                    {}},
         FailedLogin{
             "ProfileCutShort",
             {ServerAction::AnswerAndClose(LoginPage(6)), ServerAction::AnswerAndClose(kWelcome),

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <ostream>
 #include <regex>
+#include <thread>
 
 #include "game/fixture_pages.h"
 #include "session/flows.h"
@@ -129,8 +131,13 @@ TEST_F(VillageFlowTest, FailureInTheMiddleStopsTheRestAndGivesOneError) {
     std::atomic<int> served{0};
     ScriptedServer server({ResourcesServer([&](const std::string& request) {
         ++served;
-        if (FieldNumber(request) == "9")
+        const std::string field = FieldNumber(request);
+        if (field == "9")
             return std::string("HTTP/1.1 200 OK\r\nContent-Length: 900\r\n\r\nshort\n");
+        // Later pages come slowly, so that the failure is seen before the readers
+        // could have asked for every page.
+        if (!field.empty() && std::stoi(field) > 9)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return BuildPageFor(request);
     })});
     context_.server.address = server.Address();
