@@ -49,19 +49,36 @@ ConfigValues ParseConfigText(std::string_view text) {
         } else if (KeyAt(text, p, "Server:")) {
             p += 7;
             values.server = TakeValue(text, p);
+        } else if (KeyAt(text, p, "Connections:")) {
+            p += 12;
+            values.connections = TakeValue(text, p);
         }
     }
     return values;
 }
 
-bool ReadConfig(std::string& userName, std::string& password) {
+int ParseConnectionCount(const std::string& text) {
+    if (text.size() == 1 && text[0] >= '1' && text[0] <= '0' + MaxConnectionCount)
+        return text[0] - '0';
+    return DefaultConnectionCount;
+}
+
+ServerSettings ServerSettingsFrom(const ConfigValues& values) {
+    ServerSettings server;
+    ServerAddress address = DefaultServerAddress();
+    if (values.server && ParseServerAddress(*values.server, address)) server.address = address;
+    if (values.connections) server.connections = ParseConnectionCount(*values.connections);
+    return server;
+}
+
+bool ReadConfig(std::string& userName, std::string& password, ServerSettings& server) {
     std::optional<std::string> text = ReadConfigFile();
+    server = ServerSettings();
     if (!text) return false;
     ConfigValues values = ParseConfigText(*text);
     if (values.userName) userName = *values.userName;
     if (values.password) password = *values.password;
-    ServerAddress address = DefaultServerAddress();
-    if (values.server && ParseServerAddress(*values.server, address)) SetGameServerAddress(address);
+    server = ServerSettingsFrom(values);
     return values.autoLogin;
 }
 

@@ -1,26 +1,35 @@
 #pragma once
-// config.ini: user name, password, auto-login switch and game server address.
+// config.ini: user name, password, auto-login switch, game server address and
+// the number of connections the Resources read may use at once.
 
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "net/server_settings.h"
 
 /// The values config.ini sets; a key that does not occur stays unset.
 struct ConfigValues {
     std::optional<std::string> userName;
     std::optional<std::string> password;
     std::optional<std::string> server;
+    std::optional<std::string> connections;
     bool autoLogin = false;
 };
 
 /// Only this much of config.ini is read; the rest is ignored.
 constexpr size_t MaxConfigBytes = 64 * 1024;
 
-/// Scans the text for "Username:", "Password:", "Autologin:" and "Server:".
+/// Scans the text for "Username:", "Password:", "Autologin:", "Server:" and "Connections:".
 ConfigValues ParseConfigText(std::string_view text);
+/// "1" to "8"; anything else gives the default of six.
+int ParseConnectionCount(const std::string& text);
+/// The server settings the values give: the build's default address unless
+/// "Server:" names a usable one, the default limits, the connection count.
+ServerSettings ServerSettingsFrom(const ConfigValues& values);
 /// What is wrong with the Server: entry of config.ini, as a message for the
 /// user; "" when the entry is good, missing, or there is no config.ini.
 std::string ServerEntryProblem();
 /// Reads config.ini from the working directory. Sets the outputs whose keys
-/// occur and the game server address; returns the auto-login switch.
-bool ReadConfig(std::string& userName, std::string& password);
+/// occur and the server settings; returns the auto-login switch.
+bool ReadConfig(std::string& userName, std::string& password, ServerSettings& server);

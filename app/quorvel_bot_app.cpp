@@ -4,6 +4,7 @@
 #include "app/main_frame.h"
 #include "app/working_directory.h"
 #include "ui/display_text.h"
+#include "ui/operation_runner.h"
 #include "ui/prompts.h"
 
 bool QuorvelBotApp::OnInit() {
@@ -20,4 +21,16 @@ bool QuorvelBotApp::OnInit() {
     frame_->Show();
     SetTopWindow(frame_);
     return true;
+}
+
+bool QuorvelBotApp::OnExceptionInMainLoop() {
+    ShowUnexpectedError(wxString::FromUTF8(CurrentExceptionText()));
+    return true;
+}
+
+void QuorvelBotApp::OnUnhandledException() {
+    GetPrompts().ShowMessage(
+        "Quorvel Bot has to close: " + wxString::FromUTF8(CurrentExceptionText()) +
+            "\n\nYour queue files are kept as they were last saved.",
+        "Quorvel Bot - Error", wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
 }

@@ -8,6 +8,10 @@ class MainFrame;
 class QuorvelBotApp : public wxApp {
 public:
     bool OnInit() override;
+    /// An exception that left an event handler: a box, then the program goes on.
+    bool OnExceptionInMainLoop() override;
+    /// An exception that nothing caught: a box before the program ends.
+    void OnUnhandledException() override;
 
 private:
     MainFrame* frame_ = nullptr;  // owned by the toolkit

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "net/game_client.h"
+#include "net/request_context.h"
 #include "net/server_address.h"
 
 namespace {
@@ -143,10 +144,10 @@ double TimeCurl(uint16_t port, const std::string& caFile, int count) {
 }
 
 /// Seconds per request of `Requests` fetches with the program's client; 0 on a wrong answer.
-double TimeClient(const std::string& expected) {
+double TimeClient(const RequestContext& context, const std::string& expected) {
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < Requests; ++i)
-        if (FetchResourcePage("sid=1") != expected) return 0;
+        if (FetchResourcePage(context, "sid=1") != expected) return 0;
     return SecondsSince(start) / Requests;
 }
 
@@ -167,14 +168,15 @@ int main() {
     int status = 0;
     {
         TlsPageServer server(Page(), dir);
-        SetGameServerAddress({"localhost", server.Port(), true});
+        RequestContext context;
+        context.server.address = {"localhost", server.Port(), true};
         const bool haveCurl = TimeCurl(server.Port(), caFile, 5) >= 0;  // also warms up
-        for (int i = 0; i < 5; ++i) FetchResourcePage("sid=1");
+        for (int i = 0; i < 5; ++i) FetchResourcePage(context, "sid=1");
 
         // Rounds alternate between the two clients so that both meet the same machine load.
         std::vector<double> ours, curl;
         for (int round = 0; round < Rounds && status == 0; ++round) {
-            ours.push_back(TimeClient(server.Answer()));
+            ours.push_back(TimeClient(context, server.Answer()));
             if (ours.back() == 0) {
                 std::fprintf(stderr, "bench_https: an answer differs from the page sent\n");
                 status = 1;

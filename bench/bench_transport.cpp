@@ -115,10 +115,10 @@ double TimeCurl(uint16_t port, int count) {
     return SecondsSince(start);
 }
 /// Seconds per request of `Requests` fetches with the program's client; 0 on a wrong answer.
-double TimeClient(const std::string& expected) {
+double TimeClient(const RequestContext& context, const std::string& expected) {
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < Requests; ++i)
-        if (FetchResourcePage("sid=1") != expected) return 0;
+        if (FetchResourcePage(context, "sid=1") != expected) return 0;
     return SecondsSince(start) / Requests;
 }
 
@@ -130,15 +130,16 @@ double Median(std::vector<double> values) {
 
 int main() {
     PageServer server(Page());
-    SetGameServerAddress({"127.0.0.1", server.Port()});
+    RequestContext context;
+    context.server.address = {"127.0.0.1", server.Port()};
     const bool haveCurl = TimeCurl(server.Port(), 5) >= 0;  // also warms up
-    for (int i = 0; i < 5; ++i) FetchResourcePage("sid=1");
+    for (int i = 0; i < 5; ++i) FetchResourcePage(context, "sid=1");
 
     // Rounds alternate between the two clients so that both meet the same machine load.
     std::vector<double> ours, curl;
     const uint64_t callsBefore = ReceiveCallCount();
     for (int round = 0; round < Rounds; ++round) {
-        ours.push_back(TimeClient(server.Answer()));
+        ours.push_back(TimeClient(context, server.Answer()));
         if (ours.back() == 0) {
             std::fprintf(stderr, "bench_transport: an answer differs from the page sent\n");
             return 1;

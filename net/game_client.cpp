@@ -12,28 +12,33 @@ std::string CookieLine(const std::string& sessionCookie) {
 }
 
 /// GET of one game page with the session cookie.
-std::string FetchPage(const std::string& path, const std::string& sessionCookie) {
-    return ExchangeRequest({RequestLine("GET", path), HostLine(), CookieLine(sessionCookie)});
+std::string FetchPage(const RequestContext& context, const std::string& path,
+                      const std::string& sessionCookie) {
+    return ExchangeRequest(context, {RequestLine("GET", path), HostLine(context.server.address),
+                                     CookieLine(sessionCookie)});
 }
 }  // namespace
 
-std::string FetchVillageOverview(const std::string& sessionCookie) {
-    return FetchPage("/dorf3.php", sessionCookie);
+std::string FetchVillageOverview(const RequestContext& context, const std::string& sessionCookie) {
+    return FetchPage(context, "/dorf3.php", sessionCookie);
 }
 
-std::string FetchPlayerProfile(const std::string& sessionCookie, const Account& account) {
-    return FetchPage("/spieler.php?uid=" + account.playerId, sessionCookie);
+std::string FetchPlayerProfile(const RequestContext& context, const std::string& sessionCookie,
+                               const Account& account) {
+    return FetchPage(context, "/spieler.php?uid=" + account.playerId, sessionCookie);
 }
 
-std::string FetchBuildPage(const std::string& sessionCookie, const std::string& fieldQuery) {
-    return FetchPage("/build.php?" + fieldQuery, sessionCookie);
+std::string FetchBuildPage(const RequestContext& context, const std::string& sessionCookie,
+                           const std::string& fieldQuery) {
+    return FetchPage(context, "/build.php?" + fieldQuery, sessionCookie);
 }
 
-std::string FetchResourcePage(const std::string& sessionCookie) {
-    return FetchPage("/dorf1.php", sessionCookie);
+std::string FetchResourcePage(const RequestContext& context, const std::string& sessionCookie) {
+    return FetchPage(context, "/dorf1.php", sessionCookie);
 }
 
-std::string SwitchVillage(const std::string& sessionCookie, const std::string& villageQuery) {
+std::string SwitchVillage(const RequestContext& context, const std::string& sessionCookie,
+                          const std::string& villageQuery) {
     if (villageQuery.empty()) return "error";
-    return FetchPage("/dorf1.php?" + villageQuery, sessionCookie);
+    return FetchPage(context, "/dorf1.php?" + villageQuery, sessionCookie);
 }

@@ -4,14 +4,18 @@
 #include <string>
 
 #include "game/records.h"
+#include "net/request_context.h"
 
 /// GET /dorf3.php
-std::string FetchVillageOverview(const std::string& sessionCookie);
+std::string FetchVillageOverview(const RequestContext& context, const std::string& sessionCookie);
 /// GET /spieler.php?uid= + the account's playerId
-std::string FetchPlayerProfile(const std::string& sessionCookie, const Account& account);
+std::string FetchPlayerProfile(const RequestContext& context, const std::string& sessionCookie,
+                               const Account& account);
 /// GET /build.php? + the field query
-std::string FetchBuildPage(const std::string& sessionCookie, const std::string& fieldQuery);
+std::string FetchBuildPage(const RequestContext& context, const std::string& sessionCookie,
+                           const std::string& fieldQuery);
 /// GET /dorf1.php
-std::string FetchResourcePage(const std::string& sessionCookie);
+std::string FetchResourcePage(const RequestContext& context, const std::string& sessionCookie);
 /// GET /dorf1.php? + the village query; "error" without a request when the query is empty.
-std::string SwitchVillage(const std::string& sessionCookie, const std::string& villageQuery);
+std::string SwitchVillage(const RequestContext& context, const std::string& sessionCookie,
+                          const std::string& villageQuery);

@@ -47,10 +47,15 @@ std::string ContentLengthLine(const std::string& body) {
 }
 }  // namespace
 
-std::vector<std::string> FetchLoginFormFields() {
-    std::string page = ExchangeRequest({RequestLine("GET", "/dorf1.php"), HostLine()});
-    std::vector<std::string> names = ScanInputNames(page);
+std::vector<std::string> FetchLoginFormFields(const RequestContext& context) {
     LoginLogSession log;
+    return FetchLoginFormFields(context, log);
+}
+
+std::vector<std::string> FetchLoginFormFields(const RequestContext& context, LoginLogSession& log) {
+    std::string page = ExchangeRequest(
+        context, {RequestLine("GET", "/dorf1.php"), HostLine(context.server.address)});
+    std::vector<std::string> names = ScanInputNames(page);
     log.WriteInputNames(names);
     return names;
 }
@@ -104,19 +109,27 @@ std::string BuildLoginBody(const std::vector<std::string>& fields, const std::st
     return JoinLoginBody(fields, userName, EncodeFormComponent(password));
 }
 
-std::string PostLogin(const std::vector<std::string>& fields, const std::string& userName,
-                      const std::string& password) {
+std::string PostLogin(const RequestContext& context, const std::vector<std::string>& fields,
+                      const std::string& userName, const std::string& password) {
     LoginLogSession log;
+    return PostLogin(context, log, fields, userName, password);
+}
+
+std::string PostLogin(const RequestContext& context, LoginLogSession& log,
+                      const std::vector<std::string>& fields, const std::string& userName,
+                      const std::string& password) {
     if (fields.size() < kLoginFieldCount) {
         log.Write("ERROR: The login page offers " + std::to_string(fields.size()) +
                   " input fields, the login needs six.");
     }
     std::string body = BuildLoginBody(fields, userName, password);
     log.Write(JoinLoginBody(fields, userName, kMask));
-    std::string answer = ExchangeRequest(
-        {RequestLine("POST", "/dorf1.php"), HostLine(), "User-Agent: Mozilla/4.0",
-         ContentLengthLine(body), "Content-Type: application/x-www-form-urlencoded"},
-        body);
+    std::string answer =
+        ExchangeRequest(context,
+                        {RequestLine("POST", "/dorf1.php"), HostLine(context.server.address),
+                         "User-Agent: Mozilla/4.0", ContentLengthLine(body),
+                         "Content-Type: application/x-www-form-urlencoded"},
+                        body);
     LoginVerdict verdict = JudgeLoginAnswer(answer);
     if (verdict == LoginVerdict::WrongPassword) log.Write("Incorrect password");
     if (verdict == LoginVerdict::UnknownUser) log.Write("The username did not exist");

@@ -6,11 +6,6 @@ namespace {
 const uint16_t kHttpPort = 80;
 const uint16_t kHttpsPort = 443;
 
-ServerAddress& CurrentAddress() {
-    static ServerAddress address = DefaultServerAddress();
-    return address;
-}
-
 uint16_t DefaultPort(bool tls) { return tls ? kHttpsPort : kHttpPort; }
 
 /// A port text made of digits only, from 1 to 65535.
@@ -58,10 +53,6 @@ ServerAddress DefaultServerAddress() {
     if (!ParseServerAddress(QUORVEL_GAME_SERVER, address)) address = ServerAddress{"localhost"};
     return address;
 }
-
-ServerAddress GameServerAddress() { return CurrentAddress(); }
-
-void SetGameServerAddress(const ServerAddress& address) { CurrentAddress() = address; }
 
 bool ParseServerAddress(const std::string& text, ServerAddress& address, std::string& problem) {
     std::string rest = text;

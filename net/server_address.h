@@ -1,5 +1,5 @@
 #pragma once
-// The game server's address: a program-wide setting read at every connect.
+// The game server's address.
 
 #include <cstdint>
 #include <string>
@@ -12,9 +12,6 @@ struct ServerAddress {
 
 /// The address the build was configured with (QUORVEL_GAME_SERVER).
 ServerAddress DefaultServerAddress();
-/// The address every request uses now.
-ServerAddress GameServerAddress();
-void SetGameServerAddress(const ServerAddress& address);
 /// Reads "https://host[:port]" (port 443 by default), "http://host[:port]" or
 /// a bare "host[:port]" (plain HTTP, port 80 by default); one "/" may follow.
 /// Anything else fails and leaves the address unchanged; `problem` then says

@@ -2,94 +2,42 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
+#include <climits>
 #include <cstring>
 
+#include "net/name_lookup.h"
 #include "net/server_address.h"
 #include "net/tls_connection.h"
 #include "net/transport_error.h"
+#include "net/waiting.h"
 
 namespace {
+using Clock = std::chrono::steady_clock;
+
 // Large enough that a page arrives in a few calls, small enough to sit in the
 // connection's buffer without thought.
 const size_t kReceiveBlockSize = 64 * 1024;
 
-TransportTimeouts g_timeouts;
 std::atomic<uint64_t> g_receiveCalls{0};
-
-std::string SystemErrorText(int error) {
-    char text[256];
-    return strerror_r(error, text, sizeof text);
-}
-
-/// "30 seconds", "1 second" or "250 milliseconds".
-std::string DurationText(int ms) {
-    if (ms % 1000 != 0) return std::to_string(ms) + " milliseconds";
-    int seconds = ms / 1000;
-    return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
-}
-
-/// Waits until the handle is ready for `events`; false when the time is up.
-/// A limit of zero or less waits without end.
-bool WaitFor(int handle, short events, int limitMs) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
-    for (;;) {
-        int left = -1;
-        if (limitMs > 0) {
-            auto rest = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-            left = rest.count() > 0 ? static_cast<int>(rest.count()) : 0;
-        }
-        pollfd entry{handle, events, 0};
-        int ready = poll(&entry, 1, left);
-        if (ready > 0) return true;
-        if (ready == 0) return false;
-        if (errno != EINTR)
-            throw TransportError("Could not wait for the game server: " + SystemErrorText(errno));
-    }
-}
 
 std::string AddressLabel(const ServerAddress& address) {
     return address.host + ":" + std::to_string(address.port);
 }
-
-/// The first IPv4 address of the host, with the port filled in.
-sockaddr_in ResolveAddress(const ServerAddress& address) {
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    int result = getaddrinfo(address.host.c_str(), nullptr, &hints, &found);
-    if (result != 0 || found == nullptr) {
-        std::string why = result == EAI_SYSTEM ? SystemErrorText(errno) : gai_strerror(result);
-        if (found) freeaddrinfo(found);
-        throw TransportError("Could not find the game server " + address.host + ": " + why);
-    }
-    sockaddr_in target{};
-    std::memcpy(&target, found->ai_addr, sizeof target);
-    freeaddrinfo(found);
-    target.sin_port = htons(address.port);
-    return target;
-}
 }  // namespace
-
-TransportTimeouts CurrentTransportTimeouts() { return g_timeouts; }
-
-void SetTransportTimeouts(const TransportTimeouts& timeouts) { g_timeouts = timeouts; }
 
 uint64_t ReceiveCallCount() { return g_receiveCalls.load(); }
 
 Socket::Socket() {
-    handle_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    handle_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (handle_ < 0) throw TransportError("Could not create a socket: " + SystemErrorText(errno));
 }
 
@@ -101,61 +49,73 @@ void Socket::CloseConnection() {
     handle_ = -1;
 }
 
-SocketClient::SocketClient() : timeouts_(CurrentTransportTimeouts()) { Connect(); }
+SocketClient::SocketClient(const RequestContext& context)
+    : limits_(context.server.limits),
+      cancel_(context.cancel),
+      deadline_(DeadlineAfter(limits_.requestMs)) {
+    Connect(context.server.address);
+}
 
 SocketClient::~SocketClient() = default;
 
-void SocketClient::Connect() {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point started = Clock::now();
-    const ServerAddress address = GameServerAddress();
-    const sockaddr_in target = ResolveAddress(address);
+void SocketClient::Connect(const ServerAddress& address) {
+    cancel_.ThrowIfCancelled();
+    // The name lookup counts against the connect limit.
+    const Clock::time_point connectBy = std::min(DeadlineAfter(limits_.connectMs), deadline_);
+    sockaddr_in target = LookUpAddress(address.host, connectBy, limits_.connectMs, cancel_);
+    target.sin_port = htons(address.port);
     const std::string failure = "Could not connect to " + AddressLabel(address) + ": ";
 
-    // Connect without blocking so that an unanswered attempt can be given up.
-    const int flags = fcntl(handle_, F_GETFL);
-    fcntl(handle_, F_SETFL, flags | O_NONBLOCK);
+    // The socket never blocks, so that every wait can be given up or cancelled.
     if (connect(handle_, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
         if (errno != EINPROGRESS && errno != EINTR)
             throw TransportError(failure + SystemErrorText(errno));
-        if (!WaitFor(handle_, POLLOUT, timeouts_.connectMs))
+        if (WaitForHandle(handle_, POLLOUT, connectBy, cancel_) == WaitResult::TimedOut)
             throw TransportError(failure + "the game server did not answer within " +
-                                 DurationText(timeouts_.connectMs) + ".");
+                                 DurationText(limits_.connectMs) + ".");
         int error = 0;
         socklen_t length = sizeof error;
         getsockopt(handle_, SOL_SOCKET, SO_ERROR, &error, &length);
         if (error != 0) throw TransportError(failure + SystemErrorText(error));
     }
-    fcntl(handle_, F_SETFL, flags);
-
-    // Each request line goes out at once; a server that stops reading cannot hold a send forever.
+    // Each request line goes out at once.
     int on = 1;
     setsockopt(handle_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    if (timeouts_.receiveIdleMs > 0) {
-        timeval limit{timeouts_.receiveIdleMs / 1000, (timeouts_.receiveIdleMs % 1000) * 1000};
-        setsockopt(handle_, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-    }
 
-    if (address.tls) StartTls(address, started);
+    if (address.tls) StartTls(address, connectBy);
 }
 
-void SocketClient::StartTls(const ServerAddress& address,
-                            std::chrono::steady_clock::time_point started) {
+void SocketClient::StartTls(const ServerAddress& address, Clock::time_point connectBy) {
     // The handshake belongs to connecting: it shares the connect limit.
     auto wait = [&](short events) {
-        if (timeouts_.connectMs <= 0) {
-            WaitFor(handle_, events, 0);  // no limit
-            return;
-        }
-        auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - started);
-        const int left = timeouts_.connectMs - static_cast<int>(spent.count());
-        if (left <= 0 || !WaitFor(handle_, events, left))
+        if (WaitForHandle(handle_, events, connectBy, cancel_) == WaitResult::TimedOut)
             throw TransportError("Could not connect to " + AddressLabel(address) +
                                  ": the game server did not answer within " +
-                                 DurationText(timeouts_.connectMs) + ".");
+                                 DurationText(limits_.connectMs) + ".");
     };
     tls_ = std::make_unique<TlsConnection>(handle_, address.host, AddressLabel(address), wait);
+}
+
+void SocketClient::AwaitHandle(short events, const char* waitingFor) {
+    const Clock::time_point idleBy = DeadlineAfter(limits_.receiveIdleMs);
+    const bool requestEndsFirst = deadline_ <= idleBy;
+    if (WaitForHandle(handle_, events, std::min(idleBy, deadline_), cancel_) == WaitResult::Ready)
+        return;
+    if (requestEndsFirst)
+        throw TransportError("The game server did not finish its answer within " +
+                             DurationText(limits_.requestMs) + ".");
+    throw TransportError(std::string("The game server did not ") + waitingFor + " within " +
+                         DurationText(limits_.receiveIdleMs) + ".");
+}
+
+ssize_t SocketClient::RawSend(const char* data, size_t size) {
+    // MSG_NOSIGNAL: a server that has hung up must not end the process with SIGPIPE.
+    return send(handle_, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+ssize_t SocketClient::RawReceive(char* data, size_t size) {
+    ++g_receiveCalls;
+    return recv(handle_, data, size, MSG_DONTWAIT);
 }
 
 void SocketClient::SendTextLine(std::string text) {
@@ -167,22 +127,20 @@ void SocketClient::SendBytes(const std::string& text) {
     if (handle_ < 0)
         throw TransportError("Could not send to the game server: the connection is closed.");
     if (tls_) {
+        cancel_.ThrowIfCancelled();
         tls_->SendAll(text.data(), text.size(), [this](short events) {
-            if (!WaitFor(handle_, events, timeouts_.receiveIdleMs))
-                throw TransportError("The game server did not take the request within " +
-                                     DurationText(timeouts_.receiveIdleMs) + ".");
+            AwaitHandle(events, events == POLLOUT ? "take the request" : "answer");
         });
         return;
     }
     size_t sent = 0;
     while (sent < text.size()) {
-        // MSG_NOSIGNAL: a server that has hung up must not end the process with SIGPIPE.
-        ssize_t result = send(handle_, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+        cancel_.ThrowIfCancelled();
+        ssize_t result = RawSend(text.data() + sent, text.size() - sent);
         if (result >= 0) {
             sent += static_cast<size_t>(result);
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            throw TransportError("The game server did not take the request within " +
-                                 DurationText(timeouts_.receiveIdleMs) + ".");
+            AwaitHandle(POLLOUT, "take the request");
         } else if (errno != EINTR) {
             throw TransportError("Could not send to the game server: " + SystemErrorText(errno));
         }
@@ -232,7 +190,7 @@ void SocketClient::ReceiveBlock() {
     size_t received = 0;
     try {
         received = ReceiveSome(&buffer_[old], kReceiveBlockSize);
-    } catch (const TransportError&) {
+    } catch (...) {
         buffer_.resize(old);  // the buffer holds received bytes only, also after a failure
         throw;
     }
@@ -245,29 +203,36 @@ void SocketClient::ReceiveBlock() {
         return;
     }
     // Bytes after the end of the answer belong to nothing we asked for.
-    buffer_.resize(old + framing_.Feed(&buffer_[old], received));
+    const size_t used = framing_.Feed(&buffer_[old], received);
+    buffer_.resize(old + used);
+    answerBytes_ += used;
+    if (answerBytes_ > limits_.maxAnswerBytes) {
+        buffer_.clear();
+        bufferPos_ = scanPos_ = 0;
+        CloseConnection();
+        throw AnswerTooLarge(
+            "The page could not be read: the game server's answer was too large "
+            "(more than " +
+            SizeText(limits_.maxAnswerBytes) + ").");
+    }
     if (framing_.Complete()) ended_ = true;
 }
 
 size_t SocketClient::ReceiveSome(char* data, size_t size) {
     if (tls_) {
+        cancel_.ThrowIfCancelled();
         ++g_receiveCalls;
-        return tls_->ReceiveSome(data, size, [this](short events) {
-            if (!WaitFor(handle_, events, timeouts_.receiveIdleMs))
-                throw TransportError("The game server did not answer within " +
-                                     DurationText(timeouts_.receiveIdleMs) + ".");
-        });
+        return tls_->ReceiveSome(data, size,
+                                 [this](short events) { AwaitHandle(events, "answer"); });
     }
     for (;;) {
-        ++g_receiveCalls;
-        ssize_t result = recv(handle_, data, size, MSG_DONTWAIT);
+        cancel_.ThrowIfCancelled();
+        ssize_t result = RawReceive(data, size);
         if (result >= 0) return static_cast<size_t>(result);
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
             throw TransportError("Could not receive from the game server: " +
                                  SystemErrorText(errno));
-        if (!WaitFor(handle_, POLLIN, timeouts_.receiveIdleMs))
-            throw TransportError("The game server did not answer within " +
-                                 DurationText(timeouts_.receiveIdleMs) + ".");
+        AwaitHandle(POLLIN, "answer");
     }
 }

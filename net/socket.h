@@ -1,6 +1,8 @@
 #pragma once
 // A TCP connection to the game server with a line interface.
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -8,19 +10,11 @@
 #include <string>
 
 #include "net/http_framing.h"
+#include "net/request_context.h"
 
 class TlsConnection;
 struct ServerAddress;
 
-/// Time limits of every connection, in milliseconds; zero or less waits without end.
-struct TransportTimeouts {
-    int connectMs = 10000;
-    int receiveIdleMs = 30000;
-};
-/// The time limits every new connection uses.
-TransportTimeouts CurrentTransportTimeouts();
-/// Sets the time limits of the connections made from now on.
-void SetTransportTimeouts(const TransportTimeouts& timeouts);
 /// Receive system calls made by all connections so far, for measurements.
 uint64_t ReceiveCallCount();
 
@@ -42,12 +36,15 @@ protected:
     int handle_ = -1;
 };
 
-/// A connected socket: the constructor connects to the game server or throws
-/// TransportError; for an https server it also runs the verified TLS
-/// handshake. Answers are read in blocks into a buffer of the connection.
+/// A connected socket: the constructor connects to the context's server or
+/// throws TransportError (OperationCancelled when the context is cancelled).
+/// Answers are read in blocks into a buffer of the connection. Every wait
+/// ends at the idle limit, the request deadline or the cancel signal. For an
+/// https server the constructor also runs the verified TLS handshake, within
+/// the connect limit.
 class SocketClient : public Socket {
 public:
-    SocketClient();
+    explicit SocketClient(const RequestContext& context);
     ~SocketClient() override;
     /// Sends text followed by CR LF, every byte.
     void SendTextLine(std::string text);
@@ -60,15 +57,25 @@ public:
     std::string ReceiveRemainingLines();
 
 private:
-    void Connect();
-    void StartTls(const ServerAddress& address, std::chrono::steady_clock::time_point started);
+    using Clock = std::chrono::steady_clock;
+
+    void Connect(const ServerAddress& address);
+    void StartTls(const ServerAddress& address, Clock::time_point connectBy);
     void ReceiveBlock();
     size_t ReceiveSome(char* data, size_t size);
+    /// Waits until the handle is ready for `events` or throws the reason why not.
+    void AwaitHandle(short events, const char* waitingFor);
+    // The only calls that move bytes over the connection.
+    ssize_t RawSend(const char* data, size_t size);
+    ssize_t RawReceive(char* data, size_t size);
 
-    TransportTimeouts timeouts_;
-    std::string buffer_;  // received bytes; those before bufferPos_ are handed out
+    TransportLimits limits_;
+    CancelToken cancel_;
+    Clock::time_point deadline_;  // of the whole request
+    std::string buffer_;          // received bytes; those before bufferPos_ are handed out
     size_t bufferPos_ = 0;
     size_t scanPos_ = 0;  // no LF lies between bufferPos_ and here
+    uint64_t answerBytes_ = 0;
     bool ended_ = false;  // the answer is complete or the server has closed
     HttpFraming framing_;
     std::unique_ptr<TlsConnection> tls_;  // set for https servers

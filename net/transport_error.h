@@ -9,6 +9,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// The answer grew past the size limit and was not read further.
+class AnswerTooLarge : public TransportError {
+public:
+    using TransportError::TransportError;
+};
+
+/// The user stopped the operation; its connections are closed.
+class OperationCancelled : public std::runtime_error {
+public:
+    OperationCancelled() : std::runtime_error("The operation was cancelled.") {}
+};
+
 /// The login page did not offer the form the login needs.
 class LoginPageError : public std::runtime_error {
 public:

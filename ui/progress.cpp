@@ -8,7 +8,7 @@ class DialogProgress : public Progress {
 public:
     DialogProgress(const wxString& title, const wxString& message, wxWindow* parent)
         : dialog_(new wxProgressDialog(title, message, 100, parent,
-                                       wxPD_AUTO_HIDE | wxPD_SMOOTH)) {
+                                       wxPD_AUTO_HIDE | wxPD_SMOOTH | wxPD_CAN_ABORT)) {
         dialog_->SetFocus();
         dialog_->Centre(wxBOTH | wxCENTRE_ON_SCREEN);
     }
@@ -17,6 +17,7 @@ public:
     ~DialogProgress() override { delete dialog_; }
 
     void Update(int value, const wxString& message) override { dialog_->Update(value, message); }
+    bool WasCancelled() const override { return dialog_->WasCancelled(); }
 
 private:
     wxProgressDialog* dialog_;

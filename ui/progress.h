@@ -1,9 +1,9 @@
 #pragma once
 // Progress of the long operations, behind a seam so tests can record it.
 
-#include <memory>
-
 #include <wx/string.h>
+
+#include <memory>
 
 class wxWindow;
 
@@ -13,12 +13,15 @@ public:
     virtual ~Progress() = default;
     /// Moves the bar; an empty message keeps the current text.
     virtual void Update(int value, const wxString& message = wxEmptyString) = 0;
+    /// True once the user has pressed Cancel (or closed the display).
+    virtual bool WasCancelled() const { return false; }
 };
 
 class ProgressFactory {
 public:
     virtual ~ProgressFactory() = default;
-    /// Opens a display with maximum 100, focused and centred on the screen.
+    /// Opens a display with maximum 100 and a Cancel button, focused and
+    /// centred on the screen.
     virtual std::unique_ptr<Progress> Open(const wxString& title, const wxString& message,
                                            wxWindow* parent) = 0;
 };

@@ -53,6 +53,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseConfigTextTest, testing::ValuesIn(kConfigCa
                              return std::string(info.param.name);
                          });
 
+TEST(ParseConnectionCount, TakesOneToEightAndFallsBackToSix) {
+    const std::pair<std::string, int> cases[] = {
+        {"1", 1}, {"6", 6},  {"8", 8},  {"0", 6},  {"9", 6}, {"12", 6},
+        {"", 6},  {" 3", 6}, {"3 ", 6}, {"-2", 6}, {"x", 6}, {"3\n", 6},
+    };
+    for (const auto& [text, count] : cases) EXPECT_EQ(ParseConnectionCount(text), count) << text;
+}
+
+TEST(ParseConfigText, ConnectionsKeyIsKeptAsText) {
+    EXPECT_EQ(ParseConfigText("Connections:4;").connections, "4");
+    EXPECT_EQ(ParseConfigText("Username:a;").connections, std::nullopt);
+}
+
 TEST(ParseConfigText, ServerKeyTakesHostAndPort) {
     ConfigValues values = ParseConfigText("Server:a.example;Server:127.0.0.1:8080;");
     EXPECT_EQ(values.server, "127.0.0.1:8080");
@@ -117,7 +130,7 @@ TEST(ParseServerAddress, RefusesMalformedValuesSayingWhatIsWrong) {
     }
 }
 
-/// Runs each test in a fresh directory and restores the server address.
+/// Runs each test in a fresh directory.
 class ReadConfigTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -127,12 +140,10 @@ protected:
                 testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
         std::filesystem::current_path(dir_);
-        SetGameServerAddress(DefaultServerAddress());
     }
     void TearDown() override {
         std::filesystem::current_path(previous_);
         std::filesystem::remove_all(dir_);
-        SetGameServerAddress(DefaultServerAddress());
     }
     void WriteConfig(const std::string& text) {
         std::ofstream(ConfigFileNameForTest(), std::ios::binary) << text;
@@ -141,11 +152,12 @@ protected:
 
     std::filesystem::path previous_;
     std::filesystem::path dir_;
+    ServerSettings server_;
 };
 
 TEST_F(ReadConfigTest, MissingFileLeavesOutputsAndReturnsFalse) {
     std::string user = "kept", password = "kept too";
-    EXPECT_FALSE(ReadConfig(user, password));
+    EXPECT_FALSE(ReadConfig(user, password, server_));
     EXPECT_EQ(user, "kept");
     EXPECT_EQ(password, "kept too");
 }
@@ -153,11 +165,28 @@ TEST_F(ReadConfigTest, MissingFileLeavesOutputsAndReturnsFalse) {
 TEST_F(ReadConfigTest, FillsOutputsAndServerAddress) {
     WriteConfig("Username:ada;\nPassword:pw;\nAutologin:true;\nServer:127.0.0.1:8080;\n");
     std::string user, password;
-    EXPECT_TRUE(ReadConfig(user, password));
+    EXPECT_TRUE(ReadConfig(user, password, server_));
     EXPECT_EQ(user, "ada");
     EXPECT_EQ(password, "pw");
-    EXPECT_EQ(GameServerAddress().host, "127.0.0.1");
-    EXPECT_EQ(GameServerAddress().port, 8080);
+    EXPECT_EQ(server_.address.host, "127.0.0.1");
+    EXPECT_EQ(server_.address.port, 8080);
+    EXPECT_EQ(server_.connections, DefaultConnectionCount);
+}
+
+TEST_F(ReadConfigTest, MissingFileGivesTheDefaultServer) {
+    server_.connections = 1;
+    server_.address.host = "left over";
+    std::string user, password;
+    ReadConfig(user, password, server_);
+    EXPECT_EQ(server_.address.host, DefaultServerAddress().host);
+    EXPECT_EQ(server_.connections, DefaultConnectionCount);
+}
+
+TEST_F(ReadConfigTest, ConnectionsKeySetsTheCount) {
+    WriteConfig("Server:127.0.0.1:8080;\nConnections:3;\n");
+    std::string user, password;
+    ReadConfig(user, password, server_);
+    EXPECT_EQ(server_.connections, 3);
 }
 
 TEST_F(ReadConfigTest, ServerEntryProblemNamesTheEntryAndWhatIsWrong) {
@@ -176,16 +205,16 @@ TEST_F(ReadConfigTest, ServerEntryProblemNamesTheEntryAndWhatIsWrong) {
 TEST_F(ReadConfigTest, HttpsServerEntryIsTaken) {
     WriteConfig("Server:https://game.example:8443/;");
     std::string user, password;
-    ReadConfig(user, password);
-    EXPECT_EQ(GameServerAddress().host, "game.example");
-    EXPECT_EQ(GameServerAddress().port, 8443);
-    EXPECT_TRUE(GameServerAddress().tls);
+    ReadConfig(user, password, server_);
+    EXPECT_EQ(server_.address.host, "game.example");
+    EXPECT_EQ(server_.address.port, 8443);
+    EXPECT_TRUE(server_.address.tls);
 }
 
 TEST_F(ReadConfigTest, NulByteEndsTheText) {
     WriteConfig(std::string("Username:ada;\0Password:pw;", 26));
     std::string user, password = "kept";
-    ReadConfig(user, password);
+    ReadConfig(user, password, server_);
     EXPECT_EQ(user, "ada");
     EXPECT_EQ(password, "kept");
 }
@@ -194,7 +223,7 @@ TEST_F(ReadConfigTest, ReadsOnlyTheFirst64KiB) {
     std::string text = "Username:ada;" + std::string(200 * 1024, 'x') + "Password:late;";
     WriteConfig(text);
     std::string user, password = "kept";
-    ReadConfig(user, password);
+    ReadConfig(user, password, server_);
     EXPECT_EQ(user, "ada");
     EXPECT_EQ(password, "kept");
 }
@@ -203,7 +232,7 @@ TEST_F(ReadConfigTest, ValueCutAt64KiBEndsThere) {
     std::string text = std::string(MaxConfigBytes - 13, ' ') + "Username:abcdefgh;";
     WriteConfig(text);
     std::string user, password;
-    ReadConfig(user, password);
+    ReadConfig(user, password, server_);
     EXPECT_EQ(user, "abcd");
 }
 

@@ -25,7 +25,7 @@ protected:
         NetTest::SetUp();
         world_ = std::make_unique<GameWorldProcess>(DemoWorldFile(),
                                                     std::vector<std::string>{"--frozen"});
-        SetGameServerAddress({"127.0.0.1", world_->port()});
+        context_.server.address = {"127.0.0.1", world_->port()};
     }
     void TearDown() override {
         world_.reset();
@@ -34,13 +34,15 @@ protected:
 
     /// Logs in as the demo's first player and reads the village it starts in.
     Village ReadStartingVillage() {
-        const std::string answer = PostLogin(FetchLoginFormFields(), "aldric", "harvest42");
+        const std::string answer =
+            PostLogin(context_, FetchLoginFormFields(context_), "aldric", "harvest42");
         const std::string cookie = ExtractSessionCookie(answer);
         Village village;
-        const std::string page = FetchResourcePage(cookie);
+        const std::string page = FetchResourcePage(context_, cookie);
         ParseResourceFields(village, page);
         for (size_t i = 0; i < village.fields.size(); ++i)
-            ParseFieldDetails(village, FetchBuildPage(cookie, village.fields[i].fieldQuery), i);
+            ParseFieldDetails(village,
+                              FetchBuildPage(context_, cookie, village.fields[i].fieldQuery), i);
         ParseResourceStocks(village, page);
         return village;
     }

@@ -31,7 +31,7 @@ protected:
         std::vector<std::string> options = {"--frozen"};
         if (!GetParam().empty()) options.push_back(GetParam());
         world_ = std::make_unique<GameWorldProcess>(GameWorldFile("small.json"), options);
-        SetGameServerAddress({"127.0.0.1", world_->port()});
+        context_.server.address = {"127.0.0.1", world_->port()};
         expected_ = ReadWorldJson(GameWorldFile("small.json"));
     }
     void TearDown() override {
@@ -42,24 +42,25 @@ protected:
     /// The whole login procedure: form, post, cookie, player id, profile.
     LoggedIn Login(const std::string& name, const std::string& password) {
         LoggedIn result;
-        std::string answer = PostLogin(FetchLoginFormFields(), name, password);
+        std::string answer = PostLogin(context_, FetchLoginFormFields(context_), name, password);
         result.cookie = ExtractSessionCookie(answer);
         ParsePlayerId(answer, result.account.playerId);
-        ParseProfilePage(FetchPlayerProfile(result.cookie, result.account), result.account);
+        ParseProfilePage(FetchPlayerProfile(context_, result.cookie, result.account),
+                         result.account);
         return result;
     }
 
     /// Selects the village as the selection page does, then reads its pages.
     Village ReadVillage(LoggedIn& session, size_t index) {
         std::string query =
-            FindVillageLink(session.account, index, FetchVillageOverview(session.cookie));
-        EXPECT_NE(SwitchVillage(session.cookie, query), "error");
+            FindVillageLink(session.account, index, FetchVillageOverview(context_, session.cookie));
+        EXPECT_NE(SwitchVillage(context_, session.cookie, query), "error");
         Village village;
-        std::string page = FetchResourcePage(session.cookie);
+        std::string page = FetchResourcePage(context_, session.cookie);
         ParseResourceFields(village, page);
         for (size_t i = 0; i < village.fields.size(); ++i)
-            ParseFieldDetails(village, FetchBuildPage(session.cookie, village.fields[i].fieldQuery),
-                              i);
+            ParseFieldDetails(
+                village, FetchBuildPage(context_, session.cookie, village.fields[i].fieldQuery), i);
         ParseResourceStocks(village, page);
         return village;
     }
@@ -110,7 +111,7 @@ void ExpectSameResources(const Village& got, const Village& want) {
 }
 
 TEST_P(WorldPagesTest, LoginFormOffersNameThirdAndPasswordFourth) {
-    std::vector<std::string> fields = FetchLoginFormFields();
+    std::vector<std::string> fields = FetchLoginFormFields(context_);
     ASSERT_GT(fields.size(), 6u);  // the search box after the form adds more
     EXPECT_EQ(fields[2], "name");
     EXPECT_EQ(fields[3], "password");
@@ -131,7 +132,8 @@ TEST_P(WorldPagesTest, LoginOutcomes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " / " + c.password);
-        std::string answer = PostLogin(FetchLoginFormFields(), c.name, c.password);
+        std::string answer =
+            PostLogin(context_, FetchLoginFormFields(context_), c.name, c.password);
         if (*c.result) {
             EXPECT_EQ(answer, c.result);
             continue;
@@ -199,10 +201,10 @@ TEST_P(WorldPagesTest, SwitchingTheVillageChangesTheResourcePage) {
     for (size_t v : {1u, 0u, 1u}) {
         SCOPED_TRACE(v);
         std::string query =
-            FindVillageLink(session.account, v, FetchVillageOverview(session.cookie));
-        ASSERT_NE(SwitchVillage(session.cookie, query), "error");
+            FindVillageLink(session.account, v, FetchVillageOverview(context_, session.cookie));
+        ASSERT_NE(SwitchVillage(context_, session.cookie, query), "error");
         Village village;
-        ParseResourceStocks(village, FetchResourcePage(session.cookie));
+        ParseResourceStocks(village, FetchResourcePage(context_, session.cookie));
         EXPECT_EQ(village.cropProduction, ExpectedResources(expected_, 0, v).cropProduction);
     }
 }
@@ -211,18 +213,19 @@ TEST_P(WorldPagesTest, SessionsAreSeparate) {
     LoggedIn first = Login("alice", "s3cret pass&word");
     LoggedIn second = Login("alice", "s3cret pass&word");
     EXPECT_NE(first.cookie, second.cookie);
-    SwitchVillage(first.cookie,
-                  FindVillageLink(first.account, 1, FetchVillageOverview(first.cookie)));
+    SwitchVillage(context_, first.cookie,
+                  FindVillageLink(first.account, 1, FetchVillageOverview(context_, first.cookie)));
     Village village;
-    ParseResourceStocks(village, FetchResourcePage(second.cookie));
+    ParseResourceStocks(village, FetchResourcePage(context_, second.cookie));
     EXPECT_EQ(village.cropProduction, "96");  // the second session still has the capital
 }
 
 TEST_P(WorldPagesTest, PagesWithoutAValidSessionGiveTheLoginPage) {
     const char* cookies[] = {"", "sid=0123456789abcdef0123456789abcdef; Path=/\r", "other=1"};
     for (const char* cookie : cookies) {
-        for (const std::string& page : {FetchResourcePage(cookie), FetchVillageOverview(cookie),
-                                        FetchBuildPage(cookie, "id=1")}) {
+        for (const std::string& page :
+             {FetchResourcePage(context_, cookie), FetchVillageOverview(context_, cookie),
+              FetchBuildPage(context_, cookie, "id=1")}) {
             EXPECT_EQ(ScanInputNames(page).size(), 9u);
             EXPECT_EQ(page.find("lres0"), std::string::npos);
         }

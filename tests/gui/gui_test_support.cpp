@@ -1,16 +1,16 @@
 #include "gui/gui_test_support.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
+#include <wx/app.h>
+#include <wx/time.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest.h>
-#include <wx/app.h>
-#include <wx/toplevel.h>
-#include <wx/utils.h>
 
 RecordingPrompts::RecordingPrompts() { SetPrompts(this); }
 RecordingPrompts::~RecordingPrompts() { SetPrompts(nullptr); }
@@ -34,8 +34,10 @@ wxString RecordingPrompts::SelectFile(const wxString& message, const wxString& d
 namespace {
 class RecordingProgress : public Progress {
 public:
-    explicit RecordingProgress(RecordedProgress& record) : record_(record) {}
+    RecordingProgress(RecordedProgress& record, const std::function<bool()>& cancelWhen)
+        : record_(record), cancelWhen_(cancelWhen) {}
     ~RecordingProgress() override { record_.closed = true; }
+    bool WasCancelled() const override { return cancelWhen_ && cancelWhen_(); }
     void Update(int value, const wxString& message) override {
         record_.values.push_back(value);
         if (!message.empty()) current_ = message;
@@ -45,6 +47,7 @@ public:
 
 private:
     RecordedProgress& record_;
+    const std::function<bool()>& cancelWhen_;
     wxString current_;
 };
 }  // namespace
@@ -55,7 +58,7 @@ RecordingProgressFactory::~RecordingProgressFactory() { SetProgressFactory(nullp
 std::unique_ptr<Progress> RecordingProgressFactory::Open(const wxString& title,
                                                          const wxString& message, wxWindow*) {
     opened.push_back(RecordedProgress{title, {0}, {message}, false});
-    auto progress = std::make_unique<RecordingProgress>(opened.back());
+    auto progress = std::make_unique<RecordingProgress>(opened.back(), cancelWhen);
     progress->SetFirstMessage(message);
     return progress;
 }
@@ -105,6 +108,16 @@ void PumpEvents() {
         wxTheApp->ProcessIdle();
         wxYield();
     }
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int limitMs) {
+    const wxLongLong end = wxGetLocalTimeMillis() + limitMs;
+    while (!condition()) {
+        if (wxGetLocalTimeMillis() > end) return condition();
+        PumpEvents();
+        wxMilliSleep(5);
+    }
+    return true;
 }
 
 void DestroyAllTopLevelWindows() {

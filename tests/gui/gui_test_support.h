@@ -2,13 +2,13 @@
 // Helpers shared by the GUI tests: scripted prompts, recorded progress, a
 // temporary working directory and sample accounts.
 
+#include <wx/log.h>
+#include <wx/string.h>
+
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <wx/log.h>
-#include <wx/string.h>
 
 #include "game/records.h"
 #include "ui/progress.h"
@@ -68,6 +68,8 @@ public:
                                    wxWindow* parent) override;
 
     std::deque<RecordedProgress> opened;
+    /// Asked while a display is open: true plays the user pressing Cancel.
+    std::function<bool()> cancelWhen;
 };
 
 /// Keeps the toolkit's log messages instead of showing them.
@@ -99,6 +101,8 @@ std::string ReadTextFile(const std::string& path);
 
 /// Processes pending events and idle handlers.
 void PumpEvents();
+/// Pumps events until the condition holds or the limit passes; the condition's last value.
+bool WaitUntil(const std::function<bool()>& condition, int limitMs = 5000);
 /// Deletes every top-level window still open, so tests do not see each other's.
 void DestroyAllTopLevelWindows();
 

@@ -1,15 +1,15 @@
 // The Login button against a scripted game server: every failure ends in a
 // clear box and the login page, usable again.
-#include <filesystem>
-
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <filesystem>
+
 #include "app/main_frame.h"
 #include "gui/gui_test_support.h"
 #include "net/server_address.h"
-#include "net/socket.h"
+#include "net/server_settings.h"
 #include "support/scripted_server.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/main_panel_ids.h"
@@ -34,14 +34,12 @@ std::string LoginPage(int inputs) {
 class LoginFlowTest : public testing::Test {
 protected:
     void SetUp() override { std::filesystem::create_directory("Logs"); }
-    void TearDown() override {
-        DestroyAllTopLevelWindows();
-        SetGameServerAddress(DefaultServerAddress());
-        SetTransportTimeouts(TransportTimeouts());
-    }
+    void TearDown() override { DestroyAllTopLevelWindows(); }
 
+    /// The main window, its requests going to server_ (unless config.ini logs in at once).
     MainPanel& OpenMainWindow() {
         frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320));
+        frame_->Panel()->Server() = server_;
         return *frame_->Panel();
     }
 
@@ -68,6 +66,7 @@ protected:
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
     RecordingProgressFactory progress_;
+    ServerSettings server_;
     MainFrame* frame_ = nullptr;
 };
 
@@ -86,9 +85,9 @@ class RejectedLoginTest : public LoginFlowTest,
 
 TEST_P(RejectedLoginTest, ShowsItsBoxWhileTheProgressWaitsThenTheLoginPage) {
     const RejectedLogin& c = GetParam();
-    ScriptedServer server({ServerAction::AnswerAndClose(LoginPage(6)),
-                           ServerAction::AnswerAndClose(c.answer)});
-    SetGameServerAddress(server.Address());
+    ScriptedServer server(
+        {ServerAction::AnswerAndClose(LoginPage(6)), ServerAction::AnswerAndClose(c.answer)});
+    server_.address = server.Address();
     int progressAtBox = -1;
     prompts_.onMessage = [&](const ShownMessage&) {
         progressAtBox = progress_.opened.back().values.back();
@@ -113,19 +112,24 @@ TEST_P(RejectedLoginTest, ShowsItsBoxWhileTheProgressWaitsThenTheLoginPage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, RejectedLoginTest,
-    testing::Values(
-        RejectedLogin{"WrongPassword", Answer("<p>Incorrect password</p>\n"),
-                      "Incorrect password.", {0, 10, 100}},
-        RejectedLogin{"UnknownUser", Answer("<p>That name does not exist</p>\n"),
-                      "Invalid username.", {0, 10, 100}},
-        RejectedLogin{"NoCookie", Answer("<a href=\"spieler.php?uid=7\">me</a>\n"),
-                      "An ERROR occured, the cookie could not be found.", {0, 10, 70, 100}}),
+    testing::Values(RejectedLogin{"WrongPassword",
+                                  Answer("<p>Incorrect password</p>\n"),
+                                  "Incorrect password.",
+                                  {0, 10, 100}},
+                    RejectedLogin{"UnknownUser",
+                                  Answer("<p>That name does not exist</p>\n"),
+                                  "Invalid username.",
+                                  {0, 10, 100}},
+                    RejectedLogin{"NoCookie",
+                                  Answer("<a href=\"spieler.php?uid=7\">me</a>\n"),
+                                  "An ERROR occured, the cookie could not be found.",
+                                  {0, 10, 70, 100}}),
     [](const testing::TestParamInfo<RejectedLogin>& info) { return info.param.name; });
 
 TEST_F(LoginFlowTest, MissingCookieLeavesTheStoredCookieEmpty) {
     ScriptedServer server({ServerAction::AnswerAndClose(LoginPage(6)),
                            ServerAction::AnswerAndClose(Answer("welcome\n"))});
-    SetGameServerAddress(server.Address());
+    server_.address = server.Address();
     MainPanel& panel = OpenMainWindow();
     LogIn(panel, "ada", "pw");
     EXPECT_TRUE(panel.SessionCookie().empty());
@@ -133,12 +137,11 @@ TEST_F(LoginFlowTest, MissingCookieLeavesTheStoredCookieEmpty) {
 
 TEST_F(LoginFlowTest, LoginPageWithoutTheFormIsReportedAndNothingIsPosted) {
     ScriptedServer server({ServerAction::AnswerAndClose(LoginPage(5))});
-    SetGameServerAddress(server.Address());
+    server_.address = server.Address();
     MainPanel& panel = OpenMainWindow();
     LogIn(panel, "ada", "pw");
     ASSERT_EQ(prompts_.messages.size(), 1u);
-    EXPECT_NE(prompts_.messages[0].message.find("login page could not be read"),
-              wxString::npos);
+    EXPECT_NE(prompts_.messages[0].message.find("login page could not be read"), wxString::npos);
     EXPECT_EQ(prompts_.messages[0].style, kErrorStyle);
     ExpectBackOnTheLoginPage(panel);
     EXPECT_EQ(server.ConnectionCount(), 1u);
@@ -155,7 +158,7 @@ ServerAddress StoppedServerAddress() {
 }
 
 TEST_F(LoginFlowTest, StoppedServerIsReportedAndTheLoginPageIsUsableAgain) {
-    SetGameServerAddress(StoppedServerAddress());
+    server_.address = StoppedServerAddress();
     MainPanel& panel = OpenMainWindow();
     prompts_.onMessage = [&](const ShownMessage&) {
         EXPECT_FALSE(wxIsBusy()) << "the busy cursor ends before the box";
@@ -170,9 +173,10 @@ TEST_F(LoginFlowTest, StoppedServerIsReportedAndTheLoginPageIsUsableAgain) {
 }
 
 TEST_F(LoginFlowTest, SilentServerTimesOutWithABox) {
-    SetTransportTimeouts({500, 200});
+    server_.limits.connectMs = 500;
+    server_.limits.receiveIdleMs = 200;
     ScriptedServer server({ServerAction::StaySilent()});
-    SetGameServerAddress(server.Address());
+    server_.address = server.Address();
     MainPanel& panel = OpenMainWindow();
     LogIn(panel, "ada", "pw");
     ASSERT_EQ(prompts_.messages.size(), 1u);

@@ -1,20 +1,19 @@
 // From auto-login to an open section window against the local game world,
 // and what the user sees when the world stops answering on the way.
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <thread>
-
 #include <gtest/gtest.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "app/main_frame.h"
 #include "gui/gui_test_support.h"
 #include "gui/widget_inspection.h"
 #include "net/server_address.h"
-#include "net/socket.h"
 #include "support/game_world_process.h"
 #include "support/scripted_server.h"
 #include "ui/main/main_panel.h"
@@ -59,11 +58,7 @@ protected:
                       "Autologin:true;\nServer:127.0.0.1:" +
                           std::to_string(world_.port()) + ";\n");
     }
-    void TearDown() override {
-        DestroyAllTopLevelWindows();
-        SetGameServerAddress(DefaultServerAddress());
-        SetTransportTimeouts(TransportTimeouts());
-    }
+    void TearDown() override { DestroyAllTopLevelWindows(); }
 
     MainPanel& StartBot() {
         frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320));
@@ -291,9 +286,10 @@ TEST_F(SelectionFlowTest, StoppedWorldAtEachSectionKeepsTheBuildOptions) {
 
 TEST_F(SelectionFlowTest, SilentServerDuringResourcesTimesOut) {
     MainPanel& panel = StartOnBuildOptions(0);
-    SetTransportTimeouts({500, 200});
+    panel.Server().limits.connectMs = 500;
+    panel.Server().limits.receiveIdleMs = 200;
     ScriptedServer silent({ServerAction::StaySilent()});
-    SetGameServerAddress(silent.Address());
+    panel.Server().address = silent.Address();
     Click(panel, ID_RESOURCES_BUTTON);
     ExpectServerUnreachableBox();
     EXPECT_NE(prompts_.messages[0].message.find("did not answer"), wxString::npos);
@@ -303,7 +299,7 @@ TEST_F(SelectionFlowTest, ResourcePageWithoutStocksOpensNoWindow) {
     MainPanel& panel = StartOnBuildOptions(0);
     ScriptedServer other({ServerAction::AnswerAndClose(
         "HTTP/1.1 200 OK\r\n\r\n<html><body>Maintenance</body></html>\n")});
-    SetGameServerAddress(other.Address());
+    panel.Server().address = other.Address();
     for (int button : {ID_RESOURCES_BUTTON, ID_UNITS_BUTTON}) {
         prompts_.messages.clear();
         Click(panel, button);

@@ -29,25 +29,28 @@ void Describe(std::ostringstream& out, const Village& village) {
 }
 }  // namespace
 
-std::string ReadThroughFlow(const std::string& userName, const std::string& password) {
+std::string ReadThroughFlow(const RequestContext& context, const std::string& userName,
+                            const std::string& password) {
     std::ostringstream out;
-    const std::string answer = PostLogin(FetchLoginFormFields(), userName, password);
+    const std::string answer =
+        PostLogin(context, FetchLoginFormFields(context), userName, password);
     EXPECT_NE(answer, "password");
     EXPECT_NE(answer, "username");
     const std::string cookie = ExtractSessionCookie(answer);
     EXPECT_FALSE(cookie.empty());
     Account account;
     ParsePlayerId(answer, account.playerId);
-    ParseProfilePage(FetchPlayerProfile(cookie, account), account);
+    ParseProfilePage(FetchPlayerProfile(context, cookie, account), account);
     Describe(out, account);
 
-    const std::string query = FindVillageLink(account, 0, FetchVillageOverview(cookie));
-    EXPECT_NE(SwitchVillage(cookie, query), "error");
+    const std::string query = FindVillageLink(account, 0, FetchVillageOverview(context, cookie));
+    EXPECT_NE(SwitchVillage(context, cookie, query), "error");
     Village village;
-    const std::string page = FetchResourcePage(cookie);
+    const std::string page = FetchResourcePage(context, cookie);
     ParseResourceFields(village, page);
     for (size_t i = 0; i < village.fields.size(); ++i)
-        ParseFieldDetails(village, FetchBuildPage(cookie, village.fields[i].fieldQuery), i);
+        ParseFieldDetails(village, FetchBuildPage(context, cookie, village.fields[i].fieldQuery),
+                          i);
     ParseResourceStocks(village, page);
     Describe(out, village);
     return out.str();

@@ -6,9 +6,12 @@
 
 #include <string>
 
-/// Runs the flow against the current game server address; throws what the
-/// net functions throw. Fails the current test when the login is refused.
-std::string ReadThroughFlow(const std::string& userName, const std::string& password);
+#include "net/request_context.h"
+
+/// Runs the flow against the context's game server; throws what the net
+/// functions throw. Fails the current test when the login is refused.
+std::string ReadThroughFlow(const RequestContext& context, const std::string& userName,
+                            const std::string& password);
 
 /// The request lines the world's --log file holds, one per request.
 std::string WorldRequestLog(const std::string& logFile);

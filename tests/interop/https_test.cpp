@@ -79,15 +79,16 @@ class HttpsFrontTest : public HttpsTest, public ::testing::WithParamInterface<We
 
 TEST_P(HttpsFrontTest, FlowReadsWhatTheWorldServesDirectly) {
     if (!Installed(GetParam())) GTEST_SKIP() << WebServerName(GetParam()) << " is not installed";
-    SetGameServerAddress({"127.0.0.1", WorldPort()});
-    const std::string direct = ReadThroughFlow(kUserName, kPassword);
+    context_.server.address = {"127.0.0.1", WorldPort()};
+    const std::string direct = ReadThroughFlow(context_, kUserName, kPassword);
 
     WebServerProcess& front = StartFront(MakeTestCertificates(), GetParam());
     TrustedAuthority trust(certificates_.caFile);
     // By name (checked against the name and sent as SNI) and by address.
     for (const std::string host : {"localhost", "127.0.0.1"}) {
-        SetGameServerAddress({host, front.port(), true});
-        EXPECT_EQ(ReadThroughFlow(kUserName, kPassword), direct) << host << front.ErrorLog();
+        context_.server.address = {host, front.port(), true};
+        EXPECT_EQ(ReadThroughFlow(context_, kUserName, kPassword), direct)
+            << host << front.ErrorLog();
     }
 }
 
@@ -115,14 +116,15 @@ TEST_P(UnverifiableServerTest, GetsNeitherTheFormRequestNorThePassword) {
     if (!Installed(WebServerKind::Nginx)) GTEST_SKIP() << "nginx is not installed";
     WebServerProcess& front = StartFront(MakeFlawedTestCertificates(GetParam().flaw));
     TrustedAuthority trust(certificates_.caFile);
-    SetGameServerAddress({"localhost", front.port(), true});
+    context_.server.address = {"localhost", front.port(), true};
 
     const std::string expected =
         "The game server's identity could not be verified: " + std::string(GetParam().reason) +
         " (localhost).";
-    EXPECT_EQ(TransportErrorText([] { FetchLoginFormFields(); }), expected);
+    EXPECT_EQ(TransportErrorText([this] { FetchLoginFormFields(context_); }), expected);
     const std::vector<std::string> fields = {"a", "b", "name", "password", "e", "f"};
-    EXPECT_EQ(TransportErrorText([&] { PostLogin(fields, kUserName, kPassword); }), expected);
+    EXPECT_EQ(TransportErrorText([&] { PostLogin(context_, fields, kUserName, kPassword); }),
+              expected);
     // Not a single request, let alone the login form, came through.
     EXPECT_EQ(WorldRequestLog(WorldLog()), "");
 }
@@ -136,17 +138,17 @@ TEST_F(HttpsTest, ParallelReadsEachGetTheWholePage) {
     if (!Installed(WebServerKind::Nginx)) GTEST_SKIP() << "nginx is not installed";
     WebServerProcess& front = StartFront(MakeTestCertificates());
     TrustedAuthority trust(certificates_.caFile);
-    SetGameServerAddress({"localhost", front.port(), true});
-    const std::string page = FetchResourcePage("");  // the login page: no session
+    context_.server.address = {"localhost", front.port(), true};
+    const std::string page = FetchResourcePage(context_, "");  // the login page: no session
     ASSERT_NE(page.find("<input"), std::string::npos);
 
     std::vector<std::string> answers(4 * 5);
     std::vector<std::thread> readers;
     for (size_t reader = 0; reader < 4; ++reader)
-        readers.emplace_back([&answers, reader] {
+        readers.emplace_back([this, &answers, reader] {
             for (size_t i = 0; i < 5; ++i) {
                 try {
-                    answers[reader * 5 + i] = FetchResourcePage("");
+                    answers[reader * 5 + i] = FetchResourcePage(context_, "");
                 } catch (const TransportError& error) {
                     answers[reader * 5 + i] = error.what();
                 }
@@ -165,15 +167,15 @@ TEST_F(HttpsTest, ParallelReadsEachGetTheWholePage) {
 TEST_F(HttpsTest, PlainHttpToTheTlsPortGetsNoLoginForm) {
     if (!Installed(WebServerKind::Nginx)) GTEST_SKIP() << "nginx is not installed";
     WebServerProcess& front = StartFront(MakeTestCertificates());
-    SetGameServerAddress({"127.0.0.1", front.port(), false});
-    EXPECT_TRUE(FetchLoginFormFields().empty());
-    EXPECT_THROW(PostLogin({}, kUserName, kPassword), LoginPageError);
+    context_.server.address = {"127.0.0.1", front.port(), false};
+    EXPECT_TRUE(FetchLoginFormFields(context_).empty());
+    EXPECT_THROW(PostLogin(context_, {}, kUserName, kPassword), LoginPageError);
     EXPECT_EQ(WorldRequestLog(WorldLog()), "");
 }
 
 TEST_F(HttpsTest, TlsToAPlainPortSaysTheServerAnswersInPlainHttp) {
-    SetGameServerAddress({"127.0.0.1", WorldPort(), true});
-    EXPECT_EQ(TransportErrorText([] { FetchLoginFormFields(); }),
+    context_.server.address = {"127.0.0.1", WorldPort(), true};
+    EXPECT_EQ(TransportErrorText([this] { FetchLoginFormFields(context_); }),
               "Could not set up a secure connection to 127.0.0.1:" + std::to_string(WorldPort()) +
                   ": the server answers in plain HTTP. Use http:// in the Server: entry of "
                   "config.ini.");
@@ -181,16 +183,16 @@ TEST_F(HttpsTest, TlsToAPlainPortSaysTheServerAnswersInPlainHttp) {
 
 TEST_F(HttpsTest, SilentServerEndsTheHandshakeWithinTheConnectLimit) {
     ScriptedServer silent({ServerAction::StaySilent()});
-    SetGameServerAddress({"127.0.0.1", silent.Port(), true});
-    SetTransportTimeouts({300, 5000});
-    EXPECT_THAT(TransportErrorText([] { FetchResourcePage("c"); }),
+    context_.server.address = {"127.0.0.1", silent.Port(), true};
+    SetLimits(300, 5000);
+    EXPECT_THAT(TransportErrorText([this] { FetchResourcePage(context_, "c"); }),
                 HasSubstr("did not answer within 300 milliseconds."));
 }
 
 TEST_F(HttpsTest, ServerClosingDuringTheHandshakeIsAClearFailure) {
     ScriptedServer closing({ServerAction::CloseAtOnce()});
-    SetGameServerAddress({"127.0.0.1", closing.Port(), true});
-    EXPECT_THAT(TransportErrorText([] { FetchResourcePage("c"); }),
+    context_.server.address = {"127.0.0.1", closing.Port(), true};
+    EXPECT_THAT(TransportErrorText([this] { FetchResourcePage(context_, "c"); }),
                 StartsWith("Could not set up a secure connection to 127.0.0.1:"));
 }
 }  // namespace

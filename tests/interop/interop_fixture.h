@@ -21,7 +21,7 @@ class InteropTest : public NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
-        SetTransportTimeouts({5000, 5000});
+        SetLimits(5000, 5000);
         worldLog_ = std::filesystem::current_path() / "world.log";
         world_ = std::make_unique<GameWorldProcess>(
             GameWorldFile("small.json"), std::vector<std::string>{"--frozen", "--log", worldLog_});

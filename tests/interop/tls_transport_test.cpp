@@ -21,7 +21,7 @@ class TlsTransportTest : public NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
-        SetTransportTimeouts({5000, 5000});
+        SetLimits(5000, 5000);
         certificates_ = MakeTestCertificates();
         const char* old = getenv("SSL_CERT_FILE");
         hadTrust_ = old != nullptr;
@@ -39,7 +39,7 @@ protected:
 
     /// Points the client at the server, by name, over TLS.
     void Use(const TlsTestServer& server) {
-        SetGameServerAddress({"localhost", server.Port(), true});
+        context_.server.address = {"localhost", server.Port(), true};
     }
 
     std::string HostLineValue(const TlsTestServer& server) {
@@ -65,8 +65,8 @@ protected:
 TEST_F(TlsTransportTest, RequestBytesInsideTlsAreThePlainOnes) {
     TlsTestServer server(certificates_, kPage, TlsTestServer::Then::AnswerAndClose);
     Use(server);
-    EXPECT_EQ(FetchResourcePage("sid=abc; path=/\r"), kPage);
-    PostLogin({"a", "b", "user", "pw", "e", "f"}, "Jo Doe&Co", "s3cret");
+    EXPECT_EQ(FetchResourcePage(context_, "sid=abc; path=/\r"), kPage);
+    PostLogin(context_, {"a", "b", "user", "pw", "e", "f"}, "Jo Doe&Co", "s3cret");
     const std::string host = HostLineValue(server);
     EXPECT_EQ(server.Received(0),
               "GET /dorf1.php HTTP/1.1\r\nHost: " + host + "\r\nCookie: sid=abc; path=/\r\n\r\n");
@@ -79,23 +79,23 @@ TEST_F(TlsTransportTest, RequestBytesInsideTlsAreThePlainOnes) {
 TEST_F(TlsTransportTest, AnswerOfAServerKeepingTheConnectionEndsByItsFraming) {
     TlsTestServer server(certificates_, kPage, TlsTestServer::Then::AnswerAndKeepOpen);
     Use(server);
-    SetTransportTimeouts({5000, 20000});  // the close never comes: only the framing ends it
-    EXPECT_EQ(FetchResourcePage("c"), kPage);
+    SetLimits(5000, 20000);  // the close never comes: only the framing ends it
+    EXPECT_EQ(FetchResourcePage(context_, "c"), kPage);
 }
 
 TEST_F(TlsTransportTest, AnswerCutShortIsReportedNotTakenAsWhole) {
     const std::string cut = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort\n";
     TlsTestServer server(certificates_, cut, TlsTestServer::Then::AnswerAndClose);
     Use(server);
-    EXPECT_EQ(TransportErrorText([] { FetchResourcePage("c"); }),
+    EXPECT_EQ(TransportErrorText([this] { FetchResourcePage(context_, "c"); }),
               "The game server closed the connection before the answer was complete.");
 }
 
 TEST_F(TlsTransportTest, SilentServerAfterTheHandshakeEndsInTheAnswerTimeOut) {
     TlsTestServer server(certificates_, "", TlsTestServer::Then::StaySilent);
     Use(server);
-    SetTransportTimeouts({5000, 300});
-    EXPECT_EQ(TransportErrorText([] { FetchResourcePage("c"); }),
+    SetLimits(5000, 300);
+    EXPECT_EQ(TransportErrorText([this] { FetchResourcePage(context_, "c"); }),
               "The game server did not answer within 300 milliseconds.");
 }
 
@@ -107,6 +107,6 @@ TEST_F(TlsTransportTest, LargePageArrivesWhole) {
         "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
     TlsTestServer server(certificates_, page, TlsTestServer::Then::AnswerAndKeepOpen);
     Use(server);
-    EXPECT_EQ(FetchResourcePage("c"), page);
+    EXPECT_EQ(FetchResourcePage(context_, "c"), page);
 }
 }  // namespace

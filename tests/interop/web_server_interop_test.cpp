@@ -14,13 +14,13 @@ class ThroughWebServerTest : public InteropTest,
 
 TEST_P(ThroughWebServerTest, FlowReadsWhatTheWorldServesDirectly) {
     if (!Installed(GetParam())) GTEST_SKIP() << WebServerName(GetParam()) << " is not installed";
-    SetGameServerAddress({"127.0.0.1", WorldPort()});
-    const std::string direct = ReadThroughFlow(kUserName, kPassword);
+    context_.server.address = {"127.0.0.1", WorldPort()};
+    const std::string direct = ReadThroughFlow(context_, kUserName, kPassword);
     ASSERT_NE(direct.find("field id="), std::string::npos) << direct;
 
     WebServerProcess proxy(GetParam(), WorldPort());
-    SetGameServerAddress({"127.0.0.1", proxy.port()});
-    EXPECT_EQ(ReadThroughFlow(kUserName, kPassword), direct) << proxy.ErrorLog();
+    context_.server.address = {"127.0.0.1", proxy.port()};
+    EXPECT_EQ(ReadThroughFlow(context_, kUserName, kPassword), direct) << proxy.ErrorLog();
     // Every request passed on: none was refused on the way.
     EXPECT_EQ(WorldRequestLog(WorldLog()).find(" 400\n"), std::string::npos);
 }

@@ -156,8 +156,8 @@ TEST_F(LoginExchangeTest, FormFieldsAreListedAndEachLogged) {
     ScriptedServer server(
         {ServerAction::AnswerAndClose("HTTP/1.1 200 OK\r\n\r\n<form name=\"f\">\n<input "
                                       "name=\"w\"><input name=\"login\">\n</form>\n")});
-    SetGameServerAddress(server.Address());
-    EXPECT_THAT(FetchLoginFormFields(), ElementsAre("w", "login"));
+    context_.server.address = server.Address();
+    EXPECT_THAT(FetchLoginFormFields(context_), ElementsAre("w", "login"));
     EXPECT_THAT(LoginLogMessages(), ElementsAre("w", "login"));
 }
 
@@ -167,11 +167,11 @@ TEST_F(LoginExchangeTest, HundredThousandInputsKeepTheLogSmallAndTheLoginWorking
     const std::string welcome = "HTTP/1.1 200 OK\r\nSet-Cookie: s=1\r\n\r\nwelcome\n";
     ScriptedServer server(
         {ServerAction::AnswerAndClose(page), ServerAction::AnswerAndClose(welcome)});
-    SetGameServerAddress(server.Address());
+    context_.server.address = server.Address();
 
-    const Names fields = FetchLoginFormFields();
+    const Names fields = FetchLoginFormFields(context_);
     ASSERT_EQ(fields.size(), 100000u);
-    EXPECT_EQ(PostLogin(fields, "jo", "pw"), welcome);
+    EXPECT_EQ(PostLogin(context_, fields, "jo", "pw"), welcome);
     EXPECT_NE(server.Received(1).find("n0=&n1=&n2=jo&n3=pw&n4=&n5="), std::string::npos);
 
     const Names messages = LoginLogMessages();
@@ -184,8 +184,8 @@ TEST_F(LoginExchangeTest, HundredThousandInputsKeepTheLogSmallAndTheLoginWorking
 TEST_F(LoginExchangeTest, WrongPasswordIsLoggedAfterTheMaskedBody) {
     ScriptedServer server(
         {ServerAction::AnswerAndClose("HTTP/1.1 200 OK\r\n\r\nIncorrect password\n")});
-    SetGameServerAddress(server.Address());
-    EXPECT_EQ(PostLogin({"a", "b", "c", "d", "e", "f"}, "jo", "s3 cret"), "password");
+    context_.server.address = server.Address();
+    EXPECT_EQ(PostLogin(context_, {"a", "b", "c", "d", "e", "f"}, "jo", "s3 cret"), "password");
     EXPECT_THAT(LoginLogMessages(),
                 ElementsAre("a=&b=&c=jo&d=********&e=&f=", "Incorrect password"));
     EXPECT_NE(server.Received(0).find("&d=s3+cret&"), std::string::npos);
@@ -193,8 +193,8 @@ TEST_F(LoginExchangeTest, WrongPasswordIsLoggedAfterTheMaskedBody) {
 
 TEST_F(LoginExchangeTest, UnknownUserIsLogged) {
     ScriptedServer server({ServerAction::AnswerAndClose("That name does not exist\n")});
-    SetGameServerAddress(server.Address());
-    EXPECT_EQ(PostLogin({"a", "b", "c", "d", "e", "f"}, "jo", "pw"), "username");
+    context_.server.address = server.Address();
+    EXPECT_EQ(PostLogin(context_, {"a", "b", "c", "d", "e", "f"}, "jo", "pw"), "username");
     EXPECT_THAT(LoginLogMessages(),
                 ElementsAre("a=&b=&c=jo&d=********&e=&f=", "The username did not exist"));
 }
@@ -202,20 +202,20 @@ TEST_F(LoginExchangeTest, UnknownUserIsLogged) {
 TEST_F(LoginExchangeTest, SuccessfulPostReturnsTheAnswerAndLogsOnlyTheBody) {
     const std::string answer = "HTTP/1.1 200 OK\r\nSet-Cookie: s=1\r\n\r\nwelcome\n";
     ScriptedServer server({ServerAction::AnswerAndClose(answer)});
-    SetGameServerAddress(server.Address());
-    EXPECT_EQ(PostLogin({"a", "b", "c", "d", "e", "f"}, "jo", "pw"), answer);
+    context_.server.address = server.Address();
+    EXPECT_EQ(PostLogin(context_, {"a", "b", "c", "d", "e", "f"}, "jo", "pw"), answer);
     EXPECT_THAT(LoginLogMessages(), ElementsAre("a=&b=&c=jo&d=********&e=&f="));
 }
 
 TEST_F(LoginExchangeTest, BodyIsLoggedEvenWhenTheServerCannotBeReached) {
-    SetGameServerAddress(Unreachable());
-    EXPECT_THROW(PostLogin({"a", "b", "c", "d", "e", "f"}, "jo", "pw"), TransportError);
+    context_.server.address = Unreachable();
+    EXPECT_THROW(PostLogin(context_, {"a", "b", "c", "d", "e", "f"}, "jo", "pw"), TransportError);
     EXPECT_THAT(LoginLogMessages(), ElementsAre("a=&b=&c=jo&d=********&e=&f="));
 }
 
 TEST_F(LoginExchangeTest, FewerThanSixFieldsPostsNothing) {
-    SetGameServerAddress(Unreachable());  // any attempt to connect would throw TransportError
-    EXPECT_THROW(PostLogin({"a", "b", "c", "d", "e"}, "jo", "pw"), LoginPageError);
+    context_.server.address = Unreachable();  // any attempt to connect would throw TransportError
+    EXPECT_THROW(PostLogin(context_, {"a", "b", "c", "d", "e"}, "jo", "pw"), LoginPageError);
     EXPECT_THAT(LoginLogMessages(),
                 ElementsAre("ERROR: The login page offers 5 input fields, the login needs six."));
 }

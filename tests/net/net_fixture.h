@@ -1,6 +1,6 @@
 #pragma once
-// Shared set-up of the network tests: a server address and time limits that
-// are given back afterwards, and a scratch working directory.
+// Shared set-up of the network tests: a request context with short limits,
+// and a scratch working directory.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -13,29 +13,27 @@
 #include <string>
 #include <vector>
 
+#include "net/request_context.h"
 #include "net/server_address.h"
 #include "net/socket.h"
 
-/// Restores the server address and time limits that a test changes.
+/// Gives each test a request context of its own.
 class NetTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        savedAddress_ = GameServerAddress();
-        savedTimeouts_ = CurrentTransportTimeouts();
+    NetTest() {
         // Short limits: a test that would wait for the server fails fast instead.
-        SetTransportTimeouts({1000, 1000});
+        SetLimits(1000, 1000);
     }
-    void TearDown() override {
-        SetGameServerAddress(savedAddress_);
-        SetTransportTimeouts(savedTimeouts_);
+
+    void SetLimits(int connectMs, int receiveIdleMs) {
+        context_.server.limits.connectMs = connectMs;
+        context_.server.limits.receiveIdleMs = receiveIdleMs;
     }
 
     /// An address where nothing can be reached: any attempt to connect throws.
     static ServerAddress Unreachable() { return ServerAddress{"nohost.invalid", 80}; }
 
-private:
-    ServerAddress savedAddress_;
-    TransportTimeouts savedTimeouts_;
+    RequestContext context_;
 };
 
 /// Runs the test in a fresh empty directory and goes back afterwards.

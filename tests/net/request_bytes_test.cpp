@@ -18,7 +18,7 @@ const std::string kCookie = "sid=abc; path=/\r";
 
 struct RequestCase {
     const char* name;
-    std::function<std::string()> call;
+    std::function<std::string(const RequestContext&)> call;
     std::string expected;  // with HOST standing for the Host header value
 };
 
@@ -40,30 +40,47 @@ const std::string kCookieOnTheWire = "sid=abc; path=/";
 const std::vector<std::string> kFields = {"a", "b", "user", "pw", "e", "f", "g"};
 
 const RequestCase kRequests[] = {
-    {"VillageOverview", [] { return FetchVillageOverview(kCookie); },
+    {"VillageOverview",
+     [](const RequestContext& context) { return FetchVillageOverview(context, kCookie); },
      Get("/dorf3.php", kCookieOnTheWire)},
-    {"PlayerProfile", [] { return FetchPlayerProfile(kCookie, AccountWithPlayerId("42")); },
+    {"PlayerProfile",
+     [](const RequestContext& context) {
+         return FetchPlayerProfile(context, kCookie, AccountWithPlayerId("42"));
+     },
      Get("/spieler.php?uid=42", kCookieOnTheWire)},
-    {"PlayerProfileWithoutId", [] { return FetchPlayerProfile(kCookie, Account()); },
+    {"PlayerProfileWithoutId",
+     [](const RequestContext& context) { return FetchPlayerProfile(context, kCookie, Account()); },
      Get("/spieler.php?uid=", kCookieOnTheWire)},
-    {"BuildPage", [] { return FetchBuildPage(kCookie, "id=7"); },
+    {"BuildPage",
+     [](const RequestContext& context) { return FetchBuildPage(context, kCookie, "id=7"); },
      Get("/build.php?id=7", kCookieOnTheWire)},
-    {"BuildPageWithoutQuery", [] { return FetchBuildPage(kCookie, ""); },
+    {"BuildPageWithoutQuery",
+     [](const RequestContext& context) { return FetchBuildPage(context, kCookie, ""); },
      Get("/build.php?", kCookieOnTheWire)},
-    {"ResourcePage", [] { return FetchResourcePage(kCookie); },
+    {"ResourcePage",
+     [](const RequestContext& context) { return FetchResourcePage(context, kCookie); },
      Get("/dorf1.php", kCookieOnTheWire)},
-    {"ResourcePageWithoutCookie", [] { return FetchResourcePage(""); }, Get("/dorf1.php", "")},
-    {"SwitchVillage", [] { return SwitchVillage(kCookie, "newdid=12&uid=3"); },
+    {"ResourcePageWithoutCookie",
+     [](const RequestContext& context) { return FetchResourcePage(context, ""); },
+     Get("/dorf1.php", "")},
+    {"SwitchVillage",
+     [](const RequestContext& context) {
+         return SwitchVillage(context, kCookie, "newdid=12&uid=3");
+     },
      Get("/dorf1.php?newdid=12&uid=3", kCookieOnTheWire)},
     {"LoginForm",
-     [] {
-         FetchLoginFormFields();
+     [](const RequestContext& context) {
+         FetchLoginFormFields(context);
          return kAnswer;
      },
      "GET /dorf1.php HTTP/1.1\r\nHost: HOST\r\n\r\n"},
     {"ResourcePageWithCookieWithoutCarriageReturn",
-     [] { return FetchResourcePage(kCookieOnTheWire); }, Get("/dorf1.php", kCookieOnTheWire)},
-    {"LoginPost", [] { return PostLogin(kFields, "Jo Doe&Co", "s3cret"); },
+     [](const RequestContext& context) { return FetchResourcePage(context, kCookieOnTheWire); },
+     Get("/dorf1.php", kCookieOnTheWire)},
+    {"LoginPost",
+     [](const RequestContext& context) {
+         return PostLogin(context, kFields, "Jo Doe&Co", "s3cret");
+     },
      "POST /dorf1.php HTTP/1.1\r\nHost: HOST\r\nUser-Agent: Mozilla/4.0\r\nContent-Length: 38\r\n"
      "Content-Type: application/x-www-form-urlencoded\r\n\r\n"
      "a=&b=&user=Jo+Doe%26Co&pw=s3cret&e=&f="},
@@ -74,8 +91,8 @@ class RequestBytesTest : public NetTest, public ::testing::WithParamInterface<Re
 TEST_P(RequestBytesTest, ServerReceivesExactlyTheseBytes) {
     ScratchDirectory scratch;
     ScriptedServer server({ServerAction::AnswerAndClose(kAnswer)});
-    SetGameServerAddress(server.Address());
-    EXPECT_EQ(GetParam().call(), kAnswer);
+    context_.server.address = server.Address();
+    EXPECT_EQ(GetParam().call(context_), kAnswer);
 
     std::string expected = GetParam().expected;
     const std::string host = "localhost:" + std::to_string(server.Port());
@@ -92,15 +109,16 @@ INSTANTIATE_TEST_SUITE_P(Requests, RequestBytesTest, ::testing::ValuesIn(kReques
 using RequestTest = NetTest;
 
 TEST_F(RequestTest, SwitchVillageWithoutQueryMakesNoConnection) {
-    SetGameServerAddress(Unreachable());  // any attempt to connect would throw
-    EXPECT_EQ(SwitchVillage(kCookie, ""), "error");
+    context_.server.address = Unreachable();  // any attempt to connect would throw
+    EXPECT_EQ(SwitchVillage(context_, kCookie, ""), "error");
 }
 
 TEST_F(RequestTest, AnswerOfAClosingServerIsEveryLineUpToTheLastLineFeed) {
     const std::string page = "HTTP/1.1 200 OK\r\nSet-Cookie: x=1\r\n\r\n<html>\n</html>";
     ScriptedServer server({ServerAction::AnswerAndClose(page)});
-    SetGameServerAddress(server.Address());
-    EXPECT_EQ(FetchVillageOverview(kCookie), "HTTP/1.1 200 OK\r\nSet-Cookie: x=1\r\n\r\n<html>\n");
+    context_.server.address = server.Address();
+    EXPECT_EQ(FetchVillageOverview(context_, kCookie),
+              "HTTP/1.1 200 OK\r\nSet-Cookie: x=1\r\n\r\n<html>\n");
 }
 
 TEST(HostHeader, CarriesThePortOnlyWhenItIsNotTheSchemesDefault) {

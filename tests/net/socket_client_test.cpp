@@ -94,8 +94,8 @@ class LineSplitTest : public NetTest, public ::testing::WithParamInterface<LineC
 
 TEST_P(LineSplitTest, ReturnsEachLineWithItsLineFeed) {
     ScriptedServer server({ServerAction::AnswerAndClose(GetParam().answer)});
-    SetGameServerAddress(server.Address());
-    SocketClient client;
+    context_.server.address = server.Address();
+    SocketClient client(context_);
     client.SendTextLine("GET / HTTP/1.1");
     client.SendTextLine("");
     EXPECT_EQ(ReceiveAllLines(client), GetParam().lines);
@@ -104,8 +104,8 @@ TEST_P(LineSplitTest, ReturnsEachLineWithItsLineFeed) {
 
 TEST_P(LineSplitTest, RemainingLinesAtOnceAreTheLinesJoined) {
     ScriptedServer server({ServerAction::AnswerAndClose(GetParam().answer)});
-    SetGameServerAddress(server.Address());
-    SocketClient client;
+    context_.server.address = server.Address();
+    SocketClient client(context_);
     client.SendTextLine("GET / HTTP/1.1");
     client.SendTextLine("");
     std::string joined;
@@ -126,17 +126,17 @@ using SocketClientTest = NetTest;
 TEST_F(SocketClientTest, LargePageArrivesWholeInBlocksNotBytes) {
     const std::string page = "HTTP/1.1 200 OK\r\n\r\n" + LargePage(6000);
     ScriptedServer server({ServerAction::AnswerAndClose(page)});
-    SetGameServerAddress(server.Address());
+    context_.server.address = server.Address();
     const uint64_t callsBefore = ReceiveCallCount();
-    EXPECT_EQ(FetchResourcePage("c"), page);
+    EXPECT_EQ(FetchResourcePage(context_, "c"), page);
     // Far fewer receive calls than lines, let alone bytes.
     EXPECT_LT(ReceiveCallCount() - callsBefore, SplitLines(page).size() / 10);
 }
 
 TEST_F(SocketClientTest, CloseConnectionThenDestructionClosesOnce) {
     ScriptedServer server({ServerAction::AnswerAndClose("x\n")});
-    SetGameServerAddress(server.Address());
-    SocketClient client;
+    context_.server.address = server.Address();
+    SocketClient client(context_);
     EXPECT_TRUE(client.IsOpen());
     client.CloseConnection();
     EXPECT_FALSE(client.IsOpen());
@@ -155,17 +155,17 @@ TEST_F(SocketClientTest, RefusedConnectionSaysWhereAndWhy) {
     getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
     close(probe);  // the port is free now and nothing listens on it
     const uint16_t port = ntohs(address.sin_port);
-    SetGameServerAddress({"localhost", port});
+    context_.server.address = {"localhost", port};
     const size_t descriptors = OpenDescriptorCount();
-    EXPECT_EQ(TransportErrorText([] { SocketClient client; }),
+    EXPECT_EQ(TransportErrorText([&] { SocketClient client(context_); }),
               "Could not connect to localhost:" + std::to_string(port) + ": Connection refused");
     EXPECT_EQ(OpenDescriptorCount(), descriptors);
 }
 
 TEST_F(SocketClientTest, UnknownHostSaysWhichHost) {
-    SetGameServerAddress(Unreachable());
+    context_.server.address = Unreachable();
     const size_t descriptors = OpenDescriptorCount();
-    EXPECT_THAT(TransportErrorText([] { FetchResourcePage(""); }),
+    EXPECT_THAT(TransportErrorText([&] { FetchResourcePage(context_, ""); }),
                 HasSubstr("Could not find the game server nohost.invalid: "));
     EXPECT_EQ(OpenDescriptorCount(), descriptors);
 }
@@ -180,14 +180,14 @@ TEST_F(SocketClientTest, UnansweredConnectGivesUpAfterTheLimit) {
     bind(listener, reinterpret_cast<sockaddr*>(&address), length);
     listen(listener, 0);
     getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    SetGameServerAddress({"localhost", ntohs(address.sin_port)});
-    SetTransportTimeouts({200, 1000});
+    context_.server.address = {"localhost", ntohs(address.sin_port)};
+    SetLimits(200, 1000);
     // Connections that fit into the backlog succeed at once; the first that does not times out.
     std::vector<std::unique_ptr<SocketClient>> fillers;
     std::string error;
     while (error.empty() && fillers.size() < 8) {
         try {
-            fillers.push_back(std::make_unique<SocketClient>());
+            fillers.push_back(std::make_unique<SocketClient>(context_));
         } catch (const TransportError& failure) {
             error = failure.what();
         }
@@ -198,49 +198,49 @@ TEST_F(SocketClientTest, UnansweredConnectGivesUpAfterTheLimit) {
 
 TEST_F(SocketClientTest, SilentServerEndsInATimeOutNotAHang) {
     ScriptedServer server({ServerAction::StaySilent()});
-    SetGameServerAddress(server.Address());
-    SetTransportTimeouts({1000, 200});
-    EXPECT_EQ(TransportErrorText([] { FetchResourcePage("c"); }),
+    context_.server.address = server.Address();
+    SetLimits(1000, 200);
+    EXPECT_EQ(TransportErrorText([&] { FetchResourcePage(context_, "c"); }),
               "The game server did not answer within 200 milliseconds.");
 }
 
 TEST_F(SocketClientTest, ServerGoingSilentMidAnswerIsAnError) {
     ScriptedServer server(
         {ServerAction::AnswerAndKeepOpen("HTTP/1.1 200 OK\r\n\r\nhalf a page\n")});
-    SetGameServerAddress(server.Address());
-    SetTransportTimeouts({1000, 200});
-    EXPECT_THAT(TransportErrorText([] { FetchResourcePage("c"); }),
+    context_.server.address = server.Address();
+    SetLimits(1000, 200);
+    EXPECT_THAT(TransportErrorText([&] { FetchResourcePage(context_, "c"); }),
                 HasSubstr("did not answer within"));
 }
 
 TEST_F(SocketClientTest, CloseBeforeTheAnnouncedLengthIsAnError) {
     ScriptedServer server(
         {ServerAction::AnswerAndClose("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort\n")});
-    SetGameServerAddress(server.Address());
-    EXPECT_EQ(TransportErrorText([] { FetchResourcePage("c"); }),
+    context_.server.address = server.Address();
+    EXPECT_EQ(TransportErrorText([&] { FetchResourcePage(context_, "c"); }),
               "The game server closed the connection before the answer was complete.");
 }
 
 TEST_F(SocketClientTest, CloseBeforeTheLastChunkIsAnError) {
     ScriptedServer server({ServerAction::AnswerAndClose(
         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n6\r\nshort\n\r\n")});
-    SetGameServerAddress(server.Address());
-    EXPECT_THAT(TransportErrorText([] { FetchResourcePage("c"); }),
+    context_.server.address = server.Address();
+    EXPECT_THAT(TransportErrorText([&] { FetchResourcePage(context_, "c"); }),
                 HasSubstr("closed the connection"));
 }
 
 TEST_F(SocketClientTest, ResetMidAnswerIsAnError) {
     ScriptedServer server(
         {ServerAction::AnswerAndReset("HTTP/1.1 200 OK\r\n\r\n" + LargePage(200))});
-    SetGameServerAddress(server.Address());
-    EXPECT_THAT(TransportErrorText([] { FetchResourcePage("c"); }),
+    context_.server.address = server.Address();
+    EXPECT_THAT(TransportErrorText([&] { FetchResourcePage(context_, "c"); }),
                 HasSubstr("Could not receive from the game server: "));
 }
 
 TEST_F(SocketClientTest, SendingToAServerThatHungUpThrowsInsteadOfEndingTheProcess) {
     ScriptedServer server({ServerAction::CloseAtOnce()});
-    SetGameServerAddress(server.Address());
-    SocketClient client;
+    context_.server.address = server.Address();
+    SocketClient client(context_);
     server.Received(0);  // the server has closed its end
     const std::string block(64 * 1024, 'x');
     EXPECT_THROW(for (int i = 0; i < 1000; ++i) client.SendTextLine(block), TransportError);
@@ -273,10 +273,10 @@ class KeepAliveTest : public NetTest, public ::testing::WithParamInterface<Frame
 TEST_P(KeepAliveTest, AnswerEndsByItsFramingAndMatchesWhatAClosingServerGives) {
     ScriptedServer keepAlive({ServerAction::AnswerAndKeepOpen(GetParam().answer)});
     ScriptedServer closing({ServerAction::AnswerAndClose(GetParam().answer)});
-    SetGameServerAddress(closing.Address());
-    const std::string closed = FetchResourcePage("c");
-    SetGameServerAddress(keepAlive.Address());
-    EXPECT_EQ(FetchResourcePage("c"), closed);
+    context_.server.address = closing.Address();
+    const std::string closed = FetchResourcePage(context_, "c");
+    context_.server.address = keepAlive.Address();
+    EXPECT_EQ(FetchResourcePage(context_, "c"), closed);
     std::string expected;
     for (const std::string& line : SplitLines(GetParam().answer)) expected += line;
     EXPECT_EQ(closed, expected);

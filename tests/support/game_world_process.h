@@ -2,7 +2,7 @@
 // Runs the local game world (quorvel-gameworld) for a test.
 //
 //     GameWorldProcess world(GameWorldFile("small.json"), {"--frozen"});
-//     SetGameServerAddress({"127.0.0.1", world.port()});
+//     context.server.address = {"127.0.0.1", world.port()};
 //     ... requests ...
 //
 // Any of the world's options may follow, for example a far server

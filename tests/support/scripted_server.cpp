@@ -63,6 +63,16 @@ ServerAction ServerAction::AnswerAndReset(std::string answer) {
 }
 ServerAction ServerAction::StaySilent() { return MakeAction(Kind::StaySilent, ""); }
 ServerAction ServerAction::CloseAtOnce() { return MakeAction(Kind::CloseAtOnce, ""); }
+ServerAction ServerAction::Trickle(std::string answer, int intervalMs) {
+    ServerAction action = MakeAction(Kind::Trickle, std::move(answer));
+    action.intervalMs = intervalMs;
+    return action;
+}
+ServerAction ServerAction::Respond(std::function<std::string(const std::string&)> respond) {
+    ServerAction action = MakeAction(Kind::Respond, "");
+    action.respond = std::move(respond);
+    return action;
+}
 
 ScriptedServer::ScriptedServer(std::vector<ServerAction> script) : script_(std::move(script)) {
     int wake[2];
@@ -118,6 +128,15 @@ size_t ScriptedServer::ConnectionCount() {
     return connections_.size();
 }
 
+bool ScriptedServer::AllConnectionsEnd(int limitMs) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(limitMs), [&] {
+        for (const Connection& connection : connections_)
+            if (!connection.finished) return false;
+        return true;
+    });
+}
+
 void ScriptedServer::Run() {
     const ServerAction closeAtOnce = ServerAction::CloseAtOnce();
     for (;;) {
@@ -157,7 +176,16 @@ void ScriptedServer::Serve(int client, const ServerAction& action, size_t index)
     if (action.kind != Kind::StaySilent) {
         while (!RequestComplete(index))
             if (!ReadSome(client, index)) return;
-        SendAll(client, action.answer);
+        if (action.kind == Kind::Trickle) {
+            for (char byte : action.answer)
+                if (!SendSlowly(client, byte, action.intervalMs)) return;
+            shutdown(client, SHUT_WR);
+        } else if (action.kind == Kind::Respond) {
+            SendAll(client, action.respond(ReceivedSoFar(index)));
+            shutdown(client, SHUT_WR);
+        } else {
+            SendAll(client, action.answer);
+        }
         if (action.kind == Kind::AnswerAndReset) {
             linger abort{1, 0};  // closing now sends a reset instead of an orderly end
             setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
@@ -168,6 +196,17 @@ void ScriptedServer::Serve(int client, const ServerAction& action, size_t index)
     }
     while (ReadSome(client, index)) {
     }
+}
+
+bool ScriptedServer::SendSlowly(int client, char byte, int intervalMs) {
+    // Waits the interval unless the server stops or the client goes away.
+    pollfd entries[2] = {{client, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+    if (poll(entries, 2, intervalMs) > 0) {
+        if (entries[1].revents != 0) return false;
+        char probe;
+        if (recv(client, &probe, 1, MSG_PEEK | MSG_DONTWAIT) <= 0) return false;
+    }
+    return send(client, &byte, 1, MSG_NOSIGNAL) == 1;
 }
 
 bool ScriptedServer::ReadSome(int client, size_t index) {

@@ -10,12 +10,13 @@
 // the head up to its blank line and a Content-Length body, if one is announced.
 //
 //     ScriptedServer server({ServerAction::AnswerAndClose("HTTP/1.1 200 OK\r\n\r\nhi\n")});
-//     SetGameServerAddress(server.Address());
+//     context.server.address = server.Address();
 //     ... make the request ...
-//     EXPECT_EQ(server.Received(0), "GET / HTTP/1.1\n...");
+//     EXPECT_EQ(server.Received(0), "GET / HTTP/1.1\r\n...");
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,15 +32,21 @@ struct ServerAction {
         AnswerAndReset,  ///< send the answer, then abort the connection (the client sees a reset)
         StaySilent,      ///< never answer; keep the connection until the client closes
         CloseAtOnce,     ///< close the connection as soon as it is accepted
+        Trickle,         ///< send the answer one byte per interval, then close
+        Respond,         ///< answer what `respond` makes of the request, then close
     };
     Kind kind = Kind::CloseAtOnce;
     std::string answer;
+    int intervalMs = 0;
+    std::function<std::string(const std::string& request)> respond;
 
     static ServerAction AnswerAndClose(std::string answer);
     static ServerAction AnswerAndKeepOpen(std::string answer);
     static ServerAction AnswerAndReset(std::string answer);
     static ServerAction StaySilent();
     static ServerAction CloseAtOnce();
+    static ServerAction Trickle(std::string answer, int intervalMs);
+    static ServerAction Respond(std::function<std::string(const std::string& request)> respond);
 };
 
 /// A scripted loopback server; the destructor stops it and closes everything.
@@ -52,13 +59,16 @@ public:
 
     /// The port the server listens on.
     uint16_t Port() const { return port_; }
-    /// "localhost" and the port, ready for SetGameServerAddress.
+    /// "localhost" and the port, ready for a request context.
     ServerAddress Address() const;
     /// The bytes received on the index-th connection, once that connection has
     /// ended; waits up to five seconds for it, then gives what there is.
     std::string Received(size_t index);
     /// The number of connections accepted so far.
     size_t ConnectionCount();
+    /// True when every accepted connection has been closed by the client (or
+    /// ended by the script) within the limit.
+    bool AllConnectionsEnd(int limitMs);
 
 private:
     struct Connection {
@@ -70,6 +80,8 @@ private:
     void Serve(int client, const ServerAction& action, size_t index);
     /// Reads what arrives; false when the client has closed or the server stops.
     bool ReadSome(int client, size_t index);
+    /// One byte after the interval; false when the client has gone or the server stops.
+    bool SendSlowly(int client, char byte, int intervalMs);
     bool RequestComplete(size_t index);
     std::string ReceivedSoFar(size_t index);
     int AcceptNext();

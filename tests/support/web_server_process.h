@@ -5,7 +5,7 @@
 // folder; the destructor stops the server and removes the folder.
 //
 //     WebServerProcess proxy(WebServerKind::Apache, world.port());
-//     SetGameServerAddress({"127.0.0.1", proxy.port()});
+//     context.server.address = {"127.0.0.1", proxy.port()};
 
 #include <sys/types.h>
 

@@ -1,74 +1,67 @@
-// The Login button: the login exchange, the session cookie and the profile.
+// The Login button: the login flow runs off the GUI thread; its outcome is
+// presented here.
 #include <wx/textctrl.h>
 
-#include "game/profile_parser.h"
-#include "net/game_client.h"
-#include "net/login_exchange.h"
-#include "net/transport_error.h"
-#include "ui/busy_cursor.h"
+#include "session/flows.h"
 #include "ui/display_text.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/main_panel_ids.h"
 #include "ui/main/selection_messages.h"
-#include "ui/progress.h"
+#include "ui/operation_runner.h"
 
 namespace {
-/// Why a login ended on the login page again.
-struct LoginRejected {
-    wxString message;
-};
+/// The box of a login the server turned down, or "" for other outcomes.
+wxString RejectionMessage(FailureKind kind) {
+    switch (kind) {
+        case FailureKind::WrongPassword:
+            return "Incorrect password.";
+        case FailureKind::UnknownUser:
+            return "Invalid username.";
+        case FailureKind::MissingCookie:
+            return "An ERROR occured, the cookie could not be found.";
+        default:
+            return wxString();
+    }
+}
 }  // namespace
 
 void MainPanel::OnLoginButton(wxCommandEvent&) {
+    if (!OperationRunner::IsIdle()) return;
     HidePage(currentPage_);
     Layout();
-    BusyCursor busy;
-    std::unique_ptr<Progress> progress =
-        GetProgressFactory().Open("Login Progress", "Creating login string...", this);
-    try {
-        RunLogin(*progress);
-        progress->Update(100, "Done");
-        progress.reset();
-        busy.End();
-        MoveForward(VILLAGE_SELECTION_PAGE);
-        return;
-    } catch (const LoginRejected& rejected) {
-        ShowSelectionError(rejected.message, "RIDICULOUS");
-        progress->Update(100, "Done");
-    } catch (const TransportError& error) {
-        progress.reset();
-        busy.End();
-        ShowServerUnreachable(error);
-    } catch (const LoginPageError&) {
-        progress.reset();
-        busy.End();
-        ShowLoginPageUnreadable();
-    }
-    progress.reset();
-    busy.End();
-    ShowPage(LOGIN_PAGE);
+    const std::string userName = FromUserInput(loginPage_.userName->GetValue());
+    const std::string password = FromUserInput(loginPage_.password->GetValue());
+    const Account account = account_;
+    const ServerSettings server = server_;
+    RunOperation<FlowResult<LoginResult>>(
+        this, {"Login Progress", "Creating login string..."},
+        [=](ProgressObserver& progress, const CancelToken& cancel) {
+            return RunLoginFlow({server, cancel}, userName, password, account, progress);
+        },
+        [this](FlowResult<LoginResult>& result, RunningOperation& operation) {
+            PresentLogin(result, operation);
+        },
+        [this] { ShowPage(LOGIN_PAGE); });
 }
 
-void MainPanel::RunLogin(Progress& progress) {
-    const std::vector<std::string> fields = FetchLoginFormFields();
-    progress.Update(10, "THIS IS RIDICULOUS!!!!!");
-
-    const std::string answer = PostLogin(fields, FromUserInput(loginPage_.userName->GetValue()),
-                                         FromUserInput(loginPage_.password->GetValue()));
-    if (answer == "password") throw LoginRejected{"Incorrect password."};
-    if (answer == "username") throw LoginRejected{"Invalid username."};
-
-    progress.Update(70, "Storing cookie...");
-    sessionCookie_ = ExtractSessionCookie(answer);
-    if (sessionCookie_.empty())
-        throw LoginRejected{"An ERROR occured, the cookie could not be found."};
-
-    progress.Update(80, "Storing user info...");
-    // Filled on a copy so that a failure part-way leaves the account as it was.
-    Account account = account_;
-    account.userName = FromUserInput(loginPage_.userName->GetValue());
-    account.password = FromUserInput(loginPage_.password->GetValue());
-    ParsePlayerId(answer, account.playerId);
-    ParseProfilePage(FetchPlayerProfile(sessionCookie_, account), account);
-    account_ = account;
+void MainPanel::PresentLogin(FlowResult<LoginResult>& result, RunningOperation& operation) {
+    if (result.Succeeded()) {
+        sessionCookie_ = std::move(result.value.sessionCookie);
+        account_ = std::move(result.value.account);
+        operation.Finish();
+        MoveForward(VILLAGE_SELECTION_PAGE);
+        return;
+    }
+    const wxString rejection = RejectionMessage(result.failure.kind);
+    if (!rejection.empty()) {
+        // The cookie the answer set (none) replaces the stored one.
+        if (result.failure.kind == FailureKind::MissingCookie) sessionCookie_.clear();
+        // The box comes while the progress still shows how far the login got.
+        ShowSelectionError(rejection, "RIDICULOUS");
+        operation.Finish();
+    } else {
+        operation.Close();
+        PresentFailure(result.failure);
+    }
+    ShowPage(LOGIN_PAGE);
 }

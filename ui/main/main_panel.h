@@ -1,17 +1,20 @@
 #pragma once
 
+#include <wx/panel.h>
+
 #include <deque>
 #include <string>
 #include <vector>
 
-#include <wx/panel.h>
-
 #include "game/records.h"
+#include "net/server_settings.h"
+#include "session/flow_result.h"
 #include "ui/main/build_options_page.h"
 #include "ui/main/login_page.h"
 #include "ui/main/village_selection_page.h"
 
-class Progress;
+class RunningOperation;
+struct LoginResult;
 class wxBoxSizer;
 class wxFrame;
 class wxDataViewEvent;
@@ -31,6 +34,8 @@ public:
     Account& GetAccount() { return account_; }
     const std::string& SessionCookie() const { return sessionCookie_; }
     int ListSelection() const { return listSelection_; }
+    /// The game server every request of this window goes to, read from config.ini.
+    ServerSettings& Server() { return server_; }
     LoginPage& Login() { return loginPage_; }
     VillageSelectionPage& VillageSelection() { return villagePage_; }
     BuildOptionsPage& BuildOptions() { return buildOptionsPage_; }
@@ -61,14 +66,17 @@ private:
     template <typename BuildPage>
     void ShowOrBuild(int page, const wxString& title, BuildPage build);
     wxBoxSizer* PageSizer(int page) const;
+    void PresentLogin(FlowResult<LoginResult>& result, RunningOperation& operation);
+    /// Reads the resource page's stocks of the active village and opens the section.
+    void ReadStocksAndOpen(int section, const wxString& name, const wxString& title);
+    void PresentSection(FlowResult<Village>& result, RunningOperation& operation, int section,
+                        const wxString& title);
+    /// The box (or the session's end) for a failure no handler treats itself.
+    void PresentFailure(const FlowFailure& failure);
     /// Grows the main window when the shown page needs more room than it has.
     void FitFrameToPage();
     /// Puts the focus where the user goes next on the page.
     void FocusPage(int page);
-    /// The login exchange and the profile; throws on every failure.
-    void RunLogin(Progress& progress);
-    /// Reads the resource page's stocks into the active village and opens the section.
-    void ReadStocksAndOpen(int section, const wxString& title);
     /// Keeps the freshly read village and opens its section window, hiding this one.
     void OpenSection(const Village& village, int section, const wxString& title);
 
@@ -79,6 +87,7 @@ private:
     std::vector<int> builtPages_;
     std::string sessionCookie_;
     Account account_;
+    ServerSettings server_;
     int listSelection_ = -1;
     /// Set when a session ends: the next login refills the village selection page.
     bool villagePageStale_ = false;

@@ -14,8 +14,10 @@ void ShowSelectionInformation(const wxString& message, const wxString& caption) 
     GetPrompts().ShowMessage(message, caption, wxOK | wxICON_INFORMATION | wxSTAY_ON_TOP);
 }
 
-void ShowServerUnreachable(const std::exception& error) {
-    ShowSelectionError("The game server could not be reached.\n\n" + ToDisplay(error.what()) +
+void ShowServerUnreachable(const std::exception& error) { ShowServerUnreachable(error.what()); }
+
+void ShowServerUnreachable(const std::string& reason) {
+    ShowSelectionError("The game server could not be reached.\n\n" + ToDisplay(reason) +
                            "\n\nCheck your connection and the Server: entry of config.ini, "
                            "then try again.",
                        "Quorvel Bot - Connection Error");
@@ -26,4 +28,41 @@ void ShowLoginPageUnreadable() {
         "The login page could not be read: the game server did not offer the login form.\n\n"
         "Try again in a moment; if it keeps happening, check the Server: entry of config.ini.",
         "RIDICULOUS");
+}
+
+void ShowFlowFailure(const FlowFailure& failure) {
+    switch (failure.kind) {
+        case FailureKind::Connection:
+            ShowServerUnreachable(failure.detail);
+            break;
+        case FailureKind::AnswerTooLarge:
+            ShowSelectionError(ToDisplay(failure.detail) +
+                                   "\n\nNothing was changed. Check the Server: entry of "
+                                   "config.ini; it may name a server that is not the game.",
+                               "Quorvel Bot - Connection Error");
+            break;
+        case FailureKind::LoginPageUnreadable:
+            ShowLoginPageUnreadable();
+            break;
+        case FailureKind::ResourcesUnreadable:
+            ShowSelectionError("The resources of " + ToDisplay(failure.detail) +
+                                   " could not be read: the game server's page did not show "
+                                   "them.\n\nTry again in a moment; if it keeps happening, log "
+                                   "in again.",
+                               "Quorvel Bot - Error");
+            break;
+        case FailureKind::OutOfMemory:
+            ShowSelectionError(
+                "The computer ran out of memory while reading the game server's "
+                "pages. Nothing was changed.\n\nClose other programs, then try "
+                "again.",
+                "Quorvel Bot - Error");
+            break;
+        default:
+            ShowSelectionError("Something went wrong: " + ToDisplay(failure.detail) +
+                                   "\n\nNothing was changed. You can go on working; if it keeps "
+                                   "happening, restart Quorvel Bot.",
+                               "Quorvel Bot - Error");
+            break;
+    }
 }

@@ -1,11 +1,10 @@
 // Select Village: make the chosen village the active one on the server.
-#include "game/profile_parser.h"
-#include "net/game_client.h"
-#include "net/transport_error.h"
+#include "session/flows.h"
 #include "ui/busy_cursor.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/main_panel_ids.h"
 #include "ui/main/selection_messages.h"
+#include "ui/operation_runner.h"
 #include "ui/progress.h"
 
 namespace {
@@ -13,12 +12,13 @@ const char* const kSelectionErrorCaption = "City Selection - Error";
 }
 
 void MainPanel::OnSelectVillageButton(wxCommandEvent&) {
-    std::unique_ptr<Progress> progress = GetProgressFactory().Open(
-        "Select Village Progress", "Setting village as active...", this);
-    BusyCursor busy;
-    const bool chosen = listSelection_ >= 0 &&
-                        static_cast<size_t>(listSelection_) < account_.villages.size();
+    if (!OperationRunner::IsIdle()) return;
+    const bool chosen =
+        listSelection_ >= 0 && static_cast<size_t>(listSelection_) < account_.villages.size();
     if (!chosen) {
+        std::unique_ptr<Progress> progress = GetProgressFactory().Open(
+            "Select Village Progress", "Setting village as active...", this);
+        BusyCursor busy;
         progress->Update(100, "Done");
         progress.reset();
         busy.End();
@@ -26,26 +26,28 @@ void MainPanel::OnSelectVillageButton(wxCommandEvent&) {
         return;
     }
 
-    std::string answer;
-    try {
-        const std::string overview = FetchVillageOverview(sessionCookie_);
-        const std::string query = FindVillageLink(account_, listSelection_, overview);
-        answer = SwitchVillage(sessionCookie_, query);
-    } catch (const TransportError& error) {
-        progress.reset();
-        busy.End();
-        ShowServerUnreachable(error);
-        return;
-    }
-    progress->Update(100, "Done");
-    progress.reset();
-    busy.End();
-
-    if (answer == "error") {
-        ShowSelectionError("An ERROR occured while setting the village.", kSelectionErrorCaption);
-        return;
-    }
-    account_.selectedVillage = static_cast<uint32_t>(listSelection_);
-    ShowSelectionInformation("The villages was successfully set.", "City Selection");
-    MoveForward(BUILD_OPTIONS_PAGE);
+    const size_t selection = static_cast<size_t>(listSelection_);
+    const Account account = account_;
+    const std::string cookie = sessionCookie_;
+    const ServerSettings server = server_;
+    RunOperation<FlowResult<VillageSwitched>>(
+        this, {"Select Village Progress", "Setting village as active..."},
+        [=](ProgressObserver& progress, const CancelToken& cancel) {
+            return RunSelectVillageFlow({server, cancel}, cookie, account, selection, progress);
+        },
+        [this, selection](FlowResult<VillageSwitched>& result, RunningOperation& operation) {
+            if (result.Succeeded()) {
+                operation.Finish();
+                account_.selectedVillage = static_cast<uint32_t>(selection);
+                ShowSelectionInformation("The villages was successfully set.", "City Selection");
+                MoveForward(BUILD_OPTIONS_PAGE);
+            } else if (result.failure.kind == FailureKind::SwitchFailed) {
+                operation.Finish();
+                ShowSelectionError("An ERROR occured while setting the village.",
+                                   kSelectionErrorCaption);
+            } else {
+                operation.Close();
+                PresentFailure(result.failure);
+            }
+        });
 }

@@ -1,0 +1,21 @@
+#include "session/failure_mapping.h"
+
+FlowFailure FailureOfCurrentException() {
+    try {
+        throw;
+    } catch (const OperationCancelled&) {
+        return {FailureKind::Cancelled, ""};
+    } catch (const AnswerTooLarge& error) {
+        return {FailureKind::AnswerTooLarge, error.what()};
+    } catch (const TransportError& error) {
+        return {FailureKind::Connection, error.what()};
+    } catch (const LoginPageError& error) {
+        return {FailureKind::LoginPageUnreadable, error.what()};
+    } catch (const std::bad_alloc&) {
+        return {FailureKind::OutOfMemory, ""};
+    } catch (const std::exception& error) {
+        return {FailureKind::Unexpected, error.what()};
+    } catch (...) {
+        return {FailureKind::Unexpected, "an unknown error"};
+    }
+}

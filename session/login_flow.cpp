@@ -1,0 +1,38 @@
+#include "game/profile_parser.h"
+#include "net/game_client.h"
+#include "net/login_exchange.h"
+#include "net/login_log.h"
+#include "session/failure_mapping.h"
+#include "session/flows.h"
+
+FlowResult<LoginResult> RunLoginFlow(const RequestContext& context, const std::string& userName,
+                                     const std::string& password, const Account& account,
+                                     ProgressObserver& progress) {
+    return RunGuarded<LoginResult>([&](LoginResult& result) -> FlowFailure {
+        // One log, opened once, for every line this login writes.
+        LoginLogSession log;
+        const std::vector<std::string> fields = FetchLoginFormFields(context, log);
+        context.cancel.ThrowIfCancelled();
+        progress.Step(10, "THIS IS RIDICULOUS!!!!!");
+
+        const std::string answer = PostLogin(context, log, fields, userName, password);
+        context.cancel.ThrowIfCancelled();
+        if (answer == "password") return {FailureKind::WrongPassword, ""};
+        if (answer == "username") return {FailureKind::UnknownUser, ""};
+
+        progress.Step(70, "Storing cookie...");
+        result.sessionCookie = ExtractSessionCookie(answer);
+        if (result.sessionCookie.empty()) return {FailureKind::MissingCookie, ""};
+
+        progress.Step(80, "Storing user info...");
+        result.account = account;
+        result.account.userName = userName;
+        result.account.password = password;
+        ParsePlayerId(answer, result.account.playerId);
+        const std::string profile =
+            FetchPlayerProfile(context, result.sessionCookie, result.account);
+        context.cancel.ThrowIfCancelled();
+        ParseProfilePage(profile, result.account);
+        return {};
+    });
+}

@@ -1,0 +1,272 @@
+// Select Village, Resources, Buildings and Units against scripted servers:
+// results, typed failures, the parallel read, and Cancel at each request.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <ostream>
+#include <regex>
+#include <thread>
+
+#include "game/fixture_pages.h"
+#include "session/flows.h"
+#include "session/session_check.h"
+#include "session_fixture.h"
+
+namespace {
+
+const std::string kCookie = "sid=abc\r";
+
+Account TwoVillages() {
+    Account account;
+    account.villages.resize(2);
+    account.villages[0].name = "Hadrian's village";
+    account.villages[1].name = "Second Town";
+    return account;
+}
+
+std::string Overview() { return FixturePage("village_overview.html"); }
+
+std::string SignedOutPage() {
+    return Answer(
+        "<form action=\"dorf1.php\"><input type=\"text\" name=\"name\">"
+        "<input type=\"password\" name=\"password\"></form>\n");
+}
+
+/// The number in "GET /build.php?id=N" of a request, or "".
+std::string FieldNumber(const std::string& request) {
+    std::smatch match;
+    if (std::regex_search(request, match, std::regex("GET /build\\.php\\?id=(\\d+) ")))
+        return match[1];
+    return "";
+}
+
+/// The fixture build page with the field's number as its current production.
+std::string BuildPageFor(const std::string& request) {
+    std::string page = FixturePage("build_page.html");
+    const size_t at = page.find("<b>25</b>");
+    if (at != std::string::npos) page.replace(at, 9, "<b>" + FieldNumber(request) + "</b>");
+    return page;
+}
+
+/// The resource page for the resource request, the numbered build page for the others.
+ServerAction ResourcesServer(std::function<std::string(const std::string&)> build = BuildPageFor) {
+    return ServerAction::Respond([build](const std::string& request) {
+        if (request.rfind("GET /dorf1.php ", 0) == 0) return FixturePage("resource_page.html");
+        return build(request);
+    });
+}
+
+using VillageFlowTest = SessionTest;
+
+TEST_F(VillageFlowTest, SelectVillageSwitchesWithTheOverviewsLink) {
+    ScriptedServer server(
+        {ServerAction::AnswerAndClose(Overview()), ServerAction::AnswerAndClose(Answer("ok\n"))});
+    context_.server.address = server.Address();
+    auto result = RunSelectVillageFlow(context_, kCookie, TwoVillages(), 1, progress_);
+    EXPECT_TRUE(result.Succeeded()) << result.failure.detail;
+    EXPECT_EQ(server.Received(1).rfind("GET /dorf1.php?newdid=5 HTTP/1.1", 0), 0u);
+}
+
+TEST_F(VillageFlowTest, SelectVillageFailures) {
+    struct Case {
+        const char* name;
+        std::string overview;
+        FailureKind kind;
+        size_t connections;
+    };
+    const Case cases[] = {
+        {"NoLinkForTheVillage", Answer("<a href=\"spieler.php?uid=7\">me</a>\n"),
+         FailureKind::SwitchFailed, 1},
+        {"OverviewIsTheLoginForm", SignedOutPage(), FailureKind::SessionEnded, 1},
+    };
+    for (const Case& c : cases) {
+        ScriptedServer server({ServerAction::AnswerAndClose(c.overview)});
+        context_.server.address = server.Address();
+        auto result = RunSelectVillageFlow(context_, kCookie, TwoVillages(), 0, progress_);
+        EXPECT_EQ(result.failure.kind, c.kind) << c.name;
+        server.AllConnectionsEnd(1000);
+        EXPECT_EQ(server.ConnectionCount(), c.connections) << c.name;
+    }
+}
+
+TEST_F(VillageFlowTest, ResourcesReadsEveryFieldInFieldOrderOverSixConnections) {
+    ScriptedServer server({ResourcesServer()});
+    context_.server.address = server.Address();
+    context_.server.connections = 6;
+    Village village;
+    village.name = "Alpha";
+    auto result = RunResourcesFlow(context_, kCookie, village, progress_);
+    ASSERT_TRUE(result.Succeeded()) << result.failure.detail;
+    ASSERT_EQ(result.value.fields.size(), 18u);
+    for (const ResourceField& field : result.value.fields)
+        EXPECT_EQ("id=" + field.production, field.fieldQuery) << "each page lands on its field";
+    EXPECT_EQ(result.value.stocks.size(), 4u);
+    EXPECT_EQ(result.value.name, "Alpha");
+
+    std::vector<int> expected = {20};
+    for (int i = 0; i < 18; ++i) expected.push_back(20 + 4 * i);
+    expected.push_back(90);
+    EXPECT_EQ(progress_.Values(), expected);
+    EXPECT_EQ(server.ConnectionCount(), 19u);
+}
+
+TEST_F(VillageFlowTest, ResourcesGivesTheSameVillageForEveryConnectionCount) {
+    ScriptedServer server({ResourcesServer()});
+    context_.server.address = server.Address();
+    context_.server.connections = 1;
+    auto one = RunResourcesFlow(context_, kCookie, Village(), progress_);
+    ASSERT_TRUE(one.Succeeded());
+    for (int connections : {2, 8}) {
+        context_.server.connections = connections;
+        auto many = RunResourcesFlow(context_, kCookie, Village(), progress_);
+        ASSERT_TRUE(many.Succeeded()) << connections;
+        ASSERT_EQ(many.value.fields.size(), one.value.fields.size());
+        for (size_t i = 0; i < one.value.fields.size(); ++i)
+            EXPECT_EQ(many.value.fields[i].production, one.value.fields[i].production);
+    }
+}
+
+TEST_F(VillageFlowTest, FailureInTheMiddleStopsTheRestAndGivesOneError) {
+    std::atomic<int> served{0};
+    ScriptedServer server({ResourcesServer([&](const std::string& request) {
+        ++served;
+        const std::string field = FieldNumber(request);
+        if (field == "9")
+            return std::string("HTTP/1.1 200 OK\r\nContent-Length: 900\r\n\r\nshort\n");
+        // Later pages come slowly, so that the failure is seen before the readers
+        // could have asked for every page.
+        if (!field.empty() && std::stoi(field) > 9)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return BuildPageFor(request);
+    })});
+    context_.server.address = server.Address();
+    context_.server.connections = 1;
+    auto result = RunResourcesFlow(context_, kCookie, Village(), progress_);
+    EXPECT_EQ(result.failure.kind, FailureKind::Connection);
+    EXPECT_EQ(result.failure.detail,
+              "The game server closed the connection before the answer was complete.");
+    EXPECT_TRUE(result.value.fields.empty());
+    EXPECT_EQ(served.load(), 9) << "one after another: nothing after the failed page";
+
+    served = 0;
+    context_.server.connections = 6;
+    result = RunResourcesFlow(context_, kCookie, Village(), progress_);
+    EXPECT_EQ(result.failure.kind, FailureKind::Connection);
+    EXPECT_LT(served.load(), 18) << "the first failure stops the other readers";
+    EXPECT_TRUE(server.AllConnectionsEnd(2000));
+}
+
+TEST_F(VillageFlowTest, SectionFlowsReportPagesThatAreNotTheirs) {
+    struct Case {
+        const char* name;
+        std::string page;
+        FailureKind kind;
+    };
+    const Case cases[] = {
+        {"LoginForm", SignedOutPage(), FailureKind::SessionEnded},
+        {"Maintenance", Answer("<html><body>Maintenance</body></html>\n"),
+         FailureKind::ResourcesUnreadable},
+    };
+    Village village;
+    village.name = "Alpha";
+    for (const Case& c : cases) {
+        ScriptedServer server({ServerAction::AnswerAndClose(c.page)});
+        context_.server.address = server.Address();
+        for (auto run : {&RunBuildingsFlow, &RunUnitsFlow}) {
+            auto result = run(context_, kCookie, village);
+            EXPECT_EQ(result.failure.kind, c.kind) << c.name;
+        }
+        auto resources = RunResourcesFlow(context_, kCookie, village, progress_);
+        EXPECT_EQ(resources.failure.kind, c.kind) << c.name;
+        if (c.kind == FailureKind::ResourcesUnreadable) {
+            EXPECT_EQ(resources.failure.detail, "Alpha");
+        }
+    }
+}
+
+TEST_F(VillageFlowTest, BuildPageShowingTheLoginFormEndsTheSession) {
+    ScriptedServer server({ResourcesServer([](const std::string& request) {
+        return FieldNumber(request) == "5" ? SignedOutPage() : BuildPageFor(request);
+    })});
+    context_.server.address = server.Address();
+    auto result = RunResourcesFlow(context_, kCookie, Village(), progress_);
+    EXPECT_EQ(result.failure.kind, FailureKind::SessionEnded);
+}
+
+TEST_F(VillageFlowTest, BuildingsReadsTheStocksOnly) {
+    ScriptedServer server({ServerAction::AnswerAndClose(FixturePage("resource_page.html"))});
+    context_.server.address = server.Address();
+    Village village;
+    village.name = "Alpha";
+    auto result = RunBuildingsFlow(context_, kCookie, village);
+    ASSERT_TRUE(result.Succeeded());
+    EXPECT_EQ(result.value.stocks.size(), 4u);
+    EXPECT_TRUE(result.value.fields.empty());
+    EXPECT_EQ(server.ConnectionCount(), 1u);
+}
+
+struct CancelCase {
+    const char* name;
+    std::vector<ServerAction> script;  ///< the last action stays silent
+    std::function<FailureKind(const RequestContext&, ProgressObserver&)> run;
+};
+
+void PrintTo(const CancelCase& c, std::ostream* out) { *out << c.name; }
+
+class CancelledVillageFlowTest : public VillageFlowTest,
+                                 public testing::WithParamInterface<CancelCase> {};
+
+TEST_P(CancelledVillageFlowTest, CancelDuringTheRequestEndsPromptlyAndClosesIt) {
+    ScriptedServer server(GetParam().script);
+    context_.server.address = server.Address();
+    const auto start = std::chrono::steady_clock::now();
+    FailureKind kind;
+    {
+        CancelAtConnection cancel(server, context_.cancel, GetParam().script.size());
+        kind = GetParam().run(context_, progress_);
+    }
+    EXPECT_EQ(kind, FailureKind::Cancelled);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_TRUE(server.AllConnectionsEnd(2000));
+}
+
+FailureKind SelectVillage(const RequestContext& context, ProgressObserver& progress) {
+    return RunSelectVillageFlow(context, kCookie, TwoVillages(), 1, progress).failure.kind;
+}
+FailureKind Resources(const RequestContext& context, ProgressObserver& progress) {
+    return RunResourcesFlow(context, kCookie, Village(), progress).failure.kind;
+}
+FailureKind Buildings(const RequestContext& context, ProgressObserver&) {
+    return RunBuildingsFlow(context, kCookie, Village()).failure.kind;
+}
+FailureKind Units(const RequestContext& context, ProgressObserver&) {
+    return RunUnitsFlow(context, kCookie, Village()).failure.kind;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, CancelledVillageFlowTest,
+    testing::Values(
+        CancelCase{"SelectVillageOverview", {ServerAction::StaySilent()}, SelectVillage},
+        CancelCase{"SelectVillageSwitch",
+                   {ServerAction::AnswerAndClose(Overview()), ServerAction::StaySilent()},
+                   SelectVillage},
+        CancelCase{"ResourcesResourcePage", {ServerAction::StaySilent()}, Resources},
+        CancelCase{"ResourcesBuildPage",
+                   {ServerAction::AnswerAndClose(FixturePage("resource_page.html")),
+                    ServerAction::AnswerAndClose(FixturePage("build_page.html")),
+                    ServerAction::StaySilent()},
+                   Resources},
+        CancelCase{"Buildings", {ServerAction::StaySilent()}, Buildings},
+        CancelCase{"Units", {ServerAction::StaySilent()}, Units}),
+    [](const testing::TestParamInfo<CancelCase>& info) { return info.param.name; });
+
+TEST(SessionCheck, LoginFormWithoutThePlayerLinkMeansTheSessionEnded) {
+    EXPECT_TRUE(ShowsLoginForm("<input type=\"password\" name=\"pw\">"));
+    EXPECT_FALSE(ShowsLoginForm("<a href=\"spieler.php?uid=7\"> <input type=\"password\">"));
+    EXPECT_FALSE(ShowsLoginForm("<html>Maintenance</html>"));
+    EXPECT_FALSE(ShowsLoginForm(FixturePage("resource_page.html")));
+    EXPECT_FALSE(ShowsLoginForm(FixturePage("build_page.html")));
+}
+
+}  // namespace
