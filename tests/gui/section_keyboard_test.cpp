@@ -150,7 +150,7 @@ TEST_F(SectionKeyboardTest, EscapeClosesTheWindowLikeItsCloseBox) {
     EXPECT_FALSE(section);
 }
 
-TEST_F(SectionKeyboardTest, PressingEscapeInTheQueueEditorClosesTheWindow) {
+TEST_F(SectionKeyboardTest, RealKeyEscapeInTheQueueEditorClosesTheWindow) {
     wxWeakRef<wxFrame> section(frame_);
     frame_->Raise();
     Panel()->Notebook()->SetSelection(1);
