@@ -3,41 +3,29 @@
 // rounds that alternate), and prints the time per request of both. Every
 // request is a new connection with a full handshake on both sides: curl is
 // told not to resume TLS sessions, which the program never does either.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
-#include <poll.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "bench/loopback_server.h"
 #include "net/game_client.h"
 #include "net/request_context.h"
 #include "net/server_address.h"
 
 namespace {
-constexpr size_t PageBytes = 200 * 1024;
 constexpr int Requests = 100;
 constexpr int Rounds = 5;
 
-std::string Page() {
-    std::string page;
-    for (int n = 0; page.size() < PageBytes - 100; ++n)
-        page += "<tr><td class=\"f" + std::to_string(n % 18) + "\">Woodcutter</td><td>Level " +
-                std::to_string(n % 20) + "</td><td>" + std::to_string(n) + "</td></tr>\n";
-    return page;
-}
 
 /// A throwaway self-signed certificate for localhost in a new folder; "" on failure.
 std::string MakeCertificate() {
@@ -53,11 +41,10 @@ std::string MakeCertificate() {
 }
 
 /// A loopback TLS server that sends the same page to every request and then closes.
-class TlsPageServer {
+class TlsPageServer : public LoopbackServer {
 public:
     TlsPageServer(const std::string& page, const std::string& dir)
-        : answer_("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
-                  std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" + page) {
+        : answer_(ClosingAnswer(page)) {
         context_ = SSL_CTX_new(TLS_server_method());
         if (SSL_CTX_use_certificate_file(context_, (dir + "/cert.pem").c_str(), SSL_FILETYPE_PEM) !=
                 1 ||
@@ -68,39 +55,16 @@ public:
         }
         SSL_CTX_set_session_cache_mode(context_, SSL_SESS_CACHE_OFF);
         SSL_CTX_set_num_tickets(context_, 0);
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            listen(listener_, 64) != 0) {
-            std::perror("bench server");
-            std::exit(1);
-        }
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { Run(); });
+        Start();
     }
-    ~TlsPageServer() {
-        stop_ = true;
-        thread_.join();
-        close(listener_);
+    ~TlsPageServer() override {
+        Stop();
         SSL_CTX_free(context_);
     }
-    uint16_t Port() const { return port_; }
     const std::string& Answer() const { return answer_; }
 
 private:
-    void Run() {
-        while (!stop_) {
-            pollfd entry{listener_, POLLIN, 0};
-            if (poll(&entry, 1, 50) <= 0) continue;
-            int client = accept(listener_, nullptr, nullptr);
-            if (client >= 0) Serve(client);
-        }
-    }
-    void Serve(int client) {
+    void Serve(int client) override {
         SSL* ssl = SSL_new(context_);
         SSL_set_fd(ssl, client);
         if (SSL_accept(ssl) == 1) {
@@ -121,15 +85,8 @@ private:
 
     std::string answer_;
     SSL_CTX* context_ = nullptr;
-    int listener_ = -1;
-    uint16_t port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
 };
 
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 /// Seconds curl takes for `count` requests in one invocation, or -1 without curl.
 double TimeCurl(uint16_t port, const std::string& caFile, int count) {
@@ -167,7 +124,7 @@ int main() {
     setenv("SSL_CERT_FILE", caFile.c_str(), 1);
     int status = 0;
     {
-        TlsPageServer server(Page(), dir);
+        TlsPageServer server(BenchmarkPage(), dir);
         RequestContext context;
         context.server.address = {"localhost", server.Port(), true};
         const bool haveCurl = TimeCurl(server.Port(), caFile, 5) >= 0;  // also warms up

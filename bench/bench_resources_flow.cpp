@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/loopback_server.h"
 #include "session/flows.h"
 #include "support/game_world_process.h"
 
@@ -21,9 +22,6 @@ constexpr int LatencyMs = 100;
 constexpr int Rounds = 5;
 constexpr double Target = 1.3;
 
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());

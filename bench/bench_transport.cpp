@@ -2,76 +2,35 @@
 // times with the program's own client, then 200 times with curl against the same
 // server (in rounds that alternate), and prints the time per request of both and
 // the receive calls per page.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "bench/loopback_server.h"
 #include "net/game_client.h"
 #include "net/server_address.h"
 #include "net/socket.h"
 
 namespace {
-constexpr size_t PageBytes = 200 * 1024;
 constexpr int Requests = 200;
 constexpr int Rounds = 5;
 
-std::string Page() {
-    std::string page;
-    for (int n = 0; page.size() < PageBytes - 100; ++n)
-        page += "<tr><td class=\"f" + std::to_string(n % 18) + "\">Woodcutter</td><td>Level " +
-                std::to_string(n % 20) + "</td><td>" + std::to_string(n) + "</td></tr>\n";
-    return page;
-}
 
 /// A loopback server that sends the same page to every request and then closes.
-class PageServer {
+class PageServer : public LoopbackServer {
 public:
-    explicit PageServer(const std::string& page)
-        : answer_("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
-                  std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" + page) {
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            listen(listener_, 64) != 0) {
-            std::perror("bench server");
-            std::exit(1);
-        }
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { Run(); });
-    }
-    ~PageServer() {
-        stop_ = true;
-        thread_.join();
-        close(listener_);
-    }
-    uint16_t Port() const { return port_; }
+    explicit PageServer(const std::string& page) : answer_(ClosingAnswer(page)) { Start(); }
+    ~PageServer() override { Stop(); }
     const std::string& Answer() const { return answer_; }
 
 private:
-    void Run() {
-        while (!stop_) {
-            pollfd entry{listener_, POLLIN, 0};
-            if (poll(&entry, 1, 50) <= 0) continue;
-            int client = accept(listener_, nullptr, nullptr);
-            if (client >= 0) Serve(client);
-        }
-    }
-    void Serve(int client) {
+    void Serve(int client) override {
         std::string request;
         char block[4096];
         while (request.find("\n\n") == std::string::npos &&
@@ -93,15 +52,8 @@ private:
     }
 
     std::string answer_;
-    int listener_ = -1;
-    uint16_t port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
 };
 
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 /// Seconds curl takes for `count` requests in one invocation, or -1 without curl.
 double TimeCurl(uint16_t port, int count) {
@@ -129,7 +81,7 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main() {
-    PageServer server(Page());
+    PageServer server(BenchmarkPage());
     RequestContext context;
     context.server.address = {"127.0.0.1", server.Port()};
     const bool haveCurl = TimeCurl(server.Port(), 5) >= 0;  // also warms up

@@ -95,6 +95,15 @@ void WriteTextFile(const std::string& path, const std::string& content) {
     out << content;
 }
 
+void PrepareAutoLoginFolder(int port) {
+    std::filesystem::create_directory("Logs");
+    std::filesystem::create_directory("Queues");
+    WriteTextFile("config.ini",
+                  "Username:alice;\nPassword:s3cret pass&word;\n"
+                  "Autologin:true;\nServer:127.0.0.1:" +
+                      std::to_string(port) + ";\n");
+}
+
 std::string ReadTextFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream content;

@@ -98,6 +98,8 @@ private:
 void WriteTextFile(const std::string& path, const std::string& content);
 /// The whole file, or "" when it cannot be read.
 std::string ReadTextFile(const std::string& path);
+/// Logs/, Queues/ and a config.ini that logs alice in to the local world on `port` at start.
+void PrepareAutoLoginFolder(int port);
 
 /// Processes pending events and idle handlers.
 void PumpEvents();

@@ -68,14 +68,7 @@ class LongOperationTest : public testing::Test {
 protected:
     LongOperationTest() : world_(GameWorldFile("small.json"), {"--frozen"}) {}
 
-    void SetUp() override {
-        std::filesystem::create_directory("Logs");
-        std::filesystem::create_directory("Queues");
-        WriteTextFile("config.ini",
-                      "Username:alice;\nPassword:s3cret pass&word;\n"
-                      "Autologin:true;\nServer:127.0.0.1:" +
-                          std::to_string(world_.port()) + ";\n");
-    }
+    void SetUp() override { PrepareAutoLoginFolder(world_.port()); }
     void TearDown() override { DestroyAllTopLevelWindows(); }
 
     MainPanel& StartOnBuildOptions() {

@@ -50,14 +50,7 @@ protected:
         : logPath_(dir_.Path() + "/world.log"),
           world_(GameWorldFile("small.json"), {"--frozen", "--log", logPath_}) {}
 
-    void SetUp() override {
-        std::filesystem::create_directory("Logs");
-        std::filesystem::create_directory("Queues");
-        WriteTextFile("config.ini",
-                      "Username:alice;\nPassword:s3cret pass&word;\n"
-                      "Autologin:true;\nServer:127.0.0.1:" +
-                          std::to_string(world_.port()) + ";\n");
-    }
+    void SetUp() override { PrepareAutoLoginFolder(world_.port()); }
     void TearDown() override { DestroyAllTopLevelWindows(); }
 
     MainPanel& StartBot() {
