@@ -88,30 +88,8 @@ private:
 };
 
 
-/// Seconds curl takes for `count` requests in one invocation, or -1 without curl.
-double TimeCurl(uint16_t port, const std::string& caFile, int count) {
-    if (std::system("command -v curl >/dev/null 2>&1") != 0) return -1;
-    const std::string url = " https://localhost:" + std::to_string(port) + "/dorf1.php";
-    std::string command = "curl -s --no-sessionid --cacert " + caFile;
-    for (int i = 0; i < count; ++i) command += " -o /dev/null";
-    for (int i = 0; i < count; ++i) command += url;
-    auto start = std::chrono::steady_clock::now();
-    if (std::system(command.c_str()) != 0) return -1;
-    return SecondsSince(start);
-}
 
-/// Seconds per request of `Requests` fetches with the program's client; 0 on a wrong answer.
-double TimeClient(const RequestContext& context, const std::string& expected) {
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < Requests; ++i)
-        if (FetchResourcePage(context, "sid=1") != expected) return 0;
-    return SecondsSince(start) / Requests;
-}
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 }  // namespace
 
 int main() {
@@ -127,18 +105,20 @@ int main() {
         TlsPageServer server(BenchmarkPage(), dir);
         RequestContext context;
         context.server.address = {"localhost", server.Port(), true};
-        const bool haveCurl = TimeCurl(server.Port(), caFile, 5) >= 0;  // also warms up
+        const std::string curlOptions = "--no-sessionid --cacert " + caFile;
+        const std::string url = "https://localhost:" + std::to_string(server.Port()) + "/dorf1.php";
+        const bool haveCurl = CurlSeconds(curlOptions, url, 5) >= 0;  // also warms up
         for (int i = 0; i < 5; ++i) FetchResourcePage(context, "sid=1");
 
         // Rounds alternate between the two clients so that both meet the same machine load.
         std::vector<double> ours, curl;
         for (int round = 0; round < Rounds && status == 0; ++round) {
-            ours.push_back(TimeClient(context, server.Answer()));
+            ours.push_back(ClientSecondsPerRequest(context, server.Answer(), Requests));
             if (ours.back() == 0) {
                 std::fprintf(stderr, "bench_https: an answer differs from the page sent\n");
                 status = 1;
             }
-            if (haveCurl) curl.push_back(TimeCurl(server.Port(), caFile, Requests) / Requests);
+            if (haveCurl) curl.push_back(CurlSeconds(curlOptions, url, Requests) / Requests);
         }
         if (status == 0) {
             std::printf(

@@ -23,10 +23,6 @@ constexpr int Rounds = 5;
 constexpr double Target = 1.3;
 
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 /// The world with the latency option, or without it when this world has none.
 std::unique_ptr<GameWorldProcess> StartWorld(bool& withLatency) {

@@ -55,48 +55,27 @@ private:
 };
 
 
-/// Seconds curl takes for `count` requests in one invocation, or -1 without curl.
-double TimeCurl(uint16_t port, int count) {
-    if (std::system("command -v curl >/dev/null 2>&1") != 0) return -1;
-    const std::string url = " http://127.0.0.1:" + std::to_string(port) + "/dorf1.php";
-    std::string command = "curl -s";
-    for (int i = 0; i < count; ++i) command += " -o /dev/null";
-    for (int i = 0; i < count; ++i) command += url;
-    auto start = std::chrono::steady_clock::now();
-    if (std::system(command.c_str()) != 0) return -1;
-    return SecondsSince(start);
-}
-/// Seconds per request of `Requests` fetches with the program's client; 0 on a wrong answer.
-double TimeClient(const RequestContext& context, const std::string& expected) {
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < Requests; ++i)
-        if (FetchResourcePage(context, "sid=1") != expected) return 0;
-    return SecondsSince(start) / Requests;
-}
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 }  // namespace
 
 int main() {
     PageServer server(BenchmarkPage());
     RequestContext context;
     context.server.address = {"127.0.0.1", server.Port()};
-    const bool haveCurl = TimeCurl(server.Port(), 5) >= 0;  // also warms up
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/dorf1.php";
+    const bool haveCurl = CurlSeconds("", url, 5) >= 0;  // also warms up
     for (int i = 0; i < 5; ++i) FetchResourcePage(context, "sid=1");
 
     // Rounds alternate between the two clients so that both meet the same machine load.
     std::vector<double> ours, curl;
     const uint64_t callsBefore = ReceiveCallCount();
     for (int round = 0; round < Rounds; ++round) {
-        ours.push_back(TimeClient(context, server.Answer()));
+        ours.push_back(ClientSecondsPerRequest(context, server.Answer(), Requests));
         if (ours.back() == 0) {
             std::fprintf(stderr, "bench_transport: an answer differs from the page sent\n");
             return 1;
         }
-        if (haveCurl) curl.push_back(TimeCurl(server.Port(), Requests) / Requests);
+        if (haveCurl) curl.push_back(CurlSeconds("", url, Requests) / Requests);
     }
     const double calls =
         static_cast<double>(ReceiveCallCount() - callsBefore) / (Rounds * Requests);

@@ -6,8 +6,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+
+#include "net/game_client.h"
 
 std::string BenchmarkPage() {
     constexpr size_t PageBytes = 200 * 1024;
@@ -25,6 +28,29 @@ std::string ClosingAnswer(const std::string& page) {
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double ClientSecondsPerRequest(const RequestContext& context, const std::string& expected,
+                               int requests) {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < requests; ++i)
+        if (FetchResourcePage(context, "sid=1") != expected) return 0;
+    return SecondsSince(start) / requests;
+}
+
+double CurlSeconds(const std::string& options, const std::string& url, int count) {
+    if (std::system("command -v curl >/dev/null 2>&1") != 0) return -1;
+    std::string command = "curl -s " + options;
+    for (int i = 0; i < count; ++i) command += " -o /dev/null";
+    for (int i = 0; i < count; ++i) command += " " + url;
+    auto start = std::chrono::steady_clock::now();
+    if (std::system(command.c_str()) != 0) return -1;
+    return SecondsSince(start);
 }
 
 LoopbackServer::LoopbackServer() {

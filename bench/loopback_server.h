@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "net/request_context.h"
 
 /// A table-like page of about 200 KB, the size of a large game page.
 std::string BenchmarkPage();
@@ -14,6 +17,15 @@ std::string BenchmarkPage();
 std::string ClosingAnswer(const std::string& page);
 /// Seconds since `start`.
 double SecondsSince(std::chrono::steady_clock::time_point start);
+/// The middle value (the upper one of an even count); values must not be empty.
+double Median(std::vector<double> values);
+/// Seconds per request of `requests` resource page fetches with the program's
+/// client; 0 when an answer differs from `expected`.
+double ClientSecondsPerRequest(const RequestContext& context, const std::string& expected,
+                               int requests);
+/// Seconds one curl run with `options` takes to fetch `url` `count` times, or -1
+/// when curl is missing or fails.
+double CurlSeconds(const std::string& options, const std::string& url, int count);
 
 /// Listens on 127.0.0.1 (a port the system picks) and hands every accepted
 /// connection to Serve, one after another, on a thread of its own.
