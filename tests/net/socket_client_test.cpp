@@ -16,6 +16,7 @@
 #include "net/socket.h"
 #include "net/transport_error.h"
 #include "net_fixture.h"
+#include "support/free_port.h"
 #include "support/scripted_server.h"
 
 using ::testing::HasSubstr;
@@ -146,15 +147,7 @@ TEST_F(SocketClientTest, CloseConnectionThenDestructionClosesOnce) {
 }
 
 TEST_F(SocketClientTest, RefusedConnectionSaysWhereAndWhy) {
-    int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(probe, reinterpret_cast<sockaddr*>(&address), length);
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);  // the port is free now and nothing listens on it
-    const uint16_t port = ntohs(address.sin_port);
+    const uint16_t port = FreeLoopbackPort();
     context_.server.address = {"localhost", port};
     const size_t descriptors = OpenDescriptorCount();
     EXPECT_EQ(TransportErrorText([&] { SocketClient client(context_); }),

@@ -1,5 +1,7 @@
 #include "support/web_server_process.h"
 
+#include "support/free_port.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -19,18 +21,6 @@
 namespace {
 const int kStartLimitMs = 10000;
 
-/// A loopback port that nothing listens on right now.
-uint16_t FreePort() {
-    int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(probe, reinterpret_cast<sockaddr*>(&address), length);
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
-}
 
 bool Accepts(uint16_t port) {
     int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -147,7 +137,7 @@ WebServerProcess::WebServerProcess(WebServerKind kind, uint16_t backendPort,
     std::filesystem::permissions(dir_, std::filesystem::perms::others_exec,
                                  std::filesystem::perm_options::add);
     try {
-        port_ = FreePort();
+        port_ = FreeLoopbackPort();
         Start(WriteConfig(backendPort, certFile, keyFile));
         WaitUntilListening();
     } catch (...) {
