@@ -148,9 +148,14 @@ std::string ClassifyLoginAnswer(const std::string& answer) {
 }
 
 std::string ExtractSessionCookie(const std::string& answer) {
+    LoginLogSession log;
+    return ExtractSessionCookie(answer, log);
+}
+
+std::string ExtractSessionCookie(const std::string& answer, LoginLogSession& log) {
     size_t header = answer.find(kCookieHeader);
     if (header == std::string::npos) {
-        WriteLoginLog("ERROR: Cookie could not be found.");
+        log.Write("ERROR: Cookie could not be found.");
         return "";
     }
     size_t start = header + kCookieHeader.size();
@@ -158,6 +163,6 @@ std::string ExtractSessionCookie(const std::string& answer) {
     std::string cookie =
         answer.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
     size_t equals = cookie.find('=');
-    WriteLoginLog(equals == std::string::npos ? kMask : cookie.substr(0, equals + 1) + kMask);
+    log.Write(equals == std::string::npos ? kMask : cookie.substr(0, equals + 1) + kMask);
     return cookie;
 }

@@ -31,3 +31,5 @@ std::string PostLogin(const RequestContext& context, LoginLogSession& log,
 std::string ClassifyLoginAnswer(const std::string& answer);
 /// The rest of the first "Set-Cookie: " line, or "" when there is none.
 std::string ExtractSessionCookie(const std::string& answer);
+/// The same, logging to a log the caller keeps open.
+std::string ExtractSessionCookie(const std::string& answer, LoginLogSession& log);

@@ -21,7 +21,7 @@ FlowResult<LoginResult> RunLoginFlow(const RequestContext& context, const std::s
         if (answer == "username") return {FailureKind::UnknownUser, ""};
 
         progress.Step(70, "Storing cookie...");
-        result.sessionCookie = ExtractSessionCookie(answer);
+        result.sessionCookie = ExtractSessionCookie(answer, log);
         if (result.sessionCookie.empty()) return {FailureKind::MissingCookie, ""};
 
         progress.Step(80, "Storing user info...");
