@@ -20,6 +20,9 @@
 /// Gives each test a request context of its own.
 class NetTest : public ::testing::Test {
 protected:
+    /// A limit that only a fault reaches, even on a loaded machine.
+    static constexpr int kAmpleMs = 10000;
+
     NetTest() {
         // Short limits: a test that would wait for the server fails fast instead.
         SetLimits(1000, 1000);

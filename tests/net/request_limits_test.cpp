@@ -97,11 +97,12 @@ TEST_F(RequestLimitsTest, CancelledContextConnectsNowhere) {
 }
 
 TEST_F(RequestLimitsTest, SendToAStalledServerEndsAtTheIdleLimit) {
-    ScriptedServer server({ServerAction::StaySilent()});
+    ScriptedServer server({ServerAction::NeverRead()});
     context_.server.address = server.Address();
-    SetLimits(1000, 200);
+    SetLimits(kAmpleMs, 200);
     SocketClient client(context_);
     // A server that never reads lets the send buffers fill up, then the send waits.
+    // They hold a few MiB at most; the count only bounds a failing run.
     const std::string block(1024 * 1024, 'x');
     EXPECT_THAT(ErrorText([&] {
                     for (int i = 0; i < 200; ++i) client.SendTextLine(block);
