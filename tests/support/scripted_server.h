@@ -23,10 +23,7 @@
 #include <vector>
 
 #include "net/server_address.h"
-
-/// How long a test waits for something that happens at once on an idle machine:
-/// room enough for a loaded one, and only ever used up when the test fails.
-constexpr int kEventLimitMs = 20000;
+#include "support/event_limit.h"
 
 /// What the server does with one connection.
 struct ServerAction {
@@ -35,7 +32,7 @@ struct ServerAction {
         AnswerAndKeepOpen,  ///< send the answer, then keep the connection until the client closes
         AnswerAndReset,  ///< send the answer, then abort the connection (the client sees a reset)
         StaySilent,      ///< never answer; keep the connection until the client closes
-        NeverRead,  ///< never read, answer nor close until the server stops; small buffers
+        NeverRead,       ///< never read, answer nor close until the server stops; small buffers
         CloseAtOnce,     ///< close the connection as soon as it is accepted
         Trickle,         ///< send the answer one byte per interval, then close
         Respond,         ///< answer what `respond` makes of the request, then close
