@@ -46,7 +46,7 @@ std::string RawConnection::ReadFramedAnswer() {
             size_t length = at == std::string::npos ? 0 : std::stoul(text.substr(at + 16));
             if (text.size() >= end + 4 + length) return text;
         }
-        if (!ReadSome(text, 2000)) return text;
+        if (!ReadSome(text, kEventLimitMs)) return text;
     }
 }
 

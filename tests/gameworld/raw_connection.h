@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "support/event_limit.h"
+
 class RawConnection {
 public:
     /// Connects to 127.0.0.1:port; a failure is reported as a test failure.
@@ -15,11 +17,11 @@ public:
 
     void Send(const std::string& bytes);
     /// Everything until the server closes (or stays silent for silenceMs).
-    std::string ReadToClose(int silenceMs = 2000);
+    std::string ReadToClose(int silenceMs = kEventLimitMs);
     /// One answer framed by Content-Length, leaving the connection open.
     std::string ReadFramedAnswer();
     /// True when the server has closed the connection within limitMs.
-    bool ClosedWithin(int limitMs);
+    bool ClosedWithin(int limitMs = kEventLimitMs);
 
 private:
     bool ReadSome(std::string& text, int limitMs);

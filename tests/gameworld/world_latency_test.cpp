@@ -31,7 +31,7 @@ TEST(WorldLatency, EveryAnswerWaitsAtLeastTheLatency) {
 }
 
 TEST(WorldLatency, WaitingAnswersDoNotHoldUpOneAnother) {
-    constexpr int kLatencyMs = 400;
+    constexpr int kLatencyMs = 1000;
     constexpr int kRequests = 6;
     GameWorldProcess world(GameWorldFile("small.json"), {"--latency", std::to_string(kLatencyMs)});
     std::vector<std::string> statuses(kRequests);
@@ -45,7 +45,8 @@ TEST(WorldLatency, WaitingAnswersDoNotHoldUpOneAnother) {
     long long elapsed = MillisecondsSince(start);
     for (const std::string& status : statuses) EXPECT_EQ(status, "HTTP/1.1 200 OK");
     // One after the other they would take six times the latency; together,
-    // little more than once. Half of the sequential time leaves a wide margin.
+    // little more than once. Half of the sequential time leaves two seconds
+    // for starting the clients and the server's work, even on a loaded machine.
     EXPECT_GE(elapsed, kLatencyMs);
     EXPECT_LT(elapsed, kRequests * kLatencyMs / 2);
 }

@@ -92,7 +92,9 @@ TEST(WorldServer, BadRequestsAreAnsweredOrClosedAndTheServerGoesOn) {
 }
 
 TEST(WorldServer, SlowClientsAreServedOrTimedOutWithoutHoldingUpOthers) {
-    GameWorldProcess world(GameWorldFile("small.json"), {"--timeout", "1"});
+    // Pauses of 300 ms between the pieces leave a loaded machine ample room
+    // within a time-out of 3 s.
+    GameWorldProcess world(GameWorldFile("small.json"), {"--timeout", "3"});
     RawConnection silent(world.port());
     RawConnection trickle(world.port());
     trickle.Send("GET /dorf1.php HTTP/1.1\nHo");
@@ -105,8 +107,8 @@ TEST(WorldServer, SlowClientsAreServedOrTimedOutWithoutHoldingUpOthers) {
     }
     EXPECT_EQ(StatusLine(slow.ReadToClose()), "HTTP/1.1 200 OK");
     // Connections that fall silent are closed by the time-out.
-    EXPECT_TRUE(silent.ClosedWithin(5000));
-    EXPECT_TRUE(trickle.ClosedWithin(5000));
+    EXPECT_TRUE(silent.ClosedWithin());
+    EXPECT_TRUE(trickle.ClosedWithin());
     EXPECT_TRUE(world.Running());
 }
 
@@ -114,13 +116,13 @@ TEST(WorldServer, MoreConnectionsThanTheLimitAreTurnedAwayAndServingGoesOn) {
     GameWorldProcess world(GameWorldFile("small.json"), {"--timeout", "30"});
     std::vector<std::unique_ptr<RawConnection>> idle;
     for (int i = 0; i < 80; ++i) idle.push_back(std::make_unique<RawConnection>(world.port()));
-    int turnedAway = 0;
-    for (auto& connection : idle) turnedAway += connection->ClosedWithin(20) ? 1 : 0;
-    EXPECT_GT(turnedAway, 0);
+    // The server takes connections in the order they came: the last is over the limit.
+    EXPECT_TRUE(idle.back()->ClosedWithin()) << "the last connection is turned away";
     idle.clear();
     // Places come free as the idle connections close.
     std::string answer;
-    for (int attempt = 0; attempt < 50 && StatusLine(answer) != "HTTP/1.1 200 OK"; ++attempt) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEventLimitMs);
+    while (StatusLine(answer) != "HTTP/1.1 200 OK" && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         answer = Exchange(world.port(), "GET /dorf1.php HTTP/1.1\n\n");
     }

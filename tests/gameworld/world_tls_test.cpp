@@ -63,7 +63,7 @@ TEST_F(WorldTls, PlainHttpIsClosedWithoutAnAnswerAndHttpsGoesOn) {
     for (int i = 0; i < 3; ++i) {
         RawConnection plain(world_->port());
         plain.Send("GET /dorf1.php HTTP/1.1\nHost: localhost\n\n");
-        EXPECT_TRUE(plain.ClosedWithin(5000));
+        EXPECT_TRUE(plain.ClosedWithin());
     }
     RawConnection silent(world_->port());  // no handshake at all
     ProgramRun run = Fetch("localhost");

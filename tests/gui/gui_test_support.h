@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/records.h"
+#include "support/event_limit.h"
 #include "ui/progress.h"
 #include "ui/prompts.h"
 
@@ -104,7 +105,7 @@ void PrepareAutoLoginFolder(int port);
 /// Processes pending events and idle handlers.
 void PumpEvents();
 /// Pumps events until the condition holds or the limit passes; the condition's last value.
-bool WaitUntil(const std::function<bool()>& condition, int limitMs = 5000);
+bool WaitUntil(const std::function<bool()>& condition, int limitMs = kEventLimitMs);
 /// Deletes every top-level window still open, so tests do not see each other's.
 void DestroyAllTopLevelWindows();
 

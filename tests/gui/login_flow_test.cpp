@@ -173,7 +173,7 @@ TEST_F(LoginFlowTest, StoppedServerIsReportedAndTheLoginPageIsUsableAgain) {
 }
 
 TEST_F(LoginFlowTest, SilentServerTimesOutWithABox) {
-    server_.limits.connectMs = 500;
+    server_.limits.connectMs = kEventLimitMs;  // the silence, not the connect, ends it
     server_.limits.receiveIdleMs = 200;
     ScriptedServer server({ServerAction::StaySilent()});
     server_.address = server.Address();

@@ -129,7 +129,7 @@ TEST_F(LongOperationTest, EventLoopRunsWhileARequestWaitsAndCancelEndsIt) {
     EXPECT_GE(timer.ticks, 10);
     EXPECT_TRUE(prompts_.messages.empty()) << "Cancel shows no box";
     EXPECT_TRUE(before == PanelState(panel));
-    EXPECT_TRUE(silent.AllConnectionsEnd(2000)) << "the connection is closed";
+    EXPECT_TRUE(silent.AllConnectionsEnd()) << "the connection is closed";
     ExpectUsable();
 }
 
@@ -167,7 +167,7 @@ TEST_P(CancelStepTest, LeavesEverythingAsItWasWithoutABox) {
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_TRUE(before == PanelState(panel));
     EXPECT_EQ(server.ConnectionCount(), step.answeredFirst + 1) << "nothing is sent after Cancel";
-    EXPECT_TRUE(server.AllConnectionsEnd(2000));
+    EXPECT_TRUE(server.AllConnectionsEnd());
     ExpectUsable();
 }
 
@@ -203,7 +203,7 @@ TEST_F(LongOperationTest, CancelDuringTheSwitchKeepsTheVillageSelectionPage) {
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
     EXPECT_EQ(panel.GetAccount().selectedVillage, 0u) << "the earlier choice stays";
     EXPECT_NE(server.Received(1).find("GET /dorf1.php?newdid=302 "), std::string::npos);
-    EXPECT_TRUE(server.AllConnectionsEnd(2000));
+    EXPECT_TRUE(server.AllConnectionsEnd());
     ExpectUsable();
 }
 
@@ -220,7 +220,7 @@ TEST_F(LongOperationTest, CancelDuringATlsHandshakeWithASilentServerEndsWithoutA
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_TRUE(before == PanelState(panel));
     EXPECT_EQ(silent.ConnectionCount(), 1u);
-    EXPECT_TRUE(silent.AllConnectionsEnd(2000)) << "the connection is closed";
+    EXPECT_TRUE(silent.AllConnectionsEnd()) << "the connection is closed";
     ExpectUsable();
 }
 
@@ -259,7 +259,7 @@ TEST_F(LongOperationTest, RealProgressDialogCancelButtonStopsTheLogin) {
     EXPECT_EQ(panel.Login().userName->GetValue(), "alice") << "fields filled from config.ini";
     EXPECT_EQ(panel.Login().password->GetValue(), "pw");
     EXPECT_TRUE(panel.SessionCookie().empty());
-    EXPECT_TRUE(silent.AllConnectionsEnd(2000));
+    EXPECT_TRUE(silent.AllConnectionsEnd());
     ExpectUsable();
 }
 

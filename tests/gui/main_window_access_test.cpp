@@ -26,14 +26,6 @@ namespace {
 
 const wxSize kDefaultSize(320, 320);
 
-/// Lets events run until the condition holds, for at most two seconds.
-void WaitUntil(const std::function<bool()>& condition) {
-    for (int i = 0; i < 100 && !condition(); ++i) {
-        PumpEvents();
-        wxMilliSleep(20);
-    }
-}
-
 /// An account whose texts are longer than the window's first size.
 Account LongAccount() {
     Account account = SampleAccount();

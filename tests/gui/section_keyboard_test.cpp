@@ -158,11 +158,7 @@ TEST_F(SectionKeyboardTest, RealKeyEscapeInTheQueueEditorClosesTheWindow) {
     PumpEvents();
     wxUIActionSimulator keys;
     keys.Char(WXK_ESCAPE);
-    for (int i = 0; i < 200 && section; ++i) {
-        PumpEvents();
-        wxMilliSleep(10);
-    }
-    EXPECT_FALSE(section);
+    EXPECT_TRUE(WaitUntil([&] { return !section; }));
     EXPECT_TRUE(mainWindow_->IsShown());
 }
 

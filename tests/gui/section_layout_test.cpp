@@ -16,16 +16,6 @@
 
 namespace {
 
-/// Lets the toolkit work until the condition holds, for at most two seconds.
-template <typename Condition>
-void WaitFor(Condition holds) {
-    for (int i = 0; i < 200 && !holds(); ++i) {
-        PumpEvents();
-        wxMilliSleep(10);
-    }
-    EXPECT_TRUE(holds());
-}
-
 /// Every shown child of window (and theirs) lies inside its parent's client area
 /// and got at least the size it asks for.
 void ExpectNothingClipped(wxWindow* window) {
@@ -105,8 +95,9 @@ TEST_F(SectionLayoutTest, TheQueueListGrowsWithTheWindow) {
     const wxSize before = list->GetSize();
     frame_->SetSize(wxSize(1100, 760));
     // The toolkit hands the new size down to the page asynchronously.
-    WaitFor(
-        [&] { return list->GetSize().x >= before.x + 200 && list->GetSize().y >= before.y + 200; });
+    EXPECT_TRUE(WaitUntil([&] {
+        return list->GetSize().x >= before.x + 200 && list->GetSize().y >= before.y + 200;
+    }));
     ExpectNothingClipped(frame_->Panel());
 }
 

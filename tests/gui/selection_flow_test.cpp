@@ -23,10 +23,11 @@
 
 namespace {
 
-/// Lines of the world's request log, waiting a moment for the count expected.
+/// Lines of the world's request log, waiting a while for the count expected.
 std::vector<std::string> RequestLog(const std::string& path, size_t expected) {
     std::vector<std::string> lines;
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEventLimitMs);
+    while (std::chrono::steady_clock::now() < giveUp) {
         lines.clear();
         std::ifstream in(path);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -279,7 +280,7 @@ TEST_F(SelectionFlowTest, StoppedWorldAtEachSectionKeepsTheBuildOptions) {
 
 TEST_F(SelectionFlowTest, SilentServerDuringResourcesTimesOut) {
     MainPanel& panel = StartOnBuildOptions(0);
-    panel.Server().limits.connectMs = 500;
+    panel.Server().limits.connectMs = kEventLimitMs;  // the silence, not the connect, ends it
     panel.Server().limits.receiveIdleMs = 200;
     ScriptedServer silent({ServerAction::StaySilent()});
     panel.Server().address = silent.Address();

@@ -36,7 +36,9 @@ trap finish EXIT
 NO_AT_BRIDGE=1 "$build/quorvel-bot" --dir "$folder" >"$folder/bot.log" 2>&1 &
 bot=$!
 window=""
-for _ in $(seq 1 100); do
+# A loaded machine may take many seconds to start the bot; the bound only ends a failing run.
+give_up=$((SECONDS + 40))
+while ((SECONDS < give_up)); do
   window=$(xdotool search --onlyvisible --pid "$bot" --name '^Quorvel Bot - Login$' 2>/dev/null |
     head -n 1 || true)
   [[ -n $window ]] && break

@@ -184,7 +184,7 @@ TEST_F(HttpsTest, TlsToAPlainPortSaysTheServerAnswersInPlainHttp) {
 TEST_F(HttpsTest, SilentServerEndsTheHandshakeWithinTheConnectLimit) {
     ScriptedServer silent({ServerAction::StaySilent()});
     context_.server.address = {"127.0.0.1", silent.Port(), true};
-    SetLimits(300, 5000);
+    SetLimits(300, kEventLimitMs);
     EXPECT_THAT(TransportErrorText([this] { FetchResourcePage(context_, "c"); }),
                 HasSubstr("did not answer within 300 milliseconds."));
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "net/net_fixture.h"
+#include "support/event_limit.h"
 #include "support/game_world_process.h"
 #include "support/web_server_process.h"
 
@@ -21,7 +22,7 @@ class InteropTest : public NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
-        SetLimits(5000, 5000);
+        SetLimits(kEventLimitMs, kEventLimitMs);
         worldLog_ = std::filesystem::current_path() / "world.log";
         world_ = std::make_unique<GameWorldProcess>(
             GameWorldFile("small.json"), std::vector<std::string>{"--frozen", "--log", worldLog_});

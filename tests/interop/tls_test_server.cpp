@@ -10,6 +10,8 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "support/event_limit.h"
+
 namespace {
 /// True once the head and any Content-Length body have arrived.
 bool RequestComplete(const std::string& request) {
@@ -51,7 +53,8 @@ TlsTestServer::~TlsTestServer() {
 }
 
 std::string TlsTestServer::Received(size_t index) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kEventLimitMs);
     while (std::chrono::steady_clock::now() < deadline) {
         {
             std::lock_guard<std::mutex> lock(mutex_);

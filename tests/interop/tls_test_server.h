@@ -28,8 +28,8 @@ public:
     TlsTestServer& operator=(const TlsTestServer&) = delete;
 
     uint16_t Port() const { return port_; }
-    /// The plain request bytes of the index-th connection; waits up to five
-    /// seconds for that connection to end.
+    /// The plain request bytes of the index-th connection; waits up to
+    /// kEventLimitMs for that connection to end.
     std::string Received(size_t index);
 
 private:

@@ -10,6 +10,7 @@
 #include "net/login_exchange.h"
 #include "net/net_fixture.h"
 #include "net/transport_error.h"
+#include "support/event_limit.h"
 #include "support/test_certificates.h"
 
 using ::testing::HasSubstr;
@@ -21,7 +22,7 @@ class TlsTransportTest : public NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
-        SetLimits(5000, 5000);
+        SetLimits(kEventLimitMs, kEventLimitMs);
         certificates_ = MakeTestCertificates();
         const char* old = getenv("SSL_CERT_FILE");
         hadTrust_ = old != nullptr;
@@ -79,7 +80,7 @@ TEST_F(TlsTransportTest, RequestBytesInsideTlsAreThePlainOnes) {
 TEST_F(TlsTransportTest, AnswerOfAServerKeepingTheConnectionEndsByItsFraming) {
     TlsTestServer server(certificates_, kPage, TlsTestServer::Then::AnswerAndKeepOpen);
     Use(server);
-    SetLimits(5000, 20000);  // the close never comes: only the framing ends it
+    SetLimits(kEventLimitMs, kEventLimitMs);  // the close never comes: only the framing ends it
     EXPECT_EQ(FetchResourcePage(context_, "c"), kPage);
 }
 
@@ -94,7 +95,7 @@ TEST_F(TlsTransportTest, AnswerCutShortIsReportedNotTakenAsWhole) {
 TEST_F(TlsTransportTest, SilentServerAfterTheHandshakeEndsInTheAnswerTimeOut) {
     TlsTestServer server(certificates_, "", TlsTestServer::Then::StaySilent);
     Use(server);
-    SetLimits(5000, 300);
+    SetLimits(kEventLimitMs, 300);
     EXPECT_EQ(TransportErrorText([this] { FetchResourcePage(context_, "c"); }),
               "The game server did not answer within 300 milliseconds.");
 }

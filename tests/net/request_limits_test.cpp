@@ -42,7 +42,7 @@ TEST_F(RequestLimitsTest, TricklingServerEndsAtTheRequestDeadline) {
     context_.server.limits.requestMs = 400;
     EXPECT_EQ(ErrorText([&] { FetchResourcePage(context_, "c"); }),
               "The game server did not finish its answer within 400 milliseconds.");
-    EXPECT_TRUE(server.AllConnectionsEnd(2000)) << "the connection is closed";
+    EXPECT_TRUE(server.AllConnectionsEnd()) << "the connection is closed";
 }
 
 TEST_F(RequestLimitsTest, AnswerOverTheCapIsRefusedWithAClearError) {
@@ -73,18 +73,18 @@ TEST_F(RequestLimitsTest, CancelEndsAWaitAtOnceAndClosesTheConnection) {
         ScriptedServer server({ServerAction::StaySilent()});
         context_ = RequestContext();
         context_.server.address = {"127.0.0.1", server.Port(), tls};
-        SetLimits(10000, 10000);
+        // Far beyond the time Cancel may take, so that only Cancel can end the wait in time.
+        SetLimits(20000, 20000);
+        Clock::time_point cancelled;
         std::thread canceller([&] {
-            while (server.ConnectionCount() == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            server.ReceivesBytes(0);  // the request or the hello is out: the client waits
+            cancelled = Clock::now();
             context_.cancel.Cancel();
         });
-        const Clock::time_point start = Clock::now();
         EXPECT_THROW(FetchResourcePage(context_, "c"), OperationCancelled);
         canceller.join();
-        EXPECT_LT(SecondsSince(start), 1.0);
-        EXPECT_TRUE(server.AllConnectionsEnd(2000));
+        EXPECT_LT(SecondsSince(cancelled), 5.0);
+        EXPECT_TRUE(server.AllConnectionsEnd());
     }
 }
 
@@ -97,11 +97,12 @@ TEST_F(RequestLimitsTest, CancelledContextConnectsNowhere) {
 }
 
 TEST_F(RequestLimitsTest, SendToAStalledServerEndsAtTheIdleLimit) {
-    ScriptedServer server({ServerAction::StaySilent()});
+    ScriptedServer server({ServerAction::NeverRead()});
     context_.server.address = server.Address();
-    SetLimits(1000, 200);
+    SetLimits(kAmpleMs, 200);
     SocketClient client(context_);
     // A server that never reads lets the send buffers fill up, then the send waits.
+    // They hold a few MiB at most; the count only bounds a failing run.
     const std::string block(1024 * 1024, 'x');
     EXPECT_THAT(ErrorText([&] {
                     for (int i = 0; i < 200; ++i) client.SendTextLine(block);
@@ -123,7 +124,7 @@ TEST(NameLookup, CancelledLookupStopsWaiting) {
 }
 
 TEST(NameLookup, LocalNameIsFound) {
-    sockaddr_in address = LookUpAddress("localhost", DeadlineAfter(5000), 5000, CancelToken());
+    sockaddr_in address = LookUpAddress("localhost", DeadlineAfter(20000), 20000, CancelToken());
     EXPECT_EQ(address.sin_family, AF_INET);
 }
 

@@ -173,7 +173,8 @@ TEST_F(SocketClientTest, UnansweredConnectGivesUpAfterTheLimit) {
     bind(listener, reinterpret_cast<sockaddr*>(&address), length);
     listen(listener, 0);
     getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    context_.server.address = {"localhost", ntohs(address.sin_port)};
+    // A numeric address: no name lookup shares the short connect limit.
+    context_.server.address = {"127.0.0.1", ntohs(address.sin_port)};
     SetLimits(200, 1000);
     // Connections that fit into the backlog succeed at once; the first that does not times out.
     std::vector<std::unique_ptr<SocketClient>> fillers;
@@ -192,7 +193,7 @@ TEST_F(SocketClientTest, UnansweredConnectGivesUpAfterTheLimit) {
 TEST_F(SocketClientTest, SilentServerEndsInATimeOutNotAHang) {
     ScriptedServer server({ServerAction::StaySilent()});
     context_.server.address = server.Address();
-    SetLimits(1000, 200);
+    SetLimits(kAmpleMs, 200);
     EXPECT_EQ(TransportErrorText([&] { FetchResourcePage(context_, "c"); }),
               "The game server did not answer within 200 milliseconds.");
 }
@@ -201,7 +202,7 @@ TEST_F(SocketClientTest, ServerGoingSilentMidAnswerIsAnError) {
     ScriptedServer server(
         {ServerAction::AnswerAndKeepOpen("HTTP/1.1 200 OK\r\n\r\nhalf a page\n")});
     context_.server.address = server.Address();
-    SetLimits(1000, 200);
+    SetLimits(kAmpleMs, 200);
     EXPECT_THAT(TransportErrorText([&] { FetchResourcePage(context_, "c"); }),
                 HasSubstr("did not answer within"));
 }

@@ -116,16 +116,12 @@ TEST_P(CancelledLoginTest, CancelDuringEachRequestEndsPromptlyAndClosesIt) {
     script.resize(silent + 1);
     ScriptedServer server(script);
     context_.server.address = server.Address();
-    const auto start = std::chrono::steady_clock::now();
-    FlowResult<LoginResult> result;
-    {
-        CancelAtConnection cancel(server, context_.cancel, silent + 1);
-        result = RunLoginFlow(context_, "ada", "pw", Account(), progress_);
-    }
+    CancelAtConnection cancel(server, context_.cancel, silent + 1);
+    FlowResult<LoginResult> result = RunLoginFlow(context_, "ada", "pw", Account(), progress_);
+    EXPECT_LT(std::chrono::steady_clock::now() - cancel.CancelledAt(), kCancelEndsWithin);
     EXPECT_EQ(result.failure.kind, FailureKind::Cancelled);
     EXPECT_TRUE(result.value.sessionCookie.empty());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-    EXPECT_TRUE(server.AllConnectionsEnd(2000));
+    EXPECT_TRUE(server.AllConnectionsEnd());
     EXPECT_EQ(server.ConnectionCount(), silent + 1) << "nothing is sent after Cancel";
 }
 

@@ -44,23 +44,38 @@ public:
     std::vector<std::pair<int, std::string>> steps;
 };
 
-/// Cancels the context once the server has accepted `connections` connections.
+/// Cancels the context once the request on the server's `connections`-th
+/// connection has arrived, so that the flow is waiting for its answer.
 class CancelAtConnection {
 public:
+    using Clock = std::chrono::steady_clock;
+
     CancelAtConnection(ScriptedServer& server, const CancelToken& cancel, size_t connections)
-        : thread_([&server, cancel, connections] {
-              const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-              while (server.ConnectionCount() < connections &&
-                     std::chrono::steady_clock::now() < giveUp)
-                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
-              std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        : thread_([this, &server, cancel, connections] {
+              server.ReceivesBytes(connections - 1);
+              cancelledAt_ = Clock::now();
               cancel.Cancel();
           }) {}
-    ~CancelAtConnection() { thread_.join(); }
+    ~CancelAtConnection() { Join(); }
+
+    /// Waits for the cancel; the moment it was given.
+    Clock::time_point CancelledAt() {
+        Join();
+        return cancelledAt_;
+    }
 
 private:
+    void Join() {
+        if (thread_.joinable()) thread_.join();
+    }
+
+    Clock::time_point cancelledAt_;
     std::thread thread_;
 };
+
+/// How long a flow may take to end after Cancel: far under the fixture's limits,
+/// so that only Cancel, not a limit, can end it in time.
+constexpr std::chrono::seconds kCancelEndsWithin(5);
 
 /// Runs the test in a fresh directory with a Logs folder for the login log.
 class SessionTest : public ::testing::Test {
@@ -73,8 +88,8 @@ protected:
             std::filesystem::current_path(path_);
             mkdir("Logs", 0777);
         }
-        context_.server.limits.connectMs = 2000;
-        context_.server.limits.receiveIdleMs = 5000;
+        context_.server.limits.connectMs = 20000;
+        context_.server.limits.receiveIdleMs = 20000;
     }
     ~SessionTest() override {
         std::filesystem::current_path(previous_);

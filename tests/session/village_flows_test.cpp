@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <ostream>
 #include <regex>
 #include <thread>
@@ -85,7 +87,7 @@ TEST_F(VillageFlowTest, SelectVillageFailures) {
         context_.server.address = server.Address();
         auto result = RunSelectVillageFlow(context_, kCookie, TwoVillages(), 0, progress_);
         EXPECT_EQ(result.failure.kind, c.kind) << c.name;
-        server.AllConnectionsEnd(1000);
+        server.AllConnectionsEnd();
         EXPECT_EQ(server.ConnectionCount(), c.connections) << c.name;
     }
 }
@@ -129,15 +131,22 @@ TEST_F(VillageFlowTest, ResourcesGivesTheSameVillageForEveryConnectionCount) {
 
 TEST_F(VillageFlowTest, FailureInTheMiddleStopsTheRestAndGivesOneError) {
     std::atomic<int> served{0};
+    // Later pages wait until the flow has ended, so that the failure is seen
+    // before the readers could have asked for every page. The wait is bounded:
+    // the server serves one connection after another, and a later page may
+    // come in before the failing one.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool flowEnded = false;
     ScriptedServer server({ResourcesServer([&](const std::string& request) {
         ++served;
         const std::string field = FieldNumber(request);
         if (field == "9")
             return std::string("HTTP/1.1 200 OK\r\nContent-Length: 900\r\n\r\nshort\n");
-        // Later pages come slowly, so that the failure is seen before the readers
-        // could have asked for every page.
-        if (!field.empty() && std::stoi(field) > 9)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!field.empty() && std::stoi(field) > 9) {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait_for(lock, std::chrono::seconds(1), [&] { return flowEnded; });
+        }
         return BuildPageFor(request);
     })});
     context_.server.address = server.Address();
@@ -152,9 +161,14 @@ TEST_F(VillageFlowTest, FailureInTheMiddleStopsTheRestAndGivesOneError) {
     served = 0;
     context_.server.connections = 6;
     result = RunResourcesFlow(context_, kCookie, Village(), progress_);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        flowEnded = true;
+    }
+    changed.notify_all();
     EXPECT_EQ(result.failure.kind, FailureKind::Connection);
+    EXPECT_TRUE(server.AllConnectionsEnd());
     EXPECT_LT(served.load(), 18) << "the first failure stops the other readers";
-    EXPECT_TRUE(server.AllConnectionsEnd(2000));
 }
 
 TEST_F(VillageFlowTest, SectionFlowsReportPagesThatAreNotTheirs) {
@@ -220,15 +234,11 @@ class CancelledVillageFlowTest : public VillageFlowTest,
 TEST_P(CancelledVillageFlowTest, CancelDuringTheRequestEndsPromptlyAndClosesIt) {
     ScriptedServer server(GetParam().script);
     context_.server.address = server.Address();
-    const auto start = std::chrono::steady_clock::now();
-    FailureKind kind;
-    {
-        CancelAtConnection cancel(server, context_.cancel, GetParam().script.size());
-        kind = GetParam().run(context_, progress_);
-    }
+    CancelAtConnection cancel(server, context_.cancel, GetParam().script.size());
+    const FailureKind kind = GetParam().run(context_, progress_);
+    EXPECT_LT(std::chrono::steady_clock::now() - cancel.CancelledAt(), kCancelEndsWithin);
     EXPECT_EQ(kind, FailureKind::Cancelled);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-    EXPECT_TRUE(server.AllConnectionsEnd(2000));
+    EXPECT_TRUE(server.AllConnectionsEnd());
 }
 
 FailureKind SelectVillage(const RequestContext& context, ProgressObserver& progress) {

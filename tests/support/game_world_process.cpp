@@ -144,7 +144,8 @@ int GameWorldProcess::Stop() {
     stopped_ = true;
     kill(pid_, SIGTERM);
     int status = 0;
-    if (WaitUntil(pid_, status, Clock::now() + std::chrono::seconds(5))) return status_ = status;
+    if (WaitUntil(pid_, status, Clock::now() + std::chrono::milliseconds(kEventLimitMs)))
+        return status_ = status;
     kill(pid_, SIGKILL);
     waitpid(pid_, &status, 0);
     return status_ = -1;

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "support/event_limit.h"
+
 /// Path of the built quorvel-gameworld.
 std::string GameWorldBinary();
 /// Path of a world file in tests/data/worlds.
@@ -32,7 +34,7 @@ public:
     /// or prints no port within the time limit.
     explicit GameWorldProcess(const std::string& worldFile,
                               const std::vector<std::string>& extraOptions = {},
-                              int startLimitMs = 10000);
+                              int startLimitMs = kEventLimitMs);
     ~GameWorldProcess();
     GameWorldProcess(const GameWorldProcess&) = delete;
     GameWorldProcess& operator=(const GameWorldProcess&) = delete;
@@ -41,8 +43,8 @@ public:
     pid_t pid() const { return pid_; }
     /// True while the server process has not exited.
     bool Running();
-    /// Sends SIGTERM and waits; the exit status as waitpid gives it (-1 when
-    /// it had to be killed). Later calls return the same status.
+    /// Sends SIGTERM and waits up to kEventLimitMs; the exit status as waitpid
+    /// gives it (-1 when it had to be killed). Later calls return the same status.
     int Stop();
     /// What the server wrote to its error output so far.
     std::string ErrorOutput() const;
@@ -63,4 +65,4 @@ struct GameWorldRun {
 };
 
 /// Runs quorvel-gameworld with the arguments until it exits (killed after the limit).
-GameWorldRun RunGameWorld(const std::vector<std::string>& arguments, int limitMs = 10000);
+GameWorldRun RunGameWorld(const std::vector<std::string>& arguments, int limitMs = kEventLimitMs);

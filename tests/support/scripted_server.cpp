@@ -62,6 +62,7 @@ ServerAction ServerAction::AnswerAndReset(std::string answer) {
     return MakeAction(Kind::AnswerAndReset, std::move(answer));
 }
 ServerAction ServerAction::StaySilent() { return MakeAction(Kind::StaySilent, ""); }
+ServerAction ServerAction::NeverRead() { return MakeAction(Kind::NeverRead, ""); }
 ServerAction ServerAction::CloseAtOnce() { return MakeAction(Kind::CloseAtOnce, ""); }
 ServerAction ServerAction::Trickle(std::string answer, int intervalMs) {
     ServerAction action = MakeAction(Kind::Trickle, std::move(answer));
@@ -118,9 +119,16 @@ ServerAddress ScriptedServer::Address() const {
 
 std::string ScriptedServer::Received(size_t index) {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait_for(lock, std::chrono::seconds(5),
+    changed_.wait_for(lock, std::chrono::milliseconds(kEventLimitMs),
                       [&] { return index < connections_.size() && connections_[index].finished; });
     return index < connections_.size() ? connections_[index].received : "";
+}
+
+bool ScriptedServer::ReceivesBytes(size_t index, int limitMs) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(limitMs), [&] {
+        return index < connections_.size() && !connections_[index].received.empty();
+    });
 }
 
 size_t ScriptedServer::ConnectionCount() {
@@ -173,6 +181,7 @@ int ScriptedServer::AcceptNext() {
 void ScriptedServer::Serve(int client, const ServerAction& action, size_t index) {
     using Kind = ServerAction::Kind;
     if (action.kind == Kind::CloseAtOnce) return;
+    if (action.kind == Kind::NeverRead) return HoldUnread(client);
     if (action.kind != Kind::StaySilent) {
         while (!RequestComplete(index))
             if (!ReadSome(client, index)) return;
@@ -195,6 +204,17 @@ void ScriptedServer::Serve(int client, const ServerAction& action, size_t index)
         if (action.kind == Kind::AnswerAndClose) shutdown(client, SHUT_WR);
     }
     while (ReadSome(client, index)) {
+    }
+}
+
+void ScriptedServer::HoldUnread(int client) {
+    // The smallest buffers the system allows: a client that keeps sending fills
+    // them and its own send buffer with a few MiB at most, however fast the machine.
+    int small = 1;
+    setsockopt(client, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    setsockopt(client, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+    pollfd stop{wakeRead_, POLLIN, 0};
+    while (poll(&stop, 1, -1) < 0 && errno == EINTR) {
     }
 }
 

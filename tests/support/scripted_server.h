@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "net/server_address.h"
+#include "support/event_limit.h"
 
 /// What the server does with one connection.
 struct ServerAction {
@@ -31,6 +32,7 @@ struct ServerAction {
         AnswerAndKeepOpen,  ///< send the answer, then keep the connection until the client closes
         AnswerAndReset,  ///< send the answer, then abort the connection (the client sees a reset)
         StaySilent,      ///< never answer; keep the connection until the client closes
+        NeverRead,       ///< never read, answer nor close until the server stops; small buffers
         CloseAtOnce,     ///< close the connection as soon as it is accepted
         Trickle,         ///< send the answer one byte per interval, then close
         Respond,         ///< answer what `respond` makes of the request, then close
@@ -44,6 +46,7 @@ struct ServerAction {
     static ServerAction AnswerAndKeepOpen(std::string answer);
     static ServerAction AnswerAndReset(std::string answer);
     static ServerAction StaySilent();
+    static ServerAction NeverRead();
     static ServerAction CloseAtOnce();
     static ServerAction Trickle(std::string answer, int intervalMs);
     static ServerAction Respond(std::function<std::string(const std::string& request)> respond);
@@ -62,13 +65,16 @@ public:
     /// "localhost" and the port, ready for a request context.
     ServerAddress Address() const;
     /// The bytes received on the index-th connection, once that connection has
-    /// ended; waits up to five seconds for it, then gives what there is.
+    /// ended; waits up to kEventLimitMs for it, then gives what there is.
     std::string Received(size_t index);
+    /// True once the index-th connection has received a byte within the limit:
+    /// the client has sent (part of) its request and waits for the answer.
+    bool ReceivesBytes(size_t index, int limitMs = kEventLimitMs);
     /// The number of connections accepted so far.
     size_t ConnectionCount();
     /// True when every accepted connection has been closed by the client (or
     /// ended by the script) within the limit.
-    bool AllConnectionsEnd(int limitMs);
+    bool AllConnectionsEnd(int limitMs = kEventLimitMs);
 
 private:
     struct Connection {
@@ -82,6 +88,8 @@ private:
     bool ReadSome(int client, size_t index);
     /// One byte after the interval; false when the client has gone or the server stops.
     bool SendSlowly(int client, char byte, int intervalMs);
+    /// Holds the connection unread until the server stops.
+    void HoldUnread(int client);
     bool RequestComplete(size_t index);
     std::string ReceivedSoFar(size_t index);
     int AcceptNext();

@@ -1,5 +1,6 @@
 #include "support/web_server_process.h"
 
+#include "support/event_limit.h"
 #include "support/free_port.h"
 
 #include <arpa/inet.h>
@@ -19,7 +20,7 @@
 #include <vector>
 
 namespace {
-const int kStartLimitMs = 10000;
+const int kStartLimitMs = kEventLimitMs;
 
 
 bool Accepts(uint16_t port) {
@@ -227,7 +228,8 @@ void WebServerProcess::Stop() {
     if (pid_ <= 0) return;
     kill(-pid_, SIGTERM);
     kill(pid_, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kEventLimitMs);
     int status = 0;
     while (waitpid(pid_, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
