@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/quorvel_bot_app.h"
 #include "app/working_folder.h"
+#include "queue/file_io.h"
 
 wxIMPLEMENT_APP_NO_MAIN(QuorvelBotApp);
 
@@ -37,6 +38,9 @@ const char* const WindowClass = "Quorvel Bot";
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit makes a write fail instead of ending the program in the
+    // middle of a queue save or a log line.
+    IgnoreFileSizeSignal();
     // Folder names on the command line are in the user's character set.
     std::setlocale(LC_CTYPE, "");
     const CommandLine line = ParseCommandLine(argc, argv);

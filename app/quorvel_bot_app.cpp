@@ -8,7 +8,10 @@
 #include "ui/prompts.h"
 
 bool QuorvelBotApp::OnInit() {
-    PrepareWorkingDirectory();
+    const std::string folderProblem = PrepareWorkingDirectory();
+    if (!folderProblem.empty())  // told once; the program goes on without the log
+        GetPrompts().ShowMessage(ToDisplay(folderProblem), "Quorvel Bot",
+                                 wxOK | wxICON_WARNING | wxSTAY_ON_TOP);
     // A game server address that cannot be read is refused, never guessed at.
     const std::string serverProblem = ServerEntryProblem();
     if (!serverProblem.empty()) {

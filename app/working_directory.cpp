@@ -2,29 +2,35 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
-#include <wx/file.h>
-#include <wx/filefn.h>
+#include <wx/log.h>
+
+#include <cerrno>
 
 #include "game/constants.h"
+#include "net/login_log.h"
 
 namespace {
-/// Narrows the emptied log to the user alone, also when an earlier run left it
-/// wider; files that are not the user's own regular files are left as they are.
-void KeepLogPrivate(wxFile& log) {
-    struct stat info {};
-    if (fstat(log.fd(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid())
-        fchmod(log.fd(), S_IRUSR | S_IWUSR);
+/// Creates the folder unless something of that name is there already.
+void CreateFolder(const std::string& name, mode_t mode) {
+    if (::mkdir(name.c_str(), mode) != 0 && errno != EEXIST)
+        wxLogSysError("Directory '%s' couldn't be created", name);
 }
 }  // namespace
 
-void PrepareWorkingDirectory() {
+std::string PrepareWorkingDirectory() {
     // The log holds the user name and the cookie's name: the folder is the user's alone.
     // An existing Logs folder keeps its modes: the user chose them, and the log itself is private.
-    if (!wxDirExists(LogDirectoryName)) wxMkdir(LogDirectoryName, 0700);
-    {
-        // Truncates last run's log; nothing is written through this handle.
-        wxFile log;
-        if (log.Create(LoginLogPath(), true, wxS_IRUSR | wxS_IWUSR)) KeepLogPrivate(log);
-    }
-    if (!wxDirExists(QueueDirectoryName)) wxMkdir(QueueDirectoryName, 0777);
+    CreateFolder(LogDirectoryName, 0700);
+    std::string problem;
+    // Empties last run's log; nothing is written through this descriptor.
+    LoginLogOpening opening;
+    const int log = OpenLoginLog(true, opening);
+    if (log >= 0)
+        close(log);
+    else if (opening == LoginLogOpening::Link)
+        problem = LoginLogPath() + " is a link; the login log was not written.";
+    else
+        wxLogSysError("can't create file '%s'", LoginLogPath());
+    CreateFolder(QueueDirectoryName, 0777);
+    return problem;
 }

@@ -1,5 +1,6 @@
 #include "net/game_client.h"
 
+#include "game/request_target.h"
 #include "net/request_exchange.h"
 
 namespace {
@@ -25,12 +26,12 @@ std::string FetchVillageOverview(const RequestContext& context, const std::strin
 
 std::string FetchPlayerProfile(const RequestContext& context, const std::string& sessionCookie,
                                const Account& account) {
-    return FetchPage(context, "/spieler.php?uid=" + account.playerId, sessionCookie);
+    return FetchPage(context, PlayerProfileTarget(account.playerId), sessionCookie);
 }
 
 std::string FetchBuildPage(const RequestContext& context, const std::string& sessionCookie,
                            const std::string& fieldQuery) {
-    return FetchPage(context, "/build.php?" + fieldQuery, sessionCookie);
+    return FetchPage(context, BuildPageTarget(fieldQuery), sessionCookie);
 }
 
 std::string FetchResourcePage(const RequestContext& context, const std::string& sessionCookie) {
@@ -40,5 +41,5 @@ std::string FetchResourcePage(const RequestContext& context, const std::string& 
 std::string SwitchVillage(const RequestContext& context, const std::string& sessionCookie,
                           const std::string& villageQuery) {
     if (villageQuery.empty()) return "error";
-    return FetchPage(context, "/dorf1.php?" + villageQuery, sessionCookie);
+    return FetchPage(context, VillageSwitchTarget(villageQuery), sessionCookie);
 }

@@ -1,5 +1,7 @@
 #pragma once
-// The page requests: one connection, one GET, the whole answer back.
+// The page requests: one connection, one GET, the whole answer back. The parts
+// of a target that come from pages are checked before anything is sent (see
+// game/request_target.h); one of another form throws UnsafeRequestPart.
 
 #include <string>
 
@@ -8,14 +10,15 @@
 
 /// GET /dorf3.php
 std::string FetchVillageOverview(const RequestContext& context, const std::string& sessionCookie);
-/// GET /spieler.php?uid= + the account's playerId
+/// GET /spieler.php?uid= + the account's playerId (digits, or none)
 std::string FetchPlayerProfile(const RequestContext& context, const std::string& sessionCookie,
                                const Account& account);
-/// GET /build.php? + the field query
+/// GET /build.php? + the field query (id= and digits)
 std::string FetchBuildPage(const RequestContext& context, const std::string& sessionCookie,
                            const std::string& fieldQuery);
 /// GET /dorf1.php
 std::string FetchResourcePage(const RequestContext& context, const std::string& sessionCookie);
-/// GET /dorf1.php? + the village query; "error" without a request when the query is empty.
+/// GET /dorf1.php? + the village query (newdid= and digits, then safe pairs);
+/// "error" without a request when the query is empty.
 std::string SwitchVillage(const RequestContext& context, const std::string& sessionCookie,
                           const std::string& villageQuery);

@@ -1,31 +1,84 @@
 #include "net/login_log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "game/constants.h"
 
 namespace {
-/// The message as one bounded log line: line breaks spelled out, the length capped.
+/// A control byte as the log shows it: \r, \n, or \x and two lower-case hex digits.
+void AppendVisible(char c, std::string& text) {
+    static const char* const Hex = "0123456789abcdef";
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (c == '\n')
+        text += "\\n";
+    else if (c == '\r')
+        text += "\\r";
+    else if (byte < 0x20 || byte == 0x7f)
+        text += {'\\', 'x', Hex[byte >> 4], Hex[byte & 0xf]};
+    else
+        text += c;
+}
+
+/// The message as one bounded log line: control bytes spelled out, the length capped.
 std::string LogLineText(const std::string& message) {
     const bool cut = message.size() > LoggedMessageLimit;
     std::string text;
-    for (size_t i = 0; i < message.size() && i < LoggedMessageLimit; ++i) {
-        if (message[i] == '\n')
-            text += "\\n";
-        else if (message[i] == '\r')
-            text += "\\r";
-        else
-            text += message[i];
-    }
+    for (size_t i = 0; i < message.size() && i < LoggedMessageLimit; ++i)
+        AppendVisible(message[i], text);
     if (cut) text += "... (" + std::to_string(message.size()) + " bytes)";
     return text;
 }
+
+/// True when path names a symbolic link itself.
+bool IsLink(int folder, const char* path) {
+    struct stat info {};
+    return fstatat(folder, path, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
+}
+
+/// Closes fd and gives -1 with the reason.
+int Refuse(int fd, LoginLogOpening reason, LoginLogOpening& opening) {
+    if (fd >= 0) close(fd);
+    opening = reason;
+    return -1;
+}
 }  // namespace
 
+int OpenLoginLog(bool empty, LoginLogOpening& opening) {
+    const int folder =
+        open(LogDirectoryName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return Refuse(-1,
+                      IsLink(AT_FDCWD, LogDirectoryName.c_str()) ? LoginLogOpening::Link
+                                                                 : LoginLogOpening::Unavailable,
+                      opening);
+    // Non-blocking: a FIFO in the log's place must not stop the program until a reader comes.
+    const int fd = openat(folder, LoginLogFileName.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                          0600);  // only the user may read it: it holds the user name
+    const bool link = fd < 0 && IsLink(folder, LoginLogFileName.c_str());
+    close(folder);
+    if (fd < 0)
+        return Refuse(-1, link ? LoginLogOpening::Link : LoginLogOpening::Unavailable, opening);
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return Refuse(fd, LoginLogOpening::Unavailable, opening);
+    // A second name (a hard link) could be any file of the user's elsewhere on the disk.
+    if (info.st_nlink > 1) return Refuse(fd, LoginLogOpening::Link, opening);
+    fcntl(fd, F_SETFL, O_APPEND);
+    if (empty) {
+        if (ftruncate(fd, 0) != 0) return Refuse(fd, LoginLogOpening::Unavailable, opening);
+        // Also narrows a log that an earlier run left wider; another user's file keeps its mode.
+        if (info.st_uid == geteuid()) fchmod(fd, S_IRUSR | S_IWUSR);
+    }
+    opening = LoginLogOpening::Opened;
+    return fd;
+}
+
 LoginLogSession::LoginLogSession() {
-    // Only the user may read the log: it holds the user name and the cookie's name.
-    file_ = open(LoginLogPath().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    LoginLogOpening opening;
+    file_ = OpenLoginLog(false, opening);  // a link was told at start; the lines are lost
 }
 
 LoginLogSession::~LoginLogSession() {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -40,16 +41,19 @@ int CreateTempBeside(const std::string& path, std::string& tempPath) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd =
+            ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
 }
 
-/// Gives the new file the permission bits of the file it replaces, if there is one.
+/// Gives the new file the permission bits of the regular file it replaces, if
+/// there is one. A link is looked at, not followed: it is replaced by a file with
+/// the umask's mode, and the file it pointed to keeps its mode and content.
 bool KeepPermissions(int fd, const std::string& path) {
     struct stat existing;
-    if (::stat(path.c_str(), &existing) != 0)
+    if (::lstat(path.c_str(), &existing) != 0)
         return errno == ENOENT;                   // a new file keeps the umask's mode
     if (!S_ISREG(existing.st_mode)) return true;  // the rename will refuse or replace a link
     return ::fchmod(fd, existing.st_mode & 0777) == 0;
@@ -73,6 +77,8 @@ bool SyncFolder(const std::string& folder) {
     return synced;
 }
 }  // namespace
+
+void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
 bool ReadWholeFile(const std::string& path, std::string& content, std::string& error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

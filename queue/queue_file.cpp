@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "game/request_target.h"
 #include "game/text_number.h"
-#include "queue/field_query.h"
 
 namespace {
 /// Most level steps one unit writes; only absurd page levels come near it.

@@ -1,5 +1,7 @@
 #include "session/failure_mapping.h"
 
+#include "game/request_target.h"
+
 FlowFailure FailureOfCurrentException() {
     try {
         throw;
@@ -9,6 +11,8 @@ FlowFailure FailureOfCurrentException() {
         return {FailureKind::AnswerTooLarge, error.what()};
     } catch (const TransportError& error) {
         return {FailureKind::Connection, error.what()};
+    } catch (const UnsafeRequestPart& error) {
+        return {FailureKind::UnusableLink, error.what()};
     } catch (const LoginPageError& error) {
         return {FailureKind::LoginPageUnreadable, error.what()};
     } catch (const std::bad_alloc&) {

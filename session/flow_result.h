@@ -13,6 +13,7 @@ enum class FailureKind {
     MissingCookie,        ///< the login answer set no session cookie
     LoginPageUnreadable,  ///< the login page lacked the login form
     SwitchFailed,         ///< the chosen village has no link on the overview
+    UnusableLink,         ///< a page's link had a form no request may take (detail: the message)
     ResourcesUnreadable,  ///< the resource page showed no stocks (detail: the village's name)
     SessionEnded,         ///< a page that needs the session came back as the login form
     OutOfMemory,          ///< memory ran out while reading or parsing

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "game/request_target.h"
 #include "game/resource_parser.h"
 #include "net/game_client.h"
 #include "session/failure_mapping.h"
@@ -54,14 +55,21 @@ FlowResult<Village> RunResourcesFlow(const RequestContext& context,
         ParseResourceFields(result, page);
         progress.Step(20, "Reading resource fields details...");
 
+        // A field whose link is not a plain build page query is not requested: its
+        // cost and time stay unknown, and the queue editor counts it as left out.
         std::vector<std::string> queries;
-        for (const ResourceField& field : result.fields) queries.push_back(field.fieldQuery);
+        std::vector<size_t> fieldIndexes;
+        for (size_t i = 0; i < result.fields.size(); ++i) {
+            if (!IsSafeFieldQuery(result.fields[i].fieldQuery)) continue;
+            queries.push_back(result.fields[i].fieldQuery);
+            fieldIndexes.push_back(i);
+        }
         const std::vector<std::string> buildPages = FetchBuildPages(
             context, sessionCookie, queries, context.server.connections,
             [&](size_t doneBefore) { progress.Step(20 + 4 * static_cast<int>(doneBefore), ""); });
         for (size_t i = 0; i < buildPages.size(); ++i) {
             if (ShowsLoginForm(buildPages[i])) return {FailureKind::SessionEnded, ""};
-            ParseFieldDetails(result, buildPages[i], i);
+            ParseFieldDetails(result, buildPages[i], fieldIndexes[i]);
         }
 
         progress.Step(90, "Reading current resources...");

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/constants.h"
-#include "queue/field_query.h"
+#include "game/request_target.h"
 #include "queue/queue_file.h"
 
 namespace {

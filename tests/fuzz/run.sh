@@ -27,6 +27,8 @@ fixture_pages() {
     overview_page) echo "$pages/village_overview.html" ;;
     profile_page) echo "$pages/profile_page.html $pages/post_login_page.html" ;;
     resource_page) echo "$pages/resource_page.html" ;;
+    request_targets) echo "$pages/profile_page.html $pages/post_login_page.html" \
+      "$pages/village_overview.html $pages/resource_page.html" ;;
   esac
 }
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-fuzz-XXXXXX")

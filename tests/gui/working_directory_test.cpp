@@ -44,4 +44,29 @@ TEST_F(WorkingDirectoryModes, AWiderLogIsNarrowedAndTheUsersFolderKeepsItsModes)
     EXPECT_EQ(ModeOf("Logs/Login.log"), 0600);
     EXPECT_EQ(std::filesystem::file_size("Logs/Login.log"), 0u);
 }
+
+TEST_F(WorkingDirectoryModes, ALinkInPlaceOfTheLogIsToldOnceAndItsFileLeftAlone) {
+    char pattern[] = "/tmp/quorvel-outside-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string outside = std::string(pattern) + "/notes.txt";
+    WriteTextFile(outside, "precious\n");
+    ASSERT_EQ(chmod(outside.c_str(), 0644), 0);
+    ASSERT_EQ(mkdir("Logs", 0700), 0);
+    ASSERT_EQ(symlink(outside.c_str(), "Logs/Login.log"), 0);
+
+    EXPECT_EQ(PrepareWorkingDirectory(),
+              "Logs/Login.log is a link; the login log was not written.");
+    EXPECT_EQ(ReadTextFile(outside), "precious\n");
+    EXPECT_EQ(ModeOf(outside.c_str()), 0644);
+    EXPECT_TRUE(std::filesystem::is_symlink("Logs/Login.log"));
+    EXPECT_EQ(ModeOf("Queues"), 0755);  // start-up went on
+    EXPECT_TRUE(TestLog::Instance().errors.empty());
+    std::filesystem::remove_all(pattern);
+}
+
+TEST_F(WorkingDirectoryModes, AnOrdinaryStartHasNothingToTell) {
+    EXPECT_EQ(PrepareWorkingDirectory(), "");
+    EXPECT_EQ(PrepareWorkingDirectory(), "");
+    EXPECT_TRUE(TestLog::Instance().errors.empty());
+}
 }  // namespace

@@ -3,9 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -67,8 +70,11 @@ void PrintTo(const MessageCase& c, std::ostream* out) { *out << c.name; }
 const MessageCase kMessageCases[] = {
     {"Plain", "a=&b=&c=jo&d=********&e=&f=", "a=&b=&c=jo&d=********&e=&f="},
     {"LineBreaksStayInTheLine", "x\r\n[00:00:00]\tIncorrect password\n",
-     "x\\r\\n[00:00:00]\tIncorrect password\\n"},
-    {"OtherBytesAsTheyAre", std::string("\t\0\xff\"<", 5), std::string("\t\0\xff\"<", 5)},
+     "x\\r\\n[00:00:00]\\x09Incorrect password\\n"},
+    {"ControlBytesAsHexEscapes", std::string("\t\0\x0b\x0c\x7f", 5), "\\x09\\x00\\x0b\\x0c\\x7f"},
+    {"TerminalCommandsCannotReachTheTerminal", "\x1b]0;PWNED\x07\x1b[2J",
+     "\\x1b]0;PWNED\\x07\\x1b[2J"},
+    {"OtherBytesAsTheyAre", "\xff\x80\"< \\x1b~", "\xff\x80\"< \\x1b~"},
     {"AtTheLimit", std::string(LoggedMessageLimit, 'a'), std::string(LoggedMessageLimit, 'a')},
     {"BeyondTheLimitCut", std::string(LoggedMessageLimit + 1, 'a'),
      std::string(LoggedMessageLimit, 'a') + "... (" + std::to_string(LoggedMessageLimit + 1) +
@@ -143,5 +149,93 @@ TEST(LoginLog, MissingDirectoryLosesTheLineQuietly) {
     LoginLogSession().WriteInputNames({"a", "b"});
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_FALSE(std::filesystem::exists("Logs"));
+}
+
+/// A file outside the working folder, named like the log, that the log must never touch.
+class OutsideFile {
+public:
+    OutsideFile() {
+        char pattern[] = "/tmp/quorvel-outside-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) throw std::runtime_error("no outside folder");
+        folder_ = pattern;
+        std::ofstream(Path()) << "precious\n";
+        chmod(Path().c_str(), 0644);
+    }
+    ~OutsideFile() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    std::string Folder() const { return folder_; }
+    std::string Path() const { return folder_ + "/Login.log"; }
+    /// True when the file has its content and mode as made.
+    bool Untouched() const {
+        struct stat info {};
+        return ReadWholeFile(Path()) == "precious\n" && stat(Path().c_str(), &info) == 0 &&
+               (info.st_mode & 07777) == 0644;
+    }
+
+private:
+    std::string folder_;
+};
+
+TEST(LoginLog, NeverWritesOrEmptiesAFileThroughALink) {
+    const struct {
+        const char* name;
+        std::function<void(const OutsideFile&)> makeLink;
+    } cases[] = {
+        {"LogIsALink",
+         [](const OutsideFile& f) {
+             mkdir("Logs", 0700);
+             ASSERT_EQ(symlink(f.Path().c_str(), "Logs/Login.log"), 0);
+         }},
+        {"LogFolderIsALink",
+         [](const OutsideFile& f) { ASSERT_EQ(symlink(f.Folder().c_str(), "Logs"), 0); }},
+        {"LogHasASecondName",
+         [](const OutsideFile& f) {
+             mkdir("Logs", 0700);
+             ASSERT_EQ(link(f.Path().c_str(), "Logs/Login.log"), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory scratch;
+        OutsideFile outside;
+        c.makeLink(outside);
+        LoginLogOpening opening = LoginLogOpening::Opened;
+        EXPECT_EQ(OpenLoginLog(true, opening), -1);
+        EXPECT_EQ(opening, LoginLogOpening::Link);
+        WriteLoginLog("cookie: sid=abc");
+        {
+            LoginLogSession log;
+            log.WriteInputNames({"name", "password"});
+        }
+        EXPECT_TRUE(outside.Untouched()) << ReadWholeFile(outside.Path());
+    }
+}
+
+TEST(LoginLog, StartEmptiesTheLogAndMakesItTheUsersAlone) {
+    ScratchDirectory scratch;
+    mkdir("Logs", 0700);
+    std::ofstream("Logs/Login.log") << "[10:00:00]\told line\n";
+    chmod("Logs/Login.log", 0644);
+    LoginLogOpening opening = LoginLogOpening::Link;
+    const int fd = OpenLoginLog(true, opening);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_EQ(opening, LoginLogOpening::Opened);
+    EXPECT_EQ(ReadWholeFile("Logs/Login.log"), "");
+    struct stat info {};
+    ASSERT_EQ(stat("Logs/Login.log", &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+TEST(LoginLog, AFifoInPlaceOfTheLogLosesTheLinesWithoutWaiting) {
+    ScratchDirectory scratch;
+    mkdir("Logs", 0700);
+    ASSERT_EQ(mkfifo("Logs/Login.log", 0600), 0);
+    LoginLogOpening opening = LoginLogOpening::Opened;
+    EXPECT_EQ(OpenLoginLog(true, opening), -1);  // with no reader, a blocking open would hang
+    EXPECT_EQ(opening, LoginLogOpening::Unavailable);
+    WriteLoginLog("lost");
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/records.h"
+#include "game/request_target.h"
 #include "net/game_client.h"
 #include "net/login_exchange.h"
 #include "net/request_exchange.h"
@@ -54,9 +55,6 @@ const RequestCase kRequests[] = {
     {"BuildPage",
      [](const RequestContext& context) { return FetchBuildPage(context, kCookie, "id=7"); },
      Get("/build.php?id=7", kCookieOnTheWire)},
-    {"BuildPageWithoutQuery",
-     [](const RequestContext& context) { return FetchBuildPage(context, kCookie, ""); },
-     Get("/build.php?", kCookieOnTheWire)},
     {"ResourcePage",
      [](const RequestContext& context) { return FetchResourcePage(context, kCookie); },
      Get("/dorf1.php", kCookieOnTheWire)},
@@ -111,6 +109,16 @@ using RequestTest = NetTest;
 TEST_F(RequestTest, SwitchVillageWithoutQueryMakesNoConnection) {
     context_.server.address = Unreachable();  // any attempt to connect would throw
     EXPECT_EQ(SwitchVillage(context_, kCookie, ""), "error");
+}
+
+TEST_F(RequestTest, PageLinksOfAnotherFormAreRefusedBeforeAnyConnection) {
+    context_.server.address = Unreachable();  // any attempt to connect would throw otherwise
+    const std::string injected = " HTTP/1.1\r\nHost: elsewhere\r\n\r\nGET /build.php?a=1";
+    EXPECT_THROW(FetchBuildPage(context_, kCookie, ""), UnsafeRequestPart);
+    EXPECT_THROW(FetchBuildPage(context_, kCookie, "id=1" + injected), UnsafeRequestPart);
+    EXPECT_THROW(SwitchVillage(context_, kCookie, "newdid=5" + injected), UnsafeRequestPart);
+    EXPECT_THROW(FetchPlayerProfile(context_, kCookie, AccountWithPlayerId("7" + injected)),
+                 UnsafeRequestPart);
 }
 
 TEST_F(RequestTest, AnswerOfAClosingServerIsEveryLineUpToTheLastLineFeed) {

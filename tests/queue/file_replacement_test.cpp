@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -114,4 +115,57 @@ TEST(FileReplacement, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(Read(path), "UPDATE:id=1;\n");
     EXPECT_EQ(ModeOf(path), 0600u);
     EXPECT_EQ(folder.Entries(), std::set<std::string>{"kept.queue"});
+}
+
+TEST(FileReplacement, ALinkIsReplacedByAFileAndWhatItPointsToIsLeftAlone) {
+    Folder folder;
+    Folder outside;
+    const std::string precious = outside.File("notes.txt");
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(precious, "precious\n", error)) << error;
+    ASSERT_EQ(::chmod(precious.c_str(), 0640), 0);
+    const mode_t previous = ::umask(022);
+    for (const char* name : {"plan.queue", "QUEUE_RESOURCES_ACTIVE"}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.File(name);
+        ASSERT_EQ(::symlink(precious.c_str(), path.c_str()), 0);
+        EXPECT_TRUE(WriteFileAtomically(path, "UPDATE:id=1;\n", error)) << error;
+        struct stat info {};
+        ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 07777, 0644u);  // the usual mode, not the one of the link's file
+        EXPECT_EQ(Read(path), "UPDATE:id=1;\n");
+        EXPECT_EQ(Read(precious), "precious\n");
+        EXPECT_EQ(ModeOf(precious), 0640u);
+    }
+    ::umask(previous);
+    EXPECT_EQ(folder.Entries(), (std::set<std::string>{"QUEUE_RESOURCES_ACTIVE", "plan.queue"}));
+    EXPECT_EQ(outside.Entries(), std::set<std::string>{"notes.txt"});
+}
+
+TEST(FileReplacement, ASizeLimitIsAnOrdinaryWriteErrorOnceTheSignalIsIgnoredAtStart) {
+    Folder folder;
+    const std::string path = folder.File("QUEUE_RESOURCES_ACTIVE");
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(path, "UPDATE:id=1;\n", error)) << error;
+    // The limit and the signal's handling stay in a child; the signal's default ends a process.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_DFL);
+        IgnoreFileSizeSignal();
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 20;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string reason;
+        const bool written = WriteFileAtomically(path, std::string(1000, 'x'), reason);
+        ::_exit(written ? 2 : reason.find(": File too large") == std::string::npos ? 3 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: written anyway, 3: another reason";
+    EXPECT_EQ(Read(path), "UPDATE:id=1;\n");
+    EXPECT_EQ(folder.Entries(), std::set<std::string>{"QUEUE_RESOURCES_ACTIVE"});
 }

@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "game/fixture_pages.h"
+#include "game/request_target.h"
 #include "game/resource_parser.h"
 #include "queue/build_queue.h"
-#include "queue/field_query.h"
 
 namespace {
 /// The fixture resource page with the given field links rewritten.

@@ -92,6 +92,65 @@ TEST_F(VillageFlowTest, SelectVillageFailures) {
     }
 }
 
+/// Hostile links a page might carry in place of a village's or a field's query.
+const std::string kHostileLinks[] = {
+    "newdid=5 HTTP/1.1\r\nHost: elsewhere\r\n\r\nGET /build.php?a=1&c=upgrade",
+    "newdid=5&c=upgrade#x",
+    "newdid=5%0d%0aX-Injected:%20yes",
+    "../admin.php?newdid=5",
+};
+
+TEST_F(VillageFlowTest, SelectVillageRequestsNothingWithAHostileLink) {
+    for (const std::string& link : kHostileLinks) {
+        std::string overview = Overview();
+        overview.replace(overview.find("dorf1.php?newdid=5\"") + 10, 8, link);
+        ScriptedServer server({ServerAction::AnswerAndClose(overview)});
+        context_.server.address = server.Address();
+        auto result = RunSelectVillageFlow(context_, kCookie, TwoVillages(), 1, progress_);
+        EXPECT_EQ(result.failure.kind, FailureKind::UnusableLink) << link;
+        EXPECT_EQ(result.failure.detail,
+                  "The game server's link for this village could not be used.");
+        server.AllConnectionsEnd(1000);
+        EXPECT_EQ(server.ConnectionCount(), 1u) << link;
+    }
+}
+
+TEST_F(VillageFlowTest, ResourcesSkipsTheBuildPageOfFieldsWithHostileLinks) {
+    std::string page = FixturePage("resource_page.html");
+    const std::pair<std::string, std::string> rewrites[] = {
+        {"id=1", "id=1 HTTP/1.1\r\nHost: elsewhere\r\n\r\nGET /build.php?a=1&c=upgrade"},
+        {"id=3", "id=3&c=upgrade"},
+        {"id=14", "id=14%0d%0a"}};
+    for (const auto& [from, to] : rewrites)
+        page.replace(page.find("build.php?" + from + "\"") + 10, from.size(), to);
+    ScriptedServer server({ServerAction::Respond([page](const std::string& request) {
+        if (request.rfind("GET /dorf1.php ", 0) == 0) return page;
+        return BuildPageFor(request);
+    })});
+    context_.server.address = server.Address();
+    context_.server.connections = 4;
+    auto result = RunResourcesFlow(context_, kCookie, Village(), progress_);
+    ASSERT_TRUE(result.Succeeded()) << result.failure.detail;
+    ASSERT_EQ(result.value.fields.size(), 18u);
+    int unread = 0;
+    for (const ResourceField& field : result.value.fields) {
+        if (field.fieldQuery == "id=" + field.production) continue;  // read from its own page
+        ++unread;
+        EXPECT_EQ(field.upgradeCost, "") << field.fieldQuery;
+        EXPECT_EQ(field.upgradeTime, "") << field.fieldQuery;
+    }
+    EXPECT_EQ(unread, 3);
+    server.AllConnectionsEnd(1000);
+    ASSERT_EQ(server.ConnectionCount(), 16u);
+    const std::regex requestLine("GET /(dorf1\\.php|build\\.php\\?id=\\d+) HTTP/1\\.1");
+    for (size_t i = 0; i < server.ConnectionCount(); ++i) {
+        const std::string request = server.Received(i);
+        EXPECT_TRUE(std::regex_match(request.substr(0, request.find("\r\n")), requestLine))
+            << request;
+        EXPECT_EQ(request.find("elsewhere"), std::string::npos) << request;
+    }
+}
+
 TEST_F(VillageFlowTest, ResourcesReadsEveryFieldInFieldOrderOverSixConnections) {
     ScriptedServer server({ResourcesServer()});
     context_.server.address = server.Address();

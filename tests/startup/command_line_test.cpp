@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,8 +34,10 @@ std::string ReadFile(const fs::path& path) {
 }
 
 /// Runs the bot in `folder` with a bare environment (no DISPLAY) and collects its output.
+/// A negative fileSizeLimit leaves the limit on file sizes as it is.
 RunResult RunBot(const fs::path& folder, const std::vector<std::string>& options,
-                 const std::vector<std::string>& environment, const fs::path& outputs) {
+                 const std::vector<std::string>& environment, const fs::path& outputs,
+                 long fileSizeLimit = -1) {
     const std::string program = QUORVEL_BINARY_DIR "/quorvel-bot";
     std::vector<std::string> words{program};
     words.insert(words.end(), options.begin(), options.end());
@@ -55,6 +58,12 @@ RunResult RunBot(const fs::path& folder, const std::vector<std::string>& options
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
             chdir(folder.c_str()) != 0)
             _exit(127);
+        if (fileSizeLimit >= 0) {
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = static_cast<rlim_t>(fileSizeLimit);
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+        }
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
@@ -192,6 +201,14 @@ TEST_F(CommandLineRun, FolderNamesAreTakenAsBytes) {
             EXPECT_TRUE(FolderContents(Work() / name).empty());
         }
     }
+}
+
+TEST_F(CommandLineRun, AFileSizeLimitMakesWritesFailInsteadOfEndingTheProgram) {
+    // Its complaint about the display cannot be written into the full stderr file;
+    // the program still ends the usual way instead of by the size limit's signal.
+    const RunResult result = RunBot(Work(), {}, BareEnvironment(), Outputs(), 0);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "");
 }
 
 TEST_F(CommandLineRun, DesktopSwitchCreatesPrivateFolderBeforeTheToolkitStarts) {

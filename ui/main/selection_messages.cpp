@@ -44,6 +44,9 @@ void ShowFlowFailure(const FlowFailure& failure) {
         case FailureKind::LoginPageUnreadable:
             ShowLoginPageUnreadable();
             break;
+        case FailureKind::UnusableLink:
+            ShowSelectionError(ToDisplay(failure.detail), "Quorvel Bot - Error");
+            break;
         case FailureKind::ResourcesUnreadable:
             ShowSelectionError("The resources of " + ToDisplay(failure.detail) +
                                    " could not be read: the game server's page did not show "

@@ -1,6 +1,7 @@
 // Select Village: make the chosen village the active one on the server.
 #include "session/flows.h"
 #include "ui/busy_cursor.h"
+#include "ui/display_text.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/main_panel_ids.h"
 #include "ui/main/selection_messages.h"
@@ -45,6 +46,9 @@ void MainPanel::OnSelectVillageButton(wxCommandEvent&) {
                 operation.Finish();
                 ShowSelectionError("An ERROR occured while setting the village.",
                                    kSelectionErrorCaption);
+            } else if (result.failure.kind == FailureKind::UnusableLink) {
+                operation.Finish();
+                ShowSelectionError(ToDisplay(result.failure.detail), kSelectionErrorCaption);
             } else {
                 operation.Close();
                 PresentFailure(result.failure);
