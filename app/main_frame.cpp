@@ -7,6 +7,7 @@
 
 #include "ui/main/main_panel.h"
 #include "ui/main_icon.h"
+#include "ui/section/tab_frame.h"
 
 wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_CLOSE(MainFrame::OnClose)
@@ -27,6 +28,16 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     Show();
 }
 
-void MainFrame::OnClose(wxCloseEvent&) { std::exit(0); }
+void MainFrame::OnClose(wxCloseEvent& event) {
+    // Unsaved rows in a section window may keep the program open, unless the
+    // session is ending and cannot wait.
+    if (event.CanVeto() && !SectionWindowsAgreeToEnd()) {
+        event.Veto();
+        return;
+    }
+    std::exit(0);
+}
 
-void MainFrame::OnQuit(wxCommandEvent&) { std::exit(0); }
+void MainFrame::OnQuit(wxCommandEvent&) {
+    if (SectionWindowsAgreeToEnd()) std::exit(0);
+}

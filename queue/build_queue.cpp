@@ -5,6 +5,13 @@
 #include "game/constants.h"
 #include "game/text_number.h"
 
+namespace {
+bool SameRow(const QueueItem& a, const QueueItem& b) {
+    return a.position == b.position && a.fieldCount == b.fieldCount &&
+           a.resourceType == b.resourceType && a.targetLevel == b.targetLevel;
+}
+}  // namespace
+
 BuildQueue::BuildQueue(const Village& village)
     : start_(WithoutUnsafeFields(village)),
       planned_(start_),
@@ -48,10 +55,18 @@ int BuildQueue::Load(const std::string& fileText) {
     items_.clear();
     planned_ = start_;
     for (const LoadedQueueRow& row : loaded.rows) Add(row.numberText, row.levelText, row.typeText);
+    MarkSaved();
     return loaded.skippedEntries;
 }
 
 std::string BuildQueue::FileText() const { return QueueFileText(items_, start_); }
+
+bool BuildQueue::HasUnsavedRows() const {
+    return !items_.empty() && !std::equal(items_.begin(), items_.end(), savedItems_.begin(),
+                                          savedItems_.end(), SameRow);
+}
+
+void BuildQueue::MarkSaved() { savedItems_ = items_; }
 
 std::vector<std::string> BuildQueue::LevelsFor(const std::string& type) const {
     std::vector<std::string> levels;

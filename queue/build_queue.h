@@ -39,6 +39,12 @@ public:
     /// The queue file bytes for the rows, planned against the village's current levels.
     std::string FileText() const;
 
+    /// True while the rows differ from those last saved, loaded or set active;
+    /// an empty queue has nothing to lose and never counts.
+    bool HasUnsavedRows() const;
+    /// Takes the rows as they stand as written (after a save or set active).
+    void MarkSaved();
+
     /// Levels offered for a type: each of "1".."20" above its lowest planned level.
     std::vector<std::string> LevelsFor(const std::string& type) const;
     /// Numbers offered for a type and the chosen level ("" for none): "1" up to
@@ -53,5 +59,6 @@ private:
     Village start_;
     Village planned_;
     std::vector<QueueItem> items_;
+    std::vector<QueueItem> savedItems_;  ///< the rows as last saved, loaded or set active
     int leftOutFields_ = 0;
 };

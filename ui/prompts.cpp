@@ -7,15 +7,36 @@
 
 namespace {
 
-class DialogPrompts : public Prompts {
+class RealDialogs : public Prompts {
 public:
     int ShowMessage(const wxString& message, const wxString& caption, long style) override {
+        wxASSERT_MSG(!(style & (wxYES | wxNO | wxCANCEL)), "questions go through Ask");
         // The native GTK box drops a caption equal to its own default "Message".
         if (caption == "Message") {
             wxGenericMessageDialog dialog(nullptr, message, caption, style);
-            return ToMessageBoxResult(dialog.ShowModal());
+            dialog.ShowModal();
+            return wxOK;
         }
         return wxMessageBox(message, caption, style);
+    }
+
+    Answer Ask(const Question& question) override {
+        // The generic box keeps the caption and the button labels on every desktop; with a
+        // Cancel button present, Escape and the close box end it as Cancel.
+        const bool twoWays = !question.alternative.empty();
+        const long buttons = twoWays ? wxYES_NO | wxCANCEL : wxOK | wxCANCEL;
+        wxGenericMessageDialog dialog(nullptr, question.message, question.caption,
+                                      buttons | wxCANCEL_DEFAULT | wxICON_WARNING);
+        if (twoWays)
+            dialog.SetYesNoCancelLabels(question.affirmative, question.alternative, "&Cancel");
+        else
+            dialog.SetOKCancelLabels(question.affirmative, "&Cancel");
+        switch (dialog.ShowModal()) {
+            case wxID_OK:
+            case wxID_YES: return Answer::Affirmative;
+            case wxID_NO: return twoWays ? Answer::Alternative : Answer::Cancel;
+            default: return Answer::Cancel;
+        }
     }
 
     wxString SelectFile(const wxString& message, const wxString& defaultDir,
@@ -23,19 +44,9 @@ public:
                         const wxString& wildcard, int flags) override {
         return wxFileSelector(message, defaultDir, defaultFile, extension, wildcard, flags);
     }
-
-private:
-    static int ToMessageBoxResult(int id) {
-        switch (id) {
-            case wxID_YES: return wxYES;
-            case wxID_NO: return wxNO;
-            case wxID_CANCEL: return wxCANCEL;
-            default: return wxOK;
-        }
-    }
 };
 
-DialogPrompts realPrompts;
+RealDialogs realPrompts;
 Prompts* currentPrompts = &realPrompts;
 
 }  // namespace
@@ -43,3 +54,5 @@ Prompts* currentPrompts = &realPrompts;
 Prompts& GetPrompts() { return *currentPrompts; }
 
 void SetPrompts(Prompts* prompts) { currentPrompts = prompts ? prompts : &realPrompts; }
+
+Prompts& DialogPrompts() { return realPrompts; }

@@ -4,11 +4,27 @@
 
 #include <wx/string.h>
 
+/// A question whose buttons name what they do. Cancel is always there, is the
+/// default and is what Escape, the close box or anything else that ends the
+/// box gives; only a click on one of the named buttons acts.
+struct Question {
+    wxString message;
+    wxString caption;
+    wxString affirmative;  ///< the button that does what was asked, e.g. "&Replace"
+    wxString alternative;  ///< a second way on, e.g. "Close &without saving"; empty for none
+};
+
+/// The button that ended a question.
+enum class Answer { Cancel, Affirmative, Alternative };
+
 class Prompts {
 public:
     virtual ~Prompts() = default;
-    /// A modal message box; returns the button pressed (wxOK, wxYES, ...).
+    /// A modal message box with an OK button; returns the button pressed.
+    /// Questions go through Ask, which never reads Escape as a yes.
     virtual int ShowMessage(const wxString& message, const wxString& caption, long style) = 0;
+    /// A modal question; Answer::Cancel unless a named button was clicked.
+    virtual Answer Ask(const Question& question) = 0;
     /// A modal file selector; empty when the user cancels.
     virtual wxString SelectFile(const wxString& message, const wxString& defaultDir,
                                 const wxString& defaultFile, const wxString& extension,
@@ -19,3 +35,5 @@ public:
 Prompts& GetPrompts();
 /// Installs prompts (not owned); nullptr restores the real dialogs.
 void SetPrompts(Prompts* prompts);
+/// The real dialogs, whatever is installed.
+Prompts& DialogPrompts();

@@ -21,6 +21,16 @@ int RecordingPrompts::ShowMessage(const wxString& message, const wxString& capti
     return wxOK;
 }
 
+Answer RecordingPrompts::Ask(const Question& question) {
+    questions.push_back(question);
+    if (onQuestion) onQuestion(question);
+    if (realQuestions) return DialogPrompts().Ask(question);
+    if (answers.empty()) return Answer::Cancel;
+    const Answer answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
 wxString RecordingPrompts::SelectFile(const wxString& message, const wxString& defaultDir,
                                       const wxString&, const wxString& extension,
                                       const wxString& wildcard, int flags) {

@@ -40,6 +40,7 @@ public:
     ~RecordingPrompts() override;
 
     int ShowMessage(const wxString& message, const wxString& caption, long style) override;
+    Answer Ask(const Question& question) override;
     wxString SelectFile(const wxString& message, const wxString& defaultDir,
                         const wxString& defaultFile, const wxString& extension,
                         const wxString& wildcard, int flags) override;
@@ -50,6 +51,14 @@ public:
     std::deque<wxString> fileAnswers;
     /// Runs inside ShowMessage, e.g. to look at the windows while a box is up.
     std::function<void(const ShownMessage&)> onMessage;
+
+    std::vector<Question> questions;
+    /// Answers of the next questions; Cancel when empty.
+    std::deque<Answer> answers;
+    /// Runs inside Ask, before the answer is given.
+    std::function<void(const Question&)> onQuestion;
+    /// Questions go to the real dialogs (for tests that press real keys).
+    bool realQuestions = false;
 };
 
 /// One progress display the program opened, with every update.

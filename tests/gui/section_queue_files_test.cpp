@@ -117,6 +117,7 @@ TEST_F(BuildQueueFilesTest, LoadReplacesTheQueueAndRebuildsThePlan) {
     AddRow(page_, "Woodcutter", "9", "3");
     SelectListRow(page_->QueueList(), 0);
     WriteTextFile("Queues/one.queue", "UPDATE:id=6;");
+    prompts_.answers.push_back(Answer::Alternative);  // load over the unsaved row
     Load("Queues/one.queue");
     EXPECT_EQ(Rows(), (std::vector<Texts>{{"1", "1", "Clay Pit", "1", "-", "-"}}));
     EXPECT_EQ(PlannedLevels(), (Texts{"2", "1", "0", "1", "1"}));
@@ -173,6 +174,7 @@ TEST_F(BuildQueueFilesTest, LoadWithoutAFileChangesNothing) {
     for (const char* answer : {"Queues/missing.queue", "Queues/folder.queue"}) {
         SCOPED_TRACE(answer);
         prompts_.messages.clear();
+        prompts_.answers.push_back(Answer::Alternative);  // load over the unsaved rows
         Load(answer);
         ASSERT_EQ(prompts_.messages.size(), 1u);
         EXPECT_EQ(prompts_.messages[0].message, "An error occured while trying to open the file.");
@@ -204,6 +206,7 @@ TEST_F(BuildQueueFilesTest, UnreadableFileKeepsTheQueueAndSaysWhy) {
     if (!fs::is_regular_file(unreadable)) GTEST_SKIP() << "no " << unreadable;
     AddExampleRows();
     const auto rowsBefore = Rows();
+    prompts_.answers.push_back(Answer::Alternative);  // load over the unsaved rows
     Load(unreadable);
     ExpectLastMessage("The queue file could not be read.", wxICON_ERROR | wxOK);
     EXPECT_NE(prompts_.messages.back().message.Find("/proc/self/mem"), wxNOT_FOUND);
@@ -239,28 +242,30 @@ TEST_F(BuildQueueFilesTest, SaveAddsTheExtensionToANameWithoutOne) {
     EXPECT_TRUE(prompts_.messages.empty());  // no file was there before
 }
 
-TEST_F(BuildQueueFilesTest, SaveAsksBeforeReplacingAFile) {
+TEST_F(BuildQueueFilesTest, SaveReplacesAFileOnlyWhenTheUserClicksReplace) {
     AddExampleRows();
     const std::string old = "UPDATE:id=6;\n";
     const struct {
-        int answer;
+        Answer answer;
         const char* content;
         const char* status;
-    } cases[] = {{wxNO, "UPDATE:id=6;\n", ""},
-                 {wxCANCEL, "UPDATE:id=6;\n", ""},
-                 {wxYES, ExampleFile, "Queue saved successfully."}};
+    } cases[] = {{Answer::Cancel, "UPDATE:id=6;\n", ""},
+                 {Answer::Alternative, "UPDATE:id=6;\n", ""},  // no such button: no yes
+                 {Answer::Affirmative, ExampleFile, "Queue saved successfully."}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.answer);
+        SCOPED_TRACE(static_cast<int>(c.answer));
         WriteTextFile("Queues/taken.queue", old);
         page_->StatusBox()->SetValue("");
-        prompts_.messages.clear();
-        prompts_.messageAnswers.push_back(c.answer);
+        prompts_.questions.clear();
+        prompts_.answers.push_back(c.answer);
         Save("Queues/taken");  // the added extension names the existing file
-        ASSERT_EQ(prompts_.messages.size(), 1u);
-        EXPECT_EQ(prompts_.messages[0].message,
+        ASSERT_EQ(prompts_.questions.size(), 1u);
+        EXPECT_EQ(prompts_.questions[0].message,
                   "A file named \"taken.queue\" already exists. Do you want to replace it?");
-        EXPECT_EQ(prompts_.messages[0].caption, "Message");
-        EXPECT_EQ(prompts_.messages[0].style, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+        EXPECT_EQ(prompts_.questions[0].caption, "Message");
+        EXPECT_EQ(prompts_.questions[0].affirmative, "&Replace");
+        EXPECT_EQ(prompts_.questions[0].alternative, "");
+        EXPECT_TRUE(prompts_.messages.empty());
         EXPECT_EQ(ReadTextFile("Queues/taken.queue"), c.content);
         EXPECT_EQ(Status(), c.status);
     }
@@ -270,7 +275,7 @@ TEST_F(BuildQueueFilesTest, ReSavingKeepsThePermissionsTheUserSet) {
     AddExampleRows();
     WriteTextFile("Queues/private.queue", "UPDATE:id=6;\n");
     ASSERT_EQ(::chmod("Queues/private.queue", 0600), 0);
-    prompts_.messageAnswers.push_back(wxYES);
+    prompts_.answers.push_back(Answer::Affirmative);
     Save("Queues/private.queue");
     EXPECT_EQ(ReadTextFile("Queues/private.queue"), ExampleFile);
     EXPECT_EQ(fs::status("Queues/private.queue").permissions(),

@@ -24,7 +24,7 @@ public:
                         const wxString& wildcard, int flags) override;
 
     std::vector<wxString> defaultFiles;
-    /// Answers of the next message boxes (wxYES, wxNO, ...); wxOK when empty.
+    /// Answers of the next message boxes; wxOK when empty (questions go through Ask).
     std::deque<int> messageAnswers;
 };
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 using Texts = std::vector<std::string>;
 
@@ -145,4 +147,34 @@ TEST(BuildQueue, NumbersNeverExceedTheOfferedChoices) {
         village.fields.push_back(Field("Woodcutter", "id=" + std::to_string(i), "0"));
     const BuildQueue queue(village);
     EXPECT_EQ(queue.NumbersFor("Woodcutter", ""), Range(1, 18));
+}
+
+TEST(BuildQueue, UnsavedRowsFollowEditsSavesAndLoads) {
+    BuildQueue queue(PlanningVillage());
+    EXPECT_FALSE(queue.HasUnsavedRows());  // a fresh queue has nothing to lose
+    const std::string twoRows = "UPDATE:id=6;\nUPDATE:id=1;\n";
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        bool unsaved;
+    } steps[] = {
+        {"add", [&] { queue.Add("1", "4", "Woodcutter"); }, true},
+        {"save", [&] { queue.MarkSaved(); }, false},
+        {"add after save", [&] { queue.Add("1", "2", "Iron Mine"); }, true},
+        {"remove the added row", [&] { queue.Remove(1); }, false},  // back to the saved rows
+        {"add again", [&] { queue.Add("1", "9", "Woodcutter"); }, true},
+        {"set active", [&] { queue.MarkSaved(); }, false},
+        {"remove a saved row", [&] { queue.Remove(0); }, true},
+        {"remove nothing", [&] { queue.Remove(5); }, true},
+        {"load", [&] { queue.Load(twoRows); }, false},
+        {"edit a loaded row away", [&] { queue.Remove(0); }, true},
+        {"load a file without entries", [&] { queue.Load("no entries"); }, false},
+        {"add to the empty load", [&] { queue.Add("1", "6", "Woodcutter"); }, true},
+        {"remove the last row", [&] { queue.Remove(0); }, false},  // nothing left to lose
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.run();
+        EXPECT_EQ(queue.HasUnsavedRows(), s.unsaved);
+    }
 }

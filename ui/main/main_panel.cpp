@@ -13,6 +13,7 @@
 #include "ui/main/main_panel_ids.h"
 #include "ui/main/selection_messages.h"
 #include "ui/main/village_list.h"
+#include "ui/section/tab_frame.h"
 
 wxBEGIN_EVENT_TABLE(MainPanel, wxPanel)
     EVT_BUTTON(ID_LOGIN_BUTTON, MainPanel::OnLoginButton)
@@ -166,7 +167,9 @@ void MainPanel::EndSession(bool announce) {
 
 void MainPanel::OnLogoutButton(wxCommandEvent&) { EndSession(false); }
 
-void MainPanel::OnExitButton(wxCommandEvent&) { std::exit(0); }
+void MainPanel::OnExitButton(wxCommandEvent&) {
+    if (SectionWindowsAgreeToEnd()) std::exit(0);
+}
 
 void MainPanel::OnVillageSelectionChanged(wxDataViewEvent&) {
     listSelection_ = villagePage_.villageList->GetSelectedRow();

@@ -92,6 +92,7 @@ void BuildQueuePanel::AddQueueItem(const std::string& numberText, const std::str
     model_.Add(numberText, levelText, typeText);
     const int row = model_.RowCount() - 1;
     queueList_->AppendItem(RowCells(model_.Items()[row], planBefore), static_cast<wxUIntPtr>(row));
+    RowsEdited();
 }
 
 void BuildQueuePanel::OnRemoveButton(wxCommandEvent&) {
@@ -103,6 +104,7 @@ void BuildQueuePanel::OnRemoveButton(wxCommandEvent&) {
     ClearChoiceSelections();
     // The index still points at the row that moved up; show it as selected.
     if (selectedRow_ < model_.RowCount()) SelectRowQuietly(selectedRow_);
+    RowsEdited();
 }
 
 void BuildQueuePanel::ShowRows() {

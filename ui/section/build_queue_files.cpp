@@ -40,16 +40,28 @@ wxString BuildQueuePanel::WithLeftOutNote(const wxString& status) const {
     return note.empty() ? status : status + " " + note;
 }
 
-void BuildQueuePanel::OnSaveQueueButton(wxCommandEvent&) {
+void BuildQueuePanel::OnSaveQueueButton(wxCommandEvent&) { SaveQueue(); }
+
+bool BuildQueuePanel::SaveQueue() {
     // An empty queue has nothing to save; asking for a file would suggest otherwise.
     if (model_.Empty()) {
         SetStatus("The queue is empty; nothing was saved.");
-        return;
+        return false;
     }
     const std::string path = AskQueueFileToSave();
-    if (path.empty()) return;  // cancelled: nothing to say
-    if (WriteQueueTo(path, "The queue was not saved."))
-        SetStatus(WithLeftOutNote("Queue saved successfully."));
+    if (path.empty()) return false;  // cancelled: nothing to say
+    if (!WriteQueueTo(path, "The queue was not saved.")) return false;
+    SetStatus(WithLeftOutNote("Queue saved successfully."));
+    return true;
+}
+
+bool BuildQueuePanel::AgreesToLetRowsGo(RowsLeaving leaving) {
+    if (!model_.HasUnsavedRows()) return true;
+    switch (AskAboutUnsavedRows(leaving)) {
+        case UnsavedRowsChoice::Save: return SaveQueue();
+        case UnsavedRowsChoice::Discard: return true;
+        default: return false;
+    }
 }
 
 void BuildQueuePanel::OnSetActiveButton(wxCommandEvent&) {
@@ -67,13 +79,18 @@ void BuildQueuePanel::OnSetActiveButton(wxCommandEvent&) {
 
 bool BuildQueuePanel::WriteQueueTo(const std::string& path, const wxString& failure) {
     std::string error;
-    if (WriteFileAtomically(path, model_.FileText(), error)) return true;
+    if (WriteFileAtomically(path, model_.FileText(), error)) {
+        model_.MarkSaved();
+        NotifyUnsavedState();
+        return true;
+    }
     ShowFileError(failure, error);
     SetStatus(failure);
     return false;
 }
 
 void BuildQueuePanel::OnLoadQueueButton(wxCommandEvent&) {
+    if (!AgreesToLetRowsGo(RowsLeaving::ByLoading)) return;
     const std::string path = AskQueueFileToOpen();
     if (path.empty()) return;  // cancelled: nothing to say
     if (!IsExistingFile(path)) {
@@ -98,4 +115,5 @@ void BuildQueuePanel::ReplaceQueue(const std::string& fileText) {
     ShowRows();
     ClearChoiceSelections();
     SetStatus(LoadedStatus(skipped));
+    NotifyUnsavedState();
 }

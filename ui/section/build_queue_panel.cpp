@@ -16,6 +16,8 @@
 #include "ui/section/section_ids.h"
 #include "ui/section/selected_village.h"
 
+wxDEFINE_EVENT(QUEUE_UNSAVED_CHANGED, wxCommandEvent);
+
 // clang-format off
 wxBEGIN_EVENT_TABLE(BuildQueuePanel, wxPanel)
     EVT_CHOICE(ID_RESOURCE_TYPE_CHOICE, BuildQueuePanel::OnResourceTypeChosen)
@@ -188,4 +190,17 @@ wxSizer* BuildQueuePanel::CreateBottomRow() {
 void BuildQueuePanel::SetStatus(const wxString& text) {
     statusBox_->SetValue(text);
     statusBox_->SetToolTip(text);  // the box may be narrower than the longer texts
+}
+
+void BuildQueuePanel::RowsEdited() {
+    // "Queue saved successfully." would now speak of rows the list no longer holds.
+    SetStatus(LeftOutNote());
+    NotifyUnsavedState();
+}
+
+void BuildQueuePanel::NotifyUnsavedState() {
+    wxCommandEvent event(QUEUE_UNSAVED_CHANGED, GetId());
+    event.SetEventObject(this);
+    event.SetInt(model_.HasUnsavedRows() ? 1 : 0);
+    ProcessWindowEvent(event);  // a command event: it goes up to the frame
 }

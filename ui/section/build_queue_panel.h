@@ -8,6 +8,7 @@
 #include "game/records.h"
 #include "queue/build_queue.h"
 #include "queue/queue_item.h"
+#include "ui/section/queue_file_prompts.h"
 
 class wxBoxSizer;
 class wxChoice;
@@ -15,6 +16,10 @@ class wxDataViewEvent;
 class wxDataViewListCtrl;
 class wxSizer;
 class wxTextCtrl;
+
+/// Sent up to the window whenever the page's rows become saved or unsaved; the
+/// event's int is 1 while rows are unsaved.
+wxDECLARE_EVENT(QUEUE_UNSAVED_CHANGED, wxCommandEvent);
 
 /// The build queue page: shows a BuildQueue (rows planned against a copy of
 /// the selected village) and forwards the user's edits and file actions to it.
@@ -38,6 +43,12 @@ public:
     void OnSaveQueueButton(wxCommandEvent& event);
     void OnLoadQueueButton(wxCommandEvent& event);
     void OnSetActiveButton(wxCommandEvent& event);
+
+    /// True when the rows may go (by closing or loading): none are unsaved,
+    /// the user let them go, or they were saved first. False leaves all as it was.
+    bool AgreesToLetRowsGo(RowsLeaving leaving);
+    /// Runs Save Queue (file selector, replace question); true once the rows are written.
+    bool SaveQueue();
 
     const BuildQueue& Model() const { return model_; }
     const std::vector<QueueItem>& Queue() const { return model_.Items(); }
@@ -67,6 +78,10 @@ private:
     /// Cost and Time boxes: the first step the current choices would add.
     void ShowChoiceStepCost();
     void SetStatus(const wxString& text);
+    /// After an edit: the status no longer speaks of a save or load, and the window learns.
+    void RowsEdited();
+    /// Tells the window whether rows are unsaved now.
+    void NotifyUnsavedState();
 
     // Files (build_queue_files.cpp).
     /// Writes the queue's steps to path; false after showing failure and the reason.

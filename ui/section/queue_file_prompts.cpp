@@ -35,12 +35,11 @@ std::string WithQueueExtension(const std::string& path) {
     return hasExtension ? path : path + QueueExtension;
 }
 
-/// True when the user agrees to replace the existing file.
+/// True only when the user clicks Replace; every other way out keeps the file.
 bool AgreesToReplace(const std::string& path) {
     const wxString question = "A file named \"" + ToDisplay(BaseName(path)) +
                               "\" already exists. Do you want to replace it?";
-    return GetPrompts().ShowMessage(question, "Message",
-                                    wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxYES;
+    return GetPrompts().Ask({question, "Message", "&Replace", wxString()}) == Answer::Affirmative;
 }
 }  // namespace
 
@@ -50,6 +49,18 @@ bool IsExistingFile(const std::string& path) {
 }
 
 std::string AskQueueFileToOpen() { return AskQueueFile("Open Queue", wxFD_OPEN); }
+
+UnsavedRowsChoice AskAboutUnsavedRows(RowsLeaving leaving) {
+    const bool loading = leaving == RowsLeaving::ByLoading;
+    const wxString question = loading ? "Save changes to the build queue before loading?"
+                                      : "Save changes to the build queue before closing?";
+    const wxString discard = loading ? "Load &without saving" : "Close &without saving";
+    switch (GetPrompts().Ask({question, "Message", "&Save", discard})) {
+        case Answer::Affirmative: return UnsavedRowsChoice::Save;
+        case Answer::Alternative: return UnsavedRowsChoice::Discard;
+        default: return UnsavedRowsChoice::Keep;
+    }
+}
 
 std::string AskQueueFileToSave() {
     const std::string answer = AskQueueFile("Save Queue", wxFD_SAVE);

@@ -12,5 +12,11 @@ std::string AskQueueFileToOpen();
 /// an existing file is replaced only when the user agrees. Empty when the user
 /// cancels either question.
 std::string AskQueueFileToSave();
+/// Why the rows on the page are about to go.
+enum class RowsLeaving { ByClosing, ByLoading };
+/// What the user wants done with rows not yet saved.
+enum class UnsavedRowsChoice { Keep, Discard, Save };
+/// Asks whether to save the rows first; Keep unless Save or the discard button was clicked.
+UnsavedRowsChoice AskAboutUnsavedRows(RowsLeaving leaving);
 /// True when path names an existing file that is not a folder.
 bool IsExistingFile(const std::string& path);

@@ -11,6 +11,8 @@ class wxBoxSizer;
 
 /// The section window: a top-level frame holding one TabPanel. Closing it (close
 /// box, Back or Escape) shows the main window again; Ctrl+Q quits like Exit.
+/// While the build queue holds unsaved rows the title starts with "*" and
+/// closing asks first.
 class TabFrame : public wxFrame {
 public:
     /// parent is the main window to show again on close; the frame itself has no parent.
@@ -21,14 +23,21 @@ public:
 
 private:
     void OnClose(wxCloseEvent& event);
+    /// Marks the title while the build queue has unsaved rows.
+    void OnQueueUnsavedChanged(wxCommandEvent& event);
     void OnCloseKey(wxCommandEvent& event);
     void OnQuitKey(wxCommandEvent& event);
     /// Grows the window when its content needs more than the given size.
     void FitContent();
 
     wxWindow* mainWindow_;
+    wxString title_;  ///< the title without the unsaved mark
     wxBoxSizer* sizer_ = nullptr;
     TabPanel* panel_ = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };
+
+/// Before the program ends: asks each section window with unsaved rows whether to
+/// save them; false when the user keeps one open (nothing was closed then).
+bool SectionWindowsAgreeToEnd();

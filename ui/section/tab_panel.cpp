@@ -149,7 +149,9 @@ void TabPanel::UpdateForecasts() {
 
 void TabPanel::OnBackToSelectionMenu(wxCommandEvent&) { frame_->Close(false); }
 
-void TabPanel::OnExitButton(wxCommandEvent&) { std::exit(0); }
+void TabPanel::OnExitButton(wxCommandEvent&) {
+    if (SectionWindowsAgreeToEnd()) std::exit(0);
+}
 
 void TabPanel::OnTimer(wxTimerEvent&) {
     if (account_.HasSelectedVillage()) AdvanceOneMinute(account_.SelectedVillageRef(), carry_);

@@ -1,0 +1,381 @@
+// Rows not yet saved are never thrown away unasked: the title shows them, and
+// closing the section window, loading or ending the program asks first.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "app/main_frame.h"
+#include "gui/gui_test_support.h"
+#include "gui/section_test_support.h"
+#include "ui/main/main_panel.h"
+#include "ui/main/main_panel_ids.h"
+#include "ui/section/build_queue_panel.h"
+#include "ui/section/section_ids.h"
+#include "ui/section/tab_frame.h"
+#include "ui/section/tab_panel.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const Title = "Quorvel Bot - Resources";
+const char* const OldBytes = "UPDATE:id=6;\n";
+/// The bytes of the row AddUnsavedRow adds: the level-5 woodcutter id=5 to 6.
+const char* const RowBytes = "UPDATE:id=5;\n";
+const char* const ClosingQuestion = "Save changes to the build queue before closing?";
+
+/// The ways a user closes the section window without ending the program.
+const struct ClosingWay {
+    const char* name;
+    std::function<void(TabFrame*)> close;
+} ClosingWays[] = {
+    {"Escape",
+     [](TabFrame* frame) {
+         wxCommandEvent escape(wxEVT_MENU, wxID_CLOSE);
+         frame->GetEventHandler()->ProcessEvent(escape);
+     }},
+    {"close box", [](TabFrame* frame) { frame->Close(false); }},
+    {"Back to Selection Menu",
+     [](TabFrame* frame) { Click(frame->Panel(), ID_BACK_TO_SELECTION_BUTTON); }},
+};
+
+/// A section window over a hidden main window, with Queues/plan.queue holding OldBytes.
+class UnsavedRowsTest : public testing::Test {
+protected:
+    void SetUp() override { OpenSection(); }
+    void TearDown() override { DestroyAllTopLevelWindows(); }
+
+    void OpenSection() {
+        DestroyAllTopLevelWindows();
+        fs::remove_all("Queues");
+        fs::create_directory("Queues");
+        WriteTextFile("Queues/plan.queue", OldBytes);
+        mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
+        Account account = SampleAccount();
+        std::string cookie = "sess=abc";
+        frame_ = new TabFrame(mainWindow_, Title, RESOURCES_SECTION, account, cookie,
+                              wxDefaultPosition, wxSize(840, 520));
+        mainWindow_->Hide();
+        section_ = frame_;
+        prompts_.questions.clear();
+        prompts_.answers.clear();
+        prompts_.files.clear();
+        prompts_.fileAnswers.clear();
+    }
+
+    BuildQueuePanel* Queue() { return frame_->Panel()->QueuePage(); }
+    void AddUnsavedRow() { AddRow(Queue(), "Woodcutter", "6", "1"); }
+    std::string Status() { return Queue()->StatusBox()->GetValue().utf8_string(); }
+    std::string FrameTitle() { return frame_->GetTitle().utf8_string(); }
+    /// True once the window is gone, after deferred destruction ran.
+    bool SectionClosed() {
+        PumpEvents();
+        return !section_;
+    }
+
+    ScopedWorkingDirectory dir_;
+    SectionPrompts prompts_;
+    wxFrame* mainWindow_ = nullptr;
+    TabFrame* frame_ = nullptr;
+    wxWeakRef<TabFrame> section_;
+};
+
+TEST_F(UnsavedRowsTest, TitleMarksRowsThatDifferFromTheFile) {
+    EXPECT_EQ(FrameTitle(), Title);
+    const std::string marked = std::string("*") + Title;
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        std::string title;
+    } steps[] = {
+        {"add", [&] { AddUnsavedRow(); }, marked},
+        {"save",
+         [&] {
+             prompts_.fileAnswers.push_back("Queues/saved.queue");
+             Click(Queue(), ID_SAVE_QUEUE_BUTTON);
+         },
+         Title},
+        {"add after the save", [&] { AddRow(Queue(), "Clay Pit", "9", "1"); }, marked},
+        {"set active", [&] { Click(Queue(), ID_SET_ACTIVE_BUTTON); }, Title},
+        {"remove",
+         [&] {
+             SelectListRow(Queue()->QueueList(), 1);
+             Click(Queue(), ID_REMOVE_BUTTON);
+         },
+         marked},
+        {"load",
+         [&] {
+             prompts_.answers.push_back(Answer::Alternative);
+             prompts_.fileAnswers.push_back("Queues/plan.queue");
+             Click(Queue(), ID_LOAD_QUEUE_BUTTON);
+         },
+         Title},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.run();
+        EXPECT_EQ(FrameTitle(), s.title);
+    }
+}
+
+TEST_F(UnsavedRowsTest, StatusNeverSpeaksOfRowsTheListNoLongerHolds) {
+    AddUnsavedRow();
+    prompts_.fileAnswers.push_back("Queues/saved.queue");
+    Click(Queue(), ID_SAVE_QUEUE_BUTTON);
+    ASSERT_EQ(Status(), "Queue saved successfully.");
+    AddRow(Queue(), "Clay Pit", "9", "1");
+    EXPECT_EQ(Status(), "");
+
+    prompts_.answers.push_back(Answer::Alternative);
+    prompts_.fileAnswers.push_back("Queues/plan.queue");
+    Click(Queue(), ID_LOAD_QUEUE_BUTTON);
+    ASSERT_EQ(Status(), "Queue opened successfully.");
+    SelectListRow(Queue()->QueueList(), 0);
+    Click(Queue(), ID_REMOVE_BUTTON);
+    EXPECT_EQ(Status(), "");
+}
+
+TEST_F(UnsavedRowsTest, ClosingWithoutUnsavedRowsAsksNothing) {
+    for (const ClosingWay& way : ClosingWays) {
+        for (bool saved : {false, true}) {
+            SCOPED_TRACE(std::string(way.name) + (saved ? ", after a save" : ", untouched"));
+            OpenSection();
+            if (saved) {
+                AddUnsavedRow();
+                prompts_.fileAnswers.push_back("Queues/saved.queue");
+                Click(Queue(), ID_SAVE_QUEUE_BUTTON);
+            }
+            way.close(frame_);
+            EXPECT_TRUE(prompts_.questions.empty());
+            EXPECT_TRUE(mainWindow_->IsShown());
+            EXPECT_TRUE(SectionClosed());
+        }
+    }
+}
+
+TEST_F(UnsavedRowsTest, ClosingWithUnsavedRowsDoesWhatTheAnswerSays) {
+    const struct {
+        const char* name;
+        std::vector<Answer> answers;  // the closing question, then the replace question
+        const char* fileAnswer;       // nullptr: the save dialog is not reached or cancelled
+        bool closes;
+        const char* planBytes;  // Queues/plan.queue afterwards
+    } cases[] = {
+        {"Cancel", {Answer::Cancel}, nullptr, false, OldBytes},
+        {"Close without saving", {Answer::Alternative}, nullptr, true, OldBytes},
+        {"Save, file dialog cancelled", {Answer::Affirmative}, "", false, OldBytes},
+        {"Save, replace cancelled",
+         {Answer::Affirmative, Answer::Cancel},
+         "Queues/plan.queue",
+         false,
+         OldBytes},
+        {"Save, replaced",
+         {Answer::Affirmative, Answer::Affirmative},
+         "Queues/plan.queue",
+         true,
+         RowBytes},
+    };
+    for (const ClosingWay& way : ClosingWays) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(way.name) + ": " + c.name);
+            OpenSection();
+            AddUnsavedRow();
+            prompts_.answers.assign(c.answers.begin(), c.answers.end());
+            if (c.fileAnswer) prompts_.fileAnswers.push_back(c.fileAnswer);
+            way.close(frame_);
+            ASSERT_FALSE(prompts_.questions.empty());
+            EXPECT_EQ(prompts_.questions[0].message, ClosingQuestion);
+            EXPECT_EQ(prompts_.questions[0].caption, "Message");
+            EXPECT_EQ(prompts_.questions[0].affirmative, "&Save");
+            EXPECT_EQ(prompts_.questions[0].alternative, "Close &without saving");
+            EXPECT_EQ(prompts_.questions.size(), c.answers.size());
+            EXPECT_EQ(prompts_.files.size(), c.fileAnswer ? 1u : 0u);
+            EXPECT_EQ(ReadTextFile("Queues/plan.queue"), c.planBytes);
+            EXPECT_EQ(mainWindow_->IsShown(), c.closes);
+            EXPECT_EQ(SectionClosed(), c.closes);
+            if (!c.closes) {
+                EXPECT_EQ(Queue()->RowCount(), 1);
+                EXPECT_EQ(FrameTitle(), std::string("*") + Title);
+            }
+        }
+    }
+}
+
+TEST_F(UnsavedRowsTest, SavingToANewFileClosesTheWindow) {
+    AddUnsavedRow();
+    prompts_.answers.push_back(Answer::Affirmative);
+    prompts_.fileAnswers.push_back("Queues/new");
+    frame_->Close(false);
+    EXPECT_EQ(ReadTextFile("Queues/new.queue"), RowBytes);
+    EXPECT_TRUE(SectionClosed());
+}
+
+TEST_F(UnsavedRowsTest, AClosingThatCannotWaitAsksNothing) {
+    AddUnsavedRow();
+    frame_->Close(true);
+    EXPECT_TRUE(prompts_.questions.empty());
+    EXPECT_TRUE(SectionClosed());
+}
+
+TEST_F(UnsavedRowsTest, LoadingOverUnsavedRowsDoesWhatTheAnswerSays) {
+    const struct {
+        const char* name;
+        Answer answer;
+        std::vector<const char*> fileAnswers;  // save (when asked), then open
+        int opened;                            // open dialogs shown
+        const char* planBytes;
+        bool loaded;
+    } cases[] = {
+        {"Cancel", Answer::Cancel, {}, 0, OldBytes, false},
+        {"Load without saving", Answer::Alternative, {"Queues/other.queue"}, 1, OldBytes, true},
+        {"Save, file dialog cancelled", Answer::Affirmative, {""}, 0, OldBytes, false},
+        {"Save",
+         Answer::Affirmative,
+         {"Queues/saved.queue", "Queues/other.queue"},
+         1,
+         OldBytes,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenSection();
+        WriteTextFile("Queues/other.queue", "UPDATE:id=2;\n");  // a Clay Pit row
+        AddUnsavedRow();
+        prompts_.answers.push_back(c.answer);
+        for (const char* answer : c.fileAnswers) prompts_.fileAnswers.push_back(answer);
+        Click(Queue(), ID_LOAD_QUEUE_BUTTON);
+        ASSERT_EQ(prompts_.questions.size(), 1u);
+        EXPECT_EQ(prompts_.questions[0].message, "Save changes to the build queue before loading?");
+        EXPECT_EQ(prompts_.questions[0].affirmative, "&Save");
+        EXPECT_EQ(prompts_.questions[0].alternative, "Load &without saving");
+        int opened = 0;
+        for (const AskedFile& file : prompts_.files) opened += file.message == "Open Queue";
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(ReadTextFile("Queues/plan.queue"), c.planBytes);
+        if (c.answer == Answer::Affirmative && c.loaded)
+            EXPECT_EQ(ReadTextFile("Queues/saved.queue"), RowBytes);
+        EXPECT_EQ(Queue()->Queue()[0].resourceType, c.loaded ? "Clay Pit" : "Woodcutter");
+        EXPECT_EQ(FrameTitle(), c.loaded ? Title : std::string("*") + Title);
+    }
+}
+
+TEST_F(UnsavedRowsTest, ExitWithUnsavedRowsCancelledKeepsEverything) {
+    AddUnsavedRow();
+    const struct {
+        const char* name;
+        std::function<void()> exit;
+    } ways[] = {
+        {"Exit", [this] { Click(frame_->Panel(), ID_SECTION_EXIT_BUTTON); }},
+        {"Ctrl+Q",
+         [this] {
+             wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
+             frame_->GetEventHandler()->ProcessEvent(quit);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        prompts_.questions.clear();
+        way.exit();  // the question is cancelled: the program goes on
+        ASSERT_EQ(prompts_.questions.size(), 1u);
+        EXPECT_EQ(prompts_.questions[0].message, ClosingQuestion);
+        EXPECT_FALSE(SectionClosed());
+        EXPECT_EQ(Queue()->RowCount(), 1);
+    }
+    EXPECT_EQ(ReadTextFile("Queues/plan.queue"), OldBytes);
+}
+
+TEST_F(UnsavedRowsTest, MainWindowClosingAsksTheSectionWindowFirst) {
+    auto* main = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320));
+    AddUnsavedRow();
+    EXPECT_FALSE(main->Close(false));  // the question is cancelled: the program goes on
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(prompts_.questions[0].message, ClosingQuestion);
+
+    prompts_.questions.clear();
+    Click(main->Panel(), ID_EXIT_BUTTON);
+    EXPECT_EQ(prompts_.questions.size(), 1u);
+
+    prompts_.questions.clear();
+    wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);  // Ctrl+Q
+    main->GetEventHandler()->ProcessEvent(quit);
+    EXPECT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_FALSE(SectionClosed());
+    EXPECT_EQ(ReadTextFile("Queues/plan.queue"), OldBytes);
+}
+
+// What ending the program left behind, told on the way out so the test can read it.
+SectionPrompts* exitPrompts = nullptr;
+
+void ReportAtExit() {
+    const std::string saved = ReadTextFile("Queues/plan.queue");
+    std::fprintf(stderr, "questions %zu, plan.queue [%s]\n",
+                 exitPrompts ? exitPrompts->questions.size() : 0u, saved.c_str());
+}
+
+using UnsavedRowsDeathTest = UnsavedRowsTest;
+
+TEST_F(UnsavedRowsDeathTest, ExitEndsTheProgramOnlyAfterTheAnswer) {
+    const struct {
+        const char* name;
+        std::vector<Answer> answers;
+        const char* report;
+    } cases[] = {
+        {"Close without saving", {Answer::Alternative}, "questions 1, plan.queue \\[UPDATE:id=6;"},
+        {"Save",
+         {Answer::Affirmative, Answer::Affirmative},
+         "questions 2, plan.queue \\[UPDATE:id=5;"},
+    };
+    const struct {
+        const char* name;
+        std::function<void()> exit;
+    } ways[] = {
+        {"Exit", [this] { Click(frame_->Panel(), ID_SECTION_EXIT_BUTTON); }},
+        {"Ctrl+Q",
+         [this] {
+             wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
+             frame_->GetEventHandler()->ProcessEvent(quit);
+         }},
+        {"main window's Exit",
+         [] {
+             auto* main = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320));
+             Click(main->Panel(), ID_EXIT_BUTTON);
+         }},
+    };
+    for (const auto& way : ways) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(way.name) + ": " + c.name);
+            EXPECT_EXIT(
+                {
+                    AddUnsavedRow();
+                    prompts_.answers.assign(c.answers.begin(), c.answers.end());
+                    prompts_.fileAnswers.push_back("Queues/plan.queue");
+                    exitPrompts = &prompts_;
+                    std::atexit(ReportAtExit);
+                    way.exit();
+                    std::exit(3);  // not reached when the program ends
+                },
+                testing::ExitedWithCode(0), c.report);
+        }
+    }
+}
+
+TEST_F(UnsavedRowsDeathTest, MainWindowClosingThatCannotWaitAsksNothing) {
+    EXPECT_EXIT(
+        {
+            auto* main = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320));
+            AddUnsavedRow();
+            exitPrompts = &prompts_;
+            std::atexit(ReportAtExit);
+            main->Close(true);
+            std::exit(3);
+        },
+        testing::ExitedWithCode(0), "questions 0, plan.queue \\[UPDATE:id=6;");
+}
+
+}  // namespace
