@@ -41,19 +41,8 @@ unit-tests:
 # the network, flow, world, interop and GUI tests five times each under the same
 # load: a test that depends on the machine's speed fails here.
 LOAD_RUNS ?= 3
-LOAD_LABELS := net_tests|session_tests|gameworld_tests|interop_tests|gui_tests
 test-under-load: deps
-	@stress-ng --cpu $(JOBS) --timeout 4h --quiet & load=$$!; \
-	trap 'kill $$load 2>/dev/null; wait $$load 2>/dev/null' EXIT; \
-	start=$$(date +%s); \
-	for run in $$(seq 1 $(LOAD_RUNS)); do \
-	  echo "== make test under load, run $$run of $(LOAD_RUNS)"; \
-	  $(MAKE) --no-print-directory test || exit 1; \
-	  echo "== run $$run passed after $$(( $$(date +%s) - start )) s"; \
-	done; \
-	echo "== the network, flow, world, interop and GUI tests five times each, under load"; \
-	NO_AT_BRIDGE=1 $(XVFB) ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) \
-	  -L '$(LOAD_LABELS)' --repeat until-fail:5
+	LOAD_RUNS=$(LOAD_RUNS) tools/test_under_load.sh $(BUILD)
 
 # Debian packages in $(BUILD)/packages: quorvel-bot and quorvel-bot-gameworld.
 package: build
