@@ -12,10 +12,10 @@ PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev libgmo
             googletest xvfb xauth nlohmann-json3-dev clang libclang-rt-14-dev curl \
             fonts-dejavu-core libmicrohttpd-dev libssl-dev openssl ca-certificates \
             apache2 nginx-light lighttpd libglib2.0-dev appstream desktop-file-utils file \
-            groff-base xdotool x11-utils imagemagick libgtk-3-dev
+            groff-base xdotool x11-utils imagemagick libgtk-3-dev stress-ng
 
 .PHONY: deps build test unit-tests package package-test asan-tests fuzz-smoke fuzz bench run demo \
-        screenshots install clean
+        screenshots install clean test-under-load
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -36,6 +36,13 @@ test: deps build unit-tests package-test asan-tests fuzz-smoke
 # Every test of the main build; the GUI tests need the virtual display.
 unit-tests:
 	NO_AT_BRIDGE=1 $(XVFB) ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+# `make test` LOAD_RUNS times in a row while stress-ng keeps every core busy, then
+# the network, flow, world, interop and GUI tests five times each under the same
+# load: a test that depends on the machine's speed fails here.
+LOAD_RUNS ?= 3
+test-under-load: deps
+	LOAD_RUNS=$(LOAD_RUNS) tools/test_under_load.sh $(BUILD)
 
 # Debian packages in $(BUILD)/packages: quorvel-bot and quorvel-bot-gameworld.
 package: build

@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 RawConnection::RawConnection(uint16_t port) {
     fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -59,6 +62,42 @@ bool RawConnection::ClosedWithin(int limitMs) {
         if (recv(fd_, buffer, sizeof buffer, 0) <= 0) return true;
     }
     return false;
+}
+
+namespace {
+/// The bytes waiting unread at the server's end of the loopback connection
+/// from localPort to serverPort, from the kernel's socket table; -1 when the
+/// connection is not listed.
+long ServerBacklog(unsigned localPort, unsigned serverPort) {
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);  // the column names
+    while (std::getline(table, line)) {
+        // "sl local_address rem_address st tx_queue:rx_queue ...", ports in hex
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues;
+        fields >> slot >> local >> remote >> state >> queues;
+        if (std::stoul(local.substr(local.find(':') + 1), nullptr, 16) != serverPort ||
+            std::stoul(remote.substr(remote.find(':') + 1), nullptr, 16) != localPort)
+            continue;
+        return std::stol(queues.substr(queues.find(':') + 1), nullptr, 16);
+    }
+    return -1;
+}
+}  // namespace
+
+bool RawConnection::ReadByServerWithin(int limitMs) {
+    sockaddr_in local{}, remote{};
+    socklen_t length = sizeof local;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &length);
+    length = sizeof remote;
+    getpeername(fd_, reinterpret_cast<sockaddr*>(&remote), &length);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (ServerBacklog(ntohs(local.sin_port), ntohs(remote.sin_port)) != 0) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 bool RawConnection::ReadSome(std::string& text, int limitMs) {

@@ -22,6 +22,8 @@ public:
     std::string ReadFramedAnswer();
     /// True when the server has closed the connection within limitMs.
     bool ClosedWithin(int limitMs = kEventLimitMs);
+    /// True once the server has read every byte sent so far, within limitMs.
+    bool ReadByServerWithin(int limitMs = kEventLimitMs);
 
 private:
     bool ReadSome(std::string& text, int limitMs);

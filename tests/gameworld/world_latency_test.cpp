@@ -55,7 +55,7 @@ TEST(WorldLatency, StoppingDoesNotWaitForPendingAnswers) {
     GameWorldProcess world(GameWorldFile("small.json"), {"--latency", "60000"});
     RawConnection waiting(world.port());
     waiting.Send("GET /dorf1.php HTTP/1.1\n\n");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(waiting.ReadByServerWithin()) << "the answer is pending";
     int status = world.Stop();  // -1 when it had to be killed
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
