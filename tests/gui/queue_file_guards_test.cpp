@@ -1,10 +1,15 @@
-// Queue files that are symbolic links: every save replaces the link with a file
-// of its own and leaves the file it pointed to as it was.
+// Queue files against a hostile folder: a symbolic link is replaced by a file of
+// its own and the file it pointed to left as it was; a file-size limit is an
+// ordinary write error.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <wx/textctrl.h>
 
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
@@ -21,7 +26,7 @@ int ModeOf(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
 }
 
-class QueueFileLinksTest : public testing::Test {
+class QueueFileGuardsTest : public testing::Test {
 protected:
     void SetUp() override {
         previousMask_ = ::umask(022);
@@ -54,7 +59,7 @@ protected:
     mode_t previousMask_ = 0;
 };
 
-TEST_F(QueueFileLinksTest, SaveAndSetActiveReplaceTheLinkAndLeaveItsFileAlone) {
+TEST_F(QueueFileGuardsTest, SaveAndSetActiveReplaceTheLinkAndLeaveItsFileAlone) {
     const struct {
         const char* name;
         std::string path;
@@ -79,5 +84,31 @@ TEST_F(QueueFileLinksTest, SaveAndSetActiveReplaceTheLinkAndLeaveItsFileAlone) {
         EXPECT_EQ(ReadTextFile(target), "precious\n");
         EXPECT_EQ(ModeOf(target), 0640);
     }
+}
+
+TEST_F(QueueFileGuardsTest, ASizeLimitIsReportedAndKeepsTheOldFile) {
+    const std::string active = "Queues/QUEUE_RESOURCES_ACTIVE";
+    WriteTextFile(active, "UPDATE:id=6;\n");
+    // The limit's signal is ignored at start; this test stands in for the start.
+    void (*previousHandler)(int) = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = 20;  // the queue's 52 bytes do not fit
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    Click(page_, ID_SET_ACTIVE_BUTTON);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    const std::string box = prompts_.messages[0].message.utf8_string();
+    EXPECT_EQ(box.rfind("The queue was not set as active.\n\n", 0), 0u) << box;
+    EXPECT_NE(box.find(": File too large"), std::string::npos) << box;
+    EXPECT_EQ(page_->StatusBox()->GetValue(), "The queue was not set as active.");
+    EXPECT_EQ(ReadTextFile(active), "UPDATE:id=6;\n");
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator("Queues"))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"QUEUE_RESOURCES_ACTIVE"});
 }
 }  // namespace
