@@ -14,6 +14,8 @@
 #include "app/main_frame.h"
 #include "gui/fake_keyring.h"
 #include "gui/gui_test_support.h"
+#include "keyring/secret_service_keyring.h"
+#include "keyring/secret_service_process.h"
 #include "support/game_world_process.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/main_panel_ids.h"
@@ -263,6 +265,45 @@ TEST_F(LoginKeyringTest, LoginRightAfterTypingAUserNameUsesItsStoredPassword) {
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
     EXPECT_EQ(panel.Login().password->GetValue(), kPassword);
     EXPECT_EQ(keyring_.passwords[Alice()], kPassword) << "kept: the keyring gave it";
+}
+
+/// The same page with GNOME Keyring itself on a private bus.
+class DesktopKeyringLoginTest : public LoginKeyringTest {
+protected:
+    DesktopKeyringLoginTest() { SetPasswordKeyring(&desktopKeyring_); }
+    ~DesktopKeyringLoginTest() override { SetPasswordKeyring(&keyring_); }
+
+    SecretServiceProcess desktop_;
+    SecretServiceKeyring desktopKeyring_;
+};
+
+TEST_F(DesktopKeyringLoginTest, RememberedPasswordLogsInAtTheNextStartAndIsForgottenOnRequest) {
+    MainPanel& first = StartBot("Username:alice;\nPassword:" + kPassword + ";\nAutologin:true;\n");
+    EXPECT_TRUE(first.Login().rememberPassword->IsEnabled());
+    EXPECT_EQ(first.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    CancelToken cancel;
+    const KeyringAccount alice{Alice().first, "alice"};
+    EXPECT_EQ(desktopKeyring_.Lookup(alice, cancel), std::nullopt) << "the box was not checked";
+
+    first.EndSession(false);
+    first.Login().rememberPassword->SetValue(true);
+    Click(first.Login().loginButton);
+    EXPECT_EQ(first.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    EXPECT_EQ(desktopKeyring_.Lookup(alice, cancel), kPassword);
+
+    // Without Password: in config.ini, the keyring's password logs in.
+    DestroyAllTopLevelWindows();
+    MainPanel& second = StartBot("Username:alice;\nAutologin:true;\n");
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_EQ(second.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    EXPECT_TRUE(second.Login().rememberPassword->IsChecked());
+    ExpectInNoFile(kPassword);
+
+    second.EndSession(false);
+    second.Login().rememberPassword->SetValue(false);
+    Click(second.Login().loginButton);
+    EXPECT_EQ(second.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    EXPECT_EQ(desktopKeyring_.Lookup(alice, cancel), std::nullopt);
 }
 
 }  // namespace
