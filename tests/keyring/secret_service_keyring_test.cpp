@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "keyring/secret_service_process.h"
@@ -181,23 +182,48 @@ TEST(SecretServiceKeyringAbsent, BusWithoutAKeyringServiceIsUnavailable) {
     ExpectUnavailable(keyring, "no keyring service");
 }
 
+/// The session bus as the environment announces it, put back afterwards.
+class BusEnvironment {
+public:
+    BusEnvironment() {
+        for (auto& [name, value] : saved_) {
+            const char* now = std::getenv(name);
+            value = now ? std::optional<std::string>(now) : std::nullopt;
+        }
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+    ~BusEnvironment() {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                setenv(name, value->c_str(), 1);
+            else
+                unsetenv(name);
+        }
+    }
+    void SetRuntimeFolder(const std::string& folder) {
+        setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    }
+
+private:
+    std::pair<const char*, std::optional<std::string>> saved_[2] = {
+        {"DBUS_SESSION_BUS_ADDRESS", std::nullopt}, {"XDG_RUNTIME_DIR", std::nullopt}};
+};
+
 TEST(SecretServiceKeyringAbsent, SessionWithoutABusIsUnavailable) {
-    // No bus named, and an empty runtime folder without a bus socket in it.
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    const std::string previous = address ? address : "";
-    const char* runtimeBefore = std::getenv("XDG_RUNTIME_DIR");
-    const std::string previousRuntime = runtimeBefore ? runtimeBefore : "";
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    // No bus named, and a runtime folder without a bus socket in it.
+    BusEnvironment environment;
     const std::string runtime = testing::TempDir() + "/quorvel-no-bus";
     std::filesystem::create_directories(runtime);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    environment.SetRuntimeFolder(runtime);
     SecretServiceKeyring keyring;
     ExpectUnavailable(keyring, "no desktop message bus");
-    if (address) setenv("DBUS_SESSION_BUS_ADDRESS", previous.c_str(), 1);
-    if (runtimeBefore)
-        setenv("XDG_RUNTIME_DIR", previousRuntime.c_str(), 1);
-    else
-        unsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST_F(SecretServiceKeyringTest, BusSocketInTheRuntimeFolderIsFoundWithoutAnAddress) {
+    BusEnvironment environment;
+    environment.SetRuntimeFolder(SecretServiceProcess::BusFolder());
+    keyring_.Store(kAlice, "found", cancel_);
+    EXPECT_EQ(keyring_.Lookup(kAlice, cancel_), "found");
 }
 
 TEST(SecretServiceKeyringAbsent, CancelEndsACallTheServiceNeverAnswers) {

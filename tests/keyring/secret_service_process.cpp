@@ -115,6 +115,7 @@ public:
     }
 
     const std::string& Address() const { return address_; }
+    const std::string& Folder() const { return dir_; }
 
     /// A new connection of the test's own to the bus.
     GDBusConnection* Connect() const {
@@ -291,6 +292,8 @@ void SecretServiceProcess::StopSilentService() {
     pid_t none = -1;
     TestBus::Instance().WaitForName(kSecretServiceName, false, none);
 }
+
+std::string SecretServiceProcess::BusFolder() { return TestBus::Instance().Folder(); }
 
 void SecretServiceProcess::WaitForFirstCall() {
     std::unique_lock<std::mutex> lock(silent_->mutex);

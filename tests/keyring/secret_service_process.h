@@ -28,6 +28,8 @@ public:
     std::string KeyringOutput() const;
     /// With SilentService: returns once a call to the service has arrived.
     void WaitForFirstCall();
+    /// The folder that holds the bus's socket, named "bus" as in a runtime folder.
+    static std::string BusFolder();
 
 private:
     struct Silent;
