@@ -68,7 +68,12 @@ GObjectPtr<SecretService> OpenService(GCancellable* cancellable, const CancelTok
     if (!busProblem.empty()) throw KeyringUnavailable(busProblem);
     GError* error = nullptr;
     GObjectPtr<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, cancellable, &error));
-    if (!bus) Fail(error, cancel);
+    if (!bus) {
+        if (cancel.IsCancelled()) Fail(error, cancel);
+        const std::string text = error ? error->message : "no reason was given";
+        if (error) g_error_free(error);
+        throw KeyringUnavailable("the desktop message bus cannot be reached: " + text);
+    }
     // A bus that goes away must not end the program, as the bus library would.
     g_dbus_connection_set_exit_on_close(bus.get(), FALSE);
     GObjectPtr<SecretService> service(secret_service_open_sync(

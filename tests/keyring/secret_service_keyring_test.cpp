@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <libsecret/secret.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -224,6 +226,25 @@ TEST_F(SecretServiceKeyringTest, BusSocketInTheRuntimeFolderIsFoundWithoutAnAddr
     environment.SetRuntimeFolder(SecretServiceProcess::BusFolder());
     keyring_.Store(kAlice, "found", cancel_);
     EXPECT_EQ(keyring_.Lookup(kAlice, cancel_), "found");
+}
+
+// In a process of its own: the bus library keeps the first session bus it reached.
+TEST(SecretServiceKeyringAbsentDeathTest, BusThatIsGoneIsUnavailable) {
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            const std::string gone = testing::TempDir() + "/quorvel-gone-bus";
+            setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + gone).c_str(), 1);
+            SecretServiceKeyring keyring;
+            try {
+                keyring.CheckAvailable(CancelToken());
+            } catch (const KeyringUnavailable& unavailable) {
+                std::cerr << unavailable.what();
+                std::exit(0);
+            }
+            std::exit(1);
+        },
+        testing::ExitedWithCode(0), "the desktop message bus cannot be reached");
 }
 
 TEST(SecretServiceKeyringAbsent, CancelEndsACallTheServiceNeverAnswers) {
