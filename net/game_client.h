@@ -1,7 +1,10 @@
 #pragma once
-// The page requests: one connection, one GET, the whole answer back.
+// The page requests: one GET each, the whole answer back.
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "game/records.h"
 #include "net/request_context.h"
@@ -14,6 +17,12 @@ std::string FetchPlayerProfile(const RequestContext& context, const std::string&
 /// GET /build.php? + the field query
 std::string FetchBuildPage(const RequestContext& context, const std::string& sessionCookie,
                            const std::string& fieldQuery);
+/// FetchBuildPage for every field query at once, the answers in the order of
+/// the queries; `pageDone` runs after each answer with the count before it.
+std::vector<std::string> FetchBuildPages(const RequestContext& context,
+                                         const std::string& sessionCookie,
+                                         const std::vector<std::string>& fieldQueries,
+                                         const std::function<void(size_t doneBefore)>& pageDone);
 /// GET /dorf1.php
 std::string FetchResourcePage(const RequestContext& context, const std::string& sessionCookie);
 /// GET /dorf1.php? + the village query; "error" without a request when the query is empty.

@@ -108,6 +108,7 @@ const FlawCase kFlaws[] = {
      "unable to get local issuer certificate"},
     {"OtherName", CertificateFlaw::OtherName, "hostname mismatch"},
     {"Expired", CertificateFlaw::Expired, "certificate has expired"},
+    {"CommonNameOnly", CertificateFlaw::CommonNameOnly, "hostname mismatch"},
 };
 
 class UnverifiableServerTest : public HttpsTest, public ::testing::WithParamInterface<FlawCase> {};
