@@ -100,8 +100,11 @@ std::vector<std::string> ConnectionPool::Exchange(
     context.cancel.ThrowIfCancelled();
     std::unique_lock<std::timed_mutex> lock = Acquire(context);
     if (!handles_) handles_ = std::make_unique<Handles>();
+    // A server that speaks HTTP/2 gets every request over the one connection,
+    // however few streams it allows at once.
+    const int connections = multiplexed_ ? 1 : std::max(context.server.connections, 1);
     curl_multi_setopt(handles_->multi, CURLMOPT_MAX_HOST_CONNECTIONS,
-                      static_cast<long>(std::max(context.server.connections, 1)));
+                      static_cast<long>(connections));
     const ProxyChoice proxy = ChooseProxy(context.server.proxy, context.server.address);
     std::vector<std::unique_ptr<Transfer>> transfers;
     std::vector<std::string> answers(requests.size());
@@ -116,6 +119,7 @@ std::vector<std::string> ConnectionPool::Exchange(
         // Whatever the failure left half done is closed, pooled connections included.
         transfers.clear();
         handles_.reset();
+        multiplexed_ = false;
         throw;
     }
     return answers;
@@ -138,6 +142,7 @@ void ConnectionPool::Drive(const RequestContext& context,
             const size_t index = Transfer::IndexOf(message->easy_handle);
             answers[index] = transfers[index]->Finish(message->data.result);
             connectionsOpened_ += transfers[index]->NewConnections();
+            multiplexed_ = transfers[index]->Multiplexed();
             transfers[index].reset();
             done(finished++);
         }

@@ -24,7 +24,8 @@ public:
     ConnectionPool& operator=(const ConnectionPool&) = delete;
 
     /// Sends every request and returns the answers in the same order. Over
-    /// HTTP/2 they share one connection; over HTTP/1.1 up to
+    /// HTTP/2 they share one connection (once the pool has seen the server
+    /// answer over HTTP/2, it keeps to that one); over HTTP/1.1 up to
     /// `context.server.connections` connections carry one request at a time
     /// each. `done` runs on the calling thread after each answer with the
     /// count of answers before it. The first failure stops the rest and is
@@ -51,4 +52,5 @@ private:
     mutable std::timed_mutex mutex_;
     std::unique_ptr<Handles> handles_;  // made on first use, dropped after a failure
     std::atomic<size_t> connectionsOpened_{0};
+    bool multiplexed_ = false;  // the last answer came over HTTP/2
 };

@@ -165,6 +165,10 @@ size_t Transfer::NewConnections() const {
     return static_cast<size_t>(InfoLong(CURLINFO_NUM_CONNECTS));
 }
 
+bool Transfer::Multiplexed() const {
+    return InfoLong(CURLINFO_HTTP_VERSION) >= CURL_HTTP_VERSION_2_0;
+}
+
 std::string Transfer::Finish(CURLcode code) {
     if (code == CURLE_OK) {
         // Without a tunnel a proxy answers for the server; 407 is always its own.

@@ -38,6 +38,8 @@ public:
     std::string Finish(CURLcode code);
     /// Connections this transfer had to open (0 when it reused one).
     size_t NewConnections() const;
+    /// True when the answer came over HTTP/2 (or later).
+    bool Multiplexed() const;
 
 private:
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
