@@ -11,7 +11,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev libgmock-dev \
             googletest xvfb xauth nlohmann-json3-dev clang libclang-rt-14-dev curl \
             fonts-dejavu-core libmicrohttpd-dev libssl-dev openssl ca-certificates \
-            apache2 nginx-light lighttpd libglib2.0-dev appstream desktop-file-utils file \
+            apache2 nginx-light lighttpd libcurl4-openssl-dev libglib2.0-dev appstream desktop-file-utils file \
             groff-base xdotool x11-utils imagemagick libgtk-3-dev \
             libsecret-1-dev gnome-keyring dbus-daemon stress-ng
 

@@ -52,6 +52,9 @@ ConfigValues ParseConfigText(std::string_view text) {
         } else if (KeyAt(text, p, "Connections:")) {
             p += 12;
             values.connections = TakeValue(text, p);
+        } else if (KeyAt(text, p, "Proxy:")) {
+            p += 6;
+            values.proxy = TakeValue(text, p);
         }
     }
     return values;
@@ -68,6 +71,9 @@ ServerSettings ServerSettingsFrom(const ConfigValues& values) {
     ServerAddress address = DefaultServerAddress();
     if (values.server && ParseServerAddress(*values.server, address)) server.address = address;
     if (values.connections) server.connections = ParseConnectionCount(*values.connections);
+    ProxySetting proxy;
+    std::string problem;
+    if (values.proxy && ParseProxySetting(*values.proxy, proxy, problem)) server.proxy = proxy;
     return server;
 }
 
@@ -94,11 +100,19 @@ std::string ServerEntryProblem() {
     std::optional<std::string> text = ReadConfigFile();
     if (!text) return "";
     ConfigValues values = ParseConfigText(*text);
-    if (!values.server) return "";
     ServerAddress address;
     std::string problem;
-    if (ParseServerAddress(*values.server, address, problem)) return "";
-    return "The Server: entry of config.ini cannot be used: " + problem +
-           ".\n\nWrite it as https://host, http://host or host, each with an optional :port, "
-           "and end it with a semicolon, for example Server:https://game.example;";
+    if (values.server && !ParseServerAddress(*values.server, address, problem))
+        return "The Server: entry of config.ini cannot be used: " + problem +
+               ".\n\nWrite it as https://host, http://host or host, each with an optional "
+               ":port, and end it with a semicolon, for example Server:https://game.example; "
+               "an IPv6 address goes in brackets, as in Server:http://[2001:db8::1]:8080;";
+    ProxySetting proxy;
+    if (values.proxy && !ParseProxySetting(*values.proxy, proxy, problem))
+        return "The Proxy: entry of config.ini cannot be used: " + problem +
+               ".\n\nWrite it as http://, https://, socks5:// or socks5h:// with the proxy's "
+               "host and port, for example Proxy:http://proxy.example:3128; (with "
+               "user:password@ in front of the host when the proxy asks for them), or "
+               "Proxy:none; to connect directly.";
+    return "";
 }

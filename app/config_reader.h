@@ -1,6 +1,6 @@
 #pragma once
-// config.ini: user name, password, auto-login switch, game server address and
-// the number of connections the Resources read may use at once.
+// config.ini: user name, password, auto-login switch, game server address,
+// the number of connections the Resources read may use at once, and the proxy.
 
 #include <optional>
 #include <string>
@@ -14,21 +14,24 @@ struct ConfigValues {
     std::optional<std::string> password;
     std::optional<std::string> server;
     std::optional<std::string> connections;
+    std::optional<std::string> proxy;
     bool autoLogin = false;
 };
 
 /// Only this much of config.ini is read; the rest is ignored.
 constexpr size_t MaxConfigBytes = 64 * 1024;
 
-/// Scans the text for "Username:", "Password:", "Autologin:", "Server:" and "Connections:".
+/// Scans the text for "Username:", "Password:", "Autologin:", "Server:", "Connections:"
+/// and "Proxy:".
 ConfigValues ParseConfigText(std::string_view text);
 /// "1" to "8"; anything else gives the default of six.
 int ParseConnectionCount(const std::string& text);
 /// The server settings the values give: the build's default address unless
-/// "Server:" names a usable one, the default limits, the connection count.
+/// "Server:" names a usable one, the default limits, the connection count and
+/// the proxy ("Proxy:"; the environment decides without a usable entry).
 ServerSettings ServerSettingsFrom(const ConfigValues& values);
-/// What is wrong with the Server: entry of config.ini, as a message for the
-/// user; "" when the entry is good, missing, or there is no config.ini.
+/// What is wrong with the Server: or Proxy: entry of config.ini, as a message
+/// for the user; "" when both are good or missing, or there is no config.ini.
 std::string ServerEntryProblem();
 /// Reads config.ini from the working directory. Sets the outputs whose keys
 /// occur and the server settings; returns the auto-login switch.

@@ -1,7 +1,6 @@
 // Transport speed: fetches a 200 KB page from an in-process loopback server 200
 // times with the program's own client, then 200 times with curl against the same
-// server (in rounds that alternate), and prints the time per request of both and
-// the receive calls per page.
+// server (in rounds that alternate), and prints the time per request of both.
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,12 +14,10 @@
 #include "bench/loopback_server.h"
 #include "net/game_client.h"
 #include "net/server_address.h"
-#include "net/socket.h"
 
 namespace {
 constexpr int Requests = 200;
 constexpr int Rounds = 5;
-
 
 /// A loopback server that sends the same page to every request and then closes.
 class PageServer : public LoopbackServer {
@@ -54,8 +51,6 @@ private:
     std::string answer_;
 };
 
-
-
 }  // namespace
 
 int main() {
@@ -68,7 +63,6 @@ int main() {
 
     // Rounds alternate between the two clients so that both meet the same machine load.
     std::vector<double> ours, curl;
-    const uint64_t callsBefore = ReceiveCallCount();
     for (int round = 0; round < Rounds; ++round) {
         ours.push_back(ClientSecondsPerRequest(context, server.Answer(), Requests));
         if (ours.back() == 0) {
@@ -77,16 +71,12 @@ int main() {
         }
         if (haveCurl) curl.push_back(CurlSeconds("", url, Requests) / Requests);
     }
-    const double calls =
-        static_cast<double>(ReceiveCallCount() - callsBefore) / (Rounds * Requests);
 
     std::printf("page: %zu bytes; %d rounds of %d requests each\n", server.Answer().size(), Rounds,
                 Requests);
     std::printf("client: %.3f ms per request (median round; best %.3f), %.0f requests/s\n",
                 Median(ours) * 1e3, *std::min_element(ours.begin(), ours.end()) * 1e3,
                 1 / Median(ours));
-    std::printf("client: %.1f receive calls per request, %.1f KB per receive call\n", calls,
-                server.Answer().size() / calls / 1024);
     if (!haveCurl) {
         std::printf("curl: not available\n");
         return 0;

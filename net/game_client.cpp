@@ -5,19 +5,23 @@
 
 namespace {
 /// The stored cookie keeps the CR of the header line it came from; the request
-/// line gets its own CR LF.
+/// line gets its own line end.
 std::string CookieLine(const std::string& sessionCookie) {
     size_t end = sessionCookie.size();
     while (end > 0 && sessionCookie[end - 1] == '\r') --end;
     return "Cookie: " + sessionCookie.substr(0, end);
 }
 
+HttpRequest PageRequest(const std::string& path, const std::string& sessionCookie) {
+    return {"GET", path, {CookieLine(sessionCookie)}, ""};
+}
+
 /// GET of one game page with the session cookie.
 std::string FetchPage(const RequestContext& context, const std::string& path,
                       const std::string& sessionCookie) {
-    return ExchangeRequest(context, {RequestLine("GET", path), HostLine(context.server.address),
-                                     CookieLine(sessionCookie)});
+    return ExchangeRequest(context, PageRequest(path, sessionCookie));
 }
+
 }  // namespace
 
 std::string FetchVillageOverview(const RequestContext& context, const std::string& sessionCookie) {
@@ -32,6 +36,17 @@ std::string FetchPlayerProfile(const RequestContext& context, const std::string&
 std::string FetchBuildPage(const RequestContext& context, const std::string& sessionCookie,
                            const std::string& fieldQuery) {
     return FetchPage(context, BuildPageTarget(fieldQuery), sessionCookie);
+}
+
+std::vector<std::string> FetchBuildPages(const RequestContext& context,
+                                         const std::string& sessionCookie,
+                                         const std::vector<std::string>& fieldQueries,
+                                         const std::function<void(size_t doneBefore)>& pageDone) {
+    std::vector<HttpRequest> requests;
+    requests.reserve(fieldQueries.size());
+    for (const std::string& query : fieldQueries)
+        requests.push_back(PageRequest(BuildPageTarget(query), sessionCookie));
+    return ExchangeRequests(context, requests, pageDone);
 }
 
 std::string FetchResourcePage(const RequestContext& context, const std::string& sessionCookie) {

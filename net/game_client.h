@@ -1,9 +1,12 @@
 #pragma once
-// The page requests: one connection, one GET, the whole answer back. The parts
-// of a target that come from pages are checked before anything is sent (see
+// The page requests: one GET each, the whole answer back. The parts of a
+// target that come from pages are checked before anything is sent (see
 // game/request_target.h); one of another form throws UnsafeRequestPart.
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "game/records.h"
 #include "net/request_context.h"
@@ -16,6 +19,12 @@ std::string FetchPlayerProfile(const RequestContext& context, const std::string&
 /// GET /build.php? + the field query (id= and digits)
 std::string FetchBuildPage(const RequestContext& context, const std::string& sessionCookie,
                            const std::string& fieldQuery);
+/// FetchBuildPage for every field query at once, the answers in the order of
+/// the queries; `pageDone` runs after each answer with the count before it.
+std::vector<std::string> FetchBuildPages(const RequestContext& context,
+                                         const std::string& sessionCookie,
+                                         const std::vector<std::string>& fieldQueries,
+                                         const std::function<void(size_t doneBefore)>& pageDone);
 /// GET /dorf1.php
 std::string FetchResourcePage(const RequestContext& context, const std::string& sessionCookie);
 /// GET /dorf1.php? + the village query (newdid= and digits, then safe pairs);

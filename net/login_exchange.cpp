@@ -1,7 +1,9 @@
 #include "net/login_exchange.h"
 
 #include <cctype>
+#include <optional>
 
+#include "net/answer_text.h"
 #include "net/login_log.h"
 #include "net/request_exchange.h"
 #include "net/transport_error.h"
@@ -12,7 +14,7 @@ const std::string kMask = "********";
 const std::string kNameMarker = "name=\"";
 const std::string kPasswordMarker = "Incorrect password";
 const std::string kUserNameMarker = "That name does not exist";
-const std::string kCookieHeader = "Set-Cookie: ";
+const std::string kCookieHeader = "Set-Cookie";
 
 /// The body with the password already in its final form (encoded or masked).
 std::string JoinLoginBody(const std::vector<std::string>& fields, const std::string& userName,
@@ -41,6 +43,14 @@ LoginVerdict JudgeLoginAnswer(const std::string& answer) {
     return password < userName ? LoginVerdict::WrongPassword : LoginVerdict::UnknownUser;
 }
 
+bool HoldsControlByte(const std::string& text) {
+    for (char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) return true;
+    }
+    return false;
+}
+
 /// The post's Content-Length header: the length of the encoded body in bytes.
 std::string ContentLengthLine(const std::string& body) {
     return "Content-Length: " + std::to_string(body.size());
@@ -53,8 +63,7 @@ std::vector<std::string> FetchLoginFormFields(const RequestContext& context) {
 }
 
 std::vector<std::string> FetchLoginFormFields(const RequestContext& context, LoginLogSession& log) {
-    std::string page = ExchangeRequest(
-        context, {RequestLine("GET", "/dorf1.php"), HostLine(context.server.address)});
+    std::string page = ExchangeRequest(context, {"GET", "/dorf1.php", {}, ""});
     std::vector<std::string> names = ScanInputNames(page);
     log.WriteInputNames(names);
     return names;
@@ -125,11 +134,11 @@ std::string PostLogin(const RequestContext& context, LoginLogSession& log,
     std::string body = BuildLoginBody(fields, userName, password);
     log.Write(JoinLoginBody(fields, userName, kMask));
     std::string answer =
-        ExchangeRequest(context,
-                        {RequestLine("POST", "/dorf1.php"), HostLine(context.server.address),
-                         "User-Agent: Mozilla/4.0", ContentLengthLine(body),
-                         "Content-Type: application/x-www-form-urlencoded"},
-                        body);
+        ExchangeRequest(context, {"POST",
+                                  "/dorf1.php",
+                                  {"User-Agent: Mozilla/4.0", ContentLengthLine(body),
+                                   "Content-Type: application/x-www-form-urlencoded"},
+                                  body});
     LoginVerdict verdict = JudgeLoginAnswer(answer);
     if (verdict == LoginVerdict::WrongPassword) log.Write("Incorrect password");
     if (verdict == LoginVerdict::UnknownUser) log.Write("The username did not exist");
@@ -153,16 +162,19 @@ std::string ExtractSessionCookie(const std::string& answer) {
 }
 
 std::string ExtractSessionCookie(const std::string& answer, LoginLogSession& log) {
-    size_t header = answer.find(kCookieHeader);
-    if (header == std::string::npos) {
+    std::optional<std::string> cookie = HeaderValue(answer, kCookieHeader);
+    if (!cookie) {
         log.Write("ERROR: Cookie could not be found.");
         return "";
     }
-    size_t start = header + kCookieHeader.size();
-    size_t lf = answer.find('\n', start);
-    std::string cookie =
-        answer.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
-    size_t equals = cookie.find('=');
-    log.Write(equals == std::string::npos ? kMask : cookie.substr(0, equals + 1) + kMask);
-    return cookie;
+    // The CR that ends the header line is no part of the cookie; any other
+    // control byte would end or split the Cookie line of every later request.
+    if (!cookie->empty() && cookie->back() == '\r') cookie->pop_back();
+    if (HoldsControlByte(*cookie)) {
+        log.Write("ERROR: Cookie could not be found.");
+        return "";
+    }
+    size_t equals = cookie->find('=');
+    log.Write(equals == std::string::npos ? kMask : cookie->substr(0, equals + 1) + kMask);
+    return *cookie;
 }

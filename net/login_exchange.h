@@ -29,7 +29,8 @@ std::string PostLogin(const RequestContext& context, LoginLogSession& log,
                       const std::string& password);
 /// "password", "username", or the answer itself.
 std::string ClassifyLoginAnswer(const std::string& answer);
-/// The rest of the first "Set-Cookie: " line, or "" when there is none.
+/// The value of the first Set-Cookie header line (its name in any case),
+/// without the line's CR; "" when there is none or it holds a control byte.
 std::string ExtractSessionCookie(const std::string& answer);
 /// The same, logging to a log the caller keeps open.
 std::string ExtractSessionCookie(const std::string& answer, LoginLogSession& log);

@@ -1,5 +1,7 @@
 #include "net/server_address.h"
 
+#include <arpa/inet.h>
+
 #include <cctype>
 
 namespace {
@@ -25,6 +27,11 @@ bool IsHostCharacter(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_';
 }
 
+bool IsIpv6Address(const std::string& text) {
+    in6_addr parsed;
+    return inet_pton(AF_INET6, text.c_str(), &parsed) == 1;
+}
+
 std::string Lowercase(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
@@ -45,6 +52,27 @@ bool TakeScheme(std::string& rest, bool& tls, std::string& problem) {
     rest.erase(0, separator + 3);
     return true;
 }
+
+/// "[address]" and what follows it; false with `problem` set when it is no IPv6 address.
+bool TakeBracketedHost(const std::string& text, std::string& host, std::string& after,
+                       std::string& problem) {
+    const size_t close = text.find(']');
+    if (close == std::string::npos) {
+        problem = "the \"[\" in front of the host has no \"]\"";
+        return false;
+    }
+    host = text.substr(1, close - 1);
+    if (!IsIpv6Address(host)) {
+        problem = "\"" + host + "\" in brackets is not an IPv6 address";
+        return false;
+    }
+    after = text.substr(close + 1);
+    if (!after.empty() && after[0] != ':') {
+        problem = "\"" + after + "\" after the IPv6 address is not a port";
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 ServerAddress DefaultServerAddress() {
@@ -52,6 +80,37 @@ ServerAddress DefaultServerAddress() {
     // The build checks the value; localhost over plain HTTP should it ever fail.
     if (!ParseServerAddress(QUORVEL_GAME_SERVER, address)) address = ServerAddress{"localhost"};
     return address;
+}
+
+bool ParseHostAndPort(const std::string& text, uint16_t defaultPort, std::string& host,
+                      uint16_t& port, std::string& problem) {
+    std::string name;
+    std::string after;
+    if (!text.empty() && text[0] == '[') {
+        if (!TakeBracketedHost(text, name, after, problem)) return false;
+    } else {
+        const size_t colon = text.find(':');
+        name = text.substr(0, colon);
+        after = colon == std::string::npos ? "" : text.substr(colon);
+        if (name.empty()) {
+            problem = "the host name is missing";
+            return false;
+        }
+        for (char c : name) {
+            if (!IsHostCharacter(c)) {
+                problem = "the host name \"" + name + "\" holds a character no host name has";
+                return false;
+            }
+        }
+    }
+    uint16_t number = defaultPort;
+    if (!after.empty() && !ParsePort(after.substr(1), number)) {
+        problem = "the port \"" + after.substr(1) + "\" is not a number from 1 to 65535";
+        return false;
+    }
+    host = name;
+    port = number;
+    return true;
 }
 
 bool ParseServerAddress(const std::string& text, ServerAddress& address, std::string& problem) {
@@ -65,23 +124,9 @@ bool ParseServerAddress(const std::string& text, ServerAddress& address, std::st
         problem = "\"" + rest.substr(slash) + "\" after the host is a path; give the host alone";
         return false;
     }
-    const size_t colon = rest.find(':');
-    const std::string host = rest.substr(0, colon);
-    if (host.empty()) {
-        problem = "the host name is missing";
-        return false;
-    }
-    for (char c : host) {
-        if (!IsHostCharacter(c)) {
-            problem = "the host name \"" + host + "\" holds a character no host name has";
-            return false;
-        }
-    }
-    uint16_t port = DefaultPort(tls);
-    if (colon != std::string::npos && !ParsePort(rest.substr(colon + 1), port)) {
-        problem = "the port \"" + rest.substr(colon + 1) + "\" is not a number from 1 to 65535";
-        return false;
-    }
+    std::string host;
+    uint16_t port = 0;
+    if (!ParseHostAndPort(rest, DefaultPort(tls), host, port, problem)) return false;
     address.host = host;
     address.port = port;
     address.tls = tls;
@@ -93,7 +138,19 @@ bool ParseServerAddress(const std::string& text, ServerAddress& address) {
     return ParseServerAddress(text, address, problem);
 }
 
+std::string HostForUrl(const std::string& host) {
+    return host.find(':') != std::string::npos ? "[" + host + "]" : host;
+}
+
 std::string HostHeaderValue(const ServerAddress& address) {
-    if (address.port == DefaultPort(address.tls)) return address.host;
-    return address.host + ":" + std::to_string(address.port);
+    if (address.port == DefaultPort(address.tls)) return HostForUrl(address.host);
+    return HostForUrl(address.host) + ":" + std::to_string(address.port);
+}
+
+std::string AddressLabel(const ServerAddress& address) {
+    return HostForUrl(address.host) + ":" + std::to_string(address.port);
+}
+
+std::string ServerOrigin(const ServerAddress& address) {
+    return (address.tls ? "https://" : "http://") + AddressLabel(address);
 }

@@ -1,26 +1,36 @@
 #pragma once
-// Where the game server is and how long and how much one request may take:
-// read once from config.ini and handed down to every request.
+// Where the game server is, how to reach it and how long and how much one
+// request may take: read once from config.ini and handed down to every request,
+// together with the pool of connections kept open to it.
 
 #include <cstddef>
+#include <memory>
 
+#include "net/proxy_choice.h"
 #include "net/server_address.h"
 
-/// Limits of every connection; a time of zero or less waits without end.
+class ConnectionPool;
+
+/// Limits of every request; a time of zero or less waits without end.
 struct TransportLimits {
-    int connectMs = 10000;      ///< name lookup and connect together
+    int connectMs = 10000;      ///< name lookup, connect and TLS handshake together
     int receiveIdleMs = 30000;  ///< longest silence while sending or receiving
     int requestMs = 60000;      ///< the whole request, from the name lookup to the last byte
-    size_t maxAnswerBytes = 32 * 1024 * 1024;
+    size_t maxAnswerBytes = 32 * 1024 * 1024;  ///< counted on the decoded answer
 };
 
 /// Connections the Resources read uses at once unless config.ini says otherwise.
 constexpr int DefaultConnectionCount = 6;
 constexpr int MaxConnectionCount = 8;
 
-/// The game server as the whole program sees it.
+/// The game server as the whole program sees it. Copies share one pool: the
+/// connections of a login stay open for the pages read after it.
 struct ServerSettings {
+    ServerSettings();
+
     ServerAddress address = DefaultServerAddress();
     TransportLimits limits;
     int connections = DefaultConnectionCount;
+    ProxySetting proxy;
+    std::shared_ptr<ConnectionPool> pool;
 };

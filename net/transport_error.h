@@ -26,3 +26,10 @@ class LoginPageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+/// The proxy that should carry the requests could not be used; what() names
+/// it and says why, never with its password.
+class ProxyError : public TransportError {
+public:
+    using TransportError::TransportError;
+};

@@ -7,6 +7,8 @@ FlowFailure FailureOfCurrentException() {
         throw;
     } catch (const OperationCancelled&) {
         return {FailureKind::Cancelled, ""};
+    } catch (const ProxyError& error) {
+        return {FailureKind::Proxy, error.what()};
     } catch (const AnswerTooLarge& error) {
         return {FailureKind::AnswerTooLarge, error.what()};
     } catch (const TransportError& error) {

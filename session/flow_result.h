@@ -7,6 +7,7 @@
 enum class FailureKind {
     None,
     Connection,           ///< the server could not be reached or stopped answering (detail: why)
+    Proxy,                ///< the proxy could not be used (detail: which one and why)
     AnswerTooLarge,       ///< an answer passed the size limit (detail: the message)
     WrongPassword,        ///< the server rejected the password
     UnknownUser,          ///< the server does not know the user name

@@ -5,7 +5,6 @@
 #include "net/game_client.h"
 #include "session/failure_mapping.h"
 #include "session/flows.h"
-#include "session/page_batch.h"
 #include "session/session_check.h"
 
 namespace {
@@ -64,8 +63,10 @@ FlowResult<Village> RunResourcesFlow(const RequestContext& context,
             queries.push_back(result.fields[i].fieldQuery);
             fieldIndexes.push_back(i);
         }
+        // All at once over the pool: multiplexed over HTTP/2, else over up to
+        // `connections` keep-alive connections.
         const std::vector<std::string> buildPages = FetchBuildPages(
-            context, sessionCookie, queries, context.server.connections,
+            context, sessionCookie, queries,
             [&](size_t doneBefore) { progress.Step(20 + 4 * static_cast<int>(doneBefore), ""); });
         for (size_t i = 0; i < buildPages.size(); ++i) {
             if (ShowsLoginForm(buildPages[i])) return {FailureKind::SessionEnded, ""};

@@ -94,6 +94,12 @@ TEST(ParseServerAddress, AcceptsSchemeHostAndOptionalPort) {
         {"https://game.example/", "game.example", 443, true, "game.example"},
         {"HTTPS://game.example:8443", "game.example", 8443, true, "game.example:8443"},
         {"https://127.0.0.1:80", "127.0.0.1", 80, true, "127.0.0.1:80"},
+        {"[::1]", "::1", 80, false, "[::1]"},
+        {"http://[::1]:8080", "::1", 8080, false, "[::1]:8080"},
+        {"https://[2001:db8::7]/", "2001:db8::7", 443, true, "[2001:db8::7]"},
+        {"https://[::ffff:127.0.0.1]:8443", "::ffff:127.0.0.1", 8443, true,
+         "[::ffff:127.0.0.1]:8443"},
+        {"localhost.:8080", "localhost.", 8080, false, "localhost.:8080"},
     };
     for (const AddressCase& c : cases) {
         ServerAddress address;
@@ -121,6 +127,12 @@ TEST(ParseServerAddress, RefusesMalformedValuesSayingWhatIsWrong) {
         {"host/a/", "\"/a\" after the host is a path; give the host alone"},
         {"host\r\n", "the host name \"host\r\n\" holds a character no host name has"},
         {"user@host", "the host name \"user@host\" holds a character no host name has"},
+        {"::1", "the host name is missing"},
+        {"[::1", "the \"[\" in front of the host has no \"]\""},
+        {"[game.example]", "\"game.example\" in brackets is not an IPv6 address"},
+        {"[::1]x", "\"x\" after the IPv6 address is not a port"},
+        {"http://[::1]:0", "the port \"0\" is not a number from 1 to 65535"},
+        {"[fe80::1%eth0]", "\"fe80::1%eth0\" in brackets is not an IPv6 address"},
     };
     for (const auto& [text, expected] : cases) {
         ServerAddress address{"kept", 1234, true};
@@ -203,6 +215,26 @@ TEST_F(ReadConfigTest, ServerEntryProblemNamesTheEntryAndWhatIsWrong) {
                                          "scheme \"gopher\" is not known",
                                          0),
               0u);
+    WriteConfig("Proxy:ftp://proxy.example;\n");
+    EXPECT_EQ(ServerEntryProblem().rfind("The Proxy: entry of config.ini cannot be used: the "
+                                         "scheme \"ftp\" is not known",
+                                         0),
+              0u);
+    WriteConfig("Proxy:none;\nServer:[::1]:8080;\n");
+    EXPECT_EQ(ServerEntryProblem(), "");
+}
+
+TEST_F(ReadConfigTest, ProxyKeySetsTheProxyAndNoneTurnsTheEnvironmentOff) {
+    std::string user, password;
+    ReadConfig(user, password, server_);
+    EXPECT_EQ(server_.proxy.kind, ProxySetting::Kind::Environment);
+    WriteConfig("Proxy:socks5h://ada:pw@proxy.example:1080;");
+    ReadConfig(user, password, server_);
+    EXPECT_EQ(server_.proxy.kind, ProxySetting::Kind::Given);
+    EXPECT_EQ(server_.proxy.url, "socks5h://ada:pw@proxy.example:1080");
+    WriteConfig("Proxy:none;");
+    ReadConfig(user, password, server_);
+    EXPECT_EQ(server_.proxy.kind, ProxySetting::Kind::Direct);
 }
 
 TEST_F(ReadConfigTest, HttpsServerEntryIsTaken) {

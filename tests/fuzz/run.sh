@@ -19,11 +19,11 @@ seeds_root=$(cd "$(dirname "$0")" && pwd)/seeds
 pages=$(cd "$(dirname "$0")/../data/game" && pwd)
 
 # The fixture pages of the unit tests seed the page targets too; the login page
-# target also starts from the real login page answer kept for the framing target.
+# target also starts from the real login page answer kept for the answer target.
 fixture_pages() {
   case "$1" in
     build_page) echo "$pages/build_page.html" ;;
-    login_page) echo "$seeds_root/http_framing/plain.txt" ;;
+    login_page) echo "$seeds_root/answer_text/plain.txt" ;;
     overview_page) echo "$pages/village_overview.html" ;;
     profile_page) echo "$pages/profile_page.html $pages/post_login_page.html" ;;
     resource_page) echo "$pages/resource_page.html" ;;

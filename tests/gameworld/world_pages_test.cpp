@@ -140,7 +140,7 @@ TEST_P(WorldPagesTest, LoginOutcomes) {
         }
         std::string cookie = ExtractSessionCookie(answer);
         EXPECT_EQ(cookie.rfind("sid=", 0), 0u) << cookie;
-        EXPECT_EQ(cookie.back(), '\r');
+        EXPECT_EQ(cookie.find_first_of("\r\n"), std::string::npos) << "no line end kept";
     }
 }
 

@@ -328,6 +328,7 @@ TEST(WorldServer, CommandLineMistakesAreRefusedInOneLine) {
         {{"--world", world, "--advance", "soon"}, "--advance needs a number of hours"},
         {{"--world", world, "--tls-cert", "c.pem"}, "--tls-cert and --tls-key go together"},
         {{"--world", world, "--tls-key", "k.pem"}, "--tls-cert and --tls-key go together"},
+        {{"--world", world, "--bind", "localhost"}, "--bind needs an IPv4 or IPv6 address"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -345,7 +346,7 @@ TEST(WorldServer, HelpListsEveryOption) {
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option :
          {"--world", "--port", "--log", "--keep-alive", "--chunked", "--frozen", "--advance",
-          "--timeout", "--latency", "--tls-cert", "--tls-key"})
+          "--timeout", "--latency", "--tls-cert", "--tls-key", "--bind"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
 

@@ -277,7 +277,8 @@ TEST_F(LongOperationTest, OversizedAnswerIsAClearBox) {
 
 TEST_F(LongOperationTest, TricklingServerHitsTheRequestDeadline) {
     MainPanel& panel = StartOnBuildOptions();
-    ScriptedServer trickle({ServerAction::Trickle(std::string(1000, 'x'), 20)});
+    ScriptedServer trickle(
+        {ServerAction::Trickle("HTTP/1.1 200 OK\r\n\r\n" + std::string(1000, 'x'), 20)});
     panel.Server().address = trickle.Address();
     panel.Server().limits.requestMs = 300;
     Click(panel, ID_UNITS_BUTTON);

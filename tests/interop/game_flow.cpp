@@ -48,9 +48,12 @@ std::string ReadThroughFlow(const RequestContext& context, const std::string& us
     Village village;
     const std::string page = FetchResourcePage(context, cookie);
     ParseResourceFields(village, page);
-    for (size_t i = 0; i < village.fields.size(); ++i)
-        ParseFieldDetails(village, FetchBuildPage(context, cookie, village.fields[i].fieldQuery),
-                          i);
+    std::vector<std::string> queries;
+    for (const ResourceField& field : village.fields) queries.push_back(field.fieldQuery);
+    // All at once, as the Resources section reads them.
+    const std::vector<std::string> buildPages =
+        FetchBuildPages(context, cookie, queries, [](size_t) {});
+    for (size_t i = 0; i < buildPages.size(); ++i) ParseFieldDetails(village, buildPages[i], i);
     ParseResourceStocks(village, page);
     Describe(out, village);
     return out.str();

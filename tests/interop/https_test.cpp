@@ -11,6 +11,7 @@
 
 #include "interop/game_flow.h"
 #include "interop/interop_fixture.h"
+#include "net/connection_pool.h"
 #include "net/game_client.h"
 #include "net/login_exchange.h"
 #include "net/server_address.h"
@@ -64,10 +65,10 @@ protected:
 
     /// An HTTPS front with the certificates made for it; nginx unless told otherwise.
     WebServerProcess& StartFront(const TestCertificates& certificates,
-                                 WebServerKind kind = WebServerKind::Nginx) {
+                                 WebServerKind kind = WebServerKind::Nginx, bool http2 = false) {
         certificates_ = certificates;
         front_ = std::make_unique<WebServerProcess>(kind, WorldPort(), certificates.certFile,
-                                                    certificates.keyFile);
+                                                    certificates.keyFile, http2);
         return *front_;
     }
 
@@ -75,27 +76,52 @@ protected:
     std::unique_ptr<WebServerProcess> front_;
 };
 
-class HttpsFrontTest : public HttpsTest, public ::testing::WithParamInterface<WebServerKind> {};
+struct FrontCase {
+    WebServerKind kind;
+    bool http2;
+};
+
+void PrintTo(const FrontCase& c, std::ostream* out) {
+    *out << WebServerName(c.kind) << (c.http2 ? " HTTP/2" : " HTTP/1.1");
+}
+
+class HttpsFrontTest : public HttpsTest, public ::testing::WithParamInterface<FrontCase> {};
 
 TEST_P(HttpsFrontTest, FlowReadsWhatTheWorldServesDirectly) {
-    if (!Installed(GetParam())) GTEST_SKIP() << WebServerName(GetParam()) << " is not installed";
+    const FrontCase& c = GetParam();
+    if (!Installed(c.kind)) GTEST_SKIP() << WebServerName(c.kind) << " is not installed";
     context_.server.address = {"127.0.0.1", WorldPort()};
     const std::string direct = ReadThroughFlow(context_, kUserName, kPassword);
 
-    WebServerProcess& front = StartFront(MakeTestCertificates(), GetParam());
+    WebServerProcess& front = StartFront(MakeTestCertificates(), c.kind, c.http2);
     TrustedAuthority trust(certificates_.caFile);
     // By name (checked against the name and sent as SNI) and by address.
     for (const std::string host : {"localhost", "127.0.0.1"}) {
+        SCOPED_TRACE(host);
+        context_ = RequestContext();
+        SetLimits(5000, 5000);
         context_.server.address = {host, front.port(), true};
-        EXPECT_EQ(ReadThroughFlow(context_, kUserName, kPassword), direct)
-            << host << front.ErrorLog();
+        EXPECT_EQ(ReadThroughFlow(context_, kUserName, kPassword), direct) << front.ErrorLog();
+        const std::string page = FetchResourcePage(context_, "");
+        EXPECT_EQ(page.compare(0, 7, "HTTP/2 ") == 0, c.http2) << page.substr(0, 20);
+        // Over HTTP/2 the whole session, its parallel build pages included,
+        // travels over one multiplexed connection.
+        if (c.http2) EXPECT_EQ(context_.server.pool->ConnectionsOpened(), 1u);
+        EXPECT_LE(context_.server.pool->ConnectionsOpened(), 6u);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, HttpsFrontTest,
-                         ::testing::Values(WebServerKind::Apache, WebServerKind::Nginx,
-                                           WebServerKind::Lighttpd),
-                         KindName);
+                         ::testing::Values(FrontCase{WebServerKind::Apache, false},
+                                           FrontCase{WebServerKind::Apache, true},
+                                           FrontCase{WebServerKind::Nginx, false},
+                                           FrontCase{WebServerKind::Nginx, true},
+                                           FrontCase{WebServerKind::Lighttpd, false},
+                                           FrontCase{WebServerKind::Lighttpd, true}),
+                         [](const ::testing::TestParamInfo<FrontCase>& info) {
+                             return WebServerName(info.param.kind) +
+                                    (info.param.http2 ? "Http2" : "Http1");
+                         });
 
 struct FlawCase {
     const char* name;
@@ -108,6 +134,7 @@ const FlawCase kFlaws[] = {
      "unable to get local issuer certificate"},
     {"OtherName", CertificateFlaw::OtherName, "hostname mismatch"},
     {"Expired", CertificateFlaw::Expired, "certificate has expired"},
+    {"CommonNameOnly", CertificateFlaw::CommonNameOnly, "hostname mismatch"},
 };
 
 class UnverifiableServerTest : public HttpsTest, public ::testing::WithParamInterface<FlawCase> {};

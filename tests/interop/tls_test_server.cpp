@@ -98,6 +98,8 @@ void TlsTestServer::Serve(int client) {
             SSL_write(ssl, answer_.data(), static_cast<int>(answer_.size()));
         if (then_ == Then::AnswerAndClose) {
             SSL_shutdown(ssl);
+        } else if (then_ == Then::AnswerAndDrop) {
+            // No closing message: the connection just ends.
         } else {
             // Until the client closes: a read that ends the connection.
             while (Wait(client) && SSL_read(ssl, block, sizeof block) > 0) {

@@ -18,6 +18,7 @@ public:
     /// What the server does after reading a request.
     enum class Then {
         AnswerAndClose,     ///< send the answer, end TLS and close
+        AnswerAndDrop,      ///< send the answer and close without ending TLS
         AnswerAndKeepOpen,  ///< send the answer, keep the connection until the client closes
         StaySilent,         ///< send nothing; keep the connection until the client closes
     };

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netdb.h>
 #include <stdlib.h>
 
 #include "interop/tls_test_server.h"
@@ -69,12 +70,23 @@ TEST_F(TlsTransportTest, RequestBytesInsideTlsAreThePlainOnes) {
     EXPECT_EQ(FetchResourcePage(context_, "sid=abc; path=/\r"), kPage);
     PostLogin(context_, {"a", "b", "user", "pw", "e", "f"}, "Jo Doe&Co", "s3cret");
     const std::string host = HostLineValue(server);
-    EXPECT_EQ(server.Received(0),
-              "GET /dorf1.php HTTP/1.1\r\nHost: " + host + "\r\nCookie: sid=abc; path=/\r\n\r\n");
-    EXPECT_EQ(server.Received(1), "POST /dorf1.php HTTP/1.1\r\nHost: " + host +
+    const std::string encodings = "\r\nAccept-Encoding: deflate, gzip, br, zstd";
+    EXPECT_EQ(server.Received(0), "GET /dorf1.php HTTP/1.1\r\nHost: " + host + encodings +
+                                      "\r\nCookie: sid=abc; path=/\r\n\r\n");
+    EXPECT_EQ(server.Received(1), "POST /dorf1.php HTTP/1.1\r\nHost: " + host + encodings +
                                       "\r\nUser-Agent: Mozilla/4.0\r\nContent-Length: 38\r\n"
                                       "Content-Type: application/x-www-form-urlencoded\r\n\r\n"
                                       "a=&b=&user=Jo+Doe%26Co&pw=s3cret&e=&f=");
+}
+
+TEST_F(TlsTransportTest, HostNameWithATrailingDotIsTheSameHost) {
+    addrinfo* found = nullptr;
+    if (getaddrinfo("localhost.", nullptr, nullptr, &found) != 0)
+        GTEST_SKIP() << "this machine's resolver does not know \"localhost.\"";
+    freeaddrinfo(found);
+    TlsTestServer server(certificates_, kPage, TlsTestServer::Then::AnswerAndClose);
+    context_.server.address = {"localhost.", server.Port(), true};
+    EXPECT_EQ(FetchResourcePage(context_, "c"), kPage);
 }
 
 TEST_F(TlsTransportTest, AnswerOfAServerKeepingTheConnectionEndsByItsFraming) {
@@ -98,6 +110,16 @@ TEST_F(TlsTransportTest, SilentServerAfterTheHandshakeEndsInTheAnswerTimeOut) {
     SetLimits(kEventLimitMs, 300);
     EXPECT_EQ(TransportErrorText([this] { FetchResourcePage(context_, "c"); }),
               "The game server did not answer within 300 milliseconds.");
+}
+
+TEST_F(TlsTransportTest, CloseWithoutTheClosingMessageCutsAnUnframedAnswerShort) {
+    // Without a length the body ends with the connection; over TLS only the
+    // closing message tells that end from a cut.
+    TlsTestServer server(certificates_, "HTTP/1.1 200 OK\r\n\r\n<html>\n",
+                         TlsTestServer::Then::AnswerAndDrop);
+    Use(server);
+    EXPECT_EQ(TransportErrorText([this] { FetchResourcePage(context_, "c"); }),
+              "The game server closed the connection before the answer was complete.");
 }
 
 TEST_F(TlsTransportTest, LargePageArrivesWhole) {

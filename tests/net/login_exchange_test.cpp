@@ -118,13 +118,20 @@ struct CookieCase {
 void PrintTo(const CookieCase& c, std::ostream* out) { *out << c.name; }
 
 const CookieCase kCookieCases[] = {
-    {"PairAttributeAndCarriageReturn",
-     "HTTP/1.1 200 OK\r\nSet-Cookie: sid=abc123; path=/\r\n\r\nbody\n", "sid=abc123; path=/\r",
+    {"PairAttributeWithoutTheCarriageReturn",
+     "HTTP/1.1 200 OK\r\nSet-Cookie: sid=abc123; path=/\r\n\r\nbody\n", "sid=abc123; path=/",
      "sid=********"},
-    {"OnlyTheFirstHeader", "Set-Cookie: a=1\nSet-Cookie: b=2\n", "a=1", "a=********"},
+    {"OnlyTheFirstHeader", "HTTP/1.1 200 OK\nSet-Cookie: a=1\nSet-Cookie: b=2\n", "a=1",
+     "a=********"},
     {"NoLineFeedAfterIt", "x\nSet-Cookie: t=9", "t=9", "t=********"},
-    {"NoEqualsSign", "Set-Cookie: opaque\n", "opaque", "********"},
-    {"HeaderNameIsCaseSensitive", "set-cookie: a=1\n", "", "ERROR: Cookie could not be found."},
+    {"NoEqualsSign", "HTTP/1.1 200 OK\nSet-Cookie: opaque\n", "opaque", "********"},
+    {"HeaderNameInAnyCase", "HTTP/2 200\r\nset-cookie: a=1\r\n\r\n", "a=1", "a=********"},
+    {"CookieTextInTheBodyIsNoCookie", "HTTP/1.1 200 OK\r\n\r\nSet-Cookie: a=1\n", "",
+     "ERROR: Cookie could not be found."},
+    {"CarriageReturnInsideIsRefused", "HTTP/1.1 200 OK\r\nSet-Cookie: a=1\rb\r\n\r\n", "",
+     "ERROR: Cookie could not be found."},
+    {"NulInsideIsRefused", std::string("HTTP/1.1 200 OK\r\nSet-Cookie: a=\0b\r\n\r\n", 37), "",
+     "ERROR: Cookie could not be found."},
     {"NoCookie", "HTTP/1.1 200 OK\r\n\r\n", "", "ERROR: Cookie could not be found."},
 };
 
@@ -192,11 +199,20 @@ TEST_F(LoginExchangeTest, WrongPasswordIsLoggedAfterTheMaskedBody) {
 }
 
 TEST_F(LoginExchangeTest, UnknownUserIsLogged) {
-    ScriptedServer server({ServerAction::AnswerAndClose("That name does not exist\n")});
+    ScriptedServer server(
+        {ServerAction::AnswerAndClose("HTTP/1.1 200 OK\r\n\r\nThat name does not exist\n")});
     context_.server.address = server.Address();
     EXPECT_EQ(PostLogin(context_, {"a", "b", "c", "d", "e", "f"}, "jo", "pw"), "username");
     EXPECT_THAT(LoginLogMessages(),
                 ElementsAre("a=&b=&c=jo&d=********&e=&f=", "The username did not exist"));
+}
+
+TEST_F(LoginExchangeTest, MarkerCutByAChunkBoundaryIsStillFound) {
+    ScriptedServer server(
+        {ServerAction::AnswerAndClose("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                      "e\r\n<p>Incorrect p\r\n9\r\nassword\n\n\r\n0\r\n\r\n")});
+    context_.server.address = server.Address();
+    EXPECT_EQ(PostLogin(context_, {"a", "b", "c", "d", "e", "f"}, "jo", "pw"), "password");
 }
 
 TEST_F(LoginExchangeTest, SuccessfulPostReturnsTheAnswerAndLogsOnlyTheBody) {

@@ -15,7 +15,6 @@
 
 #include "net/request_context.h"
 #include "net/server_address.h"
-#include "net/socket.h"
 
 /// Gives each test a request context of its own.
 class NetTest : public ::testing::Test {

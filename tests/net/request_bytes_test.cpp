@@ -8,7 +8,6 @@
 #include "game/request_target.h"
 #include "net/game_client.h"
 #include "net/login_exchange.h"
-#include "net/request_exchange.h"
 #include "net/server_address.h"
 #include "net_fixture.h"
 #include "support/scripted_server.h"
@@ -31,9 +30,13 @@ Account AccountWithPlayerId(const std::string& playerId) {
     return account;
 }
 
+/// The encodings the library decodes, offered with every request.
+const std::string kEncodings = "Accept-Encoding: deflate, gzip, br, zstd\r\n";
+
 /// The stored cookie keeps its header line's CR; on the wire the line ends in one CR LF.
 std::string Get(const std::string& path, const std::string& cookieOnTheWire) {
-    return "GET " + path + " HTTP/1.1\r\nHost: HOST\r\nCookie: " + cookieOnTheWire + "\r\n\r\n";
+    return "GET " + path + " HTTP/1.1\r\nHost: HOST\r\n" + kEncodings +
+           "Cookie:" + (cookieOnTheWire.empty() ? "" : " " + cookieOnTheWire) + "\r\n\r\n";
 }
 
 const std::string kCookieOnTheWire = "sid=abc; path=/";
@@ -71,7 +74,7 @@ const RequestCase kRequests[] = {
          FetchLoginFormFields(context);
          return kAnswer;
      },
-     "GET /dorf1.php HTTP/1.1\r\nHost: HOST\r\n\r\n"},
+     "GET /dorf1.php HTTP/1.1\r\nHost: HOST\r\n" + kEncodings + "\r\n"},
     {"ResourcePageWithCookieWithoutCarriageReturn",
      [](const RequestContext& context) { return FetchResourcePage(context, kCookieOnTheWire); },
      Get("/dorf1.php", kCookieOnTheWire)},
@@ -79,9 +82,10 @@ const RequestCase kRequests[] = {
      [](const RequestContext& context) {
          return PostLogin(context, kFields, "Jo Doe&Co", "s3cret");
      },
-     "POST /dorf1.php HTTP/1.1\r\nHost: HOST\r\nUser-Agent: Mozilla/4.0\r\nContent-Length: 38\r\n"
-     "Content-Type: application/x-www-form-urlencoded\r\n\r\n"
-     "a=&b=&user=Jo+Doe%26Co&pw=s3cret&e=&f="},
+     "POST /dorf1.php HTTP/1.1\r\nHost: HOST\r\n" + kEncodings +
+         "User-Agent: Mozilla/4.0\r\nContent-Length: 38\r\n"
+         "Content-Type: application/x-www-form-urlencoded\r\n\r\n"
+         "a=&b=&user=Jo+Doe%26Co&pw=s3cret&e=&f="},
 };
 
 class RequestBytesTest : public NetTest, public ::testing::WithParamInterface<RequestCase> {};
@@ -135,10 +139,5 @@ TEST(HostHeader, CarriesThePortOnlyWhenItIsNotTheSchemesDefault) {
     EXPECT_EQ(HostHeaderValue({"game.example", 443, false}), "game.example:443");
     EXPECT_EQ(HostHeaderValue({"game.example", 443, true}), "game.example");
     EXPECT_EQ(HostHeaderValue({"game.example", 80, true}), "game.example:80");
-}
-
-TEST(RequestBytes, EveryHeadLineEndsInCarriageReturnLineFeedAndTheBodyInNothing) {
-    EXPECT_EQ(RequestBytes({"GET / HTTP/1.1", "Host: h"}), "GET / HTTP/1.1\r\nHost: h\r\n\r\n");
-    EXPECT_EQ(RequestBytes({"POST / HTTP/1.1"}, "a=1"), "POST / HTTP/1.1\r\n\r\na=1");
 }
 }  // namespace

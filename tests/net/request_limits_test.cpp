@@ -7,8 +7,7 @@
 #include <thread>
 
 #include "net/game_client.h"
-#include "net/name_lookup.h"
-#include "net/socket.h"
+#include "net/login_exchange.h"
 #include "net/transport_error.h"
 #include "net_fixture.h"
 #include "support/scripted_server.h"
@@ -100,44 +99,35 @@ TEST_F(RequestLimitsTest, SendToAStalledServerEndsAtTheIdleLimit) {
     ScriptedServer server({ServerAction::NeverRead()});
     context_.server.address = server.Address();
     SetLimits(kAmpleMs, 200);
-    SocketClient client(context_);
+    ScratchDirectory scratch;
     // A server that never reads lets the send buffers fill up, then the send waits.
-    // They hold a few MiB at most; the count only bounds a failing run.
-    const std::string block(1024 * 1024, 'x');
+    const std::string userName(64 * 1024 * 1024, 'x');
     EXPECT_THAT(ErrorText([&] {
-                    for (int i = 0; i < 200; ++i) client.SendTextLine(block);
+                    PostLogin(context_, {"a", "b", "c", "d", "e", "f"}, userName, "pw");
                 }),
                 HasSubstr("did not take the request within 200 milliseconds"));
 }
 
-TEST(NameLookup, NumericAddressNeedsNoLookup) {
-    CancelToken cancel;
-    cancel.Cancel();  // a lookup would have to wait, and a cancelled wait throws
-    sockaddr_in address = LookUpAddress("127.0.0.1", DeadlineAfter(1000), 1000, cancel);
-    EXPECT_EQ(ntohl(address.sin_addr.s_addr), 0x7F000001u);
-}
-
-TEST(NameLookup, CancelledLookupStopsWaiting) {
-    CancelToken cancel;
-    cancel.Cancel();
-    EXPECT_THROW(LookUpAddress("localhost", DeadlineAfter(1000), 1000, cancel), OperationCancelled);
-}
-
-TEST(NameLookup, LocalNameIsFound) {
-    sockaddr_in address = LookUpAddress("localhost", DeadlineAfter(20000), 20000, CancelToken());
-    EXPECT_EQ(address.sin_family, AF_INET);
-}
-
-TEST(NameLookup, PassedDeadlineSaysTheLookupTookTooLong) {
-    // The deadline is already over when the lookup would be waited for.
-    const std::string text =
-        ErrorText([] { LookUpAddress("localhost", WaitClock::now(), 10000, CancelToken()); });
-    // A lookup that the helper finished at once may still win; both outcomes are bounded.
-    if (text != "no error") {
-        EXPECT_EQ(text,
-                  "Could not find the game server localhost: the name lookup took longer "
-                  "than 10 seconds.");
-    }
+TEST_F(RequestLimitsTest, CancelWhileWaitingForThePoolEndsAtOnce) {
+    // Another request holds the pool; the cancelled one gives up its turn.
+    ScriptedServer server({ServerAction::StaySilent()});
+    context_.server.address = server.Address();
+    SetLimits(10000, 10000);
+    RequestContext other = context_;
+    other.cancel = CancelToken();
+    std::thread holder([&] { EXPECT_THROW(FetchResourcePage(other, "c"), OperationCancelled); });
+    EXPECT_TRUE(server.ReceivesBytes(0));  // the holder's request is out and waits
+    Clock::time_point cancelled;
+    std::thread canceller([&] {
+        cancelled = Clock::now();
+        context_.cancel.Cancel();
+    });
+    EXPECT_THROW(FetchResourcePage(context_, "c"), OperationCancelled);
+    canceller.join();
+    // Only a fault comes near this bound; without Cancel the wait would last 10 s.
+    EXPECT_LT(SecondsSince(cancelled), 5.0);
+    other.cancel.Cancel();
+    holder.join();
 }
 
 }  // namespace

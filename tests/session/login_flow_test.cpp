@@ -24,7 +24,7 @@ TEST_F(LoginFlowTest, SuccessGivesTheCookieAndTheFilledAccount) {
     before.rank = "kept";
     FlowResult<LoginResult> result = RunLoginFlow(context_, "ada", "pw", before, progress_);
     ASSERT_TRUE(result.Succeeded()) << result.failure.detail;
-    EXPECT_EQ(result.value.sessionCookie, "sid=abc; path=/\r");
+    EXPECT_EQ(result.value.sessionCookie, "sid=abc; path=/");
     EXPECT_EQ(result.value.account.userName, "ada");
     EXPECT_EQ(result.value.account.password, "pw");
     EXPECT_EQ(result.value.account.playerId, "7");

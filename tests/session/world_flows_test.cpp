@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "net/connection_pool.h"
 #include "session/failure_mapping.h"
 #include "session/flows.h"
 #include "session_fixture.h"
@@ -73,6 +74,58 @@ TEST_F(WorldFlowsTest, EveryConnectionCountReadsTheSameFields) {
     }
 }
 
+TEST_F(WorldFlowsTest, WholeSessionReusesThePoolsConnections) {
+    for (const char* mode : {"--keep-alive", "--chunked"}) {
+        SCOPED_TRACE(mode);
+        GameWorldProcess world(GameWorldFile("small.json"), {"--frozen", mode});
+        context_ = RequestContext();
+        context_.server.address = {"127.0.0.1", world.port()};
+        // One connection at a time: login, profile, switch and every page share it.
+        context_.server.connections = 1;
+        const LoginResult session = LogIn();
+        auto selected =
+            RunSelectVillageFlow(context_, session.sessionCookie, session.account, 1, progress_);
+        ASSERT_TRUE(selected.Succeeded()) << selected.failure.detail;
+        auto resources = RunResourcesFlow(context_, session.sessionCookie, Village(), progress_);
+        ASSERT_TRUE(resources.Succeeded()) << resources.failure.detail;
+        EXPECT_EQ(resources.value.fields.size(), 18u);
+        EXPECT_EQ(context_.server.pool->ConnectionsOpened(), 1u);
+        // Six at a time: never more connections than that, however many pages.
+        context_.server.connections = 6;
+        resources = RunResourcesFlow(context_, session.sessionCookie, Village(), progress_);
+        ASSERT_TRUE(resources.Succeeded()) << resources.failure.detail;
+        EXPECT_LE(context_.server.pool->ConnectionsOpened(), 6u);
+    }
+}
+
+TEST_F(WorldFlowsTest, WorldListeningOnIpv6IsReachedByItsBracketedAddress) {
+    const TestCertificates certificates = MakeTestCertificates();
+    const char* oldTrust = getenv("SSL_CERT_FILE");
+    const std::string previousTrust = oldTrust ? oldTrust : "";
+    setenv("SSL_CERT_FILE", certificates.caFile.c_str(), 1);
+    for (const bool tls : {false, true}) {
+        SCOPED_TRACE(tls ? "https" : "http");
+        std::vector<std::string> options = {"--frozen", "--bind", "::1"};
+        if (tls)
+            options.insert(options.end(), {"--tls-cert", certificates.certFile, "--tls-key",
+                                           certificates.keyFile});
+        GameWorldProcess world(GameWorldFile("small.json"), options);
+        ServerAddress address;
+        ASSERT_TRUE(ParseServerAddress(
+            std::string(tls ? "https" : "http") + "://[::1]:" + std::to_string(world.port()),
+            address));
+        context_ = RequestContext();
+        context_.server.address = address;
+        const LoginResult session = LogIn();
+        EXPECT_EQ(session.account.villages.size(), 2u);
+    }
+    if (oldTrust)
+        setenv("SSL_CERT_FILE", previousTrust.c_str(), 1);
+    else
+        unsetenv("SSL_CERT_FILE");
+    RemoveTestCertificates(certificates);
+}
+
 TEST_F(WorldFlowsTest, StoppedWorldIsAConnectionFailure) {
     const LoginResult session = LogIn();
     world_->Stop();
@@ -123,6 +176,7 @@ TEST(FailureMapping, EveryExceptionBecomesATypedFailure) {
         {"Cancel", [] { throw OperationCancelled(); }, FailureKind::Cancelled},
         {"TooLarge", [] { throw AnswerTooLarge("big"); }, FailureKind::AnswerTooLarge},
         {"Transport", [] { throw TransportError("down"); }, FailureKind::Connection},
+        {"Proxy", [] { throw ProxyError("refused"); }, FailureKind::Proxy},
         {"LoginPage", [] { throw LoginPageError("form"); }, FailureKind::LoginPageUnreadable},
         {"Standard", [] { throw std::logic_error("odd"); }, FailureKind::Unexpected},
         {"Unknown", [] { throw 7; }, FailureKind::Unexpected},

@@ -38,7 +38,8 @@ void AddExtension(X509* certificate, X509* issuer, int id, const char* value) {
 }
 
 /// A certificate for `name`, valid from `fromDays` to `untilDays` from now,
-/// signed by the issuer (self-signed when issuer is null).
+/// signed by the issuer (self-signed when issuer is null); an authority when
+/// altNames is null.
 Certificate NewCertificate(EVP_PKEY* key, const std::string& name, X509* issuer,
                            EVP_PKEY* issuerKey, long fromDays, long untilDays, long serial,
                            const char* altNames) {
@@ -56,7 +57,8 @@ Certificate NewCertificate(EVP_PKEY* key, const std::string& name, X509* issuer,
     X509_set_issuer_name(certificate.get(), X509_get_subject_name(signer));
     if (altNames) {
         AddExtension(certificate.get(), signer, NID_basic_constraints, "critical,CA:FALSE");
-        AddExtension(certificate.get(), signer, NID_subject_alt_name, altNames);
+        // "" makes a server certificate that names its host in the subject alone.
+        if (*altNames) AddExtension(certificate.get(), signer, NID_subject_alt_name, altNames);
         AddExtension(certificate.get(), signer, NID_ext_key_usage, "serverAuth");
     } else {
         AddExtension(certificate.get(), signer, NID_basic_constraints, "critical,CA:TRUE");
@@ -82,7 +84,7 @@ std::string NewFolder() {
     return pattern;
 }
 
-const char* const kLocalNames = "DNS:localhost,IP:127.0.0.1";
+const char* const kLocalNames = "DNS:localhost,IP:127.0.0.1,IP:::1";
 
 struct Plan {
     bool otherAuthority = false;
@@ -130,6 +132,9 @@ TestCertificates MakeFlawedTestCertificates(CertificateFlaw flaw) {
             break;
         case CertificateFlaw::OtherName:
             plan.names = "DNS:other.example";
+            break;
+        case CertificateFlaw::CommonNameOnly:
+            plan.names = "";
             break;
         case CertificateFlaw::Expired:
             plan.fromDays = -30;

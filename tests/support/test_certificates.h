@@ -7,14 +7,15 @@ struct TestCertificates {
     std::string dir, caFile, certFile, keyFile;
 };
 
-/// A new temporary folder holding a throwaway authority and a server certificate for localhost and
-/// 127.0.0.1.
+/// A new temporary folder holding a throwaway authority and a server certificate for localhost,
+/// 127.0.0.1 and ::1.
 TestCertificates MakeTestCertificates();
 
 /// What is wrong with the server certificate of MakeFlawedTestCertificates.
 enum class CertificateFlaw {
     UntrustedAuthority,  ///< signed by another authority than the one in caFile
     OtherName,           ///< for other.example only
+    CommonNameOnly,      ///< names localhost in its subject only, without subjectAltName
     Expired,             ///< for localhost and 127.0.0.1, but its time ran out yesterday
 };
 

@@ -1,8 +1,5 @@
 #include "support/web_server_process.h"
 
-#include "support/event_limit.h"
-#include "support/free_port.h"
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -19,9 +16,11 @@
 #include <thread>
 #include <vector>
 
+#include "support/event_limit.h"
+#include "support/free_port.h"
+
 namespace {
 const int kStartLimitMs = kEventLimitMs;
-
 
 bool Accepts(uint16_t port) {
     int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -48,13 +47,15 @@ std::string FirstExisting(const std::vector<std::string>& paths) {
 }
 
 std::string ApacheConfig(const std::string& dir, uint16_t port, uint16_t backend,
-                         const std::string& cert, const std::string& key) {
+                         const std::string& cert, const std::string& key, bool http2) {
     const std::string modules = "/usr/lib/apache2/modules/";
     std::string config = "ServerRoot \"" + dir + "\"\nServerName localhost\n";
     for (const char* module : {"mpm_event", "authz_core", "proxy", "proxy_http"})
         config +=
             std::string("LoadModule ") + module + "_module " + modules + "mod_" + module + ".so\n";
     if (!cert.empty()) config += "LoadModule ssl_module " + modules + "mod_ssl.so\n";
+    if (http2) config += "LoadModule http2_module " + modules + "mod_http2.so\n";
+    config += http2 ? "Protocols h2 http/1.1\n" : "Protocols http/1.1\n";
     // As root the children would switch to this user; as anybody else it is ignored.
     config += "User nobody\nGroup nogroup\n";
     config += "PidFile \"" + dir + "/apache.pid\"\nErrorLog \"" + dir + "/error.log\"\n";
@@ -71,7 +72,7 @@ std::string ApacheConfig(const std::string& dir, uint16_t port, uint16_t backend
 }
 
 std::string NginxConfig(const std::string& dir, uint16_t port, uint16_t backend,
-                        const std::string& cert, const std::string& key) {
+                        const std::string& cert, const std::string& key, bool http2) {
     // One process in the foreground: nothing switches user, SIGTERM ends it.
     std::string config = "daemon off;\nmaster_process off;\nworker_processes 1;\n";
     config += "pid " + dir + "/nginx.pid;\nerror_log " + dir + "/error.log;\n";
@@ -79,7 +80,7 @@ std::string NginxConfig(const std::string& dir, uint16_t port, uint16_t backend,
     for (const char* temp : {"client_body", "proxy", "fastcgi", "uwsgi", "scgi"})
         config += std::string("  ") + temp + "_temp_path " + dir + "/" + temp + ";\n";
     config += "  server {\n    listen 127.0.0.1:" + std::to_string(port) +
-              (cert.empty() ? "" : " ssl") + ";\n";
+              (cert.empty() ? "" : " ssl") + (http2 ? " http2" : "") + ";\n";
     if (!cert.empty())
         config += "    ssl_certificate " + cert + ";\n    ssl_certificate_key " + key + ";\n";
     config += "    location / {\n      proxy_pass http://127.0.0.1:" + std::to_string(backend) +
@@ -88,7 +89,7 @@ std::string NginxConfig(const std::string& dir, uint16_t port, uint16_t backend,
 }
 
 std::string LighttpdConfig(const std::string& dir, uint16_t port, uint16_t backend,
-                           const std::string& cert, const std::string& key) {
+                           const std::string& cert, const std::string& key, bool http2) {
     std::string config = "server.document-root = \"" + dir + "\"\n";
     config += "server.bind = \"127.0.0.1\"\nserver.port = " + std::to_string(port) + "\n";
     config += "server.errorlog = \"" + dir + "/error.log\"\n";
@@ -97,6 +98,8 @@ std::string LighttpdConfig(const std::string& dir, uint16_t port, uint16_t backe
     if (!cert.empty())
         config += "ssl.engine = \"enable\"\nssl.pemfile = \"" + cert + "\"\nssl.privkey = \"" +
                   key + "\"\n";
+    config += std::string("server.feature-flags = ( \"server.h2proto\" => \"") +
+              (http2 ? "enable" : "disable") + "\" )\n";
     config += "proxy.server = ( \"\" => ( ( \"host\" => \"127.0.0.1\", \"port\" => " +
               std::to_string(backend) + " ) ) )\n";
     return config;
@@ -128,7 +131,8 @@ std::string WebServerBinary(WebServerKind kind) {
 }
 
 WebServerProcess::WebServerProcess(WebServerKind kind, uint16_t backendPort,
-                                   const std::string& certFile, const std::string& keyFile)
+                                   const std::string& certFile, const std::string& keyFile,
+                                   bool http2)
     : kind_(kind) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "quorvel-webserver-XXXXXX").string();
@@ -139,7 +143,7 @@ WebServerProcess::WebServerProcess(WebServerKind kind, uint16_t backendPort,
                                  std::filesystem::perm_options::add);
     try {
         port_ = FreeLoopbackPort();
-        Start(WriteConfig(backendPort, certFile, keyFile));
+        Start(WriteConfig(backendPort, certFile, keyFile, http2));
         WaitUntilListening();
     } catch (...) {
         Stop();
@@ -158,18 +162,18 @@ WebServerProcess::~WebServerProcess() {
 std::string WebServerProcess::ErrorLog() const { return ReadFile(dir_ + "/error.log"); }
 
 std::string WebServerProcess::WriteConfig(uint16_t backendPort, const std::string& certFile,
-                                          const std::string& keyFile) {
+                                          const std::string& keyFile, bool http2) {
     const std::string path = dir_ + "/server.conf";
     std::string config;
     switch (kind_) {
         case WebServerKind::Apache:
-            config = ApacheConfig(dir_, port_, backendPort, certFile, keyFile);
+            config = ApacheConfig(dir_, port_, backendPort, certFile, keyFile, http2);
             break;
         case WebServerKind::Nginx:
-            config = NginxConfig(dir_, port_, backendPort, certFile, keyFile);
+            config = NginxConfig(dir_, port_, backendPort, certFile, keyFile, http2);
             break;
         case WebServerKind::Lighttpd:
-            config = LighttpdConfig(dir_, port_, backendPort, certFile, keyFile);
+            config = LighttpdConfig(dir_, port_, backendPort, certFile, keyFile, http2);
             break;
     }
     std::ofstream(path) << config;

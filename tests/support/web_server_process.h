@@ -22,10 +22,11 @@ std::string WebServerBinary(WebServerKind kind);
 class WebServerProcess {
 public:
     /// Starts the server on a free loopback port, proxying to 127.0.0.1:backendPort.
-    /// With a certificate and key it serves HTTPS. Throws std::runtime_error
-    /// (with the server's error log) when it does not come up.
+    /// With a certificate and key it serves HTTPS, offering HTTP/2 when `http2`
+    /// is set and HTTP/1.1 alone otherwise. Throws std::runtime_error (with the
+    /// server's error log) when it does not come up.
     WebServerProcess(WebServerKind kind, uint16_t backendPort, const std::string& certFile = "",
-                     const std::string& keyFile = "");
+                     const std::string& keyFile = "", bool http2 = false);
     ~WebServerProcess();
     WebServerProcess(const WebServerProcess&) = delete;
     WebServerProcess& operator=(const WebServerProcess&) = delete;
@@ -36,7 +37,7 @@ public:
 
 private:
     std::string WriteConfig(uint16_t backendPort, const std::string& certFile,
-                            const std::string& keyFile);
+                            const std::string& keyFile, bool http2);
     void Start(const std::string& configFile);
     void WaitUntilListening();
     void Stop();

@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <arpa/inet.h>
 #include <getopt.h>
 
 #include <cstdlib>
@@ -8,8 +9,9 @@ const char kUsage[] =
     "usage: quorvel-gameworld --world FILE [--port N] [--log FILE] [--keep-alive | --chunked]\n"
     "                         [--frozen] [--advance HOURS] [--timeout SECONDS]\n"
     "                         [--latency MS] [--tls-cert FILE --tls-key FILE]\n"
+    "                         [--bind ADDRESS]\n"
     "  --world FILE      the world to serve (JSON, see tools/gameworld/README.md)\n"
-    "  --port N          port on 127.0.0.1 (default 8080; 0 picks a free one);\n"
+    "  --port N          port to listen on (default 8080; 0 picks a free one);\n"
     "                    the port is printed as the first line of standard output\n"
     "  --log FILE        append one line per request to FILE\n"
     "  --keep-alive      keep connections open, bodies framed by Content-Length\n"
@@ -20,6 +22,8 @@ const char kUsage[] =
     "  --latency MS      every answer waits MS milliseconds before it is sent\n"
     "  --tls-cert FILE   serve HTTPS with this certificate (PEM; needs --tls-key)\n"
     "  --tls-key FILE    the certificate's private key (PEM, not encrypted)\n"
+    "  --bind ADDRESS    the IPv4 or IPv6 address to listen on (default 127.0.0.1;\n"
+    "                    ::1 for the IPv6 loopback)\n"
     "  --help            print this and exit\n";
 
 namespace {
@@ -36,6 +40,7 @@ enum Option {
     kLatency,
     kTlsCert,
     kTlsKey,
+    kBind,
     kHelp
 };
 
@@ -51,6 +56,7 @@ const option kOptions[] = {
     {"latency", required_argument, nullptr, kLatency},
     {"tls-cert", required_argument, nullptr, kTlsCert},
     {"tls-key", required_argument, nullptr, kTlsKey},
+    {"bind", required_argument, nullptr, kBind},
     {"help", no_argument, nullptr, kHelp},
     {nullptr, 0, nullptr, 0},
 };
@@ -62,6 +68,13 @@ long ParseCount(const std::string& text, long min, long max) {
         return -1;
     long value = std::stol(text);
     return value < min || value > max ? -1 : value;
+}
+
+bool IsNumericAddress(const std::string& text) {
+    in_addr v4;
+    in6_addr v6;
+    return inet_pton(AF_INET, text.c_str(), &v4) == 1 ||
+           inet_pton(AF_INET6, text.c_str(), &v6) == 1;
 }
 
 /// Takes one option's value; false with error set when it is not usable.
@@ -92,6 +105,12 @@ bool Apply(int option, const std::string& value, CommandLine& line, std::string&
             return true;
         case kHelp:
             line.help = true;
+            return true;
+        case kBind:
+            if (!IsNumericAddress(value))
+                return error = "--bind needs an IPv4 or IPv6 address, such as 127.0.0.1 or ::1",
+                       false;
+            line.server.bindAddress = value;
             return true;
         case kPort:
             if ((number = ParseCount(value, 0, 65535)) < 0)

@@ -145,12 +145,18 @@ uint16_t HttpServer::Start() {
     if (tls && MHD_is_feature_supported(MHD_FEATURE_TLS) != MHD_YES)
         throw std::runtime_error("this libmicrohttpd cannot serve HTTPS");
     sockaddr_in address{};
+    sockaddr_in6 address6{};
     address.sin_family = AF_INET;
     address.sin_port = htons(options_.port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address6.sin6_family = AF_INET6;
+    address6.sin6_port = htons(options_.port);
+    const bool ipv6 = inet_pton(AF_INET6, options_.bindAddress.c_str(), &address6.sin6_addr) == 1;
+    if (!ipv6 && inet_pton(AF_INET, options_.bindAddress.c_str(), &address.sin_addr) != 1)
+        throw std::runtime_error("cannot listen on " + options_.bindAddress + ": no address");
     std::vector<MHD_OptionItem> items = {
         {MHD_OPTION_EXTERNAL_LOGGER, reinterpret_cast<intptr_t>(&Callbacks::Log), this},
-        {MHD_OPTION_SOCK_ADDR, 0, &address},
+        {MHD_OPTION_SOCK_ADDR, 0,
+         ipv6 ? static_cast<void*>(&address6) : static_cast<void*>(&address)},
         {MHD_OPTION_CONNECTION_LIMIT, static_cast<intptr_t>(options_.maxConnections), nullptr},
         {MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<intptr_t>(options_.connectionMemory),
          nullptr},
@@ -165,11 +171,14 @@ uint16_t HttpServer::Start() {
     }
     items.push_back({MHD_OPTION_END, 0, nullptr});
     unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_THREAD_PER_CONNECTION |
-                     MHD_USE_AUTO | MHD_USE_ERROR_LOG | (tls ? MHD_USE_TLS : 0);
+                     MHD_USE_AUTO | MHD_USE_ERROR_LOG | (tls ? MHD_USE_TLS : 0) |
+                     (ipv6 ? MHD_USE_IPv6 : 0);
     daemon_ = MHD_start_daemon(flags, options_.port, nullptr, nullptr, &Callbacks::Access, this,
                                MHD_OPTION_ARRAY, items.data(), MHD_OPTION_END);
     if (!daemon_)
-        throw std::runtime_error("cannot serve on 127.0.0.1:" + std::to_string(options_.port));
+        throw std::runtime_error("cannot serve on " +
+                                 (ipv6 ? "[" + options_.bindAddress + "]" : options_.bindAddress) +
+                                 ":" + std::to_string(options_.port));
     const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
     return info ? info->port : options_.port;
 }

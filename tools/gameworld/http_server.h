@@ -1,5 +1,5 @@
 #pragma once
-// The world's HTTP/1.1 front on the loopback interface, served by
+// The world's HTTP/1.1 front, on the loopback interface by default, served by
 // libmicrohttpd. Request lines may end in LF alone as well as CR LF, since the
 // bot has sent both.
 
@@ -39,7 +39,8 @@ struct HttpResponse {
 enum class ConnectionMode { kClose, kKeepAlive, kChunked };
 
 struct HttpServerOptions {
-    uint16_t port = 0;  ///< 0 picks a free port
+    uint16_t port = 0;                      ///< 0 picks a free port
+    std::string bindAddress = "127.0.0.1";  ///< numeric IPv4 or IPv6 address
     ConnectionMode mode = ConnectionMode::kClose;
     unsigned timeoutSeconds = 10;  ///< a connection silent this long is closed
     unsigned latencyMs = 0;        ///< every answer waits this long before it is sent
@@ -52,9 +53,9 @@ struct HttpServerOptions {
 
 using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
 
-/// Listens on 127.0.0.1 and answers every request with the handler. Each
-/// connection has a thread of its own, so one answer's wait never holds up
-/// another connection.
+/// Listens on the bind address (127.0.0.1 unless told otherwise) and answers every request with the
+/// handler. Each connection has a thread of its own, so one answer's wait never holds up another
+/// connection.
 class HttpServer {
 public:
     HttpServer(HttpServerOptions options, HttpHandler handler);

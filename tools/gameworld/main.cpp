@@ -1,4 +1,4 @@
-// quorvel-gameworld: a local game world for the bot, served on 127.0.0.1.
+// quorvel-gameworld: a local game world for the bot, served on 127.0.0.1 (or --bind).
 
 #include <signal.h>
 #include <unistd.h>
@@ -89,8 +89,11 @@ int main(int argc, char** argv) {
         std::printf("%u\n", static_cast<unsigned>(port));
         std::fflush(stdout);
         std::cerr << "quorvel-gameworld: " << worldName << " on "
-                  << (line.server.tlsKey.empty() ? "http" : "https") << "://127.0.0.1:" << port
-                  << "/\n";
+                  << (line.server.tlsKey.empty() ? "http" : "https") << "://"
+                  << (line.server.bindAddress.find(':') != std::string::npos
+                          ? "[" + line.server.bindAddress + "]"
+                          : line.server.bindAddress)
+                  << ":" << port << "/\n";
         server.Run(stopPipe[0]);
         std::cerr << "quorvel-gameworld: stopped\n";
         return 0;

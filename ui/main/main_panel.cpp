@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "app/config_reader.h"
+#include "net/connection_pool.h"
 #include "ui/display_text.h"
 #include "ui/main/main_panel_ids.h"
 #include "ui/main/selection_messages.h"
@@ -164,6 +165,8 @@ void MainPanel::EndSession(bool announce) {
                            "Quorvel Bot - Session Ended");
     sessionCookie_.clear();
     account_ = Account();
+    // The connections of the ended session close; the next login opens its own.
+    server_.pool = std::make_shared<ConnectionPool>();
     listSelection_ = -1;
     villagePageStale_ = true;
     HidePage(currentPage_);

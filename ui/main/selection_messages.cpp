@@ -35,6 +35,13 @@ void ShowFlowFailure(const FlowFailure& failure) {
         case FailureKind::Connection:
             ShowServerUnreachable(failure.detail);
             break;
+        case FailureKind::Proxy:
+            ShowSelectionError(ToDisplay(failure.detail) +
+                                   "\n\nCheck the Proxy: entry of config.ini (write Proxy:none; "
+                                   "to connect directly) or the proxy settings of your system, "
+                                   "then try again.",
+                               "Quorvel Bot - Proxy Error");
+            break;
         case FailureKind::AnswerTooLarge:
             ShowSelectionError(ToDisplay(failure.detail) +
                                    "\n\nNothing was changed. Check the Server: entry of "

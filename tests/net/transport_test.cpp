@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "net/connection_pool.h"
 #include "net/game_client.h"
-#include "net/socket.h"
+#include "net/login_exchange.h"
 #include "net/transport_error.h"
 #include "net_fixture.h"
 #include "support/free_port.h"
@@ -22,15 +23,6 @@
 using ::testing::HasSubstr;
 
 namespace {
-/// Every line of the answer, read as the request functions read it.
-std::vector<std::string> ReceiveAllLines(SocketClient& client) {
-    std::vector<std::string> lines;
-    for (std::string line = client.ReceiveTextLine(); !line.empty();
-         line = client.ReceiveTextLine())
-        lines.push_back(line);
-    return lines;
-}
-
 /// The lines a whole answer holds: each up to its LF, a trailing piece dropped.
 std::vector<std::string> SplitLines(const std::string& answer) {
     std::vector<std::string> lines;
@@ -78,43 +70,27 @@ struct LineCase {
 
 void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
 
+const std::string kStatus = "HTTP/1.1 200 OK\r\n\r\n";
+
 const LineCase kLineCases[] = {
-    {"StatusBlankLineThenUnterminatedText",
-     "HTTP/1.1 200 OK\r\n\r\nabc",
-     {"HTTP/1.1 200 OK\r\n", "\r\n"}},
-    {"LoneLineFeedIsALine", "a\n\nb\n", {"a\n", "\n", "b\n"}},
-    {"CarriageReturnStaysInTheLine", "a\r\nb\rc\n", {"a\r\n", "b\rc\n"}},
-    {"EmptyAnswer", "", {}},
-    {"NoLineFeedAtAll", "abc", {}},
+    {"StatusBlankLineThenUnterminatedText", kStatus + "abc", {"HTTP/1.1 200 OK\r\n", "\r\n"}},
+    {"LoneLineFeedIsALine",
+     kStatus + "a\n\nb\n",
+     {"HTTP/1.1 200 OK\r\n", "\r\n", "a\n", "\n", "b\n"}},
+    {"CarriageReturnStaysInTheLine",
+     kStatus + "a\r\nb\rc\n",
+     {"HTTP/1.1 200 OK\r\n", "\r\n", "a\r\n", "b\rc\n"}},
     {"LineLongerThanABlock",
-     std::string(100000, 'y') + "\nz\n",
-     {std::string(100000, 'y') + "\n", "z\n"}},
+     kStatus + std::string(100000, 'y') + "\nz\n",
+     {"HTTP/1.1 200 OK\r\n", "\r\n", std::string(100000, 'y') + "\n", "z\n"}},
 };
 
 class LineSplitTest : public NetTest, public ::testing::WithParamInterface<LineCase> {};
 
-TEST_P(LineSplitTest, ReturnsEachLineWithItsLineFeed) {
+TEST_P(LineSplitTest, AnswerIsEveryLineUpToTheLastLineFeed) {
     ScriptedServer server({ServerAction::AnswerAndClose(GetParam().answer)});
     context_.server.address = server.Address();
-    SocketClient client(context_);
-    client.SendTextLine("GET / HTTP/1.1");
-    client.SendTextLine("");
-    EXPECT_EQ(ReceiveAllLines(client), GetParam().lines);
-    EXPECT_EQ(client.ReceiveTextLine(), "");  // the end stays the end
-}
-
-TEST_P(LineSplitTest, RemainingLinesAtOnceAreTheLinesJoined) {
-    ScriptedServer server({ServerAction::AnswerAndClose(GetParam().answer)});
-    context_.server.address = server.Address();
-    SocketClient client(context_);
-    client.SendTextLine("GET / HTTP/1.1");
-    client.SendTextLine("");
-    std::string joined;
-    for (const std::string& line : GetParam().lines) joined += line;
-    std::string first = client.ReceiveTextLine();
-    EXPECT_EQ(first + client.ReceiveRemainingLines(), joined);
-    EXPECT_EQ(client.ReceiveTextLine(), "");
-    EXPECT_EQ(client.ReceiveRemainingLines(), "");
+    EXPECT_EQ(SplitLines(FetchResourcePage(context_, "c")), GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, LineSplitTest, ::testing::ValuesIn(kLineCases),
@@ -122,40 +98,25 @@ INSTANTIATE_TEST_SUITE_P(Answers, LineSplitTest, ::testing::ValuesIn(kLineCases)
                              return std::string(info.param.name);
                          });
 
-using SocketClientTest = NetTest;
+using TransportTest = NetTest;
 
-TEST_F(SocketClientTest, LargePageArrivesWholeInBlocksNotBytes) {
+TEST_F(TransportTest, LargePageArrivesWhole) {
     const std::string page = "HTTP/1.1 200 OK\r\n\r\n" + LargePage(6000);
     ScriptedServer server({ServerAction::AnswerAndClose(page)});
     context_.server.address = server.Address();
-    const uint64_t callsBefore = ReceiveCallCount();
     EXPECT_EQ(FetchResourcePage(context_, "c"), page);
-    // Far fewer receive calls than lines, let alone bytes.
-    EXPECT_LT(ReceiveCallCount() - callsBefore, SplitLines(page).size() / 10);
 }
 
-TEST_F(SocketClientTest, CloseConnectionThenDestructionClosesOnce) {
-    ScriptedServer server({ServerAction::AnswerAndClose("x\n")});
-    context_.server.address = server.Address();
-    SocketClient client(context_);
-    EXPECT_TRUE(client.IsOpen());
-    client.CloseConnection();
-    EXPECT_FALSE(client.IsOpen());
-    client.CloseConnection();
-    EXPECT_EQ(client.ReceiveTextLine(), "");
-    EXPECT_THROW(client.SendTextLine("late"), TransportError);
-}
-
-TEST_F(SocketClientTest, RefusedConnectionSaysWhereAndWhy) {
+TEST_F(TransportTest, RefusedConnectionSaysWhereAndWhy) {
     const uint16_t port = FreeLoopbackPort();
     context_.server.address = {"localhost", port};
     const size_t descriptors = OpenDescriptorCount();
-    EXPECT_EQ(TransportErrorText([&] { SocketClient client(context_); }),
+    EXPECT_EQ(TransportErrorText([&] { FetchResourcePage(context_, "c"); }),
               "Could not connect to localhost:" + std::to_string(port) + ": Connection refused");
     EXPECT_EQ(OpenDescriptorCount(), descriptors);
 }
 
-TEST_F(SocketClientTest, UnknownHostSaysWhichHost) {
+TEST_F(TransportTest, UnknownHostSaysWhichHost) {
     context_.server.address = Unreachable();
     const size_t descriptors = OpenDescriptorCount();
     EXPECT_THAT(TransportErrorText([&] { FetchResourcePage(context_, ""); }),
@@ -163,7 +124,7 @@ TEST_F(SocketClientTest, UnknownHostSaysWhichHost) {
     EXPECT_EQ(OpenDescriptorCount(), descriptors);
 }
 
-TEST_F(SocketClientTest, UnansweredConnectGivesUpAfterTheLimit) {
+TEST_F(TransportTest, UnansweredConnectGivesUpAfterTheLimit) {
     // A listener with a full backlog leaves further connection attempts unanswered.
     int listener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -173,24 +134,20 @@ TEST_F(SocketClientTest, UnansweredConnectGivesUpAfterTheLimit) {
     bind(listener, reinterpret_cast<sockaddr*>(&address), length);
     listen(listener, 0);
     getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    // A numeric address: no name lookup shares the short connect limit.
+    std::vector<int> fillers;
+    for (int i = 0; i < 4; ++i) {
+        fillers.push_back(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+        connect(fillers.back(), reinterpret_cast<sockaddr*>(&address), length);
+    }
     context_.server.address = {"127.0.0.1", ntohs(address.sin_port)};
     SetLimits(200, 1000);
-    // Connections that fit into the backlog succeed at once; the first that does not times out.
-    std::vector<std::unique_ptr<SocketClient>> fillers;
-    std::string error;
-    while (error.empty() && fillers.size() < 8) {
-        try {
-            fillers.push_back(std::make_unique<SocketClient>(context_));
-        } catch (const TransportError& failure) {
-            error = failure.what();
-        }
-    }
+    const std::string error = TransportErrorText([&] { FetchResourcePage(context_, "c"); });
+    for (int filler : fillers) close(filler);
     close(listener);
     EXPECT_THAT(error, HasSubstr("did not answer within 200 milliseconds."));
 }
 
-TEST_F(SocketClientTest, SilentServerEndsInATimeOutNotAHang) {
+TEST_F(TransportTest, SilentServerEndsInATimeOutNotAHang) {
     ScriptedServer server({ServerAction::StaySilent()});
     context_.server.address = server.Address();
     SetLimits(kAmpleMs, 200);
@@ -198,7 +155,7 @@ TEST_F(SocketClientTest, SilentServerEndsInATimeOutNotAHang) {
               "The game server did not answer within 200 milliseconds.");
 }
 
-TEST_F(SocketClientTest, ServerGoingSilentMidAnswerIsAnError) {
+TEST_F(TransportTest, ServerGoingSilentMidAnswerIsAnError) {
     ScriptedServer server(
         {ServerAction::AnswerAndKeepOpen("HTTP/1.1 200 OK\r\n\r\nhalf a page\n")});
     context_.server.address = server.Address();
@@ -207,7 +164,7 @@ TEST_F(SocketClientTest, ServerGoingSilentMidAnswerIsAnError) {
                 HasSubstr("did not answer within"));
 }
 
-TEST_F(SocketClientTest, CloseBeforeTheAnnouncedLengthIsAnError) {
+TEST_F(TransportTest, CloseBeforeTheAnnouncedLengthIsAnError) {
     ScriptedServer server(
         {ServerAction::AnswerAndClose("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort\n")});
     context_.server.address = server.Address();
@@ -215,7 +172,7 @@ TEST_F(SocketClientTest, CloseBeforeTheAnnouncedLengthIsAnError) {
               "The game server closed the connection before the answer was complete.");
 }
 
-TEST_F(SocketClientTest, CloseBeforeTheLastChunkIsAnError) {
+TEST_F(TransportTest, CloseBeforeTheLastChunkIsAnError) {
     ScriptedServer server({ServerAction::AnswerAndClose(
         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n6\r\nshort\n\r\n")});
     context_.server.address = server.Address();
@@ -223,7 +180,7 @@ TEST_F(SocketClientTest, CloseBeforeTheLastChunkIsAnError) {
                 HasSubstr("closed the connection"));
 }
 
-TEST_F(SocketClientTest, ResetMidAnswerIsAnError) {
+TEST_F(TransportTest, ResetMidAnswerIsAnError) {
     ScriptedServer server(
         {ServerAction::AnswerAndReset("HTTP/1.1 200 OK\r\n\r\n" + LargePage(200))});
     context_.server.address = server.Address();
@@ -231,18 +188,19 @@ TEST_F(SocketClientTest, ResetMidAnswerIsAnError) {
                 HasSubstr("Could not receive from the game server: "));
 }
 
-TEST_F(SocketClientTest, SendingToAServerThatHungUpThrowsInsteadOfEndingTheProcess) {
+TEST_F(TransportTest, SendingToAServerThatHungUpThrowsInsteadOfEndingTheProcess) {
+    ScratchDirectory scratch;
     ScriptedServer server({ServerAction::CloseAtOnce()});
     context_.server.address = server.Address();
-    SocketClient client(context_);
-    server.Received(0);  // the server has closed its end
-    const std::string block(64 * 1024, 'x');
-    EXPECT_THROW(for (int i = 0; i < 1000; ++i) client.SendTextLine(block), TransportError);
+    const std::vector<std::string> fields = {"a", "b", "c", "d", "e", "f"};
+    EXPECT_THROW(PostLogin(context_, fields, std::string(16 * 1024 * 1024, 'x'), "pw"),
+                 TransportError);
 }
 
 struct FramedCase {
     const char* name;
     std::string answer;
+    std::string expected;  ///< "" for every line of the answer as it came
 };
 
 void PrintTo(const FramedCase& c, std::ostream* out) { *out << c.name; }
@@ -253,12 +211,16 @@ std::string WithLength(const std::string& body) {
 }
 
 const FramedCase kFramedCases[] = {
-    {"LengthBody", WithLength("<html>\n<b>page</b>\n</>\n")},
-    {"LengthBodyEndingWithoutLineFeed", WithLength("<html>\n<b>page</b>\nend")},
+    {"LengthBody", WithLength("<html>\n<b>page</b>\n</>\n"), ""},
+    {"LengthBodyEndingWithoutLineFeed", WithLength("<html>\n<b>page</b>\nend"), ""},
     {"ChunkedBody",
      "HTTP/1.1 200 OK\r\nTransfer-Encoding: "
-     "chunked\r\n\r\n7\r\n<html>\n\r\nC\r\n<b>page</b>\n\r\n0\r\n\r\n"},
-    {"LargeLengthBody", WithLength(LargePage(3000))},
+     "chunked\r\n\r\n7\r\n<html>\n\r\nC\r\n<b>page</b>\n\r\n0\r\n\r\n",
+     "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n<html>\n<b>page</b>\n"},
+    {"ChunkedBodyWithTrailer",
+     "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nIn\n\r\n0\r\nX-T: 1\r\n\r\n",
+     "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nIn\n"},
+    {"LargeLengthBody", WithLength(LargePage(3000)), ""},
 };
 
 class KeepAliveTest : public NetTest, public ::testing::WithParamInterface<FramedCase> {};
@@ -271,8 +233,9 @@ TEST_P(KeepAliveTest, AnswerEndsByItsFramingAndMatchesWhatAClosingServerGives) {
     const std::string closed = FetchResourcePage(context_, "c");
     context_.server.address = keepAlive.Address();
     EXPECT_EQ(FetchResourcePage(context_, "c"), closed);
-    std::string expected;
-    for (const std::string& line : SplitLines(GetParam().answer)) expected += line;
+    std::string expected = GetParam().expected;
+    if (expected.empty())
+        for (const std::string& line : SplitLines(GetParam().answer)) expected += line;
     EXPECT_EQ(closed, expected);
 }
 

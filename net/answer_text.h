@@ -1,0 +1,37 @@
+#pragma once
+// An answer as the page scanners read it: the status line and the header
+// lines, each with its line end, then the body, de-chunked and decoded.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class AnswerText {
+public:
+    explicit AnswerText(size_t maxBytes) : maxBytes_(maxBytes) {}
+
+    /// One header line as the library hands it over, line end included. A
+    /// status line starts the head anew, so an interim 1xx answer leaves
+    /// nothing behind; lines after the body has begun (trailers) are left out.
+    /// False when the answer would grow past the limit.
+    bool AddHeaderLine(std::string_view line);
+    /// The next decoded bytes of the body; false past the limit.
+    bool AddBody(std::string_view bytes);
+    /// The status line and header lines of the final answer.
+    const std::string& Head() const { return head_; }
+    /// The whole text up to its last LF: bytes after it are no line of the answer.
+    std::string Take();
+
+private:
+    bool Fits(size_t more) const;
+
+    size_t maxBytes_;
+    std::string head_;
+    std::string body_;
+};
+
+/// The value of the first header line of the answer's head whose name is
+/// `name` in any case: the text after the colon and its blanks, up to the LF
+/// (a CR in front of it stays). Nothing when no header line has that name.
+std::optional<std::string> HeaderValue(std::string_view answer, std::string_view name);

@@ -1,0 +1,12 @@
+#pragma once
+// The wording of the transport's messages.
+
+#include <cstddef>
+#include <string>
+
+/// The system's text for an error number.
+std::string SystemErrorText(int error);
+/// "30 seconds", "1 second" or "250 milliseconds".
+std::string DurationText(int ms);
+/// "32 MiB", "64 KiB" or "100 bytes".
+std::string SizeText(size_t bytes);
