@@ -1,6 +1,7 @@
 #pragma once
-// config.ini: user name, password, auto-login switch, game server address and
-// the number of connections the Resources read may use at once.
+// config.ini: user name, password, auto-login switch, game server address,
+// the number of connections the Resources read may use at once, and how often
+// the section window reads the stocks again.
 
 #include <optional>
 #include <string>
@@ -14,13 +15,15 @@ struct ConfigValues {
     std::optional<std::string> password;
     std::optional<std::string> server;
     std::optional<std::string> connections;
+    std::optional<std::string> refresh;
     bool autoLogin = false;
 };
 
 /// Only this much of config.ini is read; the rest is ignored.
 constexpr size_t MaxConfigBytes = 64 * 1024;
 
-/// Scans the text for "Username:", "Password:", "Autologin:", "Server:" and "Connections:".
+/// Scans the text for "Username:", "Password:", "Autologin:", "Server:", "Connections:"
+/// and "Refresh:".
 ConfigValues ParseConfigText(std::string_view text);
 /// "1" to "8"; anything else gives the default of six.
 int ParseConnectionCount(const std::string& text);
@@ -33,3 +36,7 @@ std::string ServerEntryProblem();
 /// Reads config.ini from the working directory. Sets the outputs whose keys
 /// occur and the server settings; returns the auto-login switch.
 bool ReadConfig(std::string& userName, std::string& password, ServerSettings& server);
+/// ReadConfig that also gives the minutes between the section window's stock
+/// reads (Refresh:, ParseRefreshMinutes).
+bool ReadConfig(std::string& userName, std::string& password, ServerSettings& server,
+                int& refreshMinutes);
