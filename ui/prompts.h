@@ -19,3 +19,5 @@ public:
 Prompts& GetPrompts();
 /// Installs prompts (not owned); nullptr restores the real dialogs.
 void SetPrompts(Prompts* prompts);
+/// True while a prompt is open (a box or a file selector waits for the user).
+bool PromptsOpen();

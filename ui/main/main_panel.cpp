@@ -40,7 +40,7 @@ MainPanel::MainPanel(wxFrame* frame)
 
     std::string userName;
     std::string password;
-    const bool autoLogin = ReadConfig(userName, password, server_);
+    const bool autoLogin = ReadConfig(userName, password, server_, refreshMinutes_);
     loginPage_.userName->SetValue(ToDisplay(userName));
     loginPage_.password->SetValue(ToDisplay(password));
     loginPage_.Focus();

@@ -36,6 +36,8 @@ public:
     int ListSelection() const { return listSelection_; }
     /// The game server every request of this window goes to, read from config.ini.
     ServerSettings& Server() { return server_; }
+    /// Minutes between the section window's stock reads; 0 reads none.
+    int& RefreshMinutes() { return refreshMinutes_; }
     LoginPage& Login() { return loginPage_; }
     VillageSelectionPage& VillageSelection() { return villagePage_; }
     BuildOptionsPage& BuildOptions() { return buildOptionsPage_; }
@@ -88,6 +90,8 @@ private:
     std::string sessionCookie_;
     Account account_;
     ServerSettings server_;
+    /// Minutes between the section window's stock reads (Refresh: of config.ini).
+    int refreshMinutes_ = 10;
     int listSelection_ = -1;
     /// Set when a session ends: the next login refills the village selection page.
     bool villagePageStale_ = false;
