@@ -72,7 +72,7 @@ void DrawPast(wxGraphicsContext& gc, const Plot& plot, const std::vector<StockRe
     gc.StrokePath(line);
 }
 
-void DrawFuture(wxGraphicsContext& gc, const Plot& plot, const ResourceStock& stock,
+void DrawFuture(wxGraphicsContext& gc, const Plot& plot, const ResourceStock& stock, size_t index,
                 const wxColour& colour, const wxColour& text, UnixSeconds now) {
     const std::vector<CurvePoint> points = ForecastCurve(stock, DayMinutes);
     if (points.empty()) return;
@@ -98,8 +98,14 @@ void DrawFuture(wxGraphicsContext& gc, const Plot& plot, const ResourceStock& st
         gc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT), text);
         const std::string at =
             LocalClockText(now + static_cast<UnixSeconds>(points[1].minutes) * 60);
-        const double below = y + 6 < plot.top + plot.height - 14 ? y + 6 : y - 20;
-        gc.DrawText(ToDisplay(stock.name + " " + at), x + 4, below);
+        const wxString label = ToDisplay(stock.name + " " + at);
+        double width = 0, height = 0;
+        gc.GetTextExtent(label, &width, &height);
+        // Stores often fill close together: each stock's label has a line of its own.
+        double labelY = y + 6 + static_cast<double>(index) * (height + 2);
+        if (labelY + height > plot.top + plot.height) labelY = y - 6 - (4 - index) * (height + 2);
+        const double labelX = std::min(x + 4, plot.left + plot.width - width);
+        gc.DrawText(label, labelX, labelY);
     }
 }
 
@@ -180,7 +186,7 @@ void StocksChart::Draw(wxDC& dc, const wxSize& size) const {
     for (size_t i = 0; i < village_.stocks.size() && i < StockCount; ++i) {
         const wxColour colour = StockColour(i, dark);
         DrawPast(*gc, plot, history_, now_, i, colour);
-        DrawFuture(*gc, plot, village_.stocks[i], colour, text, now_);
+        DrawFuture(*gc, plot, village_.stocks[i], i, colour, text, now_);
     }
     DrawLegend(*gc, plot, village_, dark);
 }
