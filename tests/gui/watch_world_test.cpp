@@ -3,6 +3,7 @@
 // read again on time and keep every reading.
 #include <gtest/gtest.h>
 #include <wx/stattext.h>
+#include <wx/weakref.h>
 
 #include <filesystem>
 
@@ -92,4 +93,48 @@ TEST(WatchWorld, AStoreFilledByTheWorldsClockBringsOneNotice) {
     EXPECT_EQ(history[1].amount[0], 800);
     EXPECT_EQ(history[1].capacity[0], 800);
     EXPECT_EQ(bus.Received().size(), 1u);  // notices go out before the read ends
+}
+
+// A world that starts again on the same port knows no session: the next read
+// meets the login form.
+TEST(WatchWorld, ASessionTheWorldForgotEndsTheUsualWayOnce) {
+    ScopedWorkingDirectory dir;
+    RecordingPrompts prompts;
+    RecordingProgressFactory progress;
+    auto world = std::make_unique<GameWorldProcess>(GameWorldFile("small.json"),
+                                                    std::vector<std::string>{"--frozen"});
+    const uint16_t port = world->port();
+    PrepareAutoLoginFolder(port);
+    UnixSeconds now = WallClockNow();
+    SetWallClockSource([&] { return now; });
+    struct RealClockAfter {
+        ~RealClockAfter() {
+            DestroyAllTopLevelWindows();
+            SetWallClockSource({});
+        }
+    } realClockAfter;
+
+    auto* frame = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320));
+    MainPanel& panel = *frame->Panel();
+    ChooseRow(panel.VillageSelection().villageList, 0);
+    PumpEvents();
+    Click(panel, ID_SELECT_VILLAGE_BUTTON);
+    Click(panel, ID_BUILDINGS_BUTTON);
+    wxWeakRef<TabFrame> section(OpenSectionWindow());
+    ASSERT_TRUE(section);
+    prompts.messages.clear();
+
+    world.reset();
+    GameWorldProcess restarted(GameWorldFile("small.json"),
+                               {"--frozen", "--port", std::to_string(port)});
+    ASSERT_EQ(restarted.port(), port);
+    now += 12 * 60 + 1;
+    section->Panel()->Watch()->CheckRefresh();
+    ASSERT_TRUE(WaitUntil([&] { return !section && panel.CurrentPage() == LOGIN_PAGE; }, 10000));
+    PumpEvents();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].caption, "Quorvel Bot - Session Ended");
+    EXPECT_EQ(prompts.messages[0].message, "Your game session has ended. Please log in again.");
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_TRUE(panel.SessionCookie().empty());
 }

@@ -117,3 +117,23 @@ TEST(WatchEvents, FewerThanFourStocksAreWatchedAsFarAsTheyGo) {
     WatchEvents events(village.name);
     EXPECT_EQ(events.Check(village, Step("Woodcutter (id=1) to level 2", 1), 600).size(), 1u);
 }
+
+TEST(FirstQueueStepCost, IsTheFirstRowsFirstStepWithTheCostItsBuildPageGave) {
+    Village village = QuietVillage();
+    ResourceField field;
+    field.type = "Woodcutter";
+    field.fieldQuery = "id=1";
+    field.level = "2";
+    field.upgrade.cost = {100, 80, 60, 20};
+    field.upgrade.readAtLevel = "2";
+    village.fields.push_back(field);
+    const QueueItem raise{1, 1, "Woodcutter", "3"};
+    const std::optional<QueueStepCost> step = FirstQueueStepCost(village, {raise});
+    ASSERT_TRUE(step);
+    EXPECT_EQ(step->label, "Woodcutter (id=1) to level 3");
+    EXPECT_EQ(step->cost, field.upgrade.cost);
+
+    EXPECT_FALSE(FirstQueueStepCost(village, {}));
+    EXPECT_FALSE(FirstQueueStepCost(village, {QueueItem{1, 1, "Woodcutter", "2"}}));
+    EXPECT_FALSE(FirstQueueStepCost(village, {QueueItem{1, 1, "Clay Pit", "5"}}));
+}
