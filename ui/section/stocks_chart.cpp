@@ -115,9 +115,9 @@ void DrawLegend(wxGraphicsContext& gc, const Plot& plot, const Village& village,
     for (size_t i = 0; i < village.stocks.size() && i < StockCount; ++i) {
         const wxString name = ToDisplay(village.stocks[i].name);
         gc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT), StockColour(i, dark));
-        gc.DrawText(name, x, plot.top);
         double width = 0, height = 0;
         gc.GetTextExtent(name, &width, &height);
+        gc.DrawText(name, x, plot.top - (height + 4));
         x += width + 12;
     }
 }
@@ -178,8 +178,10 @@ void StocksChart::Draw(wxDC& dc, const wxSize& size) const {
     double labelWidth = 0, labelHeight = 0;
     gc->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT), text);
     gc->GetTextExtent("now", &labelWidth, &labelHeight);
-    const Plot plot{Margin, Margin, std::max(1.0, size.x - 2 * Margin),
-                    std::max(1.0, size.y - 2 * Margin - labelHeight - 2),
+    // The legend takes a line above the plot, the time axis one below it.
+    const double legend = labelHeight + 4;
+    const Plot plot{Margin, Margin + legend, std::max(1.0, size.x - 2 * Margin),
+                    std::max(1.0, size.y - 2 * Margin - legend - labelHeight - 2),
                     Largest(village_, history_)};
     DrawFrame(*gc, plot, text);
     const bool dark = wxSystemSettings::GetAppearance().IsDark();
