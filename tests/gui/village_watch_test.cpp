@@ -1,5 +1,8 @@
 // The section window's watch: stocks read again on time, in the background,
 // kept in the history; failures in the status line; the session's end once.
+// The notification tests each start a session bus of their own, which the
+// notification library keeps for the rest of the process: run them one per
+// process, as ctest does.
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/frame.h>

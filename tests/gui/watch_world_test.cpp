@@ -1,6 +1,7 @@
 // The whole road against the local world with its clock running: log in,
 // open Resources on a village whose store has filled, get one desktop notice,
 // read again on time and keep every reading.
+// Like every test with a session bus of its own, run one per process (ctest does).
 #include <gtest/gtest.h>
 #include <wx/stattext.h>
 #include <wx/weakref.h>
@@ -93,6 +94,13 @@ TEST(WatchWorld, AStoreFilledByTheWorldsClockBringsOneNotice) {
     EXPECT_EQ(history[1].amount[0], 800);
     EXPECT_EQ(history[1].capacity[0], 800);
     EXPECT_EQ(bus.Received().size(), 1u);  // notices go out before the read ends
+
+    // Another window on the village tells nothing new.
+    section->Close(true);
+    PumpEvents();
+    Click(panel, ID_RESOURCES_BUTTON);
+    ASSERT_NE(OpenSectionWindow(), nullptr);
+    EXPECT_EQ(bus.Received().size(), 1u);
 }
 
 // A world that starts again on the same port knows no session: the next read

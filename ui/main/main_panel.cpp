@@ -156,6 +156,7 @@ void MainPanel::EndSession(bool announce) {
                            "Quorvel Bot - Session Ended");
     sessionCookie_.clear();
     account_ = Account();
+    toldNotices_.clear();
     listSelection_ = -1;
     villagePageStale_ = true;
     HidePage(currentPage_);

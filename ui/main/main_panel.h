@@ -3,6 +3,8 @@
 #include <wx/panel.h>
 
 #include <deque>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "ui/main/village_selection_page.h"
 
 class RunningOperation;
+class WatchEvents;
 struct LoginResult;
 class wxBoxSizer;
 class wxFrame;
@@ -92,6 +95,8 @@ private:
     ServerSettings server_;
     /// Minutes between the section window's stock reads (Refresh: of config.ini).
     int refreshMinutes_ = 10;
+    /// What the section windows told about each village in this session.
+    std::map<std::string, std::shared_ptr<WatchEvents>> toldNotices_;
     int listSelection_ = -1;
     /// Set when a session ends: the next login refills the village selection page.
     bool villagePageStale_ = false;

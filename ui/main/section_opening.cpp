@@ -72,7 +72,12 @@ void MainPanel::OpenSection(const Village& village, int section, const wxString&
     sectionWindow->Show();
     sectionWindow->Centre(wxBOTH | wxCENTRE_ON_SCREEN);
     frame_->Hide();
-    WatchSetup watch{server_, sessionCookie_, refreshMinutes_, {}};
+    WatchSetup watch{server_, sessionCookie_, refreshMinutes_, {}, {}};
+    // A moment told in an earlier window of the village is not told again.
+    const std::string key = village.id.empty() ? "name:" + village.name : village.id;
+    std::shared_ptr<WatchEvents>& told = toldNotices_[key];
+    if (!told) told = std::make_shared<WatchEvents>(village.name);
+    watch.told = told;
     // The session's end closes the section window at once; the box and the login
     // page follow once the watch that found it is out of the way.
     watch.sessionEnded = [this, sectionWindow] {

@@ -43,7 +43,7 @@ VillageWatch::VillageWatch(const WatchSetup& setup, const WatchHooks& hooks)
     : setup_(setup),
       hooks_(hooks),
       schedule_(setup.refreshMinutes, RandomShare),
-      events_(hooks.village().name),
+      events_(setup.told ? setup.told : std::make_shared<WatchEvents>(hooks.village().name)),
       timer_(this),
       alive_(std::make_shared<bool>(true)) {
     Bind(wxEVT_TIMER, &VillageWatch::OnTimer, this);
@@ -137,7 +137,7 @@ void VillageWatch::ReadFailed(const FlowFailure& failure) {
 
 void VillageWatch::EndSession() {
     Stop();
-    if (std::optional<WatchNotice> notice = events_.SessionEnded()) Tell(*notice);
+    if (std::optional<WatchNotice> notice = events_->SessionEnded()) Tell(*notice);
     if (setup_.sessionEnded) setup_.sessionEnded();
 }
 
@@ -146,7 +146,8 @@ void VillageWatch::CheckEvents() {
     const Village village = hooks_.village();
     const std::optional<QueueStepCost> step =
         hooks_.firstQueueStep ? hooks_.firstQueueStep() : std::nullopt;
-    for (const WatchNotice& notice : events_.Check(village, step, LocalMinuteOfDay(WallClockNow())))
+    for (const WatchNotice& notice :
+         events_->Check(village, step, LocalMinuteOfDay(WallClockNow())))
         Tell(notice);
 }
 

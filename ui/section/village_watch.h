@@ -28,6 +28,9 @@ struct WatchSetup {
     /// the window, tell the user, back to the login page). It must not delete
     /// the watch before returning.
     std::function<void()> sessionEnded;
+    /// What was told about the village before, shared by all its windows of the
+    /// session so that a moment is told once; a memory of its own when empty.
+    std::shared_ptr<WatchEvents> told;
 };
 
 /// What the watch needs from its window.
@@ -74,7 +77,7 @@ private:
     WatchHooks hooks_;
     RefreshSchedule schedule_;
     StockHistory history_;
-    WatchEvents events_;
+    std::shared_ptr<WatchEvents> events_;
     wxTimer timer_;
     CancelToken cancel_;
     /// Cleared when the watch goes; a read's result checks it on the GUI thread.
