@@ -4,6 +4,7 @@
 
 #include "game/constants.h"
 #include "net/server_address.h"
+#include "session/refresh_schedule.h"
 
 namespace {
 
@@ -55,6 +56,9 @@ ConfigValues ParseConfigText(std::string_view text) {
         } else if (KeyAt(text, p, "Proxy:")) {
             p += 6;
             values.proxy = TakeValue(text, p);
+        } else if (KeyAt(text, p, "Refresh:")) {
+            p += 8;
+            values.refresh = TakeValue(text, p);
         }
     }
     return values;
@@ -79,20 +83,29 @@ ServerSettings ServerSettingsFrom(const ConfigValues& values) {
 
 bool ReadConfig(std::string& userName, std::string& password, ServerSettings& server) {
     std::optional<std::string> configPassword;
-    const bool autoLogin = ReadConfig(userName, configPassword, server);
+    int refreshMinutes = DefaultRefreshMinutes;
+    const bool autoLogin = ReadConfig(userName, configPassword, server, refreshMinutes);
     if (configPassword) password = *configPassword;
     return autoLogin;
 }
 
 bool ReadConfig(std::string& userName, std::optional<std::string>& password,
                 ServerSettings& server) {
+    int refreshMinutes = DefaultRefreshMinutes;
+    return ReadConfig(userName, password, server, refreshMinutes);
+}
+
+bool ReadConfig(std::string& userName, std::optional<std::string>& password,
+                ServerSettings& server, int& refreshMinutes) {
     std::optional<std::string> text = ReadConfigFile();
     server = ServerSettings();
+    refreshMinutes = DefaultRefreshMinutes;
     if (!text) return false;
     ConfigValues values = ParseConfigText(*text);
     if (values.userName) userName = *values.userName;
     if (values.password) password = values.password;
     server = ServerSettingsFrom(values);
+    if (values.refresh) refreshMinutes = ParseRefreshMinutes(*values.refresh);
     return values.autoLogin;
 }
 

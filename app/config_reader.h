@@ -1,6 +1,7 @@
 #pragma once
 // config.ini: user name, password, auto-login switch, game server address,
-// the number of connections the Resources read may use at once, and the proxy.
+// the number of connections the Resources read may use at once, the proxy,
+// and how often the section window reads the stocks again.
 
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@ struct ConfigValues {
     std::optional<std::string> server;
     std::optional<std::string> connections;
     std::optional<std::string> proxy;
+    std::optional<std::string> refresh;
     bool autoLogin = false;
 };
 
@@ -22,7 +24,7 @@ struct ConfigValues {
 constexpr size_t MaxConfigBytes = 64 * 1024;
 
 /// Scans the text for "Username:", "Password:", "Autologin:", "Server:", "Connections:"
-/// and "Proxy:".
+/// "Proxy:" and "Refresh:".
 ConfigValues ParseConfigText(std::string_view text);
 /// "1" to "8"; anything else gives the default of six.
 int ParseConnectionCount(const std::string& text);
@@ -39,3 +41,7 @@ bool ReadConfig(std::string& userName, std::string& password, ServerSettings& se
 /// The same, with `password` left empty when config.ini has no "Password:".
 bool ReadConfig(std::string& userName, std::optional<std::string>& password,
                 ServerSettings& server);
+/// The same, and the minutes between the section window's stock reads (Refresh:,
+/// ParseRefreshMinutes).
+bool ReadConfig(std::string& userName, std::optional<std::string>& password,
+                ServerSettings& server, int& refreshMinutes);

@@ -40,6 +40,7 @@ struct ResourceField {
 class Village {
 public:
     std::string name;
+    std::string id;  ///< the game's number for the village (digits only); "" when not known
     bool isCapital = false;
     std::string population;
     std::string cropProduction;

@@ -24,7 +24,10 @@ FlowResult<LoginResult> RunLoginFlow(const RequestContext& context, const std::s
                                      const std::string& password, const Account& account,
                                      ProgressObserver& progress);
 
-struct VillageSwitched {};
+/// The switch went through; the village's number from its switch link ("" when not plain digits).
+struct VillageSwitched {
+    std::string villageId;
+};
 
 /// Makes account.villages[villageIndex] the server's active village. No steps.
 FlowResult<VillageSwitched> RunSelectVillageFlow(const RequestContext& context,
@@ -41,6 +44,10 @@ FlowResult<Village> RunResourcesFlow(const RequestContext& context,
 /// The village with its stocks read anew from the resource page. No steps.
 FlowResult<Village> RunBuildingsFlow(const RequestContext& context,
                                      const std::string& sessionCookie, const Village& village);
+/// The section window's periodic reading: the village with its stocks (and
+/// crop balance) read anew from the resource page; one request. No steps.
+FlowResult<Village> RunStocksRefreshFlow(const RequestContext& context,
+                                         const std::string& sessionCookie, const Village& village);
 /// The same reading as Buildings, for the Units section.
 FlowResult<Village> RunUnitsFlow(const RequestContext& context, const std::string& sessionCookie,
                                  const Village& village);

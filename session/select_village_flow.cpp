@@ -1,4 +1,5 @@
 #include "game/profile_parser.h"
+#include "game/village_id.h"
 #include "net/game_client.h"
 #include "session/failure_mapping.h"
 #include "session/flows.h"
@@ -8,7 +9,7 @@ FlowResult<VillageSwitched> RunSelectVillageFlow(const RequestContext& context,
                                                  const std::string& sessionCookie,
                                                  const Account& account, size_t villageIndex,
                                                  ProgressObserver&) {
-    return RunGuarded<VillageSwitched>([&](VillageSwitched&) -> FlowFailure {
+    return RunGuarded<VillageSwitched>([&](VillageSwitched& switched) -> FlowFailure {
         const std::string overview = FetchVillageOverview(context, sessionCookie);
         context.cancel.ThrowIfCancelled();
         if (ShowsLoginForm(overview)) return {FailureKind::SessionEnded, ""};
@@ -16,6 +17,7 @@ FlowResult<VillageSwitched> RunSelectVillageFlow(const RequestContext& context,
         const std::string answer = SwitchVillage(context, sessionCookie, query);
         context.cancel.ThrowIfCancelled();
         if (answer == "error") return {FailureKind::SwitchFailed, ""};
+        switched.villageId = VillageIdFromLink(query);
         return {};
     });
 }

@@ -182,3 +182,6 @@ fi
 # The next tab: what each field's next level costs and when it can be paid for.
 press "$window" ctrl+Next
 shoot "$window" upgrades
+# The last tab: the stocks of the last and the next day, drawn.
+press "$window" ctrl+Next
+shoot "$window" stocks

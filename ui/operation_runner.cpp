@@ -1,5 +1,6 @@
 #include "ui/operation_runner.h"
 
+#include <wx/app.h>
 #include <wx/defs.h>
 #include <wx/evtloop.h>
 #include <wx/timer.h>
@@ -157,6 +158,25 @@ OperationRunner::End OperationRunner::Run(wxWindow* parent, const OperationLook&
         return End::Failed;
     }
     return End::Finished;
+}
+
+void RunInBackground(std::function<void(const CancelToken&)> work, const CancelToken& cancel,
+                     std::function<void()> done) {
+    // Detached: the GUI thread never waits for it; a cancel closes its connections.
+    std::thread([work = std::move(work), cancel, done = std::move(done)]() mutable {
+        try {
+            work(cancel);
+        } catch (...) {
+            // The work reports its own failures; nothing more can be told here.
+        }
+        if (wxTheApp) wxTheApp->CallAfter(std::move(done));
+    }).detach();
+}
+
+bool ModalUnderWay() {
+    if (PromptsOpen() || !OperationRunner::IsIdle()) return true;
+    const wxEventLoopBase* active = wxEventLoopBase::GetActive();
+    return active && wxTheApp && active != wxTheApp->GetMainLoop();
 }
 
 void ShowUnexpectedError(const wxString& what) {

@@ -58,6 +58,15 @@ public:
     static bool IsIdle();
 };
 
+/// Runs work the user did not ask for on a worker thread, showing nothing and
+/// disabling nothing; `done` then runs on the GUI thread (also after a cancel).
+/// Whoever owns `done`'s target must check that it still exists.
+void RunInBackground(std::function<void(const CancelToken&)> work, const CancelToken& cancel,
+                     std::function<void()> done);
+/// True while a modal box or a file selector of the prompts is open, or an
+/// operation waits in its own loop: no time to start anything else.
+bool ModalUnderWay();
+
 /// Shows the box for an error nothing else explained.
 void ShowUnexpectedError(const wxString& what);
 /// The text of the exception being handled; call only inside a catch block.

@@ -48,10 +48,37 @@ public:
 
 RealDialogs realPrompts;
 Prompts* currentPrompts = &realPrompts;
+int openPrompts = 0;
+
+/// Counts the prompts under way, so background work knows to wait for the user.
+class CountingPrompts : public Prompts {
+public:
+    int ShowMessage(const wxString& message, const wxString& caption, long style) override {
+        const Open open;
+        return currentPrompts->ShowMessage(message, caption, style);
+    }
+    wxString SelectFile(const wxString& message, const wxString& defaultDir,
+                        const wxString& defaultFile, const wxString& extension,
+                        const wxString& wildcard, int flags) override {
+        const Open open;
+        return currentPrompts->SelectFile(message, defaultDir, defaultFile, extension, wildcard,
+                                          flags);
+    }
+
+private:
+    struct Open {
+        Open() { ++openPrompts; }
+        ~Open() { --openPrompts; }
+    };
+};
+
+CountingPrompts countingPrompts;
 
 }  // namespace
 
-Prompts& GetPrompts() { return *currentPrompts; }
+Prompts& GetPrompts() { return countingPrompts; }
+
+bool PromptsOpen() { return openPrompts > 0; }
 
 void SetPrompts(Prompts* prompts) { currentPrompts = prompts ? prompts : &realPrompts; }
 

@@ -37,3 +37,5 @@ Prompts& GetPrompts();
 void SetPrompts(Prompts* prompts);
 /// The real dialogs, whatever is installed.
 Prompts& DialogPrompts();
+/// True while a prompt is open (a box or a file selector waits for the user).
+bool PromptsOpen();

@@ -10,6 +10,7 @@
 
 #include "app/folder_settings.h"
 #include "net/server_address.h"
+#include "session/refresh_schedule.h"
 
 namespace {
 
@@ -319,3 +320,30 @@ TEST_F(ReadConfigTest, FolderFlagThatCannotBeWrittenIsReportedAndNothingBreaks) 
 }
 
 }  // namespace
+
+TEST(ParseRefreshMinutes, TakesWholeMinutesWithAFloorOfTwoAndZeroForOff) {
+    const struct {
+        const char* text;
+        int minutes;
+    } cases[] = {
+        {"10", 10},   {"5", 5},      {" 7\n", 7},    {"0", 0},       {"000", 0},
+        {"1", 2},     {"2", 2},      {"", 10},       {"ten", 10},    {"-5", 10},
+        {"2.5", 10},  {"5 min", 10}, {"1440", 1440}, {"1441", 1440}, {"99999999999999999999", 1440},
+        {"0012", 12},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseRefreshMinutes(c.text), c.minutes) << c.text;
+}
+
+TEST_F(ReadConfigTest, RefreshKeySetsTheMinutesAndItsAbsenceTheDefault) {
+    std::string user;
+    std::optional<std::string> password;
+    int minutes = -1;
+    ReadConfig(user, password, server_, minutes);
+    EXPECT_EQ(minutes, DefaultRefreshMinutes);
+    WriteConfig("Username:ada;\nRefresh:0;\n");
+    ReadConfig(user, password, server_, minutes);
+    EXPECT_EQ(minutes, 0);
+    WriteConfig("Refresh:1;\nRefresh:15;\n");
+    ReadConfig(user, password, server_, minutes);
+    EXPECT_EQ(minutes, 15);
+}

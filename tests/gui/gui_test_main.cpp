@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -42,6 +43,9 @@ wxIMPLEMENT_APP_NO_MAIN(GuiTestApp);
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    // Desktop notices go to a bus a test starts itself, never to a desktop's (nor
+    // to one the bus library would launch on its own).
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quorvel-tests-no-bus", 0);
     if (!wxEntryStart(argc, argv)) {
         std::cerr << "Could not start the toolkit (is there a display?)\n";
         return 1;

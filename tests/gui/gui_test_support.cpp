@@ -1,5 +1,6 @@
 #include "gui/gui_test_support.h"
 
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/app.h>
@@ -192,4 +193,11 @@ Account SampleAccount() {
     account.villages.push_back(VillageNamed("Lakeside", "95", "(-20|15)", false));
     account.selectedVillage = 0;
     return account;
+}
+
+void KeepRunningWhenTheSessionBusCloses() {
+    // The reference is kept for the rest of the program, so that this
+    // connection, not a new one that would end the process, is the shared one.
+    if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr))
+        g_dbus_connection_set_exit_on_close(bus, FALSE);
 }

@@ -111,6 +111,11 @@ std::string ReadTextFile(const std::string& path);
 /// Logs/, Queues/ and a config.ini that logs alice in to the local world on `port` at start.
 void PrepareAutoLoginFolder(int port);
 
+/// Keeps the program running when the test's own session bus goes away: the
+/// notification library shares the process's bus connection, which otherwise
+/// ends the process when it closes. Call after starting the bus.
+void KeepRunningWhenTheSessionBusCloses();
+
 /// Processes pending events and idle handlers.
 void PumpEvents();
 /// Pumps events until the condition holds or the limit passes; the condition's last value.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/accel.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dataview.h>
 #include <wx/frame.h>
@@ -118,7 +119,7 @@ TEST_F(SectionKeyboardTest, KeyboardOrderIsReadingOrder) {
             ChildWithId(queue, ID_SET_ACTIVE_BUTTON), ChildWithId(queue, ID_SAVE_QUEUE_BUTTON),
             ChildWithId(queue, ID_LOAD_QUEUE_BUTTON), queue->StatusBox()}));
     EXPECT_EQ(KeyboardOrder(Panel()),
-              (std::vector<wxWindow*>{Panel()->Notebook(),
+              (std::vector<wxWindow*>{Panel()->Notebook(), Panel()->NotifyBox(),
                                       ChildWithId(Panel(), ID_BACK_TO_SELECTION_BUTTON),
                                       ChildWithId(Panel(), ID_SECTION_EXIT_BUTTON)}));
 }

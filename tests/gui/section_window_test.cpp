@@ -88,8 +88,8 @@ TEST_P(SectionWindowPagesTest, HasTheSectionsPagesWithTheOverviewSelected) {
     Open(SampleAccount(), c.section, c.title);
     EXPECT_EQ(frame_->GetTitle(), c.title);
     wxNotebook* notebook = Panel().Notebook();
-    // The Resources section adds its next-upgrades page after the two.
-    ASSERT_EQ(notebook->GetPageCount(), c.section == 0 ? 3u : 2u);
+    // The Resources section adds its next-upgrades and stocks pages after the two.
+    ASSERT_EQ(notebook->GetPageCount(), c.section == 0 ? 4u : 2u);
     EXPECT_EQ(notebook->GetPageText(0), c.overviewTitle);
     EXPECT_EQ(notebook->GetPageText(1), c.queueTitle);
     EXPECT_EQ(notebook->GetSelection(), 0);

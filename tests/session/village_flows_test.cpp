@@ -68,6 +68,7 @@ TEST_F(VillageFlowTest, SelectVillageSwitchesWithTheOverviewsLink) {
     auto result = RunSelectVillageFlow(context_, kCookie, TwoVillages(), 1, progress_);
     EXPECT_TRUE(result.Succeeded()) << result.failure.detail;
     EXPECT_EQ(server.Received(1).rfind("GET /dorf1.php?newdid=5 HTTP/1.1", 0), 0u);
+    EXPECT_EQ(result.value.villageId, "5");  // the history file's name
 }
 
 TEST_F(VillageFlowTest, SelectVillageFailures) {
@@ -246,7 +247,7 @@ TEST_F(VillageFlowTest, SectionFlowsReportPagesThatAreNotTheirs) {
     for (const Case& c : cases) {
         ScriptedServer server({ServerAction::AnswerAndClose(c.page)});
         context_.server.address = server.Address();
-        for (auto run : {&RunBuildingsFlow, &RunUnitsFlow}) {
+        for (auto run : {&RunBuildingsFlow, &RunUnitsFlow, &RunStocksRefreshFlow}) {
             auto result = run(context_, kCookie, village);
             EXPECT_EQ(result.failure.kind, c.kind) << c.name;
         }
@@ -312,6 +313,9 @@ FailureKind Buildings(const RequestContext& context, ProgressObserver&) {
 FailureKind Units(const RequestContext& context, ProgressObserver&) {
     return RunUnitsFlow(context, kCookie, Village()).failure.kind;
 }
+FailureKind StocksRefresh(const RequestContext& context, ProgressObserver&) {
+    return RunStocksRefreshFlow(context, kCookie, Village()).failure.kind;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, CancelledVillageFlowTest,
@@ -327,7 +331,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ServerAction::StaySilent()},
                    Resources},
         CancelCase{"Buildings", {ServerAction::StaySilent()}, Buildings},
-        CancelCase{"Units", {ServerAction::StaySilent()}, Units}),
+        CancelCase{"Units", {ServerAction::StaySilent()}, Units},
+        CancelCase{"StocksRefresh", {ServerAction::StaySilent()}, StocksRefresh}),
     [](const testing::TestParamInfo<CancelCase>& info) { return info.param.name; });
 
 TEST(SessionCheck, LoginFormWithoutThePlayerLinkMeansTheSessionEnded) {

@@ -46,7 +46,7 @@ MainPanel::MainPanel(wxFrame* frame)
 
     std::string userName;
     std::optional<std::string> password;
-    const bool autoLogin = ReadConfig(userName, password, server_);
+    const bool autoLogin = ReadConfig(userName, password, server_, refreshMinutes_);
     loginPage_.userName->SetValue(ToDisplay(userName));
     loginPage_.password->SetValue(ToDisplay(password.value_or("")));
     keyring_.Start(KeyringServerName(server_.address), password);
@@ -167,6 +167,7 @@ void MainPanel::EndSession(bool announce) {
     account_ = Account();
     // The connections of the ended session close; the next login opens its own.
     server_.pool = std::make_shared<ConnectionPool>();
+    toldNotices_.clear();
     listSelection_ = -1;
     villagePageStale_ = true;
     HidePage(currentPage_);

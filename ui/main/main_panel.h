@@ -3,6 +3,8 @@
 #include <wx/panel.h>
 
 #include <deque>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "ui/main/village_selection_page.h"
 
 class RunningOperation;
+class WatchEvents;
 struct LoginResult;
 struct LoginAttempt;
 class wxBoxSizer;
@@ -38,6 +41,8 @@ public:
     int ListSelection() const { return listSelection_; }
     /// The game server every request of this window goes to, read from config.ini.
     ServerSettings& Server() { return server_; }
+    /// Minutes between the section window's stock reads; 0 reads none.
+    int& RefreshMinutes() { return refreshMinutes_; }
     LoginPage& Login() { return loginPage_; }
     LoginKeyring& Keyring() { return keyring_; }
     VillageSelectionPage& VillageSelection() { return villagePage_; }
@@ -92,6 +97,10 @@ private:
     std::string sessionCookie_;
     Account account_;
     ServerSettings server_;
+    /// Minutes between the section window's stock reads (Refresh: of config.ini).
+    int refreshMinutes_ = 10;
+    /// What the section windows told about each village in this session.
+    std::map<std::string, std::shared_ptr<WatchEvents>> toldNotices_;
     int listSelection_ = -1;
     /// Set when a session ends: the next login refills the village selection page.
     bool villagePageStale_ = false;

@@ -7,6 +7,7 @@
 #include "ui/main/selection_messages.h"
 #include "ui/operation_runner.h"
 #include "ui/section/tab_frame.h"
+#include "ui/section/tab_panel.h"
 
 namespace {
 enum Section { RESOURCES_SECTION = 0, BUILDINGS_SECTION = 1, UNITS_SECTION = 2 };
@@ -71,6 +72,19 @@ void MainPanel::OpenSection(const Village& village, int section, const wxString&
     sectionWindow->Show();
     sectionWindow->Centre(wxBOTH | wxCENTRE_ON_SCREEN);
     frame_->Hide();
+    WatchSetup watch{server_, sessionCookie_, refreshMinutes_, {}, {}};
+    // A moment told in an earlier window of the village is not told again.
+    const std::string key = village.id.empty() ? "name:" + village.name : village.id;
+    std::shared_ptr<WatchEvents>& told = toldNotices_[key];
+    if (!told) told = std::make_shared<WatchEvents>(village.name);
+    watch.told = told;
+    // The session's end closes the section window at once; the box and the login
+    // page follow once the watch that found it is out of the way.
+    watch.sessionEnded = [this, sectionWindow] {
+        sectionWindow->Close(true);
+        CallAfter([this] { EndSession(true); });
+    };
+    sectionWindow->Panel()->WatchVillage(watch);
 }
 
 void MainPanel::PresentFailure(const FlowFailure& failure) {

@@ -40,6 +40,7 @@ void MainPanel::OnSelectVillageButton(wxCommandEvent&) {
             if (result.Succeeded()) {
                 operation.Finish();
                 account_.selectedVillage = static_cast<uint32_t>(selection);
+                account_.SelectedVillageRef().id = result.value.villageId;
                 ShowSelectionInformation("The villages was successfully set.", "City Selection");
                 MoveForward(BUILD_OPTIONS_PAGE);
             } else if (result.failure.kind == FailureKind::SwitchFailed) {

@@ -1,19 +1,25 @@
 #include "ui/section/tab_panel.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "game/time_of_day.h"
+#include "session/program_settings.h"
+#include "session/stock_history.h"
+#include "session/wall_clock.h"
 #include "ui/display_text.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/information_panel.h"
 #include "ui/section/section_fonts.h"
 #include "ui/section/section_ids.h"
 #include "ui/section/selected_village.h"
+#include "ui/section/stocks_panel.h"
 #include "ui/section/tab_frame.h"
 #include "ui/section/upgrades_panel.h"
 
@@ -22,6 +28,7 @@ wxBEGIN_EVENT_TABLE(TabPanel, wxPanel)
     EVT_BUTTON(ID_BACK_TO_SELECTION_BUTTON, TabPanel::OnBackToSelectionMenu)
     EVT_BUTTON(ID_SECTION_EXIT_BUTTON, TabPanel::OnExitButton)
     EVT_TIMER(ID_TICKER, TabPanel::OnTimer)
+    EVT_CHECKBOX(ID_NOTIFY_BOX, TabPanel::OnNotifyBox)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -69,9 +76,15 @@ TabPanel::TabPanel(TabFrame* frame, const Account& account, const std::string& s
     CreateControls();
 }
 
-TabPanel::~TabPanel() { ticker_.Stop(); }
+TabPanel::~TabPanel() {
+    ticker_.Stop();
+    if (watch_) watch_->Stop();
+}
 
-void TabPanel::StopTicker() { ticker_.Stop(); }
+void TabPanel::StopTicker() {
+    ticker_.Stop();
+    if (watch_) watch_->Stop();
+}
 
 void TabPanel::CreateControls() {
     ticker_.Start(TickIntervalMs, wxTIMER_CONTINUOUS);
@@ -95,6 +108,8 @@ void TabPanel::CreateControls() {
         new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "Section pages");
     AddPages();
 
+    // The status line shares the buttons' row, so the notebook keeps its height.
+    buttonRow->Add(CreateStatusRow(), 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
     buttonRow->Add(new wxButton(this, ID_BACK_TO_SELECTION_BUTTON, "&Back to Selection Menu",
                                 wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                                 "Back to Selection Menu"),
@@ -104,7 +119,7 @@ void TabPanel::CreateControls() {
 
     mainColumn->Add(headerColumn, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 12);
     mainColumn->Add(notebook_, 1, wxEXPAND | wxLEFT | wxRIGHT, 12);
-    mainColumn->Add(buttonRow, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 12);
+    mainColumn->Add(buttonRow, 0, wxEXPAND | wxALL, 12);
     topSizer_->Add(mainColumn, 1, wxEXPAND | wxALL, 0);
     topSizer_->Show(mainColumn, true, true);
     topSizer_->Layout();
@@ -125,12 +140,74 @@ void TabPanel::AddPages() {
         if (section_ == RESOURCES_SECTION) {
             upgradesPage_ = new UpgradesPanel(notebook_);
             notebook_->AddPage(upgradesPage_, "Upgrades", false, -1);
+            stocksPage_ = new StocksPanel(notebook_);
+            notebook_->AddPage(stocksPage_, "Stocks", false, -1);
         }
     } else {
         // Pages of no notebook page stay out of sight.
         overviewPage_->Hide();
         queuePage_->Hide();
     }
+}
+
+wxSizer* TabPanel::CreateStatusRow() {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    notifyBox_ = new wxCheckBox(this, ID_NOTIFY_BOX, "&Notify me", wxDefaultPosition, wxDefaultSize,
+                                0, wxDefaultValidator, "Notify me");
+    notifyBox_->SetValue(ProgramSettings::Load().Notify());
+    notifyBox_->SetToolTip(
+        "Desktop notices when a store is nearly full, the crop runs out, "
+        "the first queued upgrade becomes affordable or the session ends");
+    // A long message is cut at the window's edge; its whole text stays the label.
+    statusText_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                   wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END, "Status");
+    lastReadText_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                     wxDefaultSize, 0, "Last read");
+    row->Add(notifyBox_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
+    row->Add(statusText_, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
+    row->Add(lastReadText_, 0, wxALIGN_CENTER_VERTICAL);
+    return row;
+}
+
+void TabPanel::SetStatus(const wxString& text) {
+    statusText_->SetLabelText(text);
+    statusText_->SetToolTip(text);
+}
+
+void TabPanel::WatchVillage(const WatchSetup& setup) {
+    if (watch_ || !account_.HasSelectedVillage()) return;
+    WatchHooks hooks;
+    hooks.village = [this] { return SelectedVillageOrEmpty(account_); };
+    hooks.takeStocks = [this](const Village& fresh) { TakeFreshStocks(fresh); };
+    hooks.showStatus = [this](const wxString& text) { SetStatus(text); };
+    hooks.showLastRead = [this](const wxString& text) {
+        lastReadText_->SetLabelText(text);
+        Layout();
+    };
+    hooks.firstQueueStep = [this] {
+        return FirstQueueStepCost(SelectedVillageOrEmpty(account_), queuePage_->Queue());
+    };
+    hooks.notifyOn = [this] { return notifyBox_->GetValue(); };
+    watch_ = std::make_unique<VillageWatch>(setup, hooks);
+    watch_->Start();
+}
+
+void TabPanel::TakeFreshStocks(const Village& fresh) {
+    if (!account_.HasSelectedVillage()) return;
+    Village& village = account_.SelectedVillageRef();
+    village.stocks = fresh.stocks;
+    village.cropProduction = fresh.cropProduction;
+    std::fill(carry_.begin(), carry_.end(), 0.0);
+    UpdateResourceText();
+    UpdateForecasts();
+}
+
+void TabPanel::OnNotifyBox(wxCommandEvent&) {
+    ProgramSettings settings = ProgramSettings::Load();
+    settings.SetNotify(notifyBox_->GetValue());
+    std::string error;
+    if (!settings.Save(error))
+        SetStatus("Could not remember the Notify me choice: " + ToDisplay(error));
 }
 
 void TabPanel::UpdateResourceText() {
@@ -145,6 +222,12 @@ void TabPanel::UpdateForecasts() {
     const int minuteOfDay = MinuteOfDayNow();
     overviewPage_->ShowStores(village, minuteOfDay);
     if (upgradesPage_) upgradesPage_->ShowUpgrades(village, minuteOfDay);
+    if (stocksPage_) {
+        std::vector<StockReading> history;
+        std::string ignored;  // no history yet is an empty past, nothing to report
+        if (!village.id.empty()) StockHistory().Read(village.id, history, ignored);
+        stocksPage_->ShowStocks(village, history, WallClockNow(), minuteOfDay);
+    }
 }
 
 void TabPanel::OnBackToSelectionMenu(wxCommandEvent&) { frame_->Close(false); }
@@ -157,4 +240,5 @@ void TabPanel::OnTimer(wxTimerEvent&) {
     if (account_.HasSelectedVillage()) AdvanceOneMinute(account_.SelectedVillageRef(), carry_);
     UpdateResourceText();
     UpdateForecasts();
+    if (watch_) watch_->CheckEvents();
 }

@@ -3,17 +3,22 @@
 #include <wx/panel.h>
 #include <wx/timer.h>
 
+#include <memory>
 #include <string>
 
 #include "game/records.h"
 #include "game/ticker.h"
+#include "ui/section/village_watch.h"
 
 class BuildQueuePanel;
 class InformationPanel;
 class TabFrame;
+class StocksPanel;
 class UpgradesPanel;
 class wxBoxSizer;
+class wxCheckBox;
 class wxNotebook;
+class wxSizer;
 class wxStaticText;
 
 /// The section window's content: village header, stock line, the overview and
@@ -30,13 +35,20 @@ public:
     void UpdateResourceText();
     /// Brings the store forecast and the next-upgrades list up to the stocks.
     void UpdateForecasts();
-    /// Stops the ticker for good (the window is closing).
+    /// Stops the ticker and the watch for good (the window is closing).
     void StopTicker();
+    /// Starts reading the village's stocks again every few minutes, keeping its
+    /// history and telling the desktop what the player waits for.
+    void WatchVillage(const WatchSetup& setup);
+    /// Takes the stocks and crop balance of a fresh reading; the ticker starts again from them.
+    void TakeFreshStocks(const Village& fresh);
 
     void OnBackToSelectionMenu(wxCommandEvent& event);
     void OnExitButton(wxCommandEvent& event);
     /// Advances the stocks by one minute of production and shows them.
     void OnTimer(wxTimerEvent& event);
+    /// Remembers the "Notify me" box in the program's settings.
+    void OnNotifyBox(wxCommandEvent& event);
 
     const Account& GetAccount() const { return account_; }
     const TickCarry& Carry() const { return carry_; }
@@ -49,10 +61,21 @@ public:
     BuildQueuePanel* QueuePage() const { return queuePage_; }
     /// The next-upgrades page; nullptr outside the Resources section.
     UpgradesPanel* UpgradesPage() const { return upgradesPage_; }
+    /// The stocks chart page; nullptr outside the Resources section.
+    StocksPanel* StocksPage() const { return stocksPage_; }
+    /// The watch; nullptr until WatchVillage.
+    VillageWatch* Watch() const { return watch_.get(); }
+    wxCheckBox* NotifyBox() const { return notifyBox_; }
+    /// The status line: what the watch is doing or has to tell.
+    wxStaticText* StatusText() const { return statusText_; }
+    /// "Last read at 14:05".
+    wxStaticText* LastReadText() const { return lastReadText_; }
 
 private:
     void CreateControls();
     void AddPages();
+    wxSizer* CreateStatusRow();
+    void SetStatus(const wxString& text);
 
     TabFrame* frame_;
     wxBoxSizer* topSizer_ = nullptr;
@@ -60,6 +83,7 @@ private:
     InformationPanel* overviewPage_ = nullptr;
     BuildQueuePanel* queuePage_ = nullptr;
     UpgradesPanel* upgradesPage_ = nullptr;
+    StocksPanel* stocksPage_ = nullptr;
     std::string sessionCookie_;
     Account account_;
     int section_;
@@ -67,6 +91,10 @@ private:
     wxStaticText* villageHeader_ = nullptr;
     wxStaticText* resourceLine_ = nullptr;
     wxNotebook* notebook_ = nullptr;
+    wxCheckBox* notifyBox_ = nullptr;
+    wxStaticText* statusText_ = nullptr;
+    wxStaticText* lastReadText_ = nullptr;
+    std::unique_ptr<VillageWatch> watch_;
 
     wxDECLARE_EVENT_TABLE();
 };

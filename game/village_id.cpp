@@ -1,0 +1,27 @@
+#include "game/village_id.h"
+
+namespace {
+constexpr std::string_view IdKey = "newdid=";
+constexpr size_t MaxIdDigits = 18;
+}  // namespace
+
+bool IsVillageId(std::string_view text) {
+    if (text.empty() || text.size() > MaxIdDigits) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::string VillageIdFromLink(std::string_view query) {
+    size_t start = query.find(IdKey);
+    // The key must start the query or follow a separator, so "xnewdid=" does not count.
+    while (start != std::string_view::npos && start > 0 && query[start - 1] != '?' &&
+           query[start - 1] != '&')
+        start = query.find(IdKey, start + 1);
+    if (start == std::string_view::npos) return "";
+    start += IdKey.size();
+    const size_t end = query.find('&', start);
+    const std::string_view id =
+        query.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    return IsVillageId(id) ? std::string(id) : "";
+}

@@ -1,0 +1,66 @@
+#include "session/program_settings.h"
+
+#include "queue/file_io.h"
+
+const char* const ProgramSettingsFileName = "quorvel-bot.settings";
+
+namespace {
+const char* const NotifyKey = "Notify";
+// The file is the program's and small; anything bigger is not ours.
+constexpr size_t MaxSettingsBytes = 64 * 1024;
+}  // namespace
+
+bool ProgramSettings::Notify() const { return Value(NotifyKey) != "false"; }
+
+void ProgramSettings::SetNotify(bool on) { SetValue(NotifyKey, on ? "true" : "false"); }
+
+ProgramSettings ProgramSettings::Parse(const std::string& text) {
+    ProgramSettings settings;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos && equals > 0)
+            settings.lines_.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+        else if (!line.empty())
+            settings.lines_.emplace_back("", line);
+        start = end + 1;
+    }
+    return settings;
+}
+
+std::string ProgramSettings::Format() const {
+    std::string text;
+    for (const auto& [key, value] : lines_)
+        text += (key.empty() ? value : key + "=" + value) + "\n";
+    return text;
+}
+
+ProgramSettings ProgramSettings::Load() {
+    std::string text;
+    std::string error;
+    if (!ReadWholeFile(ProgramSettingsFileName, text, error) || text.size() > MaxSettingsBytes)
+        return ProgramSettings();
+    return Parse(text);
+}
+
+bool ProgramSettings::Save(std::string& error) const {
+    return WriteFileAtomically(ProgramSettingsFileName, Format(), error);
+}
+
+std::string ProgramSettings::Value(const std::string& key) const {
+    for (auto it = lines_.rbegin(); it != lines_.rend(); ++it)
+        if (it->first == key) return it->second;
+    return "";
+}
+
+void ProgramSettings::SetValue(const std::string& key, const std::string& value) {
+    for (auto& line : lines_)
+        if (line.first == key) {
+            line.second = value;
+            return;
+        }
+    lines_.emplace_back(key, value);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The program's own settings, one file per working folder beside config.ini,
+// which stays the user's: written by the program, lines "Key=value".
+
+#include <string>
+#include <utility>
+#include <vector>
+
+/// The settings file's name in the working folder.
+extern const char* const ProgramSettingsFileName;
+
+class ProgramSettings {
+public:
+    /// Desktop notices from the section window; on unless switched off.
+    bool Notify() const;
+    void SetNotify(bool on);
+
+    /// The settings a file's text holds; lines it does not know are kept as they are.
+    static ProgramSettings Parse(const std::string& text);
+    std::string Format() const;
+
+    /// The settings of the working folder; the defaults when there is no file.
+    static ProgramSettings Load();
+    /// Writes the file whole or not at all. False with a reason.
+    bool Save(std::string& error) const;
+
+private:
+    std::vector<std::pair<std::string, std::string>> lines_;  ///< key (empty: kept line), value
+    std::string Value(const std::string& key) const;
+    void SetValue(const std::string& key, const std::string& value);
+};

@@ -1,0 +1,190 @@
+#include "session/stock_history.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "game/village_id.h"
+
+const char* const HistoryFolderName = "History";
+
+namespace {
+
+/// Closes a descriptor when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int Get() const { return fd_; }
+    bool Valid() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno) + "."; }
+
+bool WriteAll(int fd, const std::string& content) {
+    size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+/// The last HistoryReadLimit bytes of an open file.
+bool ReadTail(int fd, std::string& content) {
+    struct stat info;
+    if (::fstat(fd, &info) != 0) return false;
+    off_t start = 0;
+    if (info.st_size > static_cast<off_t>(HistoryReadLimit))
+        start = info.st_size - static_cast<off_t>(HistoryReadLimit);
+    content.clear();
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, start);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        content.append(buffer, static_cast<size_t>(n));
+        start += n;
+    }
+}
+
+/// A regular file, opened without following a link; a message when it is something else.
+bool CheckRegular(int fd, const std::string& name, std::string& error) {
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        error = Reason("Cannot look at " + name);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = name + " is not a plain file.";
+        return false;
+    }
+    return true;
+}
+
+/// The header, every kept reading and the new one, in a new file renamed over the old.
+bool Rewrite(int folder, const std::string& name, const std::vector<StockReading>& old,
+             const StockReading& reading, std::string& error) {
+    std::string content = std::string(HistoryHeader) + "\n";
+    for (const StockReading& line : old)
+        if (line.time >= reading.time - HistoryKeptSeconds) content += FormatReading(line) + "\n";
+    content += FormatReading(reading) + "\n";
+    const std::string tempName = name + ".tmp-" + std::to_string(::getpid());
+    ::unlinkat(folder, tempName.c_str(), 0);
+    const Descriptor temp(::openat(folder, tempName.c_str(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!temp.Valid()) {
+        error = Reason("Cannot write the history " + name);
+        return false;
+    }
+    if (!WriteAll(temp.Get(), content) || ::fsync(temp.Get()) != 0 ||
+        ::renameat(folder, tempName.c_str(), folder, name.c_str()) != 0) {
+        error = Reason("Cannot write the history " + name);
+        ::unlinkat(folder, tempName.c_str(), 0);
+        return false;
+    }
+    return true;
+}
+
+/// Opens the folder (made 0700 when new or looser), without following a link.
+int OpenFolder(const std::string& folder, bool create, std::string& error) {
+    if (create && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = Reason("Cannot create the folder " + folder);
+        return -1;
+    }
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        error = Reason("Cannot open the folder " + folder);
+        return -1;
+    }
+    struct stat info;
+    // The readings say when the player is at the computer: for the user alone.
+    if (create && ::fstat(fd, &info) == 0 && (info.st_mode & 077) != 0) ::fchmod(fd, 0700);
+    return fd;
+}
+
+bool CheckVillageId(const std::string& villageId, std::string& error) {
+    if (IsVillageId(villageId)) return true;
+    error = "The village has no usable number, so its history cannot be kept.";
+    return false;
+}
+
+}  // namespace
+
+StockHistory::StockHistory(std::string folder) : folder_(std::move(folder)) {}
+
+bool StockHistory::Append(const std::string& villageId, const StockReading& reading,
+                          std::string& error) const {
+    if (!CheckVillageId(villageId, error)) return false;
+    const Descriptor folder(OpenFolder(folder_, true, error));
+    if (!folder.Valid()) return false;
+    const std::string name = villageId + ".csv";
+    const Descriptor file(::openat(folder.Get(), name.c_str(),
+                                   O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file.Valid()) {
+        error = Reason("Cannot open the history " + name);
+        return false;
+    }
+    if (!CheckRegular(file.Get(), name, error)) return false;
+    // Two windows of the same village may write at once; the lock keeps a rewrite whole.
+    ::flock(file.Get(), LOCK_EX);
+    std::string content;
+    if (!ReadTail(file.Get(), content)) {
+        error = Reason("Cannot read the history " + name);
+        return false;
+    }
+    const std::vector<StockReading> old = ParseHistory(content);
+    if (!old.empty() && old.front().time < reading.time - HistoryKeptSeconds)
+        return Rewrite(folder.Get(), name, old, reading, error);
+    std::string line;
+    if (content.empty())
+        line = std::string(HistoryHeader) + "\n";
+    else if (content.back() != '\n')
+        line = "\n";  // a line cut short by a crash stays apart from the new one
+    line += FormatReading(reading) + "\n";
+    if (!WriteAll(file.Get(), line)) {
+        error = Reason("Cannot write the history " + name);
+        return false;
+    }
+    return true;
+}
+
+bool StockHistory::Read(const std::string& villageId, std::vector<StockReading>& readings,
+                        std::string& error) const {
+    readings.clear();
+    if (!CheckVillageId(villageId, error)) return false;
+    struct stat info;
+    if (::lstat(folder_.c_str(), &info) != 0 && errno == ENOENT) return true;  // nothing kept yet
+    const Descriptor folder(OpenFolder(folder_, false, error));
+    if (!folder.Valid()) return false;
+    const std::string name = villageId + ".csv";
+    const Descriptor file(::openat(folder.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!file.Valid()) {
+        if (errno == ENOENT) return true;
+        error = Reason("Cannot open the history " + name);
+        return false;
+    }
+    if (!CheckRegular(file.Get(), name, error)) return false;
+    std::string content;
+    if (!ReadTail(file.Get(), content)) {
+        error = Reason("Cannot read the history " + name);
+        return false;
+    }
+    readings = ParseHistory(content);
+    return true;
+}
