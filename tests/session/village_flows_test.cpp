@@ -190,23 +190,12 @@ TEST_F(VillageFlowTest, ResourcesGivesTheSameVillageForEveryConnectionCount) {
 }
 
 TEST_F(VillageFlowTest, FailureInTheMiddleStopsTheRestAndGivesOneError) {
+    const std::string shortAnswer = "HTTP/1.1 200 OK\r\nContent-Length: 900\r\n\r\nshort\n";
     std::atomic<int> served{0};
-    // Later pages wait until the flow has ended, so that the failure is seen
-    // before the readers could have asked for every page. The wait is bounded:
-    // the server serves one connection after another, and a later page may
-    // come in before the failing one.
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool flowEnded = false;
+    std::atomic<bool> failFirst{false};
     ScriptedServer server({ResourcesServer([&](const std::string& request) {
         ++served;
-        const std::string field = FieldNumber(request);
-        if (field == "9")
-            return std::string("HTTP/1.1 200 OK\r\nContent-Length: 900\r\n\r\nshort\n");
-        if (!field.empty() && std::stoi(field) > 9) {
-            std::unique_lock<std::mutex> lock(mutex);
-            changed.wait_for(lock, std::chrono::seconds(1), [&] { return flowEnded; });
-        }
+        if (FieldNumber(request) == "9" || failFirst.exchange(false)) return shortAnswer;
         return BuildPageFor(request);
     })});
     context_.server.address = server.Address();
@@ -218,14 +207,14 @@ TEST_F(VillageFlowTest, FailureInTheMiddleStopsTheRestAndGivesOneError) {
     EXPECT_TRUE(result.value.fields.empty());
     EXPECT_EQ(served.load(), 9) << "one after another: nothing after the failed page";
 
+    // Six at once, the first page answered fails: the pages under way with it
+    // may still be answered, but the rest are never asked for. (The server
+    // answers one connection after another in the order it takes them, which
+    // need not be the order of the fields.)
     served = 0;
+    failFirst = true;
     context_.server.connections = 6;
     result = RunResourcesFlow(context_, kCookie, Village(), progress_);
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        flowEnded = true;
-    }
-    changed.notify_all();
     EXPECT_EQ(result.failure.kind, FailureKind::Connection);
     EXPECT_TRUE(server.AllConnectionsEnd());
     EXPECT_LT(served.load(), 18) << "the first failure stops the other readers";
