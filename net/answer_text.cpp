@@ -1,5 +1,6 @@
 #include "net/answer_text.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -17,27 +18,29 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 bool IsBlankLine(std::string_view line) { return line == "\n" || line == "\r\n"; }
 }  // namespace
 
-bool AnswerText::Fits(size_t more) const { return head_.size() + body_.size() + more <= maxBytes_; }
+bool AnswerText::Fits(size_t more) const { return text_.size() + more <= maxBytes_; }
 
 bool AnswerText::AddHeaderLine(std::string_view line) {
-    if (!body_.empty()) return true;
-    if (StartsStatusLine(line)) head_.clear();
+    if (bodyStarted_) return true;
+    if (StartsStatusLine(line)) text_.clear();
     if (!Fits(line.size())) return false;
-    head_.append(line);
+    text_.append(line);
+    headSize_ = text_.size();
     return true;
 }
 
-bool AnswerText::AddBody(std::string_view bytes) {
+bool AnswerText::AddBody(std::string_view bytes, long long expected) {
     if (!Fits(bytes.size())) return false;
-    body_.append(bytes);
+    if (!bodyStarted_ && expected > 0)
+        text_.reserve(std::min(text_.size() + static_cast<size_t>(expected), maxBytes_));
+    bodyStarted_ = true;
+    text_.append(bytes);
     return true;
 }
 
 std::string AnswerText::Take() {
-    std::string text = std::move(head_);
-    text += body_;
-    body_.clear();
-    body_.shrink_to_fit();
+    std::string text = std::move(text_);
+    text_.clear();
     const size_t lastLf = text.rfind('\n');
     text.resize(lastLf == std::string::npos ? 0 : lastLf + 1);
     return text;

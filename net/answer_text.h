@@ -16,10 +16,11 @@ public:
     /// nothing behind; lines after the body has begun (trailers) are left out.
     /// False when the answer would grow past the limit.
     bool AddHeaderLine(std::string_view line);
-    /// The next decoded bytes of the body; false past the limit.
-    bool AddBody(std::string_view bytes);
+    /// The next decoded bytes of the body; false past the limit. The first
+    /// call makes room for `expected` bytes more when that is known (-1 when not).
+    bool AddBody(std::string_view bytes, long long expected = -1);
     /// The status line and header lines of the final answer.
-    const std::string& Head() const { return head_; }
+    std::string_view Head() const { return std::string_view(text_).substr(0, headSize_); }
     /// The whole text up to its last LF: bytes after it are no line of the answer.
     std::string Take();
 
@@ -27,8 +28,9 @@ private:
     bool Fits(size_t more) const;
 
     size_t maxBytes_;
-    std::string head_;
-    std::string body_;
+    std::string text_;  // the head, then the body right behind it (one buffer, no copy)
+    size_t headSize_ = 0;
+    bool bodyStarted_ = false;
 };
 
 /// The value of the first header line of the answer's head whose name is

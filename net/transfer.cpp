@@ -198,7 +198,7 @@ std::string Transfer::Finish(CURLcode code) {
 }
 
 bool Transfer::BodyEndedByClose() const {
-    const std::string& head = answer_.Head();
+    const std::string_view head = answer_.Head();
     const long status = InfoLong(CURLINFO_RESPONSE_CODE);
     if (head.compare(0, 7, "HTTP/1.") != 0 || status < 200 || status == 204 || status == 304)
         return false;
@@ -221,7 +221,10 @@ size_t Transfer::OnHeader(char* data, size_t size, size_t count, void* self) {
 size_t Transfer::OnBody(char* data, size_t size, size_t count, void* self) {
     auto* transfer = static_cast<Transfer*>(self);
     transfer->lastActivity_ = Clock::now();
-    if (transfer->answer_.AddBody(std::string_view(data, size * count))) return size * count;
+    curl_off_t expected = -1;
+    curl_easy_getinfo(transfer->handle_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+    if (transfer->answer_.AddBody(std::string_view(data, size * count), expected))
+        return size * count;
     transfer->tooLarge_ = true;
     return 0;
 }

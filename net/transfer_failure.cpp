@@ -28,7 +28,8 @@ std::string SystemReason(const TransferFacts& facts, const char* whenNone) {
 void ThrowIfProxyFailed(const TransferFacts& facts, const TransportLimits& limits,
                         const ProxyChoice& proxy) {
     if (proxy.url.empty()) return;
-    if (facts.connectAnswer == 407) ThrowProxyAnswer(407, proxy);
+    // Some proxies answer a wrong password with 401 instead of 407.
+    if (facts.connectAnswer == 407 || facts.connectAnswer == 401) ThrowProxyAnswer(407, proxy);
     if (facts.connectAnswer != 0 && (facts.connectAnswer < 200 || facts.connectAnswer > 299))
         ThrowProxy(proxy, "the proxy refused the connection (answer " +
                               std::to_string(facts.connectAnswer) + ")");

@@ -134,6 +134,8 @@ TEST(ParseServerAddress, RefusesMalformedValuesSayingWhatIsWrong) {
         {"[::1]x", "\"x\" after the IPv6 address is not a port"},
         {"http://[::1]:0", "the port \"0\" is not a number from 1 to 65535"},
         {"[fe80::1%eth0]", "\"fe80::1%eth0\" in brackets is not an IPv6 address"},
+        {std::string("[::\0\0", 5) + "1]",
+         std::string("\"::\0\0", 5) + "1\" in brackets is not an IPv6 address"},
     };
     for (const auto& [text, expected] : cases) {
         ServerAddress address{"kept", 1234, true};

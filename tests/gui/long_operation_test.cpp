@@ -16,6 +16,7 @@
 #include "app/main_frame.h"
 #include "gui/gui_test_support.h"
 #include "gui/widget_inspection.h"
+#include "support/free_port.h"
 #include "support/game_world_process.h"
 #include "support/scripted_server.h"
 #include "ui/main/main_panel.h"
@@ -283,6 +284,17 @@ TEST_F(LongOperationTest, TricklingServerHitsTheRequestDeadline) {
     panel.Server().limits.requestMs = 300;
     Click(panel, ID_UNITS_BUTTON);
     ExpectOneBoxSaying("did not finish its answer within 300 milliseconds");
+    ExpectUsable();
+}
+
+TEST_F(LongOperationTest, ProxyThatCannotBeReachedIsABoxOfItsOwnNamingTheEntry) {
+    MainPanel& panel = StartOnBuildOptions();
+    const std::string proxy = "127.0.0.1:" + std::to_string(FreeLoopbackPort());
+    panel.Server().proxy = {ProxySetting::Kind::Given, "socks5://ada:pw@" + proxy};
+    Click(panel, ID_UNITS_BUTTON);
+    ExpectOneBoxSaying("through the proxy " + proxy + " named by the Proxy: entry of config.ini");
+    EXPECT_EQ(prompts_.messages[0].caption, "Quorvel Bot - Proxy Error");
+    EXPECT_EQ(prompts_.messages[0].message.find(":pw"), wxString::npos) << "no password shown";
     ExpectUsable();
 }
 
