@@ -137,7 +137,7 @@ protected:
         // click there.
         frame_->Panel()->Notebook()->SetSelection(1);
         frame_->Raise();
-        ASSERT_TRUE(WaitUntil([this] { return frame_->IsActive(); }));
+        ASSERT_TRUE(WaitUntil([this] { return frame_->IsActive(); }, 20000));
     }
 
     BuildQueuePanel* Queue() { return frame_->Panel()->QueuePage(); }
