@@ -12,7 +12,8 @@ PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev libgmo
             googletest xvfb xauth nlohmann-json3-dev clang libclang-rt-14-dev curl \
             fonts-dejavu-core libmicrohttpd-dev libssl-dev openssl ca-certificates \
             apache2 nginx-light lighttpd libglib2.0-dev appstream desktop-file-utils file \
-            groff-base xdotool x11-utils imagemagick libgtk-3-dev
+            groff-base xdotool x11-utils imagemagick libgtk-3-dev \
+            libsecret-1-dev gnome-keyring dbus-daemon
 
 .PHONY: deps build test unit-tests package package-test asan-tests fuzz-smoke fuzz bench run demo \
         screenshots install clean

@@ -72,12 +72,20 @@ ServerSettings ServerSettingsFrom(const ConfigValues& values) {
 }
 
 bool ReadConfig(std::string& userName, std::string& password, ServerSettings& server) {
+    std::optional<std::string> configPassword;
+    const bool autoLogin = ReadConfig(userName, configPassword, server);
+    if (configPassword) password = *configPassword;
+    return autoLogin;
+}
+
+bool ReadConfig(std::string& userName, std::optional<std::string>& password,
+                ServerSettings& server) {
     std::optional<std::string> text = ReadConfigFile();
     server = ServerSettings();
     if (!text) return false;
     ConfigValues values = ParseConfigText(*text);
     if (values.userName) userName = *values.userName;
-    if (values.password) password = *values.password;
+    if (values.password) password = values.password;
     server = ServerSettingsFrom(values);
     return values.autoLogin;
 }

@@ -33,3 +33,6 @@ std::string ServerEntryProblem();
 /// Reads config.ini from the working directory. Sets the outputs whose keys
 /// occur and the server settings; returns the auto-login switch.
 bool ReadConfig(std::string& userName, std::string& password, ServerSettings& server);
+/// The same, with `password` left empty when config.ini has no "Password:".
+bool ReadConfig(std::string& userName, std::optional<std::string>& password,
+                ServerSettings& server);

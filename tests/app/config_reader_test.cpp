@@ -5,7 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
 
+#include "app/folder_settings.h"
 #include "net/server_address.h"
 
 namespace {
@@ -234,6 +237,53 @@ TEST_F(ReadConfigTest, ValueCutAt64KiBEndsThere) {
     std::string user, password;
     ReadConfig(user, password, server_);
     EXPECT_EQ(user, "abcd");
+}
+
+TEST_F(ReadConfigTest, PasswordIsAbsentOnlyWithoutItsKey) {
+    const struct {
+        const char* config;
+        std::optional<std::string> password;
+    } cases[] = {
+        {"Username:ada;\n", std::nullopt},
+        {"Username:ada;\nPassword:;\n", ""},
+        {"Username:ada;\nPassword:pw;\n", "pw"},
+    };
+    for (const auto& c : cases) {
+        WriteConfig(c.config);
+        std::string user;
+        std::optional<std::string> password;
+        ReadConfig(user, password, server_);
+        EXPECT_EQ(user, "ada");
+        EXPECT_EQ(password, c.password) << c.config;
+    }
+}
+
+/// The program's own flags beside config.ini.
+TEST_F(ReadConfigTest, FolderFlagsAreKeptAndConfigIsNotTouched) {
+    WriteConfig("Username:ada;\n");
+    EXPECT_FALSE(HasFolderFlag("first"));
+    EXPECT_TRUE(SetFolderFlag("first"));
+    EXPECT_TRUE(SetFolderFlag("second"));
+    EXPECT_TRUE(SetFolderFlag("first"));
+    EXPECT_TRUE(HasFolderFlag("first"));
+    EXPECT_TRUE(HasFolderFlag("second"));
+    EXPECT_FALSE(HasFolderFlag("firs"));
+    std::ifstream settings(FolderSettingsFileName, std::ios::binary);
+    std::ostringstream text;
+    text << settings.rdbuf();
+    EXPECT_EQ(text.str(), "first=true\nsecond=true\n");
+    std::ifstream config("config.ini", std::ios::binary);
+    std::ostringstream configText;
+    configText << config.rdbuf();
+    EXPECT_EQ(configText.str(), "Username:ada;\n");
+}
+
+TEST_F(ReadConfigTest, FolderFlagThatCannotBeWrittenIsReportedAndNothingBreaks) {
+    // A folder where the file should be: neither reading nor writing works.
+    std::filesystem::create_directory(FolderSettingsFileName);
+    EXPECT_FALSE(HasFolderFlag("first"));
+    EXPECT_FALSE(SetFolderFlag("first"));
+    EXPECT_FALSE(HasFolderFlag("first"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Starts wx without a main loop of its own, turns every wx assert into a test
-// failure and keeps every dialog out of the way, then runs the GUI tests.
+// failure and keeps every dialog and the desktop's keyring out of the way, then
+// runs the GUI tests.
 #include <exception>
 #include <iostream>
 
@@ -8,6 +9,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "gui/fake_keyring.h"
 #include "gui/gui_test_support.h"
 
 namespace {
@@ -47,6 +49,8 @@ int main(int argc, char** argv) {
     wxSetAssertHandler(FailOnAssert);
     wxLog::SetActiveTarget(&TestLog::Instance());
     wxTheApp->CallOnInit();
+    // No test reaches the desktop's keyring; those about the keyring bring their own.
+    NoKeyring();
     const int result = RUN_ALL_TESTS();
     wxLog::SetActiveTarget(nullptr);
     wxTheApp->OnExit();

@@ -242,8 +242,9 @@ TEST_F(MainWindowAccessTest, EveryButtonHasAMnemonicOnItsOwnLetter) {
     std::vector<wxString> labels;
     for (wxWindow* child : Panel().GetChildren())
         if (auto* button = dynamic_cast<wxButton*>(child)) labels.push_back(button->GetLabel());
-    EXPECT_EQ(labels, std::vector<wxString>({"&Login", "&Select Village", "&Log out", "E&xit",
-                                             "&Resources", "Bu&ildings", "&Units", "&Back"}));
+    EXPECT_EQ(labels,
+              std::vector<wxString>({"&Move to keyring", "&Login", "&Select Village", "&Log out",
+                                     "E&xit", "&Resources", "Bu&ildings", "&Units", "&Back"}));
 }
 
 // Order, names and focus
@@ -431,7 +432,8 @@ TEST_P(SessionEndTest, SaysSoAndReturnsToTheLogin) {
     EXPECT_EQ(Panel().Login().password->GetValue(), "pw");
     int shown = 0;
     for (wxWindow* child : Panel().GetChildren()) shown += child->IsShown() ? 1 : 0;
-    EXPECT_EQ(shown, 5) << "the login page's two labels, two fields and button";
+    EXPECT_EQ(shown, 6)
+        << "the login page's two labels, two fields, the Remember password box and the button";
     EXPECT_TRUE(Panel().Login().loginButton->IsShown());
 }
 

@@ -53,7 +53,7 @@ usr/share/quorvel-bot/worlds/demo.json"
 # Dependencies come from the binaries: the bot needs the toolkit, the world does not.
 bot_depends=$(dpkg-deb -f "${bots[0]}" Depends)
 world_depends=$(dpkg-deb -f "${worlds[0]}" Depends)
-for library in libc6 libstdc++6 libwxgtk3.2-1 libwxbase3.2-1; do
+for library in libc6 libstdc++6 libwxgtk3.2-1 libwxbase3.2-1 libsecret-1-0; do
   grep -q "\\b$library\\b" <<<"$bot_depends" || fail "quorvel-bot does not depend on $library: $bot_depends"
 done
 grep -q "\\blibc6\\b" <<<"$world_depends" || fail "quorvel-bot-gameworld does not depend on libc6"

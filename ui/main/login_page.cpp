@@ -1,6 +1,7 @@
 #include "ui/main/login_page.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -30,6 +31,13 @@ wxBoxSizer* LoginPage::Build(wxWindow* panel) {
 
     userName = AddField(panel, grid, "Username: ", "Username", 0);
     password = AddField(panel, grid, "Password: ", "Password", wxTE_PASSWORD);
+    rememberPassword = new wxCheckBox(panel, wxID_ANY, "&Remember password");
+    keyringNote = new wxBoxSizer(wxVERTICAL);
+    keyringNoteText = new wxStaticText(panel, wxID_ANY, wxEmptyString);
+    moveToKeyringButton = new wxButton(panel, wxID_ANY, "&Move to keyring", wxDefaultPosition,
+                                       wxDefaultSize, wxBU_EXACTFIT);
+    keyringNote->Add(keyringNoteText, 0, wxALL, 0);
+    keyringNote->Add(moveToKeyringButton, 0, wxTOP, 6);
     loginButton = new wxButton(panel, ID_LOGIN_BUTTON, "&Login");
     loginButton->SetDefault();
     buttons->Add(loginButton, 0, wxALL, 10);
@@ -46,6 +54,9 @@ wxBoxSizer* LoginPage::Build(wxWindow* panel) {
     // page keeps its look and still fits a small window.
     page->AddStretchSpacer(80);
     page->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL, 0);
+    page->Add(rememberPassword, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP, 6);
+    page->Add(keyringNote, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | wxTOP, 6);
+    page->Show(keyringNote, false, true);
     page->AddStretchSpacer(100);
     page->Add(buttons, 0, wxALIGN_RIGHT, 0);
     return page;

@@ -2,6 +2,8 @@
 
 class wxBoxSizer;
 class wxButton;
+class wxCheckBox;
+class wxStaticText;
 class wxTextCtrl;
 class wxWindow;
 
@@ -16,4 +18,10 @@ public:
     wxTextCtrl* userName = nullptr;
     wxTextCtrl* password = nullptr;
     wxButton* loginButton = nullptr;
+    /// Keep the password in the desktop's keyring after a successful login.
+    wxCheckBox* rememberPassword = nullptr;
+    /// The line under the box about a password in config.ini, hidden unless needed.
+    wxBoxSizer* keyringNote = nullptr;
+    wxStaticText* keyringNoteText = nullptr;
+    wxButton* moveToKeyringButton = nullptr;
 };

@@ -9,6 +9,13 @@
 #include "ui/main/selection_messages.h"
 #include "ui/operation_runner.h"
 
+/// A login and what the keyring did around it.
+struct LoginAttempt {
+    FlowResult<LoginResult> login;
+    KeyringPlan keyring;
+    KeyringOutcome keyringOutcome;
+};
+
 namespace {
 /// The box of a login the server turned down, or "" for other outcomes.
 wxString RejectionMessage(FailureKind kind) {
@@ -33,15 +40,29 @@ void MainPanel::OnLoginButton(wxCommandEvent&) {
     const std::string password = FromUserInput(loginPage_.password->GetValue());
     const Account account = account_;
     const ServerSettings server = server_;
-    RunOperation<FlowResult<LoginResult>>(
+    const KeyringPlan plan =
+        keyring_.PlanLogin(KeyringServerName(server.address), userName, password);
+    RunOperation<LoginAttempt>(
         this, {"Login Progress", "Creating login string..."},
         [=](ProgressObserver& progress, const CancelToken& cancel) {
-            return RunLoginFlow({server, cancel}, userName, password, account, progress);
+            LoginAttempt attempt;
+            attempt.keyring = plan;
+            const std::string used =
+                PasswordForLogin(plan, password, attempt.keyringOutcome, cancel);
+            attempt.login = RunLoginFlow({server, cancel}, userName, used, account, progress);
+            if (attempt.login.Succeeded())
+                KeepPasswordAfterLogin(plan, used, attempt.keyringOutcome, cancel);
+            return attempt;
         },
-        [this](FlowResult<LoginResult>& result, RunningOperation& operation) {
-            PresentLogin(result, operation);
+        [this](LoginAttempt& attempt, RunningOperation& operation) {
+            PresentLoginAttempt(attempt, operation);
         },
         [this] { ShowPage(LOGIN_PAGE); });
+}
+
+void MainPanel::PresentLoginAttempt(LoginAttempt& attempt, RunningOperation& operation) {
+    keyring_.PresentLogin(attempt.keyring, attempt.keyringOutcome);
+    PresentLogin(attempt.login, operation);
 }
 
 void MainPanel::PresentLogin(FlowResult<LoginResult>& result, RunningOperation& operation) {

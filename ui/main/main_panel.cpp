@@ -31,7 +31,11 @@ wxEND_EVENT_TABLE()
 MainPanel::MainPanel(wxFrame* frame)
     : wxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               "panel"),
-      frame_(frame) {
+      frame_(frame),
+      keyring_(this, loginPage_, [this] {
+          mainSizer_->Layout();
+          FitFrameToPage();
+      }) {
     mainSizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(mainSizer_);
     mainSizer_->Layout();
@@ -40,10 +44,11 @@ MainPanel::MainPanel(wxFrame* frame)
     ShowPage(LOGIN_PAGE);
 
     std::string userName;
-    std::string password;
+    std::optional<std::string> password;
     const bool autoLogin = ReadConfig(userName, password, server_);
     loginPage_.userName->SetValue(ToDisplay(userName));
-    loginPage_.password->SetValue(ToDisplay(password));
+    loginPage_.password->SetValue(ToDisplay(password.value_or("")));
+    keyring_.Start(KeyringServerName(server_.address), password);
     loginPage_.Focus();
     if (autoLogin) {
         wxCommandEvent event(wxEVT_NULL, 0);
@@ -117,6 +122,8 @@ void MainPanel::FocusPage(int page) {
 
 void MainPanel::ShowLoginPage() {
     ShowOrBuild(LOGIN_PAGE, "Quorvel Bot - Login", [this] { return loginPage_.Build(this); });
+    keyring_.RestoreNote();
+    mainSizer_->Layout();
 }
 
 void MainPanel::ShowVillageSelectionPage() {

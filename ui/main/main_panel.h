@@ -10,11 +10,13 @@
 #include "net/server_settings.h"
 #include "session/flow_result.h"
 #include "ui/main/build_options_page.h"
+#include "ui/main/login_keyring.h"
 #include "ui/main/login_page.h"
 #include "ui/main/village_selection_page.h"
 
 class RunningOperation;
 struct LoginResult;
+struct LoginAttempt;
 class wxBoxSizer;
 class wxFrame;
 class wxDataViewEvent;
@@ -37,6 +39,7 @@ public:
     /// The game server every request of this window goes to, read from config.ini.
     ServerSettings& Server() { return server_; }
     LoginPage& Login() { return loginPage_; }
+    LoginKeyring& Keyring() { return keyring_; }
     VillageSelectionPage& VillageSelection() { return villagePage_; }
     BuildOptionsPage& BuildOptions() { return buildOptionsPage_; }
     /// Leaves the current page for the next one, remembering it for Back.
@@ -67,6 +70,7 @@ private:
     void ShowOrBuild(int page, const wxString& title, BuildPage build);
     wxBoxSizer* PageSizer(int page) const;
     void PresentLogin(FlowResult<LoginResult>& result, RunningOperation& operation);
+    void PresentLoginAttempt(LoginAttempt& attempt, RunningOperation& operation);
     /// Reads the resource page's stocks of the active village and opens the section.
     void ReadStocksAndOpen(int section, const wxString& name, const wxString& title);
     void PresentSection(FlowResult<Village>& result, RunningOperation& operation, int section,
@@ -93,6 +97,7 @@ private:
     bool villagePageStale_ = false;
 
     LoginPage loginPage_;
+    LoginKeyring keyring_;
     VillageSelectionPage villagePage_;
     BuildOptionsPage buildOptionsPage_;
     wxBoxSizer* pageSizers_[3] = {nullptr, nullptr, nullptr};
