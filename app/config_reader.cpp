@@ -1,5 +1,6 @@
 #include "app/config_reader.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "game/constants.h"
@@ -90,6 +91,12 @@ bool ReadConfig(std::string& userName, std::optional<std::string>& password,
     return values.autoLogin;
 }
 
+std::string ConfigFilePath() {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(ConfigFileName, error);
+    return error ? ConfigFileName : path.string();
+}
+
 std::string ServerEntryProblem() {
     std::optional<std::string> text = ReadConfigFile();
     if (!text) return "";
@@ -98,7 +105,7 @@ std::string ServerEntryProblem() {
     ServerAddress address;
     std::string problem;
     if (ParseServerAddress(*values.server, address, problem)) return "";
-    return "The Server: entry of config.ini cannot be used: " + problem +
+    return "The Server: entry of " + ConfigFilePath() + " cannot be used: " + problem +
            ".\n\nWrite it as https://host, http://host or host, each with an optional :port, "
            "and end it with a semicolon, for example Server:https://game.example;";
 }

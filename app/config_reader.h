@@ -30,6 +30,9 @@ ServerSettings ServerSettingsFrom(const ConfigValues& values);
 /// What is wrong with the Server: entry of config.ini, as a message for the
 /// user; "" when the entry is good, missing, or there is no config.ini.
 std::string ServerEntryProblem();
+/// config.ini's full path in the working folder, for messages that send the
+/// user there.
+std::string ConfigFilePath();
 /// Reads config.ini from the working directory. Sets the outputs whose keys
 /// occur and the server settings; returns the auto-login switch.
 bool ReadConfig(std::string& userName, std::string& password, ServerSettings& server);

@@ -129,8 +129,8 @@ void TlsConnection::Handshake(const std::string& host, const std::string& label,
                                  ").");
         if (firstBytes_.compare(0, 5, "HTTP/") == 0)
             throw TransportError(failure +
-                                 "the server answers in plain HTTP. Use http:// in the Server: "
-                                 "entry of config.ini.");
+                                 "the server answers in plain HTTP. Use an address that starts "
+                                 "with http:// instead.");
         throw TransportError(failure + TakeOpenSslError("the server closed the connection") + ".");
     }
 }

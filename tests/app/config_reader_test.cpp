@@ -199,8 +199,9 @@ TEST_F(ReadConfigTest, ServerEntryProblemNamesTheEntryAndWhatIsWrong) {
     WriteConfig("Username:ada;\n");
     EXPECT_EQ(ServerEntryProblem(), "");
     WriteConfig("Server:gopher://game.example;\n");
-    EXPECT_EQ(ServerEntryProblem().rfind("The Server: entry of config.ini cannot be used: the "
-                                         "scheme \"gopher\" is not known",
+    const std::string fullPath = (std::filesystem::current_path() / "config.ini").string();
+    EXPECT_EQ(ServerEntryProblem().rfind("The Server: entry of " + fullPath +
+                                             " cannot be used: the scheme \"gopher\" is not known",
                                          0),
               0u);
 }

@@ -63,7 +63,7 @@ TEST_F(QueueFileLinksTest, SaveAndSetActiveReplaceTheLinkAndLeaveItsFileAlone) {
         {"Save", "Queues/linked.queue",
          [this] {
              prompts_.fileAnswers.push_back("Queues/linked.queue");
-             prompts_.messageAnswers.push_back(wxYES);  // replace the existing "file"
+             prompts_.answers.push_back(Answer::Affirmative);  // replace the existing "file"
              Click(page_, ID_SAVE_QUEUE_BUTTON);
          }},
         {"SetActive", "Queues/QUEUE_RESOURCES_ACTIVE",

@@ -187,10 +187,10 @@ TEST_F(BuildQueueTest, AddWithAMissingChoiceAsksForAllThree) {
 
 TEST_F(BuildQueueTest, RemoveWithoutASelectionAsksForOne) {
     Click(page_, ID_REMOVE_BUTTON);
-    ExpectMessage(0, "Please select a list item.");
+    ExpectMessage(0, "Please select a row of the queue.");
     AddRow(page_, "Woodcutter", "6", "1");
     Click(page_, ID_REMOVE_BUTTON);
-    ExpectMessage(1, "Please select a list item.");
+    ExpectMessage(1, "Please select a row of the queue.");
     EXPECT_EQ(page_->RowCount(), 1);
 }
 
@@ -233,7 +233,7 @@ TEST_F(BuildQueueTest, RemoveRenumbersTheRowsAndRebuildsThePlan) {
     EXPECT_EQ(page_->QueueList()->GetSelectedItemsCount(), 0);
     // Past the end it is refused.
     Click(page_, ID_REMOVE_BUTTON);
-    ExpectMessage(0, "Please select a list item.");
+    ExpectMessage(0, "Please select a row of the queue.");
     EXPECT_EQ(page_->RowCount(), 1);
 }
 

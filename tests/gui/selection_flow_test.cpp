@@ -106,8 +106,10 @@ TEST_F(SelectionFlowTest, AutoLoginOpensOnTheVillageSelectionWithTheAccount) {
     ASSERT_EQ(progress_.opened.size(), 1u);
     EXPECT_EQ(progress_.opened[0].values, std::vector<int>({0, 10, 70, 80, 100}));
     EXPECT_EQ(progress_.opened[0].messages,
-              std::vector<wxString>({"Creating login string...", "THIS IS RIDICULOUS!!!!!",
-                                     "Storing cookie...", "Storing user info...", "Done"}));
+              std::vector<wxString>({wxString::FromUTF8("Reading the login page\u2026"),
+                                     wxString::FromUTF8("Logging in\u2026"),
+                                     wxString::FromUTF8("Starting your session\u2026"),
+                                     wxString::FromUTF8("Reading your profile\u2026"), "Done"}));
     EXPECT_TRUE(progress_.opened[0].closed);
 
     VillageSelectionPage& page = panel.VillageSelection();
@@ -133,7 +135,7 @@ TEST_F(SelectionFlowTest, SelectVillageWithoutARowAsksForOneAndSendsNothing) {
     Click(panel, ID_SELECT_VILLAGE_BUTTON);
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].message, "Please select a village from the list.");
-    EXPECT_EQ(prompts_.messages[0].caption, "City Selection - Error");
+    EXPECT_EQ(prompts_.messages[0].caption, "Quorvel Bot - Village");
     EXPECT_EQ(prompts_.messages[0].style, wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
     EXPECT_EQ(progress_.opened.back().title, "Select Village Progress");
     EXPECT_EQ(progress_.opened.back().values, std::vector<int>({0, 100}));
@@ -148,8 +150,10 @@ TEST_F(SelectionFlowTest, VillageWithoutALinkIsNotSwitched) {
     const size_t before = RequestsSoFar();
     Click(panel, ID_SELECT_VILLAGE_BUTTON);
     ASSERT_EQ(prompts_.messages.size(), 1u);
-    EXPECT_EQ(prompts_.messages[0].message, "An ERROR occured while setting the village.");
-    EXPECT_EQ(prompts_.messages[0].caption, "City Selection - Error");
+    EXPECT_EQ(prompts_.messages[0].message.BeforeFirst('\n'),
+              "The village could not be made active: the game's village overview has no link "
+              "to it.");
+    EXPECT_EQ(prompts_.messages[0].caption, "Quorvel Bot - Village");
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
     const std::vector<std::string> log = RequestLog(logPath_, before + 1);
     ASSERT_EQ(log.size(), before + 1) << "only the overview is asked for";
@@ -161,8 +165,8 @@ TEST_F(SelectionFlowTest, SelectVillageSwitchesAndBackAllowsAnother) {
     SelectRow(panel, 1);
     Click(panel, ID_SELECT_VILLAGE_BUTTON);
     ASSERT_EQ(prompts_.messages.size(), 1u);
-    EXPECT_EQ(prompts_.messages[0].message, "The villages was successfully set.");
-    EXPECT_EQ(prompts_.messages[0].caption, "City Selection");
+    EXPECT_EQ(prompts_.messages[0].message, "The village is now the active one.");
+    EXPECT_EQ(prompts_.messages[0].caption, "Quorvel Bot - Village");
     EXPECT_EQ(prompts_.messages[0].style, wxOK | wxICON_INFORMATION | wxSTAY_ON_TOP);
     EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Build Options");
     EXPECT_EQ(panel.GetAccount().selectedVillage, 1u);

@@ -14,41 +14,62 @@ struct LoginAttempt {
     FlowResult<LoginResult> login;
     KeyringPlan keyring;
     KeyringOutcome keyringOutcome;
+    /// The password field was empty and the keyring had none either.
+    bool passwordMissing = false;
 };
 
 namespace {
+const char* const kLoginErrorCaption = "Quorvel Bot - Login Error";
+
 /// The box of a login the server turned down, or "" for other outcomes.
 wxString RejectionMessage(FailureKind kind) {
     switch (kind) {
         case FailureKind::WrongPassword:
-            return "Incorrect password.";
+            return "Incorrect password. Please type your password again.";
         case FailureKind::UnknownUser:
-            return "Invalid username.";
+            return "The game server does not know this user name. Please check it and try again.";
         case FailureKind::MissingCookie:
-            return "An ERROR occured, the cookie could not be found.";
+            return "The game server accepted the login but started no session (it sent no "
+                   "session cookie). Please try again in a moment.";
         default:
             return wxString();
     }
 }
+
+const char* const kMissingPassword = "Please enter your password.";
 }  // namespace
 
 void MainPanel::OnLoginButton(wxCommandEvent&) {
     if (!OperationRunner::IsIdle()) return;
-    HidePage(currentPage_);
-    Layout();
+    // An empty field would only come back from the server as an unknown user.
+    if (loginPage_.userName->IsEmpty()) {
+        ShowSelectionError("Please enter your user name.", kLoginErrorCaption);
+        loginPage_.userName->SetFocus();
+        return;
+    }
     const std::string userName = FromUserInput(loginPage_.userName->GetValue());
     const std::string password = FromUserInput(loginPage_.password->GetValue());
     const Account account = account_;
     const ServerSettings server = server_;
     const KeyringPlan plan =
         keyring_.PlanLogin(KeyringServerName(server.address), userName, password);
+    // An empty password may still come from the keyring.
+    if (password.empty() && !plan.lookUpFirst) {
+        ShowSelectionError(kMissingPassword, kLoginErrorCaption);
+        loginPage_.password->SetFocus();
+        return;
+    }
+    HidePage(currentPage_);
+    Layout();
     RunOperation<LoginAttempt>(
-        this, {"Login Progress", "Creating login string..."},
+        this, {"Login Progress", wxString::FromUTF8("Reading the login page\u2026")},
         [=](ProgressObserver& progress, const CancelToken& cancel) {
             LoginAttempt attempt;
             attempt.keyring = plan;
             const std::string used =
                 PasswordForLogin(plan, password, attempt.keyringOutcome, cancel);
+            attempt.passwordMissing = used.empty();
+            if (attempt.passwordMissing) return attempt;
             attempt.login = RunLoginFlow({server, cancel}, userName, used, account, progress);
             if (attempt.login.Succeeded())
                 KeepPasswordAfterLogin(plan, used, attempt.keyringOutcome, cancel);
@@ -62,6 +83,13 @@ void MainPanel::OnLoginButton(wxCommandEvent&) {
 
 void MainPanel::PresentLoginAttempt(LoginAttempt& attempt, RunningOperation& operation) {
     keyring_.PresentLogin(attempt.keyring, attempt.keyringOutcome);
+    if (attempt.passwordMissing) {
+        operation.Close();
+        ShowSelectionError(kMissingPassword, kLoginErrorCaption);
+        ShowPage(LOGIN_PAGE);
+        loginPage_.password->SetFocus();
+        return;
+    }
     PresentLogin(attempt.login, operation);
 }
 
@@ -78,11 +106,19 @@ void MainPanel::PresentLogin(FlowResult<LoginResult>& result, RunningOperation& 
         // The cookie the answer set (none) replaces the stored one.
         if (result.failure.kind == FailureKind::MissingCookie) sessionCookie_.clear();
         // The box comes while the progress still shows how far the login got.
-        ShowSelectionError(rejection, "RIDICULOUS");
+        ShowSelectionError(rejection, kLoginErrorCaption);
         operation.Finish();
     } else {
         operation.Close();
         PresentFailure(result.failure);
     }
     ShowPage(LOGIN_PAGE);
+    // The field the server turned down is the one to type again.
+    wxTextCtrl* retype = result.failure.kind == FailureKind::WrongPassword ? loginPage_.password
+                         : result.failure.kind == FailureKind::UnknownUser ? loginPage_.userName
+                                                                           : nullptr;
+    if (retype) {
+        retype->SetFocus();
+        retype->SelectAll();
+    }
 }

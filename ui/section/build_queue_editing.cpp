@@ -97,7 +97,7 @@ void BuildQueuePanel::AddQueueItem(const std::string& numberText, const std::str
 
 void BuildQueuePanel::OnRemoveButton(wxCommandEvent&) {
     if (!model_.Remove(selectedRow_)) {
-        ShowEditorError("Please select a list item.");
+        ShowEditorError("Please select a row of the queue.");
         return;
     }
     ShowRows();
