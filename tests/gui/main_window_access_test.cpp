@@ -271,7 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TabOrderCase{"Login", LOGIN_PAGE, {"Username", "Password", "Login"}},
                     TabOrderCase{"VillageSelection",
                                  VILLAGE_SELECTION_PAGE,
-                                 {"Villages", "Select Village", "Log out", "Exit"}},
+                                 // Select Village waits for a row, out of the order.
+                                 {"Villages", "Log out", "Exit"}},
                     TabOrderCase{"BuildOptions",
                                  BUILD_OPTIONS_PAGE,
                                  {"Resources", "Buildings", "Units", "Back"}}),

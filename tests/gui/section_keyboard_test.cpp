@@ -110,6 +110,9 @@ TEST_F(SectionKeyboardTest, EveryControlHasAName) {
 
 TEST_F(SectionKeyboardTest, KeyboardOrderIsReadingOrder) {
     BuildQueuePanel* queue = Queue();
+    // As they are once the three choices and a row are chosen; disabled, Tab skips them.
+    queue->AddButton()->Enable();
+    queue->RemoveButton()->Enable();
     EXPECT_EQ(
         KeyboardOrder(queue),
         (std::vector<wxWindow*>{

@@ -315,10 +315,7 @@ TEST_F(BuildQueueFilesTest, SetActiveWritesTheActiveFileWithoutAsking) {
     EXPECT_TRUE(prompts_.files.empty());
     EXPECT_EQ(ReadTextFile(ActivePath), ExampleFile);
     EXPECT_EQ(Status(), "Queue set as active.");
-    ASSERT_EQ(prompts_.messages.size(), 1u);
-    EXPECT_EQ(prompts_.messages[0].message, "Queue successfully set as active.");
-    EXPECT_EQ(prompts_.messages[0].caption, "Message");
-    EXPECT_EQ(prompts_.messages[0].style, wxOK | wxCENTRE);
+    EXPECT_TRUE(prompts_.messages.empty()) << "success is told in the window, not in a box";
 
     Save("Queues/next.queue");
     EXPECT_EQ(prompts_.files.size(), 1u);

@@ -1,6 +1,7 @@
 // From auto-login to an open section window against the local game world,
 // and what the user sees when the world stops answering on the way.
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -132,6 +133,8 @@ TEST_F(SelectionFlowTest, AutoLoginOpensOnTheVillageSelectionWithTheAccount) {
 TEST_F(SelectionFlowTest, SelectVillageWithoutARowAsksForOneAndSendsNothing) {
     MainPanel& panel = StartBot();
     const size_t before = RequestsSoFar();
+    EXPECT_FALSE(panel.VillageSelection().selectVillageButton->IsEnabled());
+    // Should the button still be pressed, it asks for a row.
     Click(panel, ID_SELECT_VILLAGE_BUTTON);
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].message, "Please select a village from the list.");
@@ -162,13 +165,14 @@ TEST_F(SelectionFlowTest, VillageWithoutALinkIsNotSwitched) {
 
 TEST_F(SelectionFlowTest, SelectVillageSwitchesAndBackAllowsAnother) {
     MainPanel& panel = StartBot();
+    EXPECT_FALSE(panel.VillageSelection().selectVillageButton->IsEnabled()) << "no row yet";
     SelectRow(panel, 1);
+    EXPECT_TRUE(panel.VillageSelection().selectVillageButton->IsEnabled());
     Click(panel, ID_SELECT_VILLAGE_BUTTON);
-    ASSERT_EQ(prompts_.messages.size(), 1u);
-    EXPECT_EQ(prompts_.messages[0].message, "The village is now the active one.");
-    EXPECT_EQ(prompts_.messages[0].caption, "Quorvel Bot - Village");
-    EXPECT_EQ(prompts_.messages[0].style, wxOK | wxICON_INFORMATION | wxSTAY_ON_TOP);
+    EXPECT_TRUE(prompts_.messages.empty()) << "the next page tells the switch, not a box";
     EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Build Options");
+    EXPECT_EQ(panel.BuildOptions().activeVillage->GetLabelText(),
+              wxString::FromUTF8("Active village: Dörfchen"));
     EXPECT_EQ(panel.GetAccount().selectedVillage, 1u);
     EXPECT_EQ(panel.PageHistory(), std::deque<int>({LOGIN_PAGE, VILLAGE_SELECTION_PAGE}));
     EXPECT_NE(RequestLog(logPath_, 0).back().find("newdid=302"), std::string::npos);
@@ -199,6 +203,7 @@ TEST_F(SelectionFlowTest, LogOutAndLogInAgainShowsTheAccountOnce) {
     EXPECT_EQ(panel.GetAccount().villages.size(), 2u);
     EXPECT_EQ(panel.VillageSelection().villageList->GetItemCount(), 2);
     EXPECT_EQ(panel.ListSelection(), -1);
+    EXPECT_FALSE(panel.VillageSelection().selectVillageButton->IsEnabled());
     EXPECT_EQ(panel.PageHistory(), std::deque<int>({LOGIN_PAGE}));
 }
 

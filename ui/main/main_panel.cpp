@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <wx/button.h>
 #include <wx/dataview.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -180,6 +181,7 @@ void MainPanel::OnExitButton(wxCommandEvent&) {
 
 void MainPanel::OnVillageSelectionChanged(wxDataViewEvent&) {
     listSelection_ = villagePage_.villageList->GetSelectedRow();
+    villagePage_.selectVillageButton->Enable(listSelection_ >= 0);
 }
 
 void MainPanel::OnVillageActivated(wxDataViewEvent& event) {

@@ -11,10 +11,6 @@ void ShowSelectionError(const wxString& message, const wxString& caption) {
     GetPrompts().ShowMessage(message, caption, wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
 }
 
-void ShowSelectionInformation(const wxString& message, const wxString& caption) {
-    GetPrompts().ShowMessage(message, caption, wxOK | wxICON_INFORMATION | wxSTAY_ON_TOP);
-}
-
 void ShowServerUnreachable(const std::exception& error) { ShowServerUnreachable(error.what()); }
 
 void ShowServerUnreachable(const std::string& reason) {

@@ -40,8 +40,7 @@ void MainPanel::OnSelectVillageButton(wxCommandEvent&) {
             if (result.Succeeded()) {
                 operation.Finish();
                 account_.selectedVillage = static_cast<uint32_t>(selection);
-                ShowSelectionInformation("The village is now the active one.",
-                                         "Quorvel Bot - Village");
+                // The next page names the active village: no box to dismiss.
                 MoveForward(BUILD_OPTIONS_PAGE);
             } else if (result.failure.kind == FailureKind::SwitchFailed) {
                 operation.Finish();

@@ -1,4 +1,5 @@
 // The queue editor's choices, Add and Remove, and the list that shows the queue.
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dataview.h>
 
@@ -54,6 +55,7 @@ void BuildQueuePanel::OnResourceTypeChosen(wxCommandEvent&) {
     RefillChoice(numberChoice_, model_.NumbersFor(type, SelectedText(levelChoice_)),
                  SelectedText(numberChoice_));
     ShowChoiceStepCost();
+    UpdateEditButtons();
 }
 
 void BuildQueuePanel::OnLevelChosen(wxCommandEvent&) {
@@ -61,6 +63,17 @@ void BuildQueuePanel::OnLevelChosen(wxCommandEvent&) {
                  model_.NumbersFor(SelectedText(typeChoice_), SelectedText(levelChoice_)),
                  SelectedText(numberChoice_));
     ShowChoiceStepCost();
+    UpdateEditButtons();
+}
+
+void BuildQueuePanel::OnNumberChosen(wxCommandEvent&) { UpdateEditButtons(); }
+
+void BuildQueuePanel::UpdateEditButtons() {
+    if (!addButton_ || !removeButton_) return;  // not built yet
+    addButton_->Enable(numberChoice_->GetSelection() != wxNOT_FOUND &&
+                       typeChoice_->GetSelection() != wxNOT_FOUND &&
+                       levelChoice_->GetSelection() != wxNOT_FOUND);
+    removeButton_->Enable(selectedRow_ >= 0 && selectedRow_ < model_.RowCount());
 }
 
 void BuildQueuePanel::ShowChoiceStepCost() {
@@ -73,6 +86,7 @@ void BuildQueuePanel::ShowChoiceStepCost() {
 void BuildQueuePanel::OnQueueSelectionChanged(wxDataViewEvent&) {
     if (showingRows_) return;
     selectedRow_ = queueList_->GetSelectedRow();
+    UpdateEditButtons();
 }
 
 void BuildQueuePanel::OnAddButton(wxCommandEvent&) {
@@ -128,4 +142,5 @@ void BuildQueuePanel::ClearChoiceSelections() {
     levelChoice_->SetSelection(wxNOT_FOUND);
     numberChoice_->SetSelection(wxNOT_FOUND);
     ShowChoiceStepCost();
+    UpdateEditButtons();
 }

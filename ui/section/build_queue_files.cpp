@@ -73,8 +73,8 @@ void BuildQueuePanel::OnSetActiveButton(wxCommandEvent&) {
         return;
     }
     if (!WriteQueueTo(ActiveQueuePath(), "The queue was not set as active.")) return;
+    // The status line says it; a box would only have to be dismissed.
     SetStatus(WithLeftOutNote("Queue set as active."));
-    GetPrompts().ShowMessage("Queue successfully set as active.", "Message", wxOK | wxCENTRE);
 }
 
 bool BuildQueuePanel::WriteQueueTo(const std::string& path, const wxString& failure) {

@@ -22,6 +22,7 @@ wxDEFINE_EVENT(QUEUE_UNSAVED_CHANGED, wxCommandEvent);
 wxBEGIN_EVENT_TABLE(BuildQueuePanel, wxPanel)
     EVT_CHOICE(ID_RESOURCE_TYPE_CHOICE, BuildQueuePanel::OnResourceTypeChosen)
     EVT_CHOICE(ID_LEVEL_CHOICE, BuildQueuePanel::OnLevelChosen)
+    EVT_CHOICE(ID_NUMBER_CHOICE, BuildQueuePanel::OnNumberChosen)
     EVT_DATAVIEW_SELECTION_CHANGED(ID_QUEUE_LIST, BuildQueuePanel::OnQueueSelectionChanged)
     EVT_BUTTON(ID_ADD_BUTTON, BuildQueuePanel::OnAddButton)
     EVT_BUTTON(ID_REMOVE_BUTTON, BuildQueuePanel::OnRemoveButton)
@@ -143,8 +144,11 @@ wxSizer* BuildQueuePanel::CreateListRow() {
     HiddenLabelFor(this, "Build queue");
     CreateQueueList();
     auto* buttons = new wxBoxSizer(wxVERTICAL);
-    buttons->Add(RowButton(this, ID_ADD_BUTTON, "&Add"), 0, wxEXPAND | wxBOTTOM, LabelGap);
-    buttons->Add(RowButton(this, ID_REMOVE_BUTTON, "&Remove"), 0, wxEXPAND);
+    addButton_ = RowButton(this, ID_ADD_BUTTON, "&Add");
+    removeButton_ = RowButton(this, ID_REMOVE_BUTTON, "&Remove");
+    UpdateEditButtons();
+    buttons->Add(addButton_, 0, wxEXPAND | wxBOTTOM, LabelGap);
+    buttons->Add(removeButton_, 0, wxEXPAND);
     row->Add(queueList_, 1, wxEXPAND | wxRIGHT, GroupGap);
     row->Add(buttons);
     return row;
