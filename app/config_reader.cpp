@@ -91,6 +91,12 @@ bool ReadConfig(std::string& userName, std::optional<std::string>& password,
     return values.autoLogin;
 }
 
+std::optional<ConfigValues> ReadConfigValues() {
+    const std::optional<std::string> text = ReadConfigFile();
+    if (!text) return std::nullopt;
+    return ParseConfigText(*text);
+}
+
 std::string ConfigFilePath() {
     std::error_code error;
     const std::filesystem::path path = std::filesystem::absolute(ConfigFileName, error);

@@ -93,6 +93,10 @@ bool ParseServerAddress(const std::string& text, ServerAddress& address) {
     return ParseServerAddress(text, address, problem);
 }
 
+std::string ServerAddressText(const ServerAddress& address) {
+    return (address.tls ? "https://" : "http://") + HostHeaderValue(address);
+}
+
 std::string HostHeaderValue(const ServerAddress& address) {
     if (address.port == DefaultPort(address.tls)) return address.host;
     return address.host + ":" + std::to_string(address.port);

@@ -18,6 +18,9 @@ ServerAddress DefaultServerAddress();
 /// what is wrong with the text.
 bool ParseServerAddress(const std::string& text, ServerAddress& address, std::string& problem);
 bool ParseServerAddress(const std::string& text, ServerAddress& address);
+/// The address as the player writes it: "https://host" or "http://host",
+/// with ":port" when it is not the scheme's default. Reads back the same.
+std::string ServerAddressText(const ServerAddress& address);
 /// The value after "Host: ": the host, with ":" and the port when it is not
 /// the scheme's default (443 for https, 80 for http).
 std::string HostHeaderValue(const ServerAddress& address);

@@ -40,6 +40,7 @@ protected:
     MainPanel& OpenMainWindow() {
         frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320));
         frame_->Panel()->Server() = server_;
+        frame_->Panel()->Login().server->SetValue(ServerAddressText(server_.address));
         return *frame_->Panel();
     }
 

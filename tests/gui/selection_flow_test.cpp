@@ -130,6 +130,52 @@ TEST_F(SelectionFlowTest, AutoLoginOpensOnTheVillageSelectionWithTheAccount) {
     EXPECT_NE(log.find("password=********"), std::string::npos);
 }
 
+TEST_F(SelectionFlowTest, TypedGameServerIsOfferedOnceAndAppendedToConfig) {
+    const std::string config = "Username:alice;\nPassword:s3cret pass&word;";
+    WriteTextFile("config.ini", config);
+    MainPanel& panel = StartBot();
+    EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
+    const std::string address = "http://127.0.0.1:" + std::to_string(world_.port());
+
+    // A server the parser refuses is named in a box before anything is sent.
+    panel.Login().server->SetValue("gopher://127.0.0.1");
+    Click(panel, ID_LOGIN_BUTTON);
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_TRUE(prompts_.messages[0].message.StartsWith(
+        "The game server address cannot be used: the scheme \"gopher\" is not known"));
+    EXPECT_EQ(RequestsSoFar(), 0u);
+    EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
+
+    panel.Login().server->SetValue(address);
+    prompts_.answers.push_back(Answer::Affirmative);
+    Click(panel, ID_LOGIN_BUTTON);
+    EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_NE(prompts_.questions[0].message.find(wxString(address)), wxString::npos);
+    EXPECT_NE(prompts_.questions[0].message.find(wxString(FullConfigPath())), wxString::npos);
+    EXPECT_EQ(ReadTextFile("config.ini"), config + "\nServer:" + address + ";\n");
+
+    // The next login asks nothing: config.ini names the server now.
+    Click(panel, ID_LOGOUT_BUTTON);
+    EXPECT_EQ(panel.Login().server->GetValue(), address);
+    Click(panel, ID_LOGIN_BUTTON);
+    EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    EXPECT_EQ(prompts_.questions.size(), 1u);
+}
+
+TEST_F(SelectionFlowTest, DeclinedGameServerOfferLeavesConfigAloneAndIsNotRepeated) {
+    WriteTextFile("config.ini", "Username:alice;\nPassword:s3cret pass&word;\n");
+    MainPanel& panel = StartBot();
+    panel.Login().server->SetValue("127.0.0.1:" + std::to_string(world_.port()));
+    Click(panel, ID_LOGIN_BUTTON);  // the question ends without its button: Cancel
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(ReadTextFile("config.ini"), "Username:alice;\nPassword:s3cret pass&word;\n");
+    Click(panel, ID_LOGOUT_BUTTON);
+    Click(panel, ID_LOGIN_BUTTON);
+    EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    EXPECT_EQ(prompts_.questions.size(), 1u) << "offered once";
+}
+
 TEST_F(SelectionFlowTest, SelectVillageWithoutARowAsksForOneAndSendsNothing) {
     MainPanel& panel = StartBot();
     const size_t before = RequestsSoFar();

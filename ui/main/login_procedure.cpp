@@ -2,12 +2,17 @@
 // presented here.
 #include <wx/textctrl.h>
 
+#include "app/config_reader.h"
+#include "app/config_server_entry.h"
+#include "app/folder_settings.h"
+#include "net/server_address.h"
 #include "session/flows.h"
 #include "ui/display_text.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/main_panel_ids.h"
 #include "ui/main/selection_messages.h"
 #include "ui/operation_runner.h"
+#include "ui/prompts.h"
 
 /// A login and what the keyring did around it.
 struct LoginAttempt {
@@ -37,6 +42,12 @@ wxString RejectionMessage(FailureKind kind) {
 }
 
 const char* const kMissingPassword = "Please enter your password.";
+/// Set once the player was asked whether to remember a typed game server.
+const char* const kServerOfferShownFlag = "server-offer-shown";
+
+bool SameAddress(const ServerAddress& a, const ServerAddress& b) {
+    return a.host == b.host && a.port == b.port && a.tls == b.tls;
+}
 }  // namespace
 
 void MainPanel::OnLoginButton(wxCommandEvent&) {
@@ -45,6 +56,18 @@ void MainPanel::OnLoginButton(wxCommandEvent&) {
     if (loginPage_.userName->IsEmpty()) {
         ShowSelectionError("Please enter your user name.", kLoginErrorCaption);
         loginPage_.userName->SetFocus();
+        return;
+    }
+    // The address is checked before anything is sent.
+    const std::string serverText =
+        FromUserInput(loginPage_.server->GetValue().Strip(wxString::both));
+    std::string problem;
+    if (!ParseServerAddress(serverText, server_.address, problem)) {
+        ShowSelectionError("The game server address cannot be used: " + ToDisplay(problem) +
+                               ".\n\nWrite it as https://host, http://host or host, each with an "
+                               "optional :port, for example https://game.example.",
+                           kLoginErrorCaption);
+        loginPage_.server->SetFocus();
         return;
     }
     const std::string userName = FromUserInput(loginPage_.userName->GetValue());
@@ -81,6 +104,26 @@ void MainPanel::OnLoginButton(wxCommandEvent&) {
         [this] { ShowPage(LOGIN_PAGE); });
 }
 
+void MainPanel::OfferToRememberServer() {
+    // Once per folder, and only for a server that config.ini does not already name.
+    if (SameAddress(server_.address, DefaultServerAddress()) || ConfigHasServerEntry() ||
+        HasFolderFlag(kServerOfferShownFlag))
+        return;
+    SetFolderFlag(kServerOfferShownFlag);
+    const wxString address = ToDisplay(ServerAddressText(server_.address));
+    const wxString path = ToDisplay(ConfigFilePath());
+    const Question question{"Remember the game server " + address + " for the next start?\n\n" +
+                                "It is added as a Server: line to " + path + ".",
+                            "Quorvel Bot - Login", "&Remember", wxString()};
+    if (GetPrompts().Ask(question) != Answer::Affirmative) return;
+    const std::string problem = AppendServerEntry(server_.address);
+    if (!problem.empty())
+        ShowSelectionError("The game server could not be added to " + path + ": " +
+                               ToDisplay(problem) + ".\n\nYou can add the line Server:" + address +
+                               "; to that file yourself.",
+                           "Quorvel Bot - Login Error");
+}
+
 void MainPanel::PresentLoginAttempt(LoginAttempt& attempt, RunningOperation& operation) {
     keyring_.PresentLogin(attempt.keyring, attempt.keyringOutcome);
     if (attempt.passwordMissing) {
@@ -99,6 +142,7 @@ void MainPanel::PresentLogin(FlowResult<LoginResult>& result, RunningOperation& 
         account_ = std::move(result.value.account);
         operation.Finish();
         MoveForward(VILLAGE_SELECTION_PAGE);
+        OfferToRememberServer();
         return;
     }
     const wxString rejection = RejectionMessage(result.failure.kind);

@@ -49,6 +49,7 @@ MainPanel::MainPanel(wxFrame* frame)
     const bool autoLogin = ReadConfig(userName, password, server_);
     loginPage_.userName->SetValue(ToDisplay(userName));
     loginPage_.password->SetValue(ToDisplay(password.value_or("")));
+    loginPage_.server->SetValue(ToDisplay(ServerAddressText(server_.address)));
     keyring_.Start(KeyringServerName(server_.address), password);
     loginPage_.Focus();
     if (autoLogin) {

@@ -15,8 +15,9 @@ void ShowServerUnreachable(const std::exception& error) { ShowServerUnreachable(
 
 void ShowServerUnreachable(const std::string& reason) {
     ShowSelectionError("The game server could not be reached.\n\n" + ToDisplay(reason) +
-                           "\n\nCheck your connection and the Server: entry of " +
-                           ToDisplay(ConfigFilePath()) + ", then try again.",
+                           "\n\nCheck your connection and the game server address (Game server: on "
+                           "the login page, and the Server: entry of " +
+                           ToDisplay(ConfigFilePath()) + "), then try again.",
                        "Quorvel Bot - Connection Error");
 }
 
