@@ -268,14 +268,14 @@ TEST_P(TabOrderTest, FollowsTheReadingOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, TabOrderTest,
-    testing::Values(TabOrderCase{"Login", LOGIN_PAGE, {"Username", "Password", "Game server", "Login"}},
-                    TabOrderCase{"VillageSelection",
-                                 VILLAGE_SELECTION_PAGE,
-                                 // Select Village waits for a row, out of the order.
-                                 {"Villages", "Log out", "Exit"}},
-                    TabOrderCase{"BuildOptions",
-                                 BUILD_OPTIONS_PAGE,
-                                 {"Resources", "Buildings", "Units", "Back"}}),
+    testing::Values(
+        TabOrderCase{"Login", LOGIN_PAGE, {"Username", "Password", "Game server", "Login"}},
+        TabOrderCase{"VillageSelection",
+                     VILLAGE_SELECTION_PAGE,
+                     // Select Village waits for a row, out of the order.
+                     {"Villages", "Log out", "Exit"}},
+        TabOrderCase{
+            "BuildOptions", BUILD_OPTIONS_PAGE, {"Resources", "Buildings", "Units", "Back"}}),
     [](const testing::TestParamInfo<TabOrderCase>& info) { return info.param.name; });
 
 TEST_F(MainWindowAccessTest, EveryControlHasTheNameAScreenReaderReads) {
@@ -370,7 +370,7 @@ TEST_F(MainWindowAccessTest, ScreenReadersGetTheVillageRowsAndCells) {
     EXPECT_EQ(AccessibleRowCount(list), 3);
     EXPECT_EQ(AccessibleColumnCount(list), 4);
     EXPECT_EQ(AccessibleCell(list, 0, 0), "1");
-    EXPECT_EQ(AccessibleCell(list, 1, 1), wxString::FromUTF8("Dörfchen*"));
+    EXPECT_EQ(AccessibleCell(list, 1, 1), wxString::FromUTF8("Dörfchen (capital)"));
     EXPECT_EQ(AccessibleCell(list, 2, 3), "(-20|15)");
 }
 

@@ -126,6 +126,14 @@ TEST_F(SectionKeyboardTest, KeyboardOrderIsReadingOrder) {
                                       ChildWithId(Panel(), ID_SECTION_EXIT_BUTTON)}));
 }
 
+TEST_F(SectionKeyboardTest, QueueChoicesHaveMnemonicsOnTheirLabels) {
+    std::vector<wxString> labels;
+    for (wxWindow* child : Queue()->GetChildren())
+        if (auto* text = wxDynamicCast(child, wxStaticText))
+            if (text->GetLabel().Contains("&")) labels.push_back(text->GetLabel());
+    EXPECT_EQ(labels, (std::vector<wxString>{"Resource &Type: ", "Le&vel: ", "&Number: "}));
+}
+
 TEST_F(SectionKeyboardTest, EveryButtonHasItsOwnMnemonic) {
     std::vector<wxButton*> buttons;
     for (wxWindow* parent : {static_cast<wxWindow*>(Panel()), static_cast<wxWindow*>(Queue())})

@@ -119,7 +119,7 @@ TEST_F(SelectionFlowTest, AutoLoginOpensOnTheVillageSelectionWithTheAccount) {
     EXPECT_EQ(page.tribe->GetLabel(), "Highlanders");
     EXPECT_EQ(page.alliance->GetLabel(), "Wolves");
     ASSERT_EQ(page.villageList->GetItemCount(), 2);
-    EXPECT_EQ(page.villageList->GetTextValue(0, 1), "Alicetown*");
+    EXPECT_EQ(page.villageList->GetTextValue(0, 1), "Alicetown (capital)");
     EXPECT_EQ(page.villageList->GetTextValue(1, 1), wxString::FromUTF8("Dörfchen"));
     EXPECT_EQ(page.villageList->GetTextValue(0, 2), "150");
     EXPECT_FALSE(panel.SessionCookie().empty());

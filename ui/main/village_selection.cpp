@@ -5,6 +5,7 @@
 #include "ui/main/main_panel.h"
 #include "ui/main/main_panel_ids.h"
 #include "ui/main/selection_messages.h"
+#include "ui/main/village_list.h"
 #include "ui/operation_runner.h"
 #include "ui/progress.h"
 
@@ -24,6 +25,7 @@ void MainPanel::OnSelectVillageButton(wxCommandEvent&) {
         progress.reset();
         busy.End();
         ShowSelectionError("Please select a village from the list.", kSelectionErrorCaption);
+        villagePage_.villageList->SetFocus();
         return;
     }
 

@@ -93,6 +93,11 @@ void BuildQueuePanel::OnAddButton(wxCommandEvent&) {
     if (numberChoice_->GetSelection() == wxNOT_FOUND ||
         typeChoice_->GetSelection() == wxNOT_FOUND || levelChoice_->GetSelection() == wxNOT_FOUND) {
         ShowEditorError("Please select a Resource Type, Level and Number.");
+        // On to the first choice still open.
+        wxChoice* open = typeChoice_->GetSelection() == wxNOT_FOUND    ? typeChoice_
+                         : levelChoice_->GetSelection() == wxNOT_FOUND ? levelChoice_
+                                                                       : numberChoice_;
+        open->SetFocus();
         return;
     }
     AddQueueItem(SelectedText(numberChoice_), SelectedText(levelChoice_),
@@ -112,6 +117,7 @@ void BuildQueuePanel::AddQueueItem(const std::string& numberText, const std::str
 void BuildQueuePanel::OnRemoveButton(wxCommandEvent&) {
     if (!model_.Remove(selectedRow_)) {
         ShowEditorError("Please select a row of the queue.");
+        queueList_->SetFocus();
         return;
     }
     ShowRows();

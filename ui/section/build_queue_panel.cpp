@@ -108,16 +108,16 @@ wxSizer* BuildQueuePanel::CreateEditorRow() {
     // Each label is made right before its control: keyboard order is reading
     // order, and the toolkit relates the label to that control.
     auto* choices = new wxBoxSizer(wxHORIZONTAL);
-    wxStaticText* label = LabelFor(this, "Resource Type: ");
+    wxStaticText* label = LabelFor(this, "Resource &Type: ");
     typeChoice_ =
         new wxChoice(this, ID_RESOURCE_TYPE_CHOICE, wxDefaultPosition, wxDefaultSize,
                      ChoiceTexts(ResourceTypeNames), 0, wxDefaultValidator, "Resource Type");
     AddLabelled(choices, label, typeChoice_, GroupGap);
-    label = LabelFor(this, "Level: ");
+    label = LabelFor(this, "Le&vel: ");
     levelChoice_ = new wxChoice(this, ID_LEVEL_CHOICE, wxDefaultPosition, wxDefaultSize,
                                 ChoiceTexts(LevelChoices), 0, wxDefaultValidator, "Level");
     AddLabelled(choices, label, levelChoice_, GroupGap);
-    label = LabelFor(this, "Number: ");
+    label = LabelFor(this, "&Number: ");
     numberChoice_ = new wxChoice(this, ID_NUMBER_CHOICE, wxDefaultPosition, wxDefaultSize,
                                  ChoiceTexts(FieldNumberChoices), 0, wxDefaultValidator, "Number");
     AddLabelled(choices, label, numberChoice_, 0);
