@@ -1,5 +1,6 @@
 #include "app/config_reader.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "game/constants.h"
@@ -109,6 +110,18 @@ bool ReadConfig(std::string& userName, std::optional<std::string>& password,
     return values.autoLogin;
 }
 
+std::optional<ConfigValues> ReadConfigValues() {
+    const std::optional<std::string> text = ReadConfigFile();
+    if (!text) return std::nullopt;
+    return ParseConfigText(*text);
+}
+
+std::string ConfigFilePath() {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(ConfigFileName, error);
+    return error ? ConfigFileName : path.string();
+}
+
 std::string ServerEntryProblem() {
     std::optional<std::string> text = ReadConfigFile();
     if (!text) return "";
@@ -116,13 +129,13 @@ std::string ServerEntryProblem() {
     ServerAddress address;
     std::string problem;
     if (values.server && !ParseServerAddress(*values.server, address, problem))
-        return "The Server: entry of config.ini cannot be used: " + problem +
+        return "The Server: entry of " + ConfigFilePath() + " cannot be used: " + problem +
                ".\n\nWrite it as https://host, http://host or host, each with an optional "
                ":port, and end it with a semicolon, for example Server:https://game.example; "
                "an IPv6 address goes in brackets, as in Server:http://[2001:db8::1]:8080;";
     ProxySetting proxy;
     if (values.proxy && !ParseProxySetting(*values.proxy, proxy, problem))
-        return "The Proxy: entry of config.ini cannot be used: " + problem +
+        return "The Proxy: entry of " + ConfigFilePath() + " cannot be used: " + problem +
                ".\n\nWrite it as http://, https://, socks5:// or socks5h:// with the proxy's "
                "host and port, for example Proxy:http://proxy.example:3128; (with "
                "user:password@ in front of the host when the proxy asks for them), or "

@@ -35,6 +35,11 @@ ServerSettings ServerSettingsFrom(const ConfigValues& values);
 /// What is wrong with the Server: or Proxy: entry of config.ini, as a message
 /// for the user; "" when both are good or missing, or there is no config.ini.
 std::string ServerEntryProblem();
+/// config.ini's full path in the working folder, for messages that send the
+/// user there.
+std::string ConfigFilePath();
+/// The values of config.ini, or nothing when there is no readable config.ini.
+std::optional<ConfigValues> ReadConfigValues();
 /// Reads config.ini from the working directory. Sets the outputs whose keys
 /// occur and the server settings; returns the auto-login switch.
 bool ReadConfig(std::string& userName, std::string& password, ServerSettings& server);

@@ -156,3 +156,7 @@ std::string AddressLabel(const ServerAddress& address) {
 std::string ServerOrigin(const ServerAddress& address) {
     return (address.tls ? "https://" : "http://") + AddressLabel(address);
 }
+
+std::string ServerAddressText(const ServerAddress& address) {
+    return (address.tls ? "https://" : "http://") + HostHeaderValue(address);
+}

@@ -25,6 +25,9 @@ bool ParseHostAndPort(const std::string& text, uint16_t defaultPort, std::string
                       uint16_t& port, std::string& problem);
 /// The host as it stands in a URL or a Host header: IPv6 addresses in brackets.
 std::string HostForUrl(const std::string& host);
+/// The address as the player writes it: "https://host" or "http://host",
+/// with ":port" when it is not the scheme's default. Reads back the same.
+std::string ServerAddressText(const ServerAddress& address);
 /// The value after "Host: ": the host, with ":" and the port when it is not
 /// the scheme's default (443 for https, 80 for http).
 std::string HostHeaderValue(const ServerAddress& address);

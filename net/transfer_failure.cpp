@@ -85,8 +85,8 @@ void ThrowIfProxyFailed(const TransferFacts& facts, const TransportLimits& limit
     if (Mentions(facts.libraryText, "wrong version number") ||
         Mentions(facts.libraryText, "packet length too long"))
         throw TransportError(failure +
-                             "the server answers in plain HTTP. Use http:// in the Server: "
-                             "entry of config.ini.");
+                             "the server answers in plain HTTP. Use an address that starts "
+                             "with http:// instead.");
     if (facts.systemError != 0 || Mentions(facts.libraryText, "SSL_ERROR_SYSCALL") ||
         Mentions(facts.libraryText, "unexpected eof"))
         throw TransportError(failure + "the server closed the connection.");

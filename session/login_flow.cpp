@@ -13,18 +13,18 @@ FlowResult<LoginResult> RunLoginFlow(const RequestContext& context, const std::s
         LoginLogSession log;
         const std::vector<std::string> fields = FetchLoginFormFields(context, log);
         context.cancel.ThrowIfCancelled();
-        progress.Step(10, "THIS IS RIDICULOUS!!!!!");
+        progress.Step(10, "Logging in\u2026");
 
         const std::string answer = PostLogin(context, log, fields, userName, password);
         context.cancel.ThrowIfCancelled();
         if (answer == "password") return {FailureKind::WrongPassword, ""};
         if (answer == "username") return {FailureKind::UnknownUser, ""};
 
-        progress.Step(70, "Storing cookie...");
+        progress.Step(70, "Starting your session\u2026");
         result.sessionCookie = ExtractSessionCookie(answer, log);
         if (result.sessionCookie.empty()) return {FailureKind::MissingCookie, ""};
 
-        progress.Step(80, "Storing user info...");
+        progress.Step(80, "Reading your profile\u2026");
         result.account = account;
         result.account.userName = userName;
         result.account.password = password;

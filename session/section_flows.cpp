@@ -52,7 +52,7 @@ FlowResult<Village> RunResourcesFlow(const RequestContext& context,
             return failure;
         result = village;
         ParseResourceFields(result, page);
-        progress.Step(20, "Reading resource fields details...");
+        progress.Step(20, "Reading the details of each field\u2026");
 
         // A field whose link is not a plain build page query is not requested: its
         // cost and time stay unknown, and the queue editor counts it as left out.
@@ -73,7 +73,7 @@ FlowResult<Village> RunResourcesFlow(const RequestContext& context,
             ParseFieldDetails(result, buildPages[i], fieldIndexes[i]);
         }
 
-        progress.Step(90, "Reading current resources...");
+        progress.Step(90, "Reading the stocks\u2026");
         ParseResourceStocks(result, page);
         return StocksFailure(result);
     });

@@ -1,6 +1,7 @@
 #include "app/config_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/config_server_entry.h"
 #include "app/folder_settings.h"
 #include "net/server_address.h"
 #include "session/refresh_schedule.h"
@@ -214,13 +216,14 @@ TEST_F(ReadConfigTest, ServerEntryProblemNamesTheEntryAndWhatIsWrong) {
     WriteConfig("Username:ada;\n");
     EXPECT_EQ(ServerEntryProblem(), "");
     WriteConfig("Server:gopher://game.example;\n");
-    EXPECT_EQ(ServerEntryProblem().rfind("The Server: entry of config.ini cannot be used: the "
-                                         "scheme \"gopher\" is not known",
+    const std::string fullPath = (std::filesystem::current_path() / "config.ini").string();
+    EXPECT_EQ(ServerEntryProblem().rfind("The Server: entry of " + fullPath +
+                                             " cannot be used: the scheme \"gopher\" is not known",
                                          0),
               0u);
     WriteConfig("Proxy:ftp://proxy.example;\n");
-    EXPECT_EQ(ServerEntryProblem().rfind("The Proxy: entry of config.ini cannot be used: the "
-                                         "scheme \"ftp\" is not known",
+    EXPECT_EQ(ServerEntryProblem().rfind("The Proxy: entry of " + fullPath +
+                                             " cannot be used: the scheme \"ftp\" is not known",
                                          0),
               0u);
     WriteConfig("Proxy:none;\nServer:[::1]:8080;\n");
@@ -348,4 +351,52 @@ TEST_F(ReadConfigTest, RefreshKeySetsTheMinutesAndItsAbsenceTheDefault) {
     WriteConfig("Refresh:1;\nRefresh:15;\n");
     ReadConfig(user, password, server_, minutes);
     EXPECT_EQ(minutes, 15);
+}
+
+namespace {
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+}  // namespace
+
+TEST_F(ReadConfigTest, ServerEntryIsAppendedAndNothingElseChanges) {
+    const ServerAddress address{"game.example", 8443, true};
+    const struct {
+        const char* name;
+        std::optional<std::string> before;  ///< nothing: no config.ini
+        std::string after;
+    } cases[] = {
+        {"missing", std::nullopt, "Server:https://game.example:8443;\n"},
+        {"ends in a line end", "Username:ada;\n",
+         "Username:ada;\nServer:https://game.example:8443;\n"},
+        {"no line end", "Username:ada;", "Username:ada;\nServer:https://game.example:8443;\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("config.ini");
+        if (c.before) WriteConfig(*c.before);
+        EXPECT_FALSE(ConfigHasServerEntry());
+        EXPECT_EQ(AppendServerEntry(address), "");
+        EXPECT_EQ(FileText("config.ini"), c.after);
+        EXPECT_TRUE(ConfigHasServerEntry());
+        std::string user, password;
+        ReadConfig(user, password, server_);
+        EXPECT_EQ(ServerAddressText(server_.address), "https://game.example:8443");
+    }
+    std::filesystem::remove("config.ini");
+    EXPECT_EQ(AppendServerEntry(address), "");
+    struct stat info {};
+    ASSERT_EQ(::stat("config.ini", &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "a new config.ini is the owner's alone";
+}
+
+TEST_F(ReadConfigTest, ServerEntryIsNeverWrittenThroughALink) {
+    std::ofstream("elsewhere.ini", std::ios::binary) << "precious\n";
+    std::filesystem::create_symlink("elsewhere.ini", "config.ini");
+    EXPECT_NE(AppendServerEntry({"game.example", 80, false}), "");
+    EXPECT_EQ(FileText("elsewhere.ini"), "precious\n");
+    EXPECT_TRUE(std::filesystem::is_symlink("config.ini"));
 }

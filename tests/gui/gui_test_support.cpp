@@ -101,6 +101,8 @@ ScopedWorkingDirectory::~ScopedWorkingDirectory() {
     if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
 }
 
+std::string FullConfigPath() { return (std::filesystem::current_path() / "config.ini").string(); }
+
 void WriteTextFile(const std::string& path, const std::string& content) {
     std::ofstream out(path, std::ios::binary);
     out << content;

@@ -104,6 +104,8 @@ private:
     std::string path_;
 };
 
+/// config.ini's full path in the current working directory, as messages name it.
+std::string FullConfigPath();
 /// Writes a file (relative to the working directory).
 void WriteTextFile(const std::string& path, const std::string& content);
 /// The whole file, or "" when it cannot be read.

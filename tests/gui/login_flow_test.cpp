@@ -40,6 +40,7 @@ protected:
     MainPanel& OpenMainWindow() {
         frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320));
         frame_->Panel()->Server() = server_;
+        frame_->Panel()->Login().server->SetValue(ServerAddressText(server_.address));
         return *frame_->Panel();
     }
 
@@ -98,7 +99,7 @@ TEST_P(RejectedLoginTest, ShowsItsBoxWhileTheProgressWaitsThenTheLoginPage) {
 
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].message, c.message);
-    EXPECT_EQ(prompts_.messages[0].caption, "RIDICULOUS");
+    EXPECT_EQ(prompts_.messages[0].caption, "Quorvel Bot - Login Error");
     EXPECT_EQ(prompts_.messages[0].style, kErrorStyle);
     EXPECT_EQ(progressAtBox, c.progressValues[c.progressValues.size() - 2]);
     EXPECT_EQ(progress_.opened.back().title, "Login Progress");
@@ -114,17 +115,44 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, RejectedLoginTest,
     testing::Values(RejectedLogin{"WrongPassword",
                                   Answer("<p>Incorrect password</p>\n"),
-                                  "Incorrect password.",
+                                  "Incorrect password. Please type your password again.",
                                   {0, 10, 100}},
                     RejectedLogin{"UnknownUser",
                                   Answer("<p>That name does not exist</p>\n"),
-                                  "Invalid username.",
+                                  "The game server does not know this user name. Please check "
+                                  "it and try again.",
                                   {0, 10, 100}},
                     RejectedLogin{"NoCookie",
                                   Answer("<a href=\"spieler.php?uid=7\">me</a>\n"),
-                                  "An ERROR occured, the cookie could not be found.",
+                                  "The game server accepted the login but started no session "
+                                  "(it sent no session cookie). Please try again in a moment.",
                                   {0, 10, 70, 100}}),
     [](const testing::TestParamInfo<RejectedLogin>& info) { return info.param.name; });
+
+TEST_F(LoginFlowTest, EmptyFieldIsAskedForAndNothingIsSent) {
+    const struct {
+        const char* user;
+        const char* password;
+        const char* message;
+    } cases[] = {{"", "pw", "Please enter your user name."},
+                 {"", "", "Please enter your user name."},
+                 {"ada", "", "Please enter your password."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        ScriptedServer server({ServerAction::AnswerAndClose(LoginPage(6))});
+        server_.address = server.Address();
+        prompts_.messages.clear();
+        MainPanel& panel = OpenMainWindow();
+        LogIn(panel, c.user, c.password);
+        ASSERT_EQ(prompts_.messages.size(), 1u);
+        EXPECT_EQ(prompts_.messages[0].message, c.message);
+        EXPECT_EQ(prompts_.messages[0].caption, "Quorvel Bot - Login Error");
+        EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
+        EXPECT_TRUE(panel.Login().userName->IsShown());
+        EXPECT_EQ(server.ConnectionCount(), 0u);
+        DestroyAllTopLevelWindows();
+    }
+}
 
 TEST_F(LoginFlowTest, MissingCookieLeavesTheStoredCookieEmpty) {
     ScriptedServer server({ServerAction::AnswerAndClose(LoginPage(6)),

@@ -194,7 +194,7 @@ TEST_F(LoginKeyringTest, ConfigPasswordIsOfferedOnceAndMovedOnRequest) {
     MainPanel& panel = StartBot(config);
     LoginPage& page = panel.Login();
     ASSERT_TRUE(page.keyringNoteText->IsShown());
-    EXPECT_EQ(NoteText(page), "Your password stands in config.ini as plain text.");
+    EXPECT_EQ(NoteText(page), "Your password stands in " + FullConfigPath() + " as plain text.");
     EXPECT_TRUE(page.moveToKeyringButton->IsShown());
     EXPECT_EQ(page.moveToKeyringButton->GetLabelText(), "Move to keyring");
     EXPECT_TRUE(HasFolderFlag("keyring-offer-shown"));
@@ -204,7 +204,8 @@ TEST_F(LoginKeyringTest, ConfigPasswordIsOfferedOnceAndMovedOnRequest) {
     EXPECT_TRUE(page.rememberPassword->IsChecked());
     EXPECT_TRUE(page.keyringNoteText->IsShown());
     EXPECT_EQ(NoteText(page),
-              "Your password is now in the keyring. Remove the Password: line from config.ini.");
+              "Your password is now in the keyring. Remove the Password: line from " +
+                  FullConfigPath() + ".");
     EXPECT_FALSE(page.moveToKeyringButton->IsShown());
     EXPECT_EQ(ReadTextFile("config.ini"), config + Server()) << "config.ini is never written";
     ExpectInNoFile(kPassword);

@@ -268,13 +268,14 @@ TEST_P(TabOrderTest, FollowsTheReadingOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, TabOrderTest,
-    testing::Values(TabOrderCase{"Login", LOGIN_PAGE, {"Username", "Password", "Login"}},
-                    TabOrderCase{"VillageSelection",
-                                 VILLAGE_SELECTION_PAGE,
-                                 {"Villages", "Select Village", "Log out", "Exit"}},
-                    TabOrderCase{"BuildOptions",
-                                 BUILD_OPTIONS_PAGE,
-                                 {"Resources", "Buildings", "Units", "Back"}}),
+    testing::Values(
+        TabOrderCase{"Login", LOGIN_PAGE, {"Username", "Password", "Game server", "Login"}},
+        TabOrderCase{"VillageSelection",
+                     VILLAGE_SELECTION_PAGE,
+                     // Select Village waits for a row, out of the order.
+                     {"Villages", "Log out", "Exit"}},
+        TabOrderCase{
+            "BuildOptions", BUILD_OPTIONS_PAGE, {"Resources", "Buildings", "Units", "Back"}}),
     [](const testing::TestParamInfo<TabOrderCase>& info) { return info.param.name; });
 
 TEST_F(MainWindowAccessTest, EveryControlHasTheNameAScreenReaderReads) {
@@ -291,6 +292,7 @@ TEST_F(MainWindowAccessTest, EveryControlHasTheNameAScreenReaderReads) {
     const Case cases[] = {
         {"login", login.userName, "Username"},
         {"login", login.password, "Password"},
+        {"login", login.server, "Game server"},
         {"login", login.loginButton, "Login"},
         {"village selection", villages.userName, "ada"},
         {"village selection", villages.rank, "117"},
@@ -312,8 +314,9 @@ TEST_F(MainWindowAccessTest, EveryControlHasTheNameAScreenReaderReads) {
 TEST_F(MainWindowAccessTest, FieldsAndTheListAreLabelledByTheTextBeforeThem) {
     Open();
     ShowVillagesOf(SampleAccount());
-    EXPECT_EQ(LabelledBy(Panel().Login().userName), "Username: ");
+    EXPECT_EQ(LabelledBy(Panel().Login().userName), "User name: ");
     EXPECT_EQ(LabelledBy(Panel().Login().password), "Password: ");
+    EXPECT_EQ(LabelledBy(Panel().Login().server), "Game server: ");
     EXPECT_EQ(LabelledBy(Panel().VillageSelection().villageList), "Villages:");
 }
 
@@ -367,7 +370,7 @@ TEST_F(MainWindowAccessTest, ScreenReadersGetTheVillageRowsAndCells) {
     EXPECT_EQ(AccessibleRowCount(list), 3);
     EXPECT_EQ(AccessibleColumnCount(list), 4);
     EXPECT_EQ(AccessibleCell(list, 0, 0), "1");
-    EXPECT_EQ(AccessibleCell(list, 1, 1), wxString::FromUTF8("Dörfchen*"));
+    EXPECT_EQ(AccessibleCell(list, 1, 1), wxString::FromUTF8("Dörfchen (capital)"));
     EXPECT_EQ(AccessibleCell(list, 2, 3), "(-20|15)");
 }
 
@@ -432,8 +435,8 @@ TEST_P(SessionEndTest, SaysSoAndReturnsToTheLogin) {
     EXPECT_EQ(Panel().Login().password->GetValue(), "pw");
     int shown = 0;
     for (wxWindow* child : Panel().GetChildren()) shown += child->IsShown() ? 1 : 0;
-    EXPECT_EQ(shown, 6)
-        << "the login page's two labels, two fields, the Remember password box and the button";
+    EXPECT_EQ(shown, 8)
+        << "the login page's three labels, three fields, the Remember password box and the button";
     EXPECT_TRUE(Panel().Login().loginButton->IsShown());
 }
 

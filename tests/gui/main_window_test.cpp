@@ -111,7 +111,7 @@ TEST_F(MainWindowTest, VillageListShowsOneRowPerVillageWithTheCapitalStarred) {
     EXPECT_EQ(CellText(0, 0), "1");
     EXPECT_EQ(CellText(2, 0), "3");
     EXPECT_EQ(CellText(0, 1), "Hillfort");
-    EXPECT_EQ(CellText(1, 1), wxString::FromUTF8("Dörfchen*"));
+    EXPECT_EQ(CellText(1, 1), wxString::FromUTF8("Dörfchen (capital)"));
     EXPECT_EQ(CellText(1, 2), "240");
     EXPECT_EQ(CellText(2, 3), "(-20|15)");
     EXPECT_EQ(list->GetItemData(list->RowToItem(2)), 2u);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dataview.h>
 #include <wx/textctrl.h>
@@ -185,12 +186,37 @@ TEST_F(BuildQueueTest, AddWithAMissingChoiceAsksForAllThree) {
     EXPECT_EQ(page_->RowCount(), 1);
 }
 
+TEST_F(BuildQueueTest, AddAndRemoveCanBePressedOnlyWhenTheyHaveSomethingToDo) {
+    wxButton* add = page_->AddButton();
+    wxButton* remove = page_->RemoveButton();
+    EXPECT_FALSE(add->IsEnabled());
+    EXPECT_FALSE(remove->IsEnabled());
+    Choose(page_->TypeChoice(), "Woodcutter");
+    EXPECT_FALSE(add->IsEnabled());
+    Choose(page_->LevelChoice(), "6");
+    EXPECT_FALSE(add->IsEnabled());
+    Choose(page_->NumberChoice(), "1");
+    EXPECT_TRUE(add->IsEnabled());
+    Click(page_, ID_ADD_BUTTON);
+    EXPECT_FALSE(add->IsEnabled()) << "the choices are cleared after Add";
+    EXPECT_FALSE(remove->IsEnabled());
+
+    SelectListRow(page_->QueueList(), 0);
+    EXPECT_TRUE(remove->IsEnabled());
+    SelectListRow(page_->QueueList(), -1);
+    EXPECT_FALSE(remove->IsEnabled());
+    SelectListRow(page_->QueueList(), 0);
+    Click(page_, ID_REMOVE_BUTTON);
+    EXPECT_FALSE(remove->IsEnabled()) << "no row is left to remove";
+    EXPECT_TRUE(prompts_.messages.empty());
+}
+
 TEST_F(BuildQueueTest, RemoveWithoutASelectionAsksForOne) {
     Click(page_, ID_REMOVE_BUTTON);
-    ExpectMessage(0, "Please select a list item.");
+    ExpectMessage(0, "Please select a row of the queue.");
     AddRow(page_, "Woodcutter", "6", "1");
     Click(page_, ID_REMOVE_BUTTON);
-    ExpectMessage(1, "Please select a list item.");
+    ExpectMessage(1, "Please select a row of the queue.");
     EXPECT_EQ(page_->RowCount(), 1);
 }
 
@@ -233,7 +259,7 @@ TEST_F(BuildQueueTest, RemoveRenumbersTheRowsAndRebuildsThePlan) {
     EXPECT_EQ(page_->QueueList()->GetSelectedItemsCount(), 0);
     // Past the end it is refused.
     Click(page_, ID_REMOVE_BUTTON);
-    ExpectMessage(0, "Please select a list item.");
+    ExpectMessage(0, "Please select a row of the queue.");
     EXPECT_EQ(page_->RowCount(), 1);
 }
 

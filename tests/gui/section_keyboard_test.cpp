@@ -111,6 +111,9 @@ TEST_F(SectionKeyboardTest, EveryControlHasAName) {
 
 TEST_F(SectionKeyboardTest, KeyboardOrderIsReadingOrder) {
     BuildQueuePanel* queue = Queue();
+    // As they are once the three choices and a row are chosen; disabled, Tab skips them.
+    queue->AddButton()->Enable();
+    queue->RemoveButton()->Enable();
     EXPECT_EQ(
         KeyboardOrder(queue),
         (std::vector<wxWindow*>{
@@ -122,6 +125,14 @@ TEST_F(SectionKeyboardTest, KeyboardOrderIsReadingOrder) {
               (std::vector<wxWindow*>{Panel()->Notebook(), Panel()->NotifyBox(),
                                       ChildWithId(Panel(), ID_BACK_TO_SELECTION_BUTTON),
                                       ChildWithId(Panel(), ID_SECTION_EXIT_BUTTON)}));
+}
+
+TEST_F(SectionKeyboardTest, QueueChoicesHaveMnemonicsOnTheirLabels) {
+    std::vector<wxString> labels;
+    for (wxWindow* child : Queue()->GetChildren())
+        if (auto* text = wxDynamicCast(child, wxStaticText))
+            if (text->GetLabel().Contains("&")) labels.push_back(text->GetLabel());
+    EXPECT_EQ(labels, (std::vector<wxString>{"Resource &Type: ", "Le&vel: ", "&Number: "}));
 }
 
 TEST_F(SectionKeyboardTest, EveryButtonHasItsOwnMnemonic) {

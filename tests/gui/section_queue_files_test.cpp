@@ -177,7 +177,9 @@ TEST_F(BuildQueueFilesTest, LoadWithoutAFileChangesNothing) {
         prompts_.answers.push_back(Answer::Alternative);  // load over the unsaved rows
         Load(answer);
         ASSERT_EQ(prompts_.messages.size(), 1u);
-        EXPECT_EQ(prompts_.messages[0].message, "An error occured while trying to open the file.");
+        EXPECT_EQ(prompts_.messages[0].message,
+                  "The queue file could not be opened: it does not exist.\n\nPlease choose an "
+                  "existing queue file.");
         EXPECT_EQ(prompts_.messages[0].caption, "Message");
         EXPECT_EQ(prompts_.messages[0].style, wxOK | wxCENTRE);
         EXPECT_EQ(Rows(), rowsBefore);
@@ -312,11 +314,8 @@ TEST_F(BuildQueueFilesTest, SetActiveWritesTheActiveFileWithoutAsking) {
     Click(page_, ID_SET_ACTIVE_BUTTON);
     EXPECT_TRUE(prompts_.files.empty());
     EXPECT_EQ(ReadTextFile(ActivePath), ExampleFile);
-    EXPECT_EQ(Status(), "Active Resource Queue set.");
-    ASSERT_EQ(prompts_.messages.size(), 1u);
-    EXPECT_EQ(prompts_.messages[0].message, "Queue successfully set as active.");
-    EXPECT_EQ(prompts_.messages[0].caption, "Message");
-    EXPECT_EQ(prompts_.messages[0].style, wxOK | wxCENTRE);
+    EXPECT_EQ(Status(), "Queue set as active.");
+    EXPECT_TRUE(prompts_.messages.empty()) << "success is told in the window, not in a box";
 
     Save("Queues/next.queue");
     EXPECT_EQ(prompts_.files.size(), 1u);
@@ -370,7 +369,7 @@ TEST_F(BuildQueueFilesTest, FieldsWithUnreadableIdsAreLeftOutAndCounted) {
         AddRow(page_, "Woodcutter", "1", "1");
         Click(page_, ID_SET_ACTIVE_BUTTON);
         EXPECT_EQ(ReadTextFile(ActivePath), "UPDATE:id=14;\n");
-        EXPECT_EQ(Status(), std::string("Active Resource Queue set. ") + c.note);
+        EXPECT_EQ(Status(), std::string("Queue set as active. ") + c.note);
         Save("Queues/safe.queue");
         EXPECT_EQ(ReadTextFile("Queues/safe.queue"), "UPDATE:id=14;\n");
         EXPECT_EQ(Status(), std::string("Queue saved successfully. ") + c.note);

@@ -1,6 +1,7 @@
 // From auto-login to an open section window against the local game world,
 // and what the user sees when the world stops answering on the way.
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -106,8 +107,10 @@ TEST_F(SelectionFlowTest, AutoLoginOpensOnTheVillageSelectionWithTheAccount) {
     ASSERT_EQ(progress_.opened.size(), 1u);
     EXPECT_EQ(progress_.opened[0].values, std::vector<int>({0, 10, 70, 80, 100}));
     EXPECT_EQ(progress_.opened[0].messages,
-              std::vector<wxString>({"Creating login string...", "THIS IS RIDICULOUS!!!!!",
-                                     "Storing cookie...", "Storing user info...", "Done"}));
+              std::vector<wxString>({wxString::FromUTF8("Reading the login page\u2026"),
+                                     wxString::FromUTF8("Logging in\u2026"),
+                                     wxString::FromUTF8("Starting your session\u2026"),
+                                     wxString::FromUTF8("Reading your profile\u2026"), "Done"}));
     EXPECT_TRUE(progress_.opened[0].closed);
 
     VillageSelectionPage& page = panel.VillageSelection();
@@ -116,7 +119,7 @@ TEST_F(SelectionFlowTest, AutoLoginOpensOnTheVillageSelectionWithTheAccount) {
     EXPECT_EQ(page.tribe->GetLabel(), "Highlanders");
     EXPECT_EQ(page.alliance->GetLabel(), "Wolves");
     ASSERT_EQ(page.villageList->GetItemCount(), 2);
-    EXPECT_EQ(page.villageList->GetTextValue(0, 1), "Alicetown*");
+    EXPECT_EQ(page.villageList->GetTextValue(0, 1), "Alicetown (capital)");
     EXPECT_EQ(page.villageList->GetTextValue(1, 1), wxString::FromUTF8("Dörfchen"));
     EXPECT_EQ(page.villageList->GetTextValue(0, 2), "150");
     EXPECT_FALSE(panel.SessionCookie().empty());
@@ -127,13 +130,61 @@ TEST_F(SelectionFlowTest, AutoLoginOpensOnTheVillageSelectionWithTheAccount) {
     EXPECT_NE(log.find("password=********"), std::string::npos);
 }
 
+TEST_F(SelectionFlowTest, TypedGameServerIsOfferedOnceAndAppendedToConfig) {
+    const std::string config = "Username:alice;\nPassword:s3cret pass&word;";
+    WriteTextFile("config.ini", config);
+    MainPanel& panel = StartBot();
+    EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
+    const std::string address = "http://127.0.0.1:" + std::to_string(world_.port());
+
+    // A server the parser refuses is named in a box before anything is sent.
+    panel.Login().server->SetValue("gopher://127.0.0.1");
+    Click(panel, ID_LOGIN_BUTTON);
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_TRUE(prompts_.messages[0].message.StartsWith(
+        "The game server address cannot be used: the scheme \"gopher\" is not known"));
+    EXPECT_EQ(RequestsSoFar(), 0u);
+    EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
+
+    panel.Login().server->SetValue(address);
+    prompts_.answers.push_back(Answer::Affirmative);
+    Click(panel, ID_LOGIN_BUTTON);
+    EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_NE(prompts_.questions[0].message.find(wxString(address)), wxString::npos);
+    EXPECT_NE(prompts_.questions[0].message.find(wxString(FullConfigPath())), wxString::npos);
+    EXPECT_EQ(ReadTextFile("config.ini"), config + "\nServer:" + address + ";\n");
+
+    // The next login asks nothing: config.ini names the server now.
+    Click(panel, ID_LOGOUT_BUTTON);
+    EXPECT_EQ(panel.Login().server->GetValue(), address);
+    Click(panel, ID_LOGIN_BUTTON);
+    EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    EXPECT_EQ(prompts_.questions.size(), 1u);
+}
+
+TEST_F(SelectionFlowTest, DeclinedGameServerOfferLeavesConfigAloneAndIsNotRepeated) {
+    WriteTextFile("config.ini", "Username:alice;\nPassword:s3cret pass&word;\n");
+    MainPanel& panel = StartBot();
+    panel.Login().server->SetValue("127.0.0.1:" + std::to_string(world_.port()));
+    Click(panel, ID_LOGIN_BUTTON);  // the question ends without its button: Cancel
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(ReadTextFile("config.ini"), "Username:alice;\nPassword:s3cret pass&word;\n");
+    Click(panel, ID_LOGOUT_BUTTON);
+    Click(panel, ID_LOGIN_BUTTON);
+    EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    EXPECT_EQ(prompts_.questions.size(), 1u) << "offered once";
+}
+
 TEST_F(SelectionFlowTest, SelectVillageWithoutARowAsksForOneAndSendsNothing) {
     MainPanel& panel = StartBot();
     const size_t before = RequestsSoFar();
+    EXPECT_FALSE(panel.VillageSelection().selectVillageButton->IsEnabled());
+    // Should the button still be pressed, it asks for a row.
     Click(panel, ID_SELECT_VILLAGE_BUTTON);
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].message, "Please select a village from the list.");
-    EXPECT_EQ(prompts_.messages[0].caption, "City Selection - Error");
+    EXPECT_EQ(prompts_.messages[0].caption, "Quorvel Bot - Village");
     EXPECT_EQ(prompts_.messages[0].style, wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
     EXPECT_EQ(progress_.opened.back().title, "Select Village Progress");
     EXPECT_EQ(progress_.opened.back().values, std::vector<int>({0, 100}));
@@ -148,8 +199,10 @@ TEST_F(SelectionFlowTest, VillageWithoutALinkIsNotSwitched) {
     const size_t before = RequestsSoFar();
     Click(panel, ID_SELECT_VILLAGE_BUTTON);
     ASSERT_EQ(prompts_.messages.size(), 1u);
-    EXPECT_EQ(prompts_.messages[0].message, "An ERROR occured while setting the village.");
-    EXPECT_EQ(prompts_.messages[0].caption, "City Selection - Error");
+    EXPECT_EQ(prompts_.messages[0].message.BeforeFirst('\n'),
+              "The village could not be made active: the game's village overview has no link "
+              "to it.");
+    EXPECT_EQ(prompts_.messages[0].caption, "Quorvel Bot - Village");
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
     const std::vector<std::string> log = RequestLog(logPath_, before + 1);
     ASSERT_EQ(log.size(), before + 1) << "only the overview is asked for";
@@ -158,13 +211,14 @@ TEST_F(SelectionFlowTest, VillageWithoutALinkIsNotSwitched) {
 
 TEST_F(SelectionFlowTest, SelectVillageSwitchesAndBackAllowsAnother) {
     MainPanel& panel = StartBot();
+    EXPECT_FALSE(panel.VillageSelection().selectVillageButton->IsEnabled()) << "no row yet";
     SelectRow(panel, 1);
+    EXPECT_TRUE(panel.VillageSelection().selectVillageButton->IsEnabled());
     Click(panel, ID_SELECT_VILLAGE_BUTTON);
-    ASSERT_EQ(prompts_.messages.size(), 1u);
-    EXPECT_EQ(prompts_.messages[0].message, "The villages was successfully set.");
-    EXPECT_EQ(prompts_.messages[0].caption, "City Selection");
-    EXPECT_EQ(prompts_.messages[0].style, wxOK | wxICON_INFORMATION | wxSTAY_ON_TOP);
+    EXPECT_TRUE(prompts_.messages.empty()) << "the next page tells the switch, not a box";
     EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Build Options");
+    EXPECT_EQ(panel.BuildOptions().activeVillage->GetLabelText(),
+              wxString::FromUTF8("Active village: Dörfchen"));
     EXPECT_EQ(panel.GetAccount().selectedVillage, 1u);
     EXPECT_EQ(panel.PageHistory(), std::deque<int>({LOGIN_PAGE, VILLAGE_SELECTION_PAGE}));
     EXPECT_NE(RequestLog(logPath_, 0).back().find("newdid=302"), std::string::npos);
@@ -195,6 +249,7 @@ TEST_F(SelectionFlowTest, LogOutAndLogInAgainShowsTheAccountOnce) {
     EXPECT_EQ(panel.GetAccount().villages.size(), 2u);
     EXPECT_EQ(panel.VillageSelection().villageList->GetItemCount(), 2);
     EXPECT_EQ(panel.ListSelection(), -1);
+    EXPECT_FALSE(panel.VillageSelection().selectVillageButton->IsEnabled());
     EXPECT_EQ(panel.PageHistory(), std::deque<int>({LOGIN_PAGE}));
 }
 

@@ -204,8 +204,8 @@ TEST_F(HttpsTest, TlsToAPlainPortSaysTheServerAnswersInPlainHttp) {
     context_.server.address = {"127.0.0.1", WorldPort(), true};
     EXPECT_EQ(TransportErrorText([this] { FetchLoginFormFields(context_); }),
               "Could not set up a secure connection to 127.0.0.1:" + std::to_string(WorldPort()) +
-                  ": the server answers in plain HTTP. Use http:// in the Server: entry of "
-                  "config.ini.");
+                  ": the server answers in plain HTTP. Use an address that starts with "
+                  "http:// instead.");
 }
 
 TEST_F(HttpsTest, SilentServerEndsTheHandshakeWithinTheConnectLimit) {

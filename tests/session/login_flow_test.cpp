@@ -29,9 +29,9 @@ TEST_F(LoginFlowTest, SuccessGivesTheCookieAndTheFilledAccount) {
     EXPECT_EQ(result.value.account.password, "pw");
     EXPECT_EQ(result.value.account.playerId, "7");
     EXPECT_EQ(progress_.steps,
-              (std::vector<std::pair<int, std::string>>{{10, "THIS IS RIDICULOUS!!!!!"},
-                                                        {70, "Storing cookie..."},
-                                                        {80, "Storing user info..."}}));
+              (std::vector<std::pair<int, std::string>>{{10, "Logging in\u2026"},
+                                                        {70, "Starting your session\u2026"},
+                                                        {80, "Reading your profile\u2026"}}));
     EXPECT_NE(server.Received(2).find("GET /spieler.php?uid=7 "), std::string::npos);
 }
 

@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/config_reader.h"
 #include "app/folder_settings.h"
 #include "ui/display_text.h"
 #include "ui/main/login_page.h"
@@ -107,7 +108,9 @@ void LoginKeyring::Start(const std::string& server,
             if (configPassword_ && stored.password != configPassword_ &&
                 !HasFolderFlag(kOfferShownFlag)) {
                 SetFolderFlag(kOfferShownFlag);
-                ShowNote("Your password stands in config.ini as plain text.", true);
+                ShowNote(
+                    "Your password stands in " + ToDisplay(ConfigFilePath()) + " as plain text.",
+                    true);
             }
         },
         [this] { SetUnavailable("you stopped waiting for it."); });
@@ -193,7 +196,8 @@ void LoginKeyring::OnMoveToKeyring() {
             page_.rememberPassword->SetValue(true);
             ShowNote(
                 "Your password is now in the keyring.\n"
-                "Remove the Password: line from config.ini.",
+                "Remove the Password: line from " +
+                    ToDisplay(ConfigFilePath()) + ".",
                 false);
         });
 }

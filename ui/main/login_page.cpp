@@ -29,8 +29,10 @@ wxBoxSizer* LoginPage::Build(wxWindow* panel) {
     auto* grid = new wxFlexGridSizer(2, 0, 0);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
 
-    userName = AddField(panel, grid, "Username: ", "Username", 0);
-    password = AddField(panel, grid, "Password: ", "Password", wxTE_PASSWORD);
+    userName = AddField(panel, grid, "&User name: ", "Username", 0);
+    password = AddField(panel, grid, "&Password: ", "Password", wxTE_PASSWORD);
+    server = AddField(panel, grid, "&Game server: ", "Game server", 0);
+    server->SetMinSize(wxSize(server->GetTextExtent("https://game.example:8443").x + 24, -1));
     rememberPassword = new wxCheckBox(panel, wxID_ANY, "&Remember password");
     keyringNote = new wxBoxSizer(wxVERTICAL);
     keyringNoteText = new wxStaticText(panel, wxID_ANY, wxEmptyString);
@@ -44,11 +46,13 @@ wxBoxSizer* LoginPage::Build(wxWindow* panel) {
 
     // Enter in the user name goes on to the password; Enter there logs in.
     userName->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { password->SetFocus(); });
-    password->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) {
+    auto logIn = [this](wxCommandEvent&) {
         wxCommandEvent click(wxEVT_BUTTON, ID_LOGIN_BUTTON);
         click.SetEventObject(loginButton);
         loginButton->ProcessWindowEvent(click);
-    });
+    };
+    password->Bind(wxEVT_TEXT_ENTER, logIn);
+    server->Bind(wxEVT_TEXT_ENTER, logIn);
 
     // The free height is shared 80:100 above and below the fields, so the
     // page keeps its look and still fits a small window.

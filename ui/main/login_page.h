@@ -17,6 +17,8 @@ public:
 
     wxTextCtrl* userName = nullptr;
     wxTextCtrl* password = nullptr;
+    /// The game server's address, checked before anything is sent.
+    wxTextCtrl* server = nullptr;
     wxButton* loginButton = nullptr;
     /// Keep the password in the desktop's keyring after a successful login.
     wxCheckBox* rememberPassword = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <wx/button.h>
 #include <wx/dataview.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -49,6 +50,7 @@ MainPanel::MainPanel(wxFrame* frame)
     const bool autoLogin = ReadConfig(userName, password, server_, refreshMinutes_);
     loginPage_.userName->SetValue(ToDisplay(userName));
     loginPage_.password->SetValue(ToDisplay(password.value_or("")));
+    loginPage_.server->SetValue(ToDisplay(ServerAddressText(server_.address)));
     keyring_.Start(KeyringServerName(server_.address), password);
     loginPage_.Focus();
     if (autoLogin) {
@@ -184,6 +186,7 @@ void MainPanel::OnExitButton(wxCommandEvent&) {
 
 void MainPanel::OnVillageSelectionChanged(wxDataViewEvent&) {
     listSelection_ = villagePage_.villageList->GetSelectedRow();
+    villagePage_.selectVillageButton->Enable(listSelection_ >= 0);
 }
 
 void MainPanel::OnVillageActivated(wxDataViewEvent& event) {

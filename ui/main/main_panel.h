@@ -76,6 +76,9 @@ private:
     wxBoxSizer* PageSizer(int page) const;
     void PresentLogin(FlowResult<LoginResult>& result, RunningOperation& operation);
     void PresentLoginAttempt(LoginAttempt& attempt, RunningOperation& operation);
+    /// After a login with a typed game server that config.ini does not name,
+    /// asks once whether to add it there.
+    void OfferToRememberServer();
     /// Reads the resource page's stocks of the active village and opens the section.
     void ReadStocksAndOpen(int section, const wxString& name, const wxString& title);
     void PresentSection(FlowResult<Village>& result, RunningOperation& operation, int section,

@@ -19,7 +19,7 @@ void MainPanel::OnResourcesButton(wxCommandEvent&) {
     const std::string cookie = sessionCookie_;
     const ServerSettings server = server_;
     RunOperation<FlowResult<Village>>(
-        this, {"Resources", "Reading in resource fields..."},
+        this, {"Resources", wxString::FromUTF8("Reading the resource fields\u2026")},
         [=](ProgressObserver& progress, const CancelToken& cancel) {
             return RunResourcesFlow({server, cancel}, cookie, village, progress);
         },
@@ -43,7 +43,7 @@ void MainPanel::ReadStocksAndOpen(int section, const wxString& name, const wxStr
     const ServerSettings server = server_;
     // Specified without a progress dialog; one appears only if the page is slow to come.
     RunOperation<FlowResult<Village>>(
-        this, {name, "Reading current resources...", false},
+        this, {name, wxString::FromUTF8("Reading the stocks\u2026"), false},
         [=](ProgressObserver&, const CancelToken& cancel) {
             return section == BUILDINGS_SECTION
                        ? RunBuildingsFlow({server, cancel}, cookie, village)

@@ -3,6 +3,7 @@
 #include <wx/defs.h>
 #include <wx/toplevel.h>
 
+#include "app/config_reader.h"
 #include "ui/display_text.h"
 #include "ui/prompts.h"
 
@@ -10,24 +11,22 @@ void ShowSelectionError(const wxString& message, const wxString& caption) {
     GetPrompts().ShowMessage(message, caption, wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
 }
 
-void ShowSelectionInformation(const wxString& message, const wxString& caption) {
-    GetPrompts().ShowMessage(message, caption, wxOK | wxICON_INFORMATION | wxSTAY_ON_TOP);
-}
-
 void ShowServerUnreachable(const std::exception& error) { ShowServerUnreachable(error.what()); }
 
 void ShowServerUnreachable(const std::string& reason) {
     ShowSelectionError("The game server could not be reached.\n\n" + ToDisplay(reason) +
-                           "\n\nCheck your connection and the Server: entry of config.ini, "
-                           "then try again.",
+                           "\n\nCheck your connection and the game server address (Game server: on "
+                           "the login page, and the Server: entry of " +
+                           ToDisplay(ConfigFilePath()) + "), then try again.",
                        "Quorvel Bot - Connection Error");
 }
 
 void ShowLoginPageUnreadable() {
     ShowSelectionError(
         "The login page could not be read: the game server did not offer the login form.\n\n"
-        "Try again in a moment; if it keeps happening, check the Server: entry of config.ini.",
-        "RIDICULOUS");
+        "Try again in a moment; if it keeps happening, check the Server: entry of " +
+            ToDisplay(ConfigFilePath()) + ".",
+        "Quorvel Bot - Login Error");
 }
 
 void ShowFlowFailure(const FlowFailure& failure) {
@@ -43,10 +42,10 @@ void ShowFlowFailure(const FlowFailure& failure) {
                                "Quorvel Bot - Proxy Error");
             break;
         case FailureKind::AnswerTooLarge:
-            ShowSelectionError(ToDisplay(failure.detail) +
-                                   "\n\nNothing was changed. Check the Server: entry of "
-                                   "config.ini; it may name a server that is not the game.",
-                               "Quorvel Bot - Connection Error");
+            ShowSelectionError(
+                ToDisplay(failure.detail) + "\n\nNothing was changed. Check the Server: entry of " +
+                    ToDisplay(ConfigFilePath()) + "; it may name a server that is not the game.",
+                "Quorvel Bot - Connection Error");
             break;
         case FailureKind::LoginPageUnreadable:
             ShowLoginPageUnreadable();

@@ -10,8 +10,6 @@
 
 /// An error box: no parent, error icon, stays on top.
 void ShowSelectionError(const wxString& message, const wxString& caption);
-/// A success box: no parent, information icon, stays on top.
-void ShowSelectionInformation(const wxString& message, const wxString& caption);
 /// The box for a game server that could not be reached or stopped answering.
 void ShowServerUnreachable(const std::exception& error);
 void ShowServerUnreachable(const std::string& reason);

@@ -45,7 +45,8 @@ void VillageList::Fill(const Account& account) {
     for (size_t i = 0; i < villages.size(); ++i) {
         const Village& village = villages[i];
         wxString name = ToDisplay(village.name);
-        if (village.isCapital) name += "*";
+        // In words, so a screen reader says it too.
+        if (village.isCapital) name += " (capital)";
         wxVector<wxVariant> row;
         row.push_back(wxString::Format("%zu", i + 1));
         row.push_back(name);

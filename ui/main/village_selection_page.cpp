@@ -78,6 +78,8 @@ void VillageSelectionPage::Fill(const Account& account) {
     SetValue(tribe, account.tribe);
     SetValue(alliance, account.allianceName);
     villageList->Fill(account);
+    // Nothing is chosen in a freshly filled list.
+    selectVillageButton->Disable();
 }
 
 void VillageSelectionPage::Focus() { villageList->FocusWithoutSelecting(); }

@@ -1,4 +1,5 @@
 // The queue editor's choices, Add and Remove, and the list that shows the queue.
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dataview.h>
 
@@ -54,6 +55,7 @@ void BuildQueuePanel::OnResourceTypeChosen(wxCommandEvent&) {
     RefillChoice(numberChoice_, model_.NumbersFor(type, SelectedText(levelChoice_)),
                  SelectedText(numberChoice_));
     ShowChoiceStepCost();
+    UpdateEditButtons();
 }
 
 void BuildQueuePanel::OnLevelChosen(wxCommandEvent&) {
@@ -61,6 +63,17 @@ void BuildQueuePanel::OnLevelChosen(wxCommandEvent&) {
                  model_.NumbersFor(SelectedText(typeChoice_), SelectedText(levelChoice_)),
                  SelectedText(numberChoice_));
     ShowChoiceStepCost();
+    UpdateEditButtons();
+}
+
+void BuildQueuePanel::OnNumberChosen(wxCommandEvent&) { UpdateEditButtons(); }
+
+void BuildQueuePanel::UpdateEditButtons() {
+    if (!addButton_ || !removeButton_) return;  // not built yet
+    addButton_->Enable(numberChoice_->GetSelection() != wxNOT_FOUND &&
+                       typeChoice_->GetSelection() != wxNOT_FOUND &&
+                       levelChoice_->GetSelection() != wxNOT_FOUND);
+    removeButton_->Enable(selectedRow_ >= 0 && selectedRow_ < model_.RowCount());
 }
 
 void BuildQueuePanel::ShowChoiceStepCost() {
@@ -73,12 +86,18 @@ void BuildQueuePanel::ShowChoiceStepCost() {
 void BuildQueuePanel::OnQueueSelectionChanged(wxDataViewEvent&) {
     if (showingRows_) return;
     selectedRow_ = queueList_->GetSelectedRow();
+    UpdateEditButtons();
 }
 
 void BuildQueuePanel::OnAddButton(wxCommandEvent&) {
     if (numberChoice_->GetSelection() == wxNOT_FOUND ||
         typeChoice_->GetSelection() == wxNOT_FOUND || levelChoice_->GetSelection() == wxNOT_FOUND) {
         ShowEditorError("Please select a Resource Type, Level and Number.");
+        // On to the first choice still open.
+        wxChoice* open = typeChoice_->GetSelection() == wxNOT_FOUND    ? typeChoice_
+                         : levelChoice_->GetSelection() == wxNOT_FOUND ? levelChoice_
+                                                                       : numberChoice_;
+        open->SetFocus();
         return;
     }
     AddQueueItem(SelectedText(numberChoice_), SelectedText(levelChoice_),
@@ -97,7 +116,8 @@ void BuildQueuePanel::AddQueueItem(const std::string& numberText, const std::str
 
 void BuildQueuePanel::OnRemoveButton(wxCommandEvent&) {
     if (!model_.Remove(selectedRow_)) {
-        ShowEditorError("Please select a list item.");
+        ShowEditorError("Please select a row of the queue.");
+        queueList_->SetFocus();
         return;
     }
     ShowRows();
@@ -128,4 +148,5 @@ void BuildQueuePanel::ClearChoiceSelections() {
     levelChoice_->SetSelection(wxNOT_FOUND);
     numberChoice_->SetSelection(wxNOT_FOUND);
     ShowChoiceStepCost();
+    UpdateEditButtons();
 }

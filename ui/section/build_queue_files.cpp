@@ -73,8 +73,8 @@ void BuildQueuePanel::OnSetActiveButton(wxCommandEvent&) {
         return;
     }
     if (!WriteQueueTo(ActiveQueuePath(), "The queue was not set as active.")) return;
-    SetStatus(WithLeftOutNote("Active Resource Queue set."));
-    GetPrompts().ShowMessage("Queue successfully set as active.", "Message", wxOK | wxCENTRE);
+    // The status line says it; a box would only have to be dismissed.
+    SetStatus(WithLeftOutNote("Queue set as active."));
 }
 
 bool BuildQueuePanel::WriteQueueTo(const std::string& path, const wxString& failure) {
@@ -94,7 +94,7 @@ void BuildQueuePanel::OnLoadQueueButton(wxCommandEvent&) {
     const std::string path = AskQueueFileToOpen();
     if (path.empty()) return;  // cancelled: nothing to say
     if (!IsExistingFile(path)) {
-        GetPrompts().ShowMessage("An error occured while trying to open the file.", "Message",
+        GetPrompts().ShowMessage("The queue file could not be opened: it does not exist.\n\nPlease choose an existing queue file.", "Message",
                                  wxOK | wxCENTRE);
         return;
     }

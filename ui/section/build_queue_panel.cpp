@@ -22,6 +22,7 @@ wxDEFINE_EVENT(QUEUE_UNSAVED_CHANGED, wxCommandEvent);
 wxBEGIN_EVENT_TABLE(BuildQueuePanel, wxPanel)
     EVT_CHOICE(ID_RESOURCE_TYPE_CHOICE, BuildQueuePanel::OnResourceTypeChosen)
     EVT_CHOICE(ID_LEVEL_CHOICE, BuildQueuePanel::OnLevelChosen)
+    EVT_CHOICE(ID_NUMBER_CHOICE, BuildQueuePanel::OnNumberChosen)
     EVT_DATAVIEW_SELECTION_CHANGED(ID_QUEUE_LIST, BuildQueuePanel::OnQueueSelectionChanged)
     EVT_BUTTON(ID_ADD_BUTTON, BuildQueuePanel::OnAddButton)
     EVT_BUTTON(ID_REMOVE_BUTTON, BuildQueuePanel::OnRemoveButton)
@@ -107,16 +108,16 @@ wxSizer* BuildQueuePanel::CreateEditorRow() {
     // Each label is made right before its control: keyboard order is reading
     // order, and the toolkit relates the label to that control.
     auto* choices = new wxBoxSizer(wxHORIZONTAL);
-    wxStaticText* label = LabelFor(this, "Resource Type: ");
+    wxStaticText* label = LabelFor(this, "Resource &Type: ");
     typeChoice_ =
         new wxChoice(this, ID_RESOURCE_TYPE_CHOICE, wxDefaultPosition, wxDefaultSize,
                      ChoiceTexts(ResourceTypeNames), 0, wxDefaultValidator, "Resource Type");
     AddLabelled(choices, label, typeChoice_, GroupGap);
-    label = LabelFor(this, "Level: ");
+    label = LabelFor(this, "Le&vel: ");
     levelChoice_ = new wxChoice(this, ID_LEVEL_CHOICE, wxDefaultPosition, wxDefaultSize,
                                 ChoiceTexts(LevelChoices), 0, wxDefaultValidator, "Level");
     AddLabelled(choices, label, levelChoice_, GroupGap);
-    label = LabelFor(this, "Number: ");
+    label = LabelFor(this, "&Number: ");
     numberChoice_ = new wxChoice(this, ID_NUMBER_CHOICE, wxDefaultPosition, wxDefaultSize,
                                  ChoiceTexts(FieldNumberChoices), 0, wxDefaultValidator, "Number");
     AddLabelled(choices, label, numberChoice_, 0);
@@ -143,8 +144,11 @@ wxSizer* BuildQueuePanel::CreateListRow() {
     HiddenLabelFor(this, "Build queue");
     CreateQueueList();
     auto* buttons = new wxBoxSizer(wxVERTICAL);
-    buttons->Add(RowButton(this, ID_ADD_BUTTON, "&Add"), 0, wxEXPAND | wxBOTTOM, LabelGap);
-    buttons->Add(RowButton(this, ID_REMOVE_BUTTON, "&Remove"), 0, wxEXPAND);
+    addButton_ = RowButton(this, ID_ADD_BUTTON, "&Add");
+    removeButton_ = RowButton(this, ID_REMOVE_BUTTON, "&Remove");
+    UpdateEditButtons();
+    buttons->Add(addButton_, 0, wxEXPAND | wxBOTTOM, LabelGap);
+    buttons->Add(removeButton_, 0, wxEXPAND);
     row->Add(queueList_, 1, wxEXPAND | wxRIGHT, GroupGap);
     row->Add(buttons);
     return row;

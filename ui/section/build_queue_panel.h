@@ -11,6 +11,7 @@
 #include "ui/section/queue_file_prompts.h"
 
 class wxBoxSizer;
+class wxButton;
 class wxChoice;
 class wxDataViewEvent;
 class wxDataViewListCtrl;
@@ -36,6 +37,7 @@ public:
     // Control handlers (build_queue_editing.cpp).
     void OnResourceTypeChosen(wxCommandEvent& event);
     void OnLevelChosen(wxCommandEvent& event);
+    void OnNumberChosen(wxCommandEvent& event);
     void OnQueueSelectionChanged(wxDataViewEvent& event);
     void OnAddButton(wxCommandEvent& event);
     void OnRemoveButton(wxCommandEvent& event);
@@ -62,6 +64,8 @@ public:
     wxTextCtrl* TimeBox() const { return timeBox_; }
     wxDataViewListCtrl* QueueList() const { return queueList_; }
     wxTextCtrl* StatusBox() const { return statusBox_; }
+    wxButton* AddButton() const { return addButton_; }
+    wxButton* RemoveButton() const { return removeButton_; }
 
 private:
     // Layout (build_queue_panel.cpp), in reading order.
@@ -75,6 +79,8 @@ private:
     void ShowRows();
     void SelectRowQuietly(int index);
     void ClearChoiceSelections();
+    /// Add and Remove can be pressed only when they have something to act on.
+    void UpdateEditButtons();
     /// Cost and Time boxes: the first step the current choices would add.
     void ShowChoiceStepCost();
     void SetStatus(const wxString& text);
@@ -108,6 +114,8 @@ private:
     wxTextCtrl* timeBox_ = nullptr;
     wxDataViewListCtrl* queueList_ = nullptr;
     wxTextCtrl* statusBox_ = nullptr;
+    wxButton* addButton_ = nullptr;
+    wxButton* removeButton_ = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };
