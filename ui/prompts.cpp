@@ -57,6 +57,10 @@ public:
         const Open open;
         return currentPrompts->ShowMessage(message, caption, style);
     }
+    Answer Ask(const Question& question) override {
+        const Open open;
+        return currentPrompts->Ask(question);
+    }
     wxString SelectFile(const wxString& message, const wxString& defaultDir,
                         const wxString& defaultFile, const wxString& extension,
                         const wxString& wildcard, int flags) override {

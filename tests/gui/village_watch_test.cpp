@@ -39,7 +39,7 @@ std::string PageFile(const std::string& name) {
     return text.str();
 }
 
-std::string Answer(const std::string& body) {
+std::string HttpAnswer(const std::string& body) {
     return "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n" + body;
 }
 
@@ -110,7 +110,7 @@ protected:
 }  // namespace
 
 TEST_F(VillageWatchTest, ReadsTheStocksAgainOnTimeAndTheTickerStartsFromThem) {
-    ScriptedServer server({ServerAction::AnswerAndClose(Answer(PageFile("resource_page.html")))});
+    ScriptedServer server({ServerAction::AnswerAndClose(HttpAnswer(PageFile("resource_page.html")))});
     TabPanel& panel = OpenWatched(server);
     EXPECT_EQ(LastRead(), "Last read at " + LocalClockText(Opened));
     ASSERT_EQ(History().size(), 1u);  // the opening reading
@@ -162,7 +162,7 @@ TEST_F(VillageWatchTest, AFailedReadShowsInTheStatusLineAndTriesAgainLater) {
 }
 
 TEST_F(VillageWatchTest, ASessionThatEndedIsHandedOnOnceAndReadingStops) {
-    ScriptedServer server({ServerAction::AnswerAndClose(Answer(LoginFormPage))});
+    ScriptedServer server({ServerAction::AnswerAndClose(HttpAnswer(LoginFormPage))});
     TabPanel& panel = OpenWatched(server);
     wxWeakRef<TabFrame> frame(frame_);
     TimeForARead(panel);
@@ -175,7 +175,7 @@ TEST_F(VillageWatchTest, ASessionThatEndedIsHandedOnOnceAndReadingStops) {
 }
 
 TEST_F(VillageWatchTest, WaitsWhileABoxIsOpen) {
-    ScriptedServer server({ServerAction::AnswerAndClose(Answer(PageFile("resource_page.html")))});
+    ScriptedServer server({ServerAction::AnswerAndClose(HttpAnswer(PageFile("resource_page.html")))});
     TabPanel& panel = OpenWatched(server);
     bool startedDuringTheBox = true;
     prompts_.onMessage = [&](const ShownMessage&) {
@@ -192,7 +192,7 @@ TEST_F(VillageWatchTest, WaitsWhileABoxIsOpen) {
 }
 
 TEST_F(VillageWatchTest, WaitsWhileAnOperationRunsAndItsCancelTouchesNoRead) {
-    ScriptedServer server({ServerAction::AnswerAndClose(Answer(PageFile("resource_page.html")))});
+    ScriptedServer server({ServerAction::AnswerAndClose(HttpAnswer(PageFile("resource_page.html")))});
     TabPanel& panel = OpenWatched(server);
     RecordingProgressFactory progress;
     bool startedDuringTheOperation = true;
@@ -230,7 +230,7 @@ TEST_F(VillageWatchTest, ClosingTheWindowDuringAReadDropsItAndClosesTheConnectio
 }
 
 TEST_F(VillageWatchTest, ZeroMinutesReadsNothing) {
-    ScriptedServer server({ServerAction::AnswerAndClose(Answer(PageFile("resource_page.html")))});
+    ScriptedServer server({ServerAction::AnswerAndClose(HttpAnswer(PageFile("resource_page.html")))});
     TabPanel& panel = OpenWatched(server, 0);
     now_ += 24 * 60 * 60;
     panel.Watch()->CheckRefresh();
@@ -243,7 +243,7 @@ TEST_F(VillageWatchTest, ZeroMinutesReadsNothing) {
 TEST_F(VillageWatchTest, NoticesReachTheDesktopOnceEach) {
     NotificationBus bus;
     KeepRunningWhenTheSessionBusCloses();
-    ScriptedServer server({ServerAction::AnswerAndClose(Answer(LoginFormPage))});
+    ScriptedServer server({ServerAction::AnswerAndClose(HttpAnswer(LoginFormPage))});
     TabPanel& panel = OpenWatched(server, 10, "790");
     const std::string full =
         "Wood is nearly full\tThe Wood store of Hillfort will be full in 0:07 (at " +
@@ -280,7 +280,7 @@ TEST_F(VillageWatchTest, NotifyMeOffKeepsTheDesktopQuietAndIsRemembered) {
         EXPECT_EQ(ReadTextFile("config.ini"), "");  // the user's file is not touched
         DestroyAllTopLevelWindows();
     }
-    ScriptedServer server({ServerAction::AnswerAndClose(Answer(LoginFormPage))});
+    ScriptedServer server({ServerAction::AnswerAndClose(HttpAnswer(LoginFormPage))});
     TabPanel& panel = OpenWatched(server, 10, "800");
     EXPECT_FALSE(panel.NotifyBox()->GetValue());
     EXPECT_EQ(Status(), "The Wood store of Hillfort is full.");
