@@ -3,7 +3,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <thread>
@@ -106,7 +109,9 @@ TEST_P(HttpsFrontTest, FlowReadsWhatTheWorldServesDirectly) {
         EXPECT_EQ(page.compare(0, 7, "HTTP/2 ") == 0, c.http2) << page.substr(0, 20);
         // Over HTTP/2 the whole session, its parallel build pages included,
         // travels over one multiplexed connection.
-        if (c.http2) EXPECT_EQ(context_.server.pool->ConnectionsOpened(), 1u);
+        if (c.http2) {
+            EXPECT_EQ(context_.server.pool->ConnectionsOpened(), 1u);
+        }
         EXPECT_LE(context_.server.pool->ConnectionsOpened(), 6u);
     }
 }
@@ -200,10 +205,55 @@ TEST_F(HttpsTest, PlainHttpToTheTlsPortGetsNoLoginForm) {
     EXPECT_EQ(WorldRequestLog(WorldLog()), "");
 }
 
+/// A plain HTTP server that answers whatever arrives with a 400 page and keeps
+/// the connection until the client closes it: the answer can never be lost to
+/// a reset, as it can be when a server closes with the hello unread.
+class PlainAnswerServer {
+public:
+    PlainAnswerServer() {
+        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), length);
+        listen(listener_, 1);
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~PlainAnswerServer() {
+        shutdown(listener_, SHUT_RDWR);
+        thread_.join();
+        close(listener_);
+    }
+    uint16_t Port() const { return port_; }
+
+private:
+    void Serve() {
+        const int client = accept(listener_, nullptr, nullptr);
+        if (client < 0) return;
+        char buffer[4096];
+        if (recv(client, buffer, sizeof buffer, 0) > 0) {
+            const std::string answer =
+                "HTTP/1.1 400 Bad Request\r\nContent-Length: 12\r\n\r\nBad Request\n";
+            send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+            while (recv(client, buffer, sizeof buffer, 0) > 0) {
+            }
+        }
+        close(client);
+    }
+
+    int listener_ = -1;
+    uint16_t port_ = 0;
+    std::thread thread_;
+};
+
 TEST_F(HttpsTest, TlsToAPlainPortSaysTheServerAnswersInPlainHttp) {
-    context_.server.address = {"127.0.0.1", WorldPort(), true};
+    PlainAnswerServer plain;
+    context_.server.address = {"127.0.0.1", plain.Port(), true};
     EXPECT_EQ(TransportErrorText([this] { FetchLoginFormFields(context_); }),
-              "Could not set up a secure connection to 127.0.0.1:" + std::to_string(WorldPort()) +
+              "Could not set up a secure connection to 127.0.0.1:" + std::to_string(plain.Port()) +
                   ": the server answers in plain HTTP. Use an address that starts with "
                   "http:// instead.");
 }
