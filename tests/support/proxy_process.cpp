@@ -17,28 +17,11 @@
 #include <thread>
 #include <vector>
 
+#include "support/child_server.h"
 #include "support/free_port.h"
 
 namespace {
 const int kStartLimitMs = 10000;
-
-bool Accepts(uint16_t port) {
-    int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    const bool ok = connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(probe);
-    return ok;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 }  // namespace
 
 std::string ProxyBinary(ProxyKind kind) {
@@ -63,25 +46,14 @@ ProxyProcess::ProxyProcess(ProxyKind kind) : kind_(kind) {
             ? std::vector<std::string>{binary, "-f", config, "-p", dir_ + "/proxy.pid"}
             : std::vector<std::string>{binary, "-d", "-c", config};
     const std::string output = dir_ + "/output.log";
-    pid_ = fork();
-    if (pid_ < 0) throw std::runtime_error("cannot fork");
-    if (pid_ == 0) {
-        setpgid(0, 0);
-        FILE* out = std::freopen(output.c_str(), "w", stdout);
-        if (out) dup2(fileno(stdout), STDERR_FILENO);
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
-    }
+    pid_ = StartInOwnGroup(arguments, output);
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartLimitMs);
-    while (!Accepts(port_)) {
+    while (!AcceptsOnLoopback(port_)) {
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_ ||
             std::chrono::steady_clock::now() > deadline) {
-            const std::string why = ReadFile(output) + Log();
+            const std::string why = ReadWholeFile(output) + Log();
             Stop();
             throw std::runtime_error("the proxy did not come up: " + why);
         }
@@ -95,7 +67,7 @@ ProxyProcess::~ProxyProcess() {
     std::filesystem::remove_all(dir_, ignored);
 }
 
-std::string ProxyProcess::Log() const { return ReadFile(dir_ + "/proxy.log"); }
+std::string ProxyProcess::Log() const { return ReadWholeFile(dir_ + "/proxy.log"); }
 
 std::string ProxyProcess::WriteConfig() {
     const std::string path = dir_ + "/proxy.conf";

@@ -17,28 +17,12 @@
 #include <vector>
 
 #include "support/event_limit.h"
+#include "support/child_server.h"
 #include "support/free_port.h"
 
 namespace {
 const int kStartLimitMs = kEventLimitMs;
 
-bool Accepts(uint16_t port) {
-    int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    bool ok = connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(probe);
-    return ok;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 std::string FirstExisting(const std::vector<std::string>& paths) {
     for (const std::string& path : paths)
@@ -159,7 +143,7 @@ WebServerProcess::~WebServerProcess() {
     std::filesystem::remove_all(dir_, ignored);
 }
 
-std::string WebServerProcess::ErrorLog() const { return ReadFile(dir_ + "/error.log"); }
+std::string WebServerProcess::ErrorLog() const { return ReadWholeFile(dir_ + "/error.log"); }
 
 std::string WebServerProcess::WriteConfig(uint16_t backendPort, const std::string& certFile,
                                           const std::string& keyFile, bool http2) {
@@ -197,19 +181,7 @@ void WebServerProcess::Start(const std::string& configFile) {
             break;
     }
     const std::string output = dir_ + "/output.log";
-    pid_ = fork();
-    if (pid_ < 0) throw std::runtime_error("cannot fork");
-    if (pid_ == 0) {
-        // Its own process group, so that stopping it reaches its children too.
-        setpgid(0, 0);
-        FILE* out = std::freopen(output.c_str(), "w", stdout);
-        if (out) dup2(fileno(stdout), STDERR_FILENO);
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
-    }
+    pid_ = StartInOwnGroup(arguments, output);
 }
 
 void WebServerProcess::WaitUntilListening() {
@@ -220,9 +192,9 @@ void WebServerProcess::WaitUntilListening() {
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
             throw std::runtime_error(WebServerName(kind_) + " exited at start: " +
-                                     ReadFile(dir_ + "/output.log") + ErrorLog());
+                                     ReadWholeFile(dir_ + "/output.log") + ErrorLog());
         }
-        if (Accepts(port_)) return;
+        if (AcceptsOnLoopback(port_)) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     throw std::runtime_error(WebServerName(kind_) + " did not listen in time: " + ErrorLog());
