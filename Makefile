@@ -14,10 +14,10 @@ PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev libgmo
             apache2 nginx-light lighttpd libcurl4-openssl-dev libglib2.0-dev appstream desktop-file-utils file \
             groff-base xdotool x11-utils imagemagick libgtk-3-dev \
             libsecret-1-dev gnome-keyring dbus-daemon stress-ng \
-            dbus python3-dbus python3-gi tinyproxy dante-server
+            dbus python3 python3-dbus python3-gi tinyproxy dante-server clang-format
 
 .PHONY: deps build test unit-tests package package-test asan-tests fuzz-smoke fuzz bench run demo \
-        screenshots install clean test-under-load
+        screenshots install clean test-under-load format format-check
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -33,7 +33,23 @@ build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j$(JOBS)
 
-test: deps build unit-tests package-test asan-tests fuzz-smoke
+test: deps format-check build unit-tests package-test asan-tests fuzz-smoke
+
+# Debian 12's formatter, named with its version: another version lays code out differently.
+CLANG_FORMAT ?= clang-format-14
+# Every C++ file of ours: not the build trees (the compiled-in icons are generated
+# there) and not the fuzz seeds, which are inputs, not code.
+FORMAT_SOURCES = $(shell find . \( -path './build*' -o -path ./.git -o -path ./tests/fuzz/seeds \) \
+                   -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print | sort)
+
+# Fails, naming each place, where a file differs from .clang-format's layout.
+format-check:
+	@echo "Checking the layout of $(words $(FORMAT_SOURCES)) files with $(CLANG_FORMAT)"
+	@$(CLANG_FORMAT) --dry-run --Werror $(FORMAT_SOURCES) || { echo "make format lays them out"; exit 1; }
+
+# Lays every file out as .clang-format says.
+format:
+	$(CLANG_FORMAT) -i $(FORMAT_SOURCES)
 
 # Every test of the main build; the GUI tests need the virtual display.
 unit-tests:

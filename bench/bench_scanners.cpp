@@ -18,12 +18,15 @@ std::string Filler(size_t bytes) {
     std::string text;
     for (int n = 0; text.size() < bytes; ++n) {
         const std::string i = std::to_string(n);
+        // The lines follow the markup's cells, which the formatter would split mid-cell.
+        // clang-format off
         text += "<tr class=\"row" + i + "\"><td class=\"ico\"><img class=\"unit u" + i +
                 "\" src=\"img/blank.gif\" alt=\"Legionnaire\" title=\"Legionnaire\" /></td>"
                 "<td class=\"desc\"><a href=\"karte.php?d=" + i + "&amp;c=3f\">Oasis (" + i +
                 "|-" + i + ")</a> level " + i + "</td><td>" + i + "/800</td></tr>\n"
                 "<script type=\"text/javascript\">var timer" + i + " = {id: " + i +
                 ", left: 3600, url: 'build.php?gid=17'};</script>\n";
+        // clang-format on
     }
     return text;
 }
