@@ -214,7 +214,8 @@ TEST_F(LongOperationTest, CancelDuringATlsHandshakeWithASilentServerEndsWithoutA
     // The server takes the connection and never answers the client's hello.
     ScriptedServer silent({ServerAction::StaySilent()});
     panel.Model().Server().address = {"127.0.0.1", silent.Port(), true};
-    panel.Model().Server().limits.connectMs = 60000;  // a box would mean the limit, not Cancel, ended it
+    // A box would mean the limit, not Cancel, ended it.
+    panel.Model().Server().limits.connectMs = 60000;
     progress_.cancelWhen = [&] { return silent.ConnectionCount() >= 1; };
     const PanelState before(panel);
     Click(panel, ID_RESOURCES_BUTTON);

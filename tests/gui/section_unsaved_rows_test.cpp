@@ -344,7 +344,8 @@ TEST_F(UnsavedRowsDeathTest, ExitEndsTheProgramOnlyAfterTheAnswer) {
          }},
         {"main window's Exit",
          [] {
-             auto* main = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
+             auto* main =
+                 new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
              Click(main->Panel(), ID_EXIT_BUTTON);
          }},
     };
@@ -369,7 +370,8 @@ TEST_F(UnsavedRowsDeathTest, ExitEndsTheProgramOnlyAfterTheAnswer) {
 TEST_F(UnsavedRowsDeathTest, MainWindowClosingThatCannotWaitAsksNothing) {
     EXPECT_EXIT(
         {
-            auto* main = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
+            auto* main =
+                new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
             AddUnsavedRow();
             exitPrompts = &prompts_;
             std::atexit(ReportAtExit);

@@ -393,7 +393,8 @@ TEST_F(SelectionFlowTest, StoppedWorldAtEachSectionKeepsTheBuildOptions) {
 
 TEST_F(SelectionFlowTest, SilentServerDuringResourcesTimesOut) {
     MainPanel& panel = StartOnBuildOptions(0);
-    panel.Model().Server().limits.connectMs = kEventLimitMs;  // the silence, not the connect, ends it
+    // The silence, not the connect, ends it.
+    panel.Model().Server().limits.connectMs = kEventLimitMs;
     panel.Model().Server().limits.receiveIdleMs = 200;
     ScriptedServer silent({ServerAction::StaySilent()});
     panel.Model().Server().address = silent.Address();
