@@ -14,7 +14,8 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_MENU(wxID_EXIT, MainFrame::OnQuit)
 wxEND_EVENT_TABLE()
 
-MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSize& size) {
+MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSize& size,
+                     const Config& config) {
     Create(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame");
     SetIcons(MainIcons());
     wxAcceleratorEntry quit(wxACCEL_CTRL, 'Q', wxID_EXIT);
@@ -22,7 +23,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     sizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer_);
     Hide();  // the panel may log in before the window is first seen
-    panel_ = new MainPanel(this);
+    panel_ = new MainPanel(this, config);
     sizer_->Add(panel_, 1, wxEXPAND, 0);
     sizer_->Layout();
     Show();

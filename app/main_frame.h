@@ -3,12 +3,15 @@
 #include <wx/frame.h>
 
 class MainPanel;
+struct Config;
 class wxBoxSizer;
 
 /// The main window: carries the selection pages and ends the program when closed.
 class MainFrame : public wxFrame {
 public:
-    MainFrame(const wxString& title, const wxPoint& position, const wxSize& size);
+    /// `config` is config.ini as read at start.
+    MainFrame(const wxString& title, const wxPoint& position, const wxSize& size,
+              const Config& config);
 
     MainPanel* Panel() const { return panel_; }
 

@@ -1,8 +1,8 @@
 #include "app/quorvel_bot_app.h"
 
-#include "app/config_reader.h"
 #include "app/main_frame.h"
 #include "app/working_directory.h"
+#include "session/config_reader.h"
 #include "ui/display_text.h"
 #include "ui/operation_runner.h"
 #include "ui/prompts.h"
@@ -12,14 +12,8 @@ bool QuorvelBotApp::OnInit() {
     if (!folderProblem.empty())  // told once; the program goes on without the log
         GetPrompts().ShowMessage(ToDisplay(folderProblem), "Quorvel Bot",
                                  wxOK | wxICON_WARNING | wxSTAY_ON_TOP);
-    // A game server address that cannot be read is refused, never guessed at.
-    const std::string serverProblem = ServerEntryProblem();
-    if (!serverProblem.empty()) {
-        GetPrompts().ShowMessage(ToDisplay(serverProblem), "Quorvel Bot",
-                                 wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
-        return false;
-    }
-    frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320));
+    // A Server: or Proxy: entry that cannot be used is told on the login page.
+    frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
     frame_->Centre(wxBOTH | wxCENTRE_ON_SCREEN);
     frame_->Show();
     SetTopWindow(frame_);

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "game/constants.h"
+#include "files/file_names.h"
 #include "net/login_log.h"
 
 namespace {

@@ -8,16 +8,7 @@ std::vector<std::string> NumberTexts(int last) {
 }
 }  // namespace
 
-const std::string ConfigFileName = "config.ini";
-const std::string LogDirectoryName = "Logs";
-const std::string LoginLogFileName = "Login.log";
-const std::string QueueDirectoryName = "Queues";
-const std::string ActiveQueueName = "QUEUE_RESOURCES_ACTIVE";
-
 const std::vector<std::string> FieldNumberChoices = NumberTexts(18);
 const std::vector<std::string> LevelChoices = NumberTexts(20);
 const std::vector<std::string> ResourceTypeNames = {"Woodcutter", "Clay Pit", "Iron Mine",
                                                      "Wheat Field"};
-
-std::string LoginLogPath() { return LogDirectoryName + "/" + LoginLogFileName; }
-std::string ActiveQueuePath() { return QueueDirectoryName + "/" + ActiveQueueName; }

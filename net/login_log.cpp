@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "game/constants.h"
+#include "files/file_names.h"
 
 namespace {
 /// A control byte as the log shows it: \r, \n, or \x and two lower-case hex digits.

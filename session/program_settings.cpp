@@ -1,8 +1,7 @@
 #include "session/program_settings.h"
 
+#include "files/file_names.h"
 #include "queue/file_io.h"
-
-const char* const ProgramSettingsFileName = "quorvel-bot.settings";
 
 namespace {
 const char* const NotifyKey = "Notify";
@@ -41,13 +40,13 @@ std::string ProgramSettings::Format() const {
 ProgramSettings ProgramSettings::Load() {
     std::string text;
     std::string error;
-    if (!ReadWholeFile(ProgramSettingsFileName, text, error) || text.size() > MaxSettingsBytes)
+    if (!ReadWholeFile(SettingsFileName, text, error) || text.size() > MaxSettingsBytes)
         return ProgramSettings();
     return Parse(text);
 }
 
 bool ProgramSettings::Save(std::string& error) const {
-    return WriteFileAtomically(ProgramSettingsFileName, Format(), error);
+    return WriteFileAtomically(SettingsFileName, Format(), error);
 }
 
 std::string ProgramSettings::Value(const std::string& key) const {

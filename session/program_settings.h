@@ -6,9 +6,6 @@
 #include <utility>
 #include <vector>
 
-/// The settings file's name in the working folder.
-extern const char* const ProgramSettingsFileName;
-
 class ProgramSettings {
 public:
     /// Desktop notices from the section window; on unless switched off.

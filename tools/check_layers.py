@@ -32,11 +32,7 @@ WX = "<wx>"
 
 # Known breaches that are being removed: each is reported but does not fail the check.
 # An entry that no longer occurs fails the check, so the list cannot outlive the breach.
-KNOWN_BREACHES = {
-    # The pages read config.ini's values through app/'s reader; the reader and its
-    # records are moving below ui/, and this entry goes when they have.
-    ("ui", "app"),
-}
+KNOWN_BREACHES = set()
 
 # The fuzz seeds and fixture pages are data, not sources.
 SKIPPED_FOLDERS = {".git", "tests/fuzz/seeds", "tests/data"}

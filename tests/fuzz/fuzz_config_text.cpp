@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/config_reader.h"
+#include "session/config_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ParseConfigText(std::string_view(reinterpret_cast<const char*>(data), size));

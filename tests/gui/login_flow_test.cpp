@@ -10,6 +10,7 @@
 #include "gui/gui_test_support.h"
 #include "net/server_address.h"
 #include "net/server_settings.h"
+#include "session/config_reader.h"
 #include "support/scripted_server.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/main_panel_ids.h"
@@ -38,8 +39,8 @@ protected:
 
     /// The main window, its requests going to server_ (unless config.ini logs in at once).
     MainPanel& OpenMainWindow() {
-        frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320));
-        frame_->Panel()->Server() = server_;
+        frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
+        frame_->Panel()->Model().Server() = server_;
         frame_->Panel()->Login().server->SetValue(ServerAddressText(server_.address));
         return *frame_->Panel();
     }
@@ -57,8 +58,8 @@ protected:
         EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Login");
         EXPECT_TRUE(panel.Login().userName->IsShown());
         EXPECT_TRUE(panel.PageHistory().empty());
-        EXPECT_TRUE(panel.GetAccount().userName.empty());
-        EXPECT_TRUE(panel.GetAccount().villages.empty());
+        EXPECT_TRUE(panel.Model().GetAccount().userName.empty());
+        EXPECT_TRUE(panel.Model().GetAccount().villages.empty());
         EXPECT_FALSE(wxIsBusy());
         ASSERT_FALSE(progress_.opened.empty());
         EXPECT_TRUE(progress_.opened.back().closed);
@@ -160,7 +161,7 @@ TEST_F(LoginFlowTest, MissingCookieLeavesTheStoredCookieEmpty) {
     server_.address = server.Address();
     MainPanel& panel = OpenMainWindow();
     LogIn(panel, "ada", "pw");
-    EXPECT_TRUE(panel.SessionCookie().empty());
+    EXPECT_TRUE(panel.Model().SessionCookie().empty());
 }
 
 TEST_F(LoginFlowTest, LoginPageWithoutTheFormIsReportedAndNothingIsPosted) {

@@ -10,12 +10,13 @@
 
 #include <filesystem>
 
-#include "app/folder_settings.h"
 #include "app/main_frame.h"
 #include "gui/fake_keyring.h"
 #include "gui/gui_test_support.h"
 #include "keyring/secret_service_keyring.h"
 #include "keyring/secret_service_process.h"
+#include "session/config_reader.h"
+#include "session/folder_settings.h"
 #include "support/game_world_process.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/main_panel_ids.h"
@@ -52,7 +53,7 @@ protected:
 
     MainPanel& StartBot(const std::string& config) {
         WriteTextFile("config.ini", config + Server());
-        frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320));
+        frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
         return *frame_->Panel();
     }
 

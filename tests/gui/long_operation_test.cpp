@@ -16,6 +16,7 @@
 #include "app/main_frame.h"
 #include "gui/gui_test_support.h"
 #include "gui/widget_inspection.h"
+#include "session/config_reader.h"
 #include "support/free_port.h"
 #include "support/game_world_process.h"
 #include "support/scripted_server.h"
@@ -45,12 +46,12 @@ struct PanelState {
     explicit PanelState(MainPanel& panel)
         : page(panel.CurrentPage()),
           history(panel.PageHistory()),
-          cookie(panel.SessionCookie()),
-          villages(panel.GetAccount().villages.size()),
-          selected(panel.GetAccount().selectedVillage),
-          fields(panel.GetAccount().villages.empty()
+          cookie(panel.Model().SessionCookie()),
+          villages(panel.Model().GetAccount().villages.size()),
+          selected(panel.Model().GetAccount().selectedVillage),
+          fields(panel.Model().GetAccount().villages.empty()
                      ? 0
-                     : panel.GetAccount().villages[0].fields.size()) {}
+                     : panel.Model().GetAccount().villages[0].fields.size()) {}
     bool operator==(const PanelState& other) const {
         return page == other.page && history == other.history && cookie == other.cookie &&
                villages == other.villages && selected == other.selected && fields == other.fields;
@@ -73,7 +74,7 @@ protected:
     void TearDown() override { DestroyAllTopLevelWindows(); }
 
     MainPanel& StartOnBuildOptions() {
-        frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320));
+        frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
         MainPanel& panel = *frame_->Panel();
         ChooseRow(panel.VillageSelection().villageList, 0);
         PumpEvents();
@@ -118,7 +119,7 @@ protected:
 TEST_F(LongOperationTest, EventLoopRunsWhileARequestWaitsAndCancelEndsIt) {
     MainPanel& panel = StartOnBuildOptions();
     ScriptedServer silent({ServerAction::StaySilent()});
-    panel.Server().address = silent.Address();
+    panel.Model().Server().address = silent.Address();
     TickCounter timer;
     timer.Start(10);
     // Cancel is pressed only after the timer has fired while the request waits.
@@ -158,7 +159,7 @@ TEST_P(CancelStepTest, LeavesEverythingAsItWasWithoutABox) {
         script.push_back(ServerAction::AnswerAndClose(resourcePage));
     script.push_back(ServerAction::StaySilent());
     ScriptedServer server(script);
-    panel.Server().address = server.Address();
+    panel.Model().Server().address = server.Address();
     if (step.button == ID_SELECT_VILLAGE_BUTTON) Click(panel, ID_BACK_BUTTON);
     const PanelState before(panel);
     progress_.cancelWhen = [&] { return server.ConnectionCount() > step.answeredFirst; };
@@ -187,14 +188,14 @@ TEST_F(LongOperationTest, CancelDuringTheSwitchKeepsTheVillageSelectionPage) {
     ChooseRow(panel.VillageSelection().villageList, 1);
     PumpEvents();
     // The overview links the chosen village; the switch request then meets silence.
-    const std::string name = panel.GetAccount().villages[1].name;
+    const std::string name = panel.Model().GetAccount().villages[1].name;
     ScriptedServer server(
         {ServerAction::AnswerAndClose("HTTP/1.1 200 OK\r\n\r\n<a href=\"spieler.php?uid=1\">me</a>"
                                       "<table><tr><td>Merchants</td></tr><tr><td><a "
                                       "href=\"dorf1.php?newdid=302\">" +
                                       name + "</a></td></tr></table>\n"),
          ServerAction::StaySilent()});
-    panel.Server().address = server.Address();
+    panel.Model().Server().address = server.Address();
     const PanelState before(panel);
     progress_.cancelWhen = [&] { return server.ConnectionCount() >= 2; };
     Click(panel, ID_SELECT_VILLAGE_BUTTON);
@@ -202,7 +203,7 @@ TEST_F(LongOperationTest, CancelDuringTheSwitchKeepsTheVillageSelectionPage) {
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_TRUE(before == PanelState(panel));
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
-    EXPECT_EQ(panel.GetAccount().selectedVillage, 0u) << "the earlier choice stays";
+    EXPECT_EQ(panel.Model().GetAccount().selectedVillage, 0u) << "the earlier choice stays";
     EXPECT_NE(server.Received(1).find("GET /dorf1.php?newdid=302 "), std::string::npos);
     EXPECT_TRUE(server.AllConnectionsEnd());
     ExpectUsable();
@@ -212,8 +213,9 @@ TEST_F(LongOperationTest, CancelDuringATlsHandshakeWithASilentServerEndsWithoutA
     MainPanel& panel = StartOnBuildOptions();
     // The server takes the connection and never answers the client's hello.
     ScriptedServer silent({ServerAction::StaySilent()});
-    panel.Server().address = {"127.0.0.1", silent.Port(), true};
-    panel.Server().limits.connectMs = 60000;  // a box would mean the limit, not Cancel, ended it
+    panel.Model().Server().address = {"127.0.0.1", silent.Port(), true};
+    // A box would mean the limit, not Cancel, ended it.
+    panel.Model().Server().limits.connectMs = 60000;
     progress_.cancelWhen = [&] { return silent.ConnectionCount() >= 1; };
     const PanelState before(panel);
     Click(panel, ID_RESOURCES_BUTTON);
@@ -248,7 +250,7 @@ TEST_F(LongOperationTest, RealProgressDialogCancelButtonStopsTheLogin) {
     });
     presser.Start(50);
     // Auto-login against a silent server: the dialog's Cancel ends it.
-    frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320));
+    frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
     presser.Stop();
     SetProgressFactory(&progress_);
     MainPanel& panel = *frame_->Panel();
@@ -259,7 +261,7 @@ TEST_F(LongOperationTest, RealProgressDialogCancelButtonStopsTheLogin) {
     EXPECT_TRUE(panel.Login().userName->IsShown());
     EXPECT_EQ(panel.Login().userName->GetValue(), "alice") << "fields filled from config.ini";
     EXPECT_EQ(panel.Login().password->GetValue(), "pw");
-    EXPECT_TRUE(panel.SessionCookie().empty());
+    EXPECT_TRUE(panel.Model().SessionCookie().empty());
     EXPECT_TRUE(silent.AllConnectionsEnd());
     ExpectUsable();
 }
@@ -268,8 +270,8 @@ TEST_F(LongOperationTest, OversizedAnswerIsAClearBox) {
     MainPanel& panel = StartOnBuildOptions();
     ScriptedServer huge({ServerAction::AnswerAndClose("HTTP/1.1 200 OK\r\n\r\n" +
                                                       std::string(300 * 1024, 'x') + "\n")});
-    panel.Server().address = huge.Address();
-    panel.Server().limits.maxAnswerBytes = 64 * 1024;
+    panel.Model().Server().address = huge.Address();
+    panel.Model().Server().limits.maxAnswerBytes = 64 * 1024;
     Click(panel, ID_RESOURCES_BUTTON);
     ExpectOneBoxSaying("the game server's answer was too large");
     EXPECT_EQ(panel.CurrentPage(), BUILD_OPTIONS_PAGE);
@@ -280,8 +282,8 @@ TEST_F(LongOperationTest, TricklingServerHitsTheRequestDeadline) {
     MainPanel& panel = StartOnBuildOptions();
     ScriptedServer trickle(
         {ServerAction::Trickle("HTTP/1.1 200 OK\r\n\r\n" + std::string(1000, 'x'), 20)});
-    panel.Server().address = trickle.Address();
-    panel.Server().limits.requestMs = 300;
+    panel.Model().Server().address = trickle.Address();
+    panel.Model().Server().limits.requestMs = 300;
     Click(panel, ID_UNITS_BUTTON);
     ExpectOneBoxSaying("did not finish its answer within 300 milliseconds");
     ExpectUsable();
@@ -290,7 +292,7 @@ TEST_F(LongOperationTest, TricklingServerHitsTheRequestDeadline) {
 TEST_F(LongOperationTest, ProxyThatCannotBeReachedIsABoxOfItsOwnNamingTheEntry) {
     MainPanel& panel = StartOnBuildOptions();
     const std::string proxy = "127.0.0.1:" + std::to_string(FreeLoopbackPort());
-    panel.Server().proxy = {ProxySetting::Kind::Given, "socks5://ada:pw@" + proxy};
+    panel.Model().Server().proxy = {ProxySetting::Kind::Given, "socks5://ada:pw@" + proxy};
     Click(panel, ID_UNITS_BUTTON);
     ExpectOneBoxSaying("through the proxy " + proxy + " named by the Proxy: entry of config.ini");
     EXPECT_EQ(prompts_.messages[0].caption, "Quorvel Bot - Proxy Error");
@@ -303,12 +305,12 @@ TEST_F(LongOperationTest, PageShowingTheLoginFormEndsTheSession) {
     ScriptedServer signedOut({ServerAction::AnswerAndClose(
         "HTTP/1.1 200 OK\r\n\r\n<form><input type=\"text\" name=\"name\">"
         "<input type=\"password\" name=\"password\"></form>\n")});
-    panel.Server().address = signedOut.Address();
+    panel.Model().Server().address = signedOut.Address();
     Click(panel, ID_BUILDINGS_BUTTON);
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].message, "Your game session has ended. Please log in again.");
     EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
-    EXPECT_TRUE(panel.SessionCookie().empty());
+    EXPECT_TRUE(panel.Model().SessionCookie().empty());
     EXPECT_EQ(panel.Login().userName->GetValue(), "alice");
     ExpectUsable();
 }

@@ -17,6 +17,7 @@
 #include "app/main_frame.h"
 #include "gui/gui_test_support.h"
 #include "gui/widget_inspection.h"
+#include "session/config_reader.h"
 #include "ui/accessibility.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/main_panel_ids.h"
@@ -48,20 +49,20 @@ protected:
 
     MainPanel& Open(const std::string& config = "") {
         if (!config.empty()) WriteTextFile("config.ini", config);
-        frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, kDefaultSize);
+        frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, kDefaultSize, ReadConfig());
         PumpEvents();
         return *frame_->Panel();
     }
     MainPanel& Panel() { return *frame_->Panel(); }
 
     void ShowVillagesOf(const Account& account) {
-        Panel().GetAccount() = account;
+        Panel().Model().GetAccount() = account;
         Panel().MoveForward(VILLAGE_SELECTION_PAGE);
         PumpEvents();
     }
     void ShowBuildOptionsFor(const Account& account, uint32_t village) {
         ShowVillagesOf(account);
-        Panel().GetAccount().selectedVillage = village;
+        Panel().Model().GetAccount().selectedVillage = village;
         Panel().MoveForward(BUILD_OPTIONS_PAGE);
         PumpEvents();
     }
@@ -69,7 +70,7 @@ protected:
     void GoTo(int page, const Account& account) {
         if (page >= VILLAGE_SELECTION_PAGE) ShowVillagesOf(account);
         if (page == BUILD_OPTIONS_PAGE) {
-            Panel().GetAccount().selectedVillage = 1;
+            Panel().Model().GetAccount().selectedVillage = 1;
             Panel().MoveForward(BUILD_OPTIONS_PAGE);
             PumpEvents();
         }
@@ -350,10 +351,10 @@ TEST_F(MainWindowAccessTest, PageChangesFocusTheListAndTheFirstButton) {
     VillageList* list = Panel().VillageSelection().villageList;
     EXPECT_TRUE(HoldsWindowFocus(list));
     EXPECT_EQ(list->GetSelectedRow(), wxNOT_FOUND) << "focus selects nothing by itself";
-    EXPECT_EQ(Panel().ListSelection(), -1);
+    EXPECT_EQ(Panel().Model().ListSelection(), -1);
 
     ChooseRow(list, 2);
-    Panel().GetAccount().selectedVillage = 2;
+    Panel().Model().GetAccount().selectedVillage = 2;
     Panel().MoveForward(BUILD_OPTIONS_PAGE);
     PumpEvents();
     EXPECT_TRUE(HoldsWindowFocus(Panel().BuildOptions().resourcesButton));
@@ -379,7 +380,7 @@ TEST_F(MainWindowAccessTest, ActivatingARowSelectsThatVillage) {
     ShowVillagesOf(SampleAccount());
     // Enter on the cursor row activates it without a selection event first.
     ActivateRow(Panel().VillageSelection().villageList, 2);
-    EXPECT_EQ(Panel().ListSelection(), 2);
+    EXPECT_EQ(Panel().Model().ListSelection(), 2);
 }
 
 // Which village
@@ -390,7 +391,7 @@ TEST_F(MainWindowAccessTest, BuildOptionsNameTheActiveVillageAndFollowAChange) {
     EXPECT_EQ(Panel().BuildOptions().activeVillage->GetLabel(), "Active village: Hillfort");
     EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Build Options");
     Click(ID_BACK_BUTTON);
-    Panel().GetAccount().selectedVillage = 2;
+    Panel().Model().GetAccount().selectedVillage = 2;
     Panel().MoveForward(BUILD_OPTIONS_PAGE);
     EXPECT_EQ(Panel().BuildOptions().activeVillage->GetLabel(), "Active village: Lakeside");
 }
@@ -406,8 +407,8 @@ TEST_F(MainWindowAccessTest, LogOutReturnsToTheLoginWithTheFieldsKept) {
     EXPECT_EQ(Panel().CurrentPage(), LOGIN_PAGE);
     EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Login");
     EXPECT_TRUE(Panel().PageHistory().empty());
-    EXPECT_TRUE(Panel().SessionCookie().empty());
-    EXPECT_EQ(Panel().ListSelection(), -1);
+    EXPECT_TRUE(Panel().Model().SessionCookie().empty());
+    EXPECT_EQ(Panel().Model().ListSelection(), -1);
     EXPECT_EQ(Panel().Login().userName->GetValue(), "ada");
     EXPECT_EQ(Panel().Login().password->GetValue(), "pw");
     EXPECT_TRUE(Panel().Login().loginButton->IsShown());
@@ -429,8 +430,8 @@ TEST_P(SessionEndTest, SaysSoAndReturnsToTheLogin) {
     EXPECT_EQ(Panel().CurrentPage(), LOGIN_PAGE);
     EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Login");
     EXPECT_TRUE(Panel().PageHistory().empty());
-    EXPECT_TRUE(Panel().SessionCookie().empty());
-    EXPECT_TRUE(Panel().GetAccount().villages.empty());
+    EXPECT_TRUE(Panel().Model().SessionCookie().empty());
+    EXPECT_TRUE(Panel().Model().GetAccount().villages.empty());
     EXPECT_EQ(Panel().Login().userName->GetValue(), "ada");
     EXPECT_EQ(Panel().Login().password->GetValue(), "pw");
     int shown = 0;
@@ -471,7 +472,7 @@ TEST_F(MainWindowAccessTest, NextLoginShowsTheNewAccountOnly) {
     ASSERT_EQ(page.villageList->GetItemCount(), 1);
     EXPECT_EQ(page.villageList->GetTextValue(0, 1), "Bobsville");
     EXPECT_EQ(page.villageList->GetSelectedRow(), wxNOT_FOUND);
-    EXPECT_EQ(Panel().ListSelection(), -1);
+    EXPECT_EQ(Panel().Model().ListSelection(), -1);
     EXPECT_EQ(Panel().PageHistory(), std::deque<int>({LOGIN_PAGE}));
 }
 

@@ -9,6 +9,7 @@
 #include "app/working_directory.h"
 #include "gui/gui_test_support.h"
 #include "gui/widget_inspection.h"
+#include "session/config_reader.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/main_panel_ids.h"
 #include "ui/main/village_list.h"
@@ -26,14 +27,14 @@ protected:
     }
 
     MainFrame* OpenMainWindow() {
-        frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320));
+        frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
         return frame_;
     }
     MainPanel& Panel() { return *frame_->Panel(); }
 
     /// The village selection page built from the sample account.
     void ShowVillagesOf(const Account& account) {
-        Panel().GetAccount() = account;
+        Panel().Model().GetAccount() = account;
         Panel().MoveForward(VILLAGE_SELECTION_PAGE);
     }
 
@@ -95,7 +96,7 @@ TEST_F(MainWindowTest, WithoutConfigTheFieldsAreEmpty) {
     OpenMainWindow();
     EXPECT_TRUE(Panel().Login().userName->GetValue().empty());
     EXPECT_TRUE(Panel().Login().password->GetValue().empty());
-    EXPECT_TRUE(Panel().GetAccount().villages.empty());
+    EXPECT_TRUE(Panel().Model().GetAccount().villages.empty());
 }
 
 TEST_F(MainWindowTest, VillageListShowsOneRowPerVillageWithTheCapitalStarred) {
@@ -140,11 +141,11 @@ TEST_F(MainWindowTest, AccountWithoutVillagesHasColumnsAndNoRows) {
 TEST_F(MainWindowTest, SelectionAndDeselectionTrackTheRow) {
     OpenMainWindow();
     ShowVillagesOf(SampleAccount());
-    EXPECT_EQ(Panel().ListSelection(), -1);
+    EXPECT_EQ(Panel().Model().ListSelection(), -1);
     SelectRow(2);
-    EXPECT_EQ(Panel().ListSelection(), 2);
+    EXPECT_EQ(Panel().Model().ListSelection(), 2);
     SelectRow(-1);
-    EXPECT_EQ(Panel().ListSelection(), -1);
+    EXPECT_EQ(Panel().Model().ListSelection(), -1);
 }
 
 TEST_F(MainWindowTest, PageMovesKeepTheHistoryAndBackReturnsToTheSamePage) {
@@ -165,7 +166,7 @@ TEST_F(MainWindowTest, PageMovesKeepTheHistoryAndBackReturnsToTheSamePage) {
     EXPECT_EQ(Panel().PageHistory(), std::deque<int>({LOGIN_PAGE}));
     EXPECT_TRUE(List()->IsShown());
     EXPECT_TRUE(List()->IsRowSelected(1));
-    EXPECT_EQ(Panel().ListSelection(), 1);
+    EXPECT_EQ(Panel().Model().ListSelection(), 1);
     EXPECT_FALSE(Panel().Login().userName->IsShown());
 }
 
@@ -173,7 +174,7 @@ TEST_F(MainWindowTest, PagesAreBuiltOnceAndKeepTheirFirstTexts) {
     OpenMainWindow();
     ShowVillagesOf(SampleAccount());
     Panel().MoveForward(BUILD_OPTIONS_PAGE);
-    Panel().GetAccount().rank = "1";
+    Panel().Model().GetAccount().rank = "1";
     wxCommandEvent back(wxEVT_BUTTON, ID_BACK_BUTTON);
     Panel().GetEventHandler()->ProcessEvent(back);
     EXPECT_TRUE(Panel().IsPageBuilt(BUILD_OPTIONS_PAGE));

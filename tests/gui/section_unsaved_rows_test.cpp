@@ -13,6 +13,7 @@
 #include "app/main_frame.h"
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
+#include "session/config_reader.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/main_panel_ids.h"
 #include "ui/section/build_queue_panel.h"
@@ -291,7 +292,7 @@ TEST_F(UnsavedRowsTest, ExitWithUnsavedRowsCancelledKeepsEverything) {
 }
 
 TEST_F(UnsavedRowsTest, MainWindowClosingAsksTheSectionWindowFirst) {
-    auto* main = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320));
+    auto* main = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
     AddUnsavedRow();
     EXPECT_FALSE(main->Close(false));  // the question is cancelled: the program goes on
     ASSERT_EQ(prompts_.questions.size(), 1u);
@@ -343,7 +344,8 @@ TEST_F(UnsavedRowsDeathTest, ExitEndsTheProgramOnlyAfterTheAnswer) {
          }},
         {"main window's Exit",
          [] {
-             auto* main = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320));
+             auto* main =
+                 new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
              Click(main->Panel(), ID_EXIT_BUTTON);
          }},
     };
@@ -368,7 +370,8 @@ TEST_F(UnsavedRowsDeathTest, ExitEndsTheProgramOnlyAfterTheAnswer) {
 TEST_F(UnsavedRowsDeathTest, MainWindowClosingThatCannotWaitAsksNothing) {
     EXPECT_EXIT(
         {
-            auto* main = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320));
+            auto* main =
+                new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
             AddUnsavedRow();
             exitPrompts = &prompts_;
             std::atexit(ReportAtExit);

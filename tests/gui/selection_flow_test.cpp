@@ -15,6 +15,7 @@
 #include "gui/gui_test_support.h"
 #include "gui/widget_inspection.h"
 #include "net/server_address.h"
+#include "session/config_reader.h"
 #include "support/game_world_process.h"
 #include "support/scripted_server.h"
 #include "ui/main/main_panel.h"
@@ -56,7 +57,7 @@ protected:
     void TearDown() override { DestroyAllTopLevelWindows(); }
 
     MainPanel& StartBot() {
-        frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320));
+        frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
         return *frame_->Panel();
     }
 
@@ -122,7 +123,7 @@ TEST_F(SelectionFlowTest, AutoLoginOpensOnTheVillageSelectionWithTheAccount) {
     EXPECT_EQ(page.villageList->GetTextValue(0, 1), "Alicetown (capital)");
     EXPECT_EQ(page.villageList->GetTextValue(1, 1), wxString::FromUTF8("Dörfchen"));
     EXPECT_EQ(page.villageList->GetTextValue(0, 2), "150");
-    EXPECT_FALSE(panel.SessionCookie().empty());
+    EXPECT_FALSE(panel.Model().SessionCookie().empty());
     EXPECT_EQ(panel.PageHistory(), std::deque<int>({LOGIN_PAGE}));
 
     const std::string log = ReadTextFile("Logs/Login.log");
@@ -163,6 +164,63 @@ TEST_F(SelectionFlowTest, TypedGameServerIsOfferedOnceAndAppendedToConfig) {
     EXPECT_EQ(prompts_.questions.size(), 1u);
 }
 
+/// config.ini with alice's auto-login and the given entries after it.
+void WriteConfigWith(const std::string& entries) {
+    WriteTextFile("config.ini",
+                  "Username:alice;\nPassword:s3cret pass&word;\nAutologin:true;\n" + entries);
+}
+
+TEST_F(SelectionFlowTest, UnusableServerEntryIsToldOnTheLoginPageAndCorrectedThere) {
+    const std::string address = "127.0.0.1:" + std::to_string(world_.port());
+    WriteConfigWith("Server:gopher://" + address + ";\n");
+    bool overTheLoginPage = false;
+    prompts_.onMessage = [&](const ShownMessage&) {
+        overTheLoginPage = frame_->IsShown() && frame_->GetTitle() == "Quorvel Bot - Login";
+    };
+    MainPanel& panel = StartBot();
+    ASSERT_TRUE(WaitUntil([&] { return !prompts_.messages.empty(); }));
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_TRUE(prompts_.messages[0].message.StartsWith(
+        "The Server: entry of " + FullConfigPath() +
+        " cannot be used: the scheme \"gopher\" is not known"));
+    EXPECT_EQ(prompts_.messages[0].caption, "Quorvel Bot");
+    EXPECT_EQ(prompts_.messages[0].style, wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
+    EXPECT_TRUE(overTheLoginPage);
+    // No auto-login while the entry is bad: nothing went to any server.
+    EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
+    EXPECT_EQ(RequestsSoFar(), 0u);
+    EXPECT_EQ(panel.Login().server->GetValue(), "gopher://" + address) << "as config.ini said";
+    EXPECT_TRUE(HoldsWindowFocus(panel.Login().server));
+
+    panel.Login().server->SetValue(address);
+    Click(panel, ID_LOGIN_BUTTON);
+    EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    EXPECT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_TRUE(prompts_.questions.empty()) << "config.ini names a server already";
+}
+
+TEST_F(SelectionFlowTest, UnusableProxyEntryIsToldAndNoLoginGoesAroundIt) {
+    const std::string address = "127.0.0.1:" + std::to_string(world_.port());
+    WriteConfigWith("Server:" + address + ";\nProxy:ftp://proxy.example;\n");
+    MainPanel& panel = StartBot();
+    ASSERT_TRUE(WaitUntil([&] { return !prompts_.messages.empty(); }));
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    const wxString problem = prompts_.messages[0].message;
+    EXPECT_TRUE(problem.StartsWith("The Proxy: entry of " + FullConfigPath() +
+                                   " cannot be used: the scheme \"ftp\" is not known"));
+    EXPECT_EQ(prompts_.messages[0].caption, "Quorvel Bot");
+    EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
+    EXPECT_EQ(panel.Login().server->GetValue(), "http://" + address);
+    EXPECT_TRUE(HoldsWindowFocus(panel.Login().server));
+
+    // The proxy is never guessed: Login tells the entry again and sends nothing.
+    Click(panel, ID_LOGIN_BUTTON);
+    ASSERT_EQ(prompts_.messages.size(), 2u);
+    EXPECT_EQ(prompts_.messages[1].message, problem);
+    EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
+    EXPECT_EQ(RequestsSoFar(), 0u);
+}
+
 TEST_F(SelectionFlowTest, DeclinedGameServerOfferLeavesConfigAloneAndIsNotRepeated) {
     WriteTextFile("config.ini", "Username:alice;\nPassword:s3cret pass&word;\n");
     MainPanel& panel = StartBot();
@@ -194,7 +252,7 @@ TEST_F(SelectionFlowTest, SelectVillageWithoutARowAsksForOneAndSendsNothing) {
 
 TEST_F(SelectionFlowTest, VillageWithoutALinkIsNotSwitched) {
     MainPanel& panel = StartBot();
-    panel.GetAccount().villages[1].name = "Nowhere";
+    panel.Model().GetAccount().villages[1].name = "Nowhere";
     SelectRow(panel, 1);
     const size_t before = RequestsSoFar();
     Click(panel, ID_SELECT_VILLAGE_BUTTON);
@@ -219,7 +277,7 @@ TEST_F(SelectionFlowTest, SelectVillageSwitchesAndBackAllowsAnother) {
     EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Build Options");
     EXPECT_EQ(panel.BuildOptions().activeVillage->GetLabelText(),
               wxString::FromUTF8("Active village: Dörfchen"));
-    EXPECT_EQ(panel.GetAccount().selectedVillage, 1u);
+    EXPECT_EQ(panel.Model().GetAccount().selectedVillage, 1u);
     EXPECT_EQ(panel.PageHistory(), std::deque<int>({LOGIN_PAGE, VILLAGE_SELECTION_PAGE}));
     EXPECT_NE(RequestLog(logPath_, 0).back().find("newdid=302"), std::string::npos);
 
@@ -228,7 +286,7 @@ TEST_F(SelectionFlowTest, SelectVillageSwitchesAndBackAllowsAnother) {
     SelectRow(panel, 0);
     ActivateRow(panel.VillageSelection().villageList, 0);
     EXPECT_EQ(panel.CurrentPage(), BUILD_OPTIONS_PAGE);
-    EXPECT_EQ(panel.GetAccount().selectedVillage, 0u);
+    EXPECT_EQ(panel.Model().GetAccount().selectedVillage, 0u);
     EXPECT_EQ(panel.PageHistory(), std::deque<int>({LOGIN_PAGE, VILLAGE_SELECTION_PAGE}));
     EXPECT_NE(RequestLog(logPath_, 0).back().find("newdid=301"), std::string::npos);
 }
@@ -240,15 +298,15 @@ TEST_F(SelectionFlowTest, LogOutAndLogInAgainShowsTheAccountOnce) {
     Click(panel, ID_LOGOUT_BUTTON);
     EXPECT_EQ(RequestsSoFar(), before) << "logging out asks the server nothing";
     EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
-    EXPECT_TRUE(panel.SessionCookie().empty());
+    EXPECT_TRUE(panel.Model().SessionCookie().empty());
 
     Click(panel, ID_LOGIN_BUTTON);
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
-    EXPECT_FALSE(panel.SessionCookie().empty());
-    EXPECT_EQ(panel.GetAccount().villages.size(), 2u);
+    EXPECT_FALSE(panel.Model().SessionCookie().empty());
+    EXPECT_EQ(panel.Model().GetAccount().villages.size(), 2u);
     EXPECT_EQ(panel.VillageSelection().villageList->GetItemCount(), 2);
-    EXPECT_EQ(panel.ListSelection(), -1);
+    EXPECT_EQ(panel.Model().ListSelection(), -1);
     EXPECT_FALSE(panel.VillageSelection().selectVillageButton->IsEnabled());
     EXPECT_EQ(panel.PageHistory(), std::deque<int>({LOGIN_PAGE}));
 }
@@ -275,7 +333,7 @@ TEST_F(SelectionFlowTest, ResourcesReadsEveryFieldAndOpensTheSectionWindow) {
     EXPECT_EQ(section->GetSize(), wxSize(840, 520));
     EXPECT_TRUE(section->IsShown());
     EXPECT_FALSE(frame_->IsShown());
-    const Village& village = panel.GetAccount().villages[1];
+    const Village& village = panel.Model().GetAccount().villages[1];
     ASSERT_EQ(village.stocks.size(), 4u);
     ASSERT_EQ(village.fields.size(), 18u);
     EXPECT_EQ(village.stocks[1].amount, "4000");
@@ -335,10 +393,11 @@ TEST_F(SelectionFlowTest, StoppedWorldAtEachSectionKeepsTheBuildOptions) {
 
 TEST_F(SelectionFlowTest, SilentServerDuringResourcesTimesOut) {
     MainPanel& panel = StartOnBuildOptions(0);
-    panel.Server().limits.connectMs = kEventLimitMs;  // the silence, not the connect, ends it
-    panel.Server().limits.receiveIdleMs = 200;
+    // The silence, not the connect, ends it.
+    panel.Model().Server().limits.connectMs = kEventLimitMs;
+    panel.Model().Server().limits.receiveIdleMs = 200;
     ScriptedServer silent({ServerAction::StaySilent()});
-    panel.Server().address = silent.Address();
+    panel.Model().Server().address = silent.Address();
     Click(panel, ID_RESOURCES_BUTTON);
     ExpectServerUnreachableBox();
     EXPECT_NE(prompts_.messages[0].message.find("did not answer"), wxString::npos);
@@ -348,7 +407,7 @@ TEST_F(SelectionFlowTest, ResourcePageWithoutStocksOpensNoWindow) {
     MainPanel& panel = StartOnBuildOptions(0);
     ScriptedServer other({ServerAction::AnswerAndClose(
         "HTTP/1.1 200 OK\r\n\r\n<html><body>Maintenance</body></html>\n")});
-    panel.Server().address = other.Address();
+    panel.Model().Server().address = other.Address();
     for (int button : {ID_RESOURCES_BUTTON, ID_UNITS_BUTTON}) {
         prompts_.messages.clear();
         Click(panel, button);
@@ -358,7 +417,7 @@ TEST_F(SelectionFlowTest, ResourcePageWithoutStocksOpensNoWindow) {
         EXPECT_TRUE(frame_->IsShown());
         EXPECT_FALSE(wxIsBusy());
     }
-    EXPECT_TRUE(panel.GetAccount().villages[0].stocks.empty()) << "nothing made up is kept";
+    EXPECT_TRUE(panel.Model().GetAccount().villages[0].stocks.empty()) << "nothing made up is kept";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/main_frame.h"
 #include "gui/gui_test_support.h"
 #include "gui/widget_inspection.h"
+#include "session/config_reader.h"
 #include "session/stock_history.h"
 #include "session/wall_clock.h"
 #include "support/game_world_process.h"
@@ -66,7 +67,7 @@ TEST(WatchWorld, AStoreFilledByTheWorldsClockBringsOneNotice) {
         }
     } realClockAfter;
 
-    auto* frame = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320));
+    auto* frame = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
     MainPanel& panel = *frame->Panel();
     ChooseRow(panel.VillageSelection().villageList, 0);
     PumpEvents();
@@ -122,7 +123,7 @@ TEST(WatchWorld, ASessionTheWorldForgotEndsTheUsualWayOnce) {
         }
     } realClockAfter;
 
-    auto* frame = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320));
+    auto* frame = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
     MainPanel& panel = *frame->Panel();
     ChooseRow(panel.VillageSelection().villageList, 0);
     PumpEvents();
@@ -144,5 +145,5 @@ TEST(WatchWorld, ASessionTheWorldForgotEndsTheUsualWayOnce) {
     EXPECT_EQ(prompts.messages[0].caption, "Quorvel Bot - Session Ended");
     EXPECT_EQ(prompts.messages[0].message, "Your game session has ended. Please log in again.");
     EXPECT_TRUE(frame->IsShown());
-    EXPECT_TRUE(panel.SessionCookie().empty());
+    EXPECT_TRUE(panel.Model().SessionCookie().empty());
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "files/file_names.h"
 #include "session/session_fixture.h"
 
 TEST(ProgramSettings, NotifyIsOnUnlessSwitchedOffAndOtherLinesStay) {
@@ -28,7 +29,7 @@ TEST_F(ProgramSettingsFile, IsKeptInTheWorkingFolderBesideConfigIni) {
     std::string error;
     ASSERT_TRUE(settings.Save(error)) << error;
     EXPECT_FALSE(ProgramSettings::Load().Notify());
-    std::ifstream in(ProgramSettingsFileName);
+    std::ifstream in(SettingsFileName);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "Notify=false\n");

@@ -1,16 +1,26 @@
 #include "ui/main/build_options_page.h"
 
 #include <wx/button.h>
+#include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
 
 #include "game/records.h"
+#include "session/flows.h"
+#include "session/session_model.h"
 #include "ui/display_text.h"
+#include "ui/main/failure_presenter.h"
 #include "ui/main/main_panel_ids.h"
+#include "ui/main/page_host.h"
+#include "ui/operation_runner.h"
+#include "ui/section/tab_frame.h"
+#include "ui/section/tab_panel.h"
 
 namespace {
+enum Section { RESOURCES_SECTION = 0, BUILDINGS_SECTION = 1, UNITS_SECTION = 2 };
+
 /// Widest the village name makes the page; longer names end in "...".
 const int kVillageWidth = 300;
 
@@ -23,6 +33,15 @@ wxButton* MakeButton(wxWindow* panel, wxWindowID id, const wxString& label) {
     return button;
 }
 }  // namespace
+
+BuildOptionsPage::BuildOptionsPage(PageHost& host) : host_(host) {
+    // Bound on the panel, like table entries: the ids reach them even before the page is built.
+    wxWindow* panel = host.Window();
+    panel->Bind(wxEVT_BUTTON, &BuildOptionsPage::OnResourcesButton, this, ID_RESOURCES_BUTTON);
+    panel->Bind(wxEVT_BUTTON, &BuildOptionsPage::OnBuildingsButton, this, ID_BUILDINGS_BUTTON);
+    panel->Bind(wxEVT_BUTTON, &BuildOptionsPage::OnUnitsButton, this, ID_UNITS_BUTTON);
+    panel->Bind(wxEVT_BUTTON, &BuildOptionsPage::OnBackButton, this, ID_BACK_BUTTON);
+}
 
 wxBoxSizer* BuildOptionsPage::Build(wxWindow* panel) {
     auto* page = new wxBoxSizer(wxVERTICAL);
@@ -56,3 +75,80 @@ void BuildOptionsPage::ShowVillage(const Village& village) {
 }
 
 void BuildOptionsPage::Focus() { resourcesButton->SetFocus(); }
+
+void BuildOptionsPage::OnBackButton(wxCommandEvent&) { host_.MoveBack(); }
+
+void BuildOptionsPage::OnResourcesButton(wxCommandEvent&) {
+    const SessionModel& model = host_.Model();
+    if (!OperationRunner::IsIdle() || !model.GetAccount().HasSelectedVillage()) return;
+    const Village village = model.GetAccount().SelectedVillage();
+    const std::string cookie = model.SessionCookie();
+    const ServerSettings server = model.Server();
+    RunOperation<FlowResult<Village>>(
+        host_.Window(), {"Resources", wxString::FromUTF8("Reading the resource fields\u2026")},
+        [=](ProgressObserver& progress, const CancelToken& cancel) {
+            return RunResourcesFlow({server, cancel}, cookie, village, progress);
+        },
+        [this](FlowResult<Village>& result, RunningOperation& operation) {
+            PresentSection(result, operation, RESOURCES_SECTION, "Quorvel Bot - Resources");
+        });
+}
+
+void BuildOptionsPage::OnBuildingsButton(wxCommandEvent&) {
+    ReadStocksAndOpen(BUILDINGS_SECTION, "Buildings", "Quorvel Bot - Buildings");
+}
+
+void BuildOptionsPage::OnUnitsButton(wxCommandEvent&) {
+    ReadStocksAndOpen(UNITS_SECTION, "Units", "Quorvel Bot - Units");
+}
+
+void BuildOptionsPage::ReadStocksAndOpen(int section, const wxString& name, const wxString& title) {
+    const SessionModel& model = host_.Model();
+    if (!OperationRunner::IsIdle() || !model.GetAccount().HasSelectedVillage()) return;
+    const Village village = model.GetAccount().SelectedVillage();
+    const std::string cookie = model.SessionCookie();
+    const ServerSettings server = model.Server();
+    // Specified without a progress dialog; one appears only if the page is slow to come.
+    RunOperation<FlowResult<Village>>(
+        host_.Window(), {name, wxString::FromUTF8("Reading the stocks\u2026"), false},
+        [=](ProgressObserver&, const CancelToken& cancel) {
+            return section == BUILDINGS_SECTION
+                       ? RunBuildingsFlow({server, cancel}, cookie, village)
+                       : RunUnitsFlow({server, cancel}, cookie, village);
+        },
+        [this, section, title](FlowResult<Village>& result, RunningOperation& operation) {
+            PresentSection(result, operation, section, title);
+        });
+}
+
+void BuildOptionsPage::PresentSection(FlowResult<Village>& result, RunningOperation& operation,
+                                      int section, const wxString& title) {
+    if (!result.Succeeded()) {
+        operation.Close();
+        PresentFailure(result.failure, host_);
+        return;
+    }
+    operation.Finish();
+    OpenSection(result.value, section, title);
+}
+
+void BuildOptionsPage::OpenSection(const Village& village, int section, const wxString& title) {
+    SessionModel& model = host_.Model();
+    model.VillageRead(village);
+    std::string cookie = model.SessionCookie();
+    wxFrame* frame = host_.Frame();
+    auto* sectionWindow = new TabFrame(frame, title, section, model.GetAccount(), cookie,
+                                       wxDefaultPosition, wxSize(840, 520));
+    sectionWindow->Show();
+    sectionWindow->Centre(wxBOTH | wxCENTRE_ON_SCREEN);
+    frame->Hide();
+    WatchSetup watch{
+        model.Server(), cookie, model.RefreshMinutes(), {}, model.ToldNotices(village)};
+    // The session's end closes the section window at once; the box and the login
+    // page follow once the watch that found it is out of the way.
+    watch.sessionEnded = [this, sectionWindow] {
+        sectionWindow->Close(true);
+        host_.Window()->CallAfter([this] { host_.EndSession(true); });
+    };
+    sectionWindow->Panel()->WatchVillage(watch);
+}

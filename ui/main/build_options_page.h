@@ -1,14 +1,25 @@
 #pragma once
 
+#include <wx/string.h>
+
+#include "session/flow_result.h"
+
+class PageHost;
+class RunningOperation;
 class Village;
 class wxBoxSizer;
 class wxButton;
+class wxCommandEvent;
 class wxStaticText;
 class wxWindow;
 
-/// The build options page: the active village, Resources, Buildings, Units and Back.
+/// The build options page: the active village, Resources, Buildings and Units,
+/// which read the village's pages off the GUI thread and open its section
+/// window, and Back.
 class BuildOptionsPage {
 public:
+    explicit BuildOptionsPage(PageHost& host);
+
     /// Creates the controls on the panel and returns the page sizer.
     wxBoxSizer* Build(wxWindow* panel);
     /// Names the village the section buttons act on.
@@ -16,9 +27,24 @@ public:
     /// Focuses the first section button.
     void Focus();
 
+    void OnResourcesButton(wxCommandEvent& event);
+    void OnBuildingsButton(wxCommandEvent& event);
+    void OnUnitsButton(wxCommandEvent& event);
+    void OnBackButton(wxCommandEvent& event);
+
     wxStaticText* activeVillage = nullptr;
     wxButton* resourcesButton = nullptr;
     wxButton* buildingsButton = nullptr;
     wxButton* unitsButton = nullptr;
     wxButton* backButton = nullptr;
+
+private:
+    /// Reads the resource page's stocks of the active village and opens the section.
+    void ReadStocksAndOpen(int section, const wxString& name, const wxString& title);
+    void PresentSection(FlowResult<Village>& result, RunningOperation& operation, int section,
+                        const wxString& title);
+    /// Keeps the freshly read village and opens its section window, hiding the main one.
+    void OpenSection(const Village& village, int section, const wxString& title);
+
+    PageHost& host_;
 };

@@ -6,8 +6,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/config_reader.h"
-#include "app/folder_settings.h"
+#include "session/config_reader.h"
+#include "session/folder_settings.h"
 #include "ui/display_text.h"
 #include "ui/main/login_page.h"
 #include "ui/operation_runner.h"
@@ -38,6 +38,25 @@ std::string Try(Call call) {
     } catch (const KeyringUnavailable& unavailable) {
         return unavailable.what();
     }
+}
+
+/// Asks the keyring off the GUI thread for the user's stored password (none
+/// for an empty user name); with checkFirst, first whether it answers at all.
+void AskKeyring(wxWindow* panel, const KeyringAccount& account, bool checkFirst,
+                std::function<void(StoredPassword&, RunningOperation&)> present,
+                std::function<void()> restore = {}) {
+    PasswordKeyring* keyring = &GetPasswordKeyring();
+    RunOperation<StoredPassword>(
+        panel, KeyringLook(),
+        [keyring, account, checkFirst](ProgressObserver&, const CancelToken& cancel) {
+            StoredPassword stored;
+            stored.problem = Try([&] {
+                if (checkFirst) keyring->CheckAvailable(cancel);
+                if (!account.user.empty()) stored.password = keyring->Lookup(account, cancel);
+            });
+            return stored;
+        },
+        std::move(present), std::move(restore));
 }
 
 }  // namespace
@@ -85,18 +104,8 @@ void LoginKeyring::Start(const std::string& server,
     page_.rememberPassword->Disable();
     Bind();
     const std::string user = FromUserInput(page_.userName->GetValue());
-    PasswordKeyring* keyring = &GetPasswordKeyring();
-    const KeyringAccount account{server_, user};
-    RunOperation<StoredPassword>(
-        panel_, KeyringLook(),
-        [keyring, account](ProgressObserver&, const CancelToken& cancel) {
-            StoredPassword stored;
-            stored.problem = Try([&] {
-                keyring->CheckAvailable(cancel);
-                if (!account.user.empty()) stored.password = keyring->Lookup(account, cancel);
-            });
-            return stored;
-        },
+    AskKeyring(
+        panel_, {server_, user}, true,
         [this, user](StoredPassword& stored, RunningOperation&) {
             if (!stored.problem.empty()) return SetUnavailable(stored.problem);
             available_ = true;
@@ -123,21 +132,13 @@ bool LoginKeyring::CanAsk() const {
 void LoginKeyring::LookUpForUserName() {
     const std::string user = FromUserInput(page_.userName->GetValue());
     if (!CanAsk() || lookedUpUser_ == user) return;
-    PasswordKeyring* keyring = &GetPasswordKeyring();
-    const KeyringAccount account{server_, user};
-    RunOperation<StoredPassword>(
-        panel_, KeyringLook(),
-        [keyring, account](ProgressObserver&, const CancelToken& cancel) {
-            StoredPassword stored;
-            stored.problem = Try([&] { stored.password = keyring->Lookup(account, cancel); });
-            return stored;
-        },
-        [this, user](StoredPassword& stored, RunningOperation&) {
-            if (!stored.problem.empty()) return SetUnavailable(stored.problem);
-            Fill(user, stored.password);
-            page_.rememberPassword->SetValue(stored.password.has_value());
-            page_.password->SetFocus();
-        });
+    AskKeyring(panel_, {server_, user}, false,
+               [this, user](StoredPassword& stored, RunningOperation&) {
+                   if (!stored.problem.empty()) return SetUnavailable(stored.problem);
+                   Fill(user, stored.password);
+                   page_.rememberPassword->SetValue(stored.password.has_value());
+                   page_.password->SetFocus();
+               });
 }
 
 void LoginKeyring::Fill(const std::string& userName, const std::optional<std::string>& stored) {

@@ -5,11 +5,58 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 
+#include "net/server_address.h"
+#include "session/config_reader.h"
+#include "session/config_server_entry.h"
+#include "session/flows.h"
+#include "session/folder_settings.h"
+#include "session/session_model.h"
 #include "ui/accessibility.h"
+#include "ui/display_text.h"
+#include "ui/main/failure_presenter.h"
 #include "ui/main/main_panel_ids.h"
+#include "ui/main/page_host.h"
+#include "ui/main/selection_messages.h"
+#include "ui/operation_runner.h"
+#include "ui/prompts.h"
+
+/// A login and what the keyring did around it.
+struct LoginAttempt {
+    FlowResult<LoginResult> login;
+    KeyringPlan keyring;
+    KeyringOutcome keyringOutcome;
+    /// The password field was empty and the keyring had none either.
+    bool passwordMissing = false;
+};
 
 namespace {
+const char* const kLoginErrorCaption = "Quorvel Bot - Login Error";
+
+/// The box of a login the server turned down, or "" for other outcomes.
+wxString RejectionMessage(FailureKind kind) {
+    switch (kind) {
+        case FailureKind::WrongPassword:
+            return "Incorrect password. Please type your password again.";
+        case FailureKind::UnknownUser:
+            return "The game server does not know this user name. Please check it and try again.";
+        case FailureKind::MissingCookie:
+            return "The game server accepted the login but started no session (it sent no "
+                   "session cookie). Please try again in a moment.";
+        default:
+            return wxString();
+    }
+}
+
+const char* const kMissingPassword = "Please enter your password.";
+/// Set once the player was asked whether to remember a typed game server.
+const char* const kServerOfferShownFlag = "server-offer-shown";
+
+bool SameAddress(const ServerAddress& a, const ServerAddress& b) {
+    return a.host == b.host && a.port == b.port && a.tls == b.tls;
+}
+
 /// A text field in the two-column grid; made right after its label, so the
 /// toolkit relates the two for screen readers.
 wxTextCtrl* AddField(wxWindow* panel, wxFlexGridSizer* grid, const wxString& label,
@@ -23,6 +70,12 @@ wxTextCtrl* AddField(wxWindow* panel, wxFlexGridSizer* grid, const wxString& lab
     return field;
 }
 }  // namespace
+
+LoginPage::LoginPage(PageHost& host)
+    : host_(host), keyring_(host.Window(), *this, [&host] { host.FitToPage(); }) {
+    // Bound on the panel, like a table entry: the id reaches it before the page is built.
+    host.Window()->Bind(wxEVT_BUTTON, &LoginPage::OnLoginButton, this, ID_LOGIN_BUTTON);
+}
 
 wxBoxSizer* LoginPage::Build(wxWindow* panel) {
     auto* page = new wxBoxSizer(wxVERTICAL);
@@ -73,4 +126,155 @@ void LoginPage::Focus() {
         password->SetFocus();
     else
         loginButton->SetFocus();
+}
+
+void LoginPage::Shown() { keyring_.RestoreNote(); }
+
+void LoginPage::Start(const Config& config) {
+    userName->SetValue(ToDisplay(config.userName));
+    password->SetValue(ToDisplay(config.password.value_or("")));
+    // A Server: entry that cannot be used stands in the field as written, to be corrected there.
+    const std::string address = config.serverProblem.empty()
+                                    ? ServerAddressText(config.server.address)
+                                    : config.serverEntry.value_or("");
+    server->SetValue(ToDisplay(address));
+    keyring_.Start(KeyringServerName(config.server.address), config.password);
+    Focus();
+    if (!config.Problem().empty()) {
+        // Told once the window is up, so the box stands over the field it sends the player to.
+        const std::string problem = config.Problem();
+        host_.Window()->CallAfter([this, problem] { ShowConfigProblem(problem); });
+    } else if (config.autoLogin) {
+        wxCommandEvent event(wxEVT_NULL, 0);
+        OnLoginButton(event);
+    }
+}
+
+void LoginPage::ShowConfigProblem(const std::string& problem) {
+    GetPrompts().ShowMessage(ToDisplay(problem), "Quorvel Bot",
+                             wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
+    server->SetFocus();
+}
+
+void LoginPage::OnLoginButton(wxCommandEvent&) {
+    if (!OperationRunner::IsIdle()) return;
+    // An empty field would only come back from the server as an unknown user.
+    if (userName->IsEmpty()) {
+        ShowSelectionError("Please enter your user name.", kLoginErrorCaption);
+        userName->SetFocus();
+        return;
+    }
+    SessionModel& model = host_.Model();
+    // A proxy entry that cannot be used is never guessed around.
+    if (!model.ProxyProblem().empty()) {
+        ShowConfigProblem(model.ProxyProblem());
+        return;
+    }
+    // The address is checked before anything is sent.
+    const std::string serverText = FromUserInput(server->GetValue().Strip(wxString::both));
+    std::string problem;
+    if (!ParseServerAddress(serverText, model.Server().address, problem)) {
+        ShowSelectionError("The game server address cannot be used: " + ToDisplay(problem) +
+                               ".\n\nWrite it as https://host, http://host or host, each with an "
+                               "optional :port, for example https://game.example.",
+                           kLoginErrorCaption);
+        server->SetFocus();
+        return;
+    }
+    const std::string user = FromUserInput(userName->GetValue());
+    const std::string typed = FromUserInput(password->GetValue());
+    const Account account = model.GetAccount();
+    const ServerSettings settings = model.Server();
+    const KeyringPlan plan = keyring_.PlanLogin(KeyringServerName(settings.address), user, typed);
+    // An empty password may still come from the keyring.
+    if (typed.empty() && !plan.lookUpFirst) {
+        ShowSelectionError(kMissingPassword, kLoginErrorCaption);
+        password->SetFocus();
+        return;
+    }
+    host_.HidePage(model.CurrentPage());
+    host_.Window()->Layout();
+    RunOperation<LoginAttempt>(
+        host_.Window(), {"Login Progress", wxString::FromUTF8("Reading the login page\u2026")},
+        [=](ProgressObserver& progress, const CancelToken& cancel) {
+            LoginAttempt attempt;
+            attempt.keyring = plan;
+            const std::string used = PasswordForLogin(plan, typed, attempt.keyringOutcome, cancel);
+            attempt.passwordMissing = used.empty();
+            if (attempt.passwordMissing) return attempt;
+            attempt.login = RunLoginFlow({settings, cancel}, user, used, account, progress);
+            if (attempt.login.Succeeded())
+                KeepPasswordAfterLogin(plan, used, attempt.keyringOutcome, cancel);
+            return attempt;
+        },
+        [this](LoginAttempt& attempt, RunningOperation& operation) {
+            PresentLoginAttempt(attempt, operation);
+        },
+        [this] { host_.ShowPage(LOGIN_PAGE); });
+}
+
+void LoginPage::OfferToRememberServer() {
+    SessionModel& model = host_.Model();
+    const ServerAddress& typed = model.Server().address;
+    // Once per folder, and only for a server that config.ini does not already name.
+    if (SameAddress(typed, DefaultServerAddress()) || model.ConfigNamesServer() ||
+        HasFolderFlag(kServerOfferShownFlag))
+        return;
+    SetFolderFlag(kServerOfferShownFlag);
+    const wxString address = ToDisplay(ServerAddressText(typed));
+    const wxString path = ToDisplay(ConfigFilePath());
+    const Question question{"Remember the game server " + address + " for the next start?\n\n" +
+                                "It is added as a Server: line to " + path + ".",
+                            "Quorvel Bot - Login", "&Remember", wxString()};
+    if (GetPrompts().Ask(question) != Answer::Affirmative) return;
+    const std::string problem = AppendServerEntry(typed);
+    if (problem.empty()) {
+        model.ServerRemembered();
+        return;
+    }
+    ShowSelectionError("The game server could not be added to " + path + ": " + ToDisplay(problem) +
+                           ".\n\nYou can add the line Server:" + address +
+                           "; to that file yourself.",
+                       "Quorvel Bot - Login Error");
+}
+
+void LoginPage::PresentLoginAttempt(LoginAttempt& attempt, RunningOperation& operation) {
+    keyring_.PresentLogin(attempt.keyring, attempt.keyringOutcome);
+    if (attempt.passwordMissing) {
+        operation.Close();
+        ShowSelectionError(kMissingPassword, kLoginErrorCaption);
+        host_.ShowPage(LOGIN_PAGE);
+        password->SetFocus();
+        return;
+    }
+    PresentLogin(attempt.login, operation);
+}
+
+void LoginPage::PresentLogin(FlowResult<LoginResult>& result, RunningOperation& operation) {
+    if (result.Succeeded()) {
+        host_.Model().LoggedIn(result.value);
+        operation.Finish();
+        host_.MoveForward(VILLAGE_SELECTION_PAGE);
+        OfferToRememberServer();
+        return;
+    }
+    const wxString rejection = RejectionMessage(result.failure.kind);
+    if (!rejection.empty()) {
+        host_.Model().LoginRefused(result.failure.kind);
+        // The box comes while the progress still shows how far the login got.
+        ShowSelectionError(rejection, kLoginErrorCaption);
+        operation.Finish();
+    } else {
+        operation.Close();
+        PresentFailure(result.failure, host_);
+    }
+    host_.ShowPage(LOGIN_PAGE);
+    // The field the server turned down is the one to type again.
+    wxTextCtrl* retype = result.failure.kind == FailureKind::WrongPassword ? password
+                         : result.failure.kind == FailureKind::UnknownUser ? userName
+                                                                           : nullptr;
+    if (retype) {
+        retype->SetFocus();
+        retype->SelectAll();
+    }
 }

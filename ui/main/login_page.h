@@ -1,19 +1,41 @@
 #pragma once
 
+#include <string>
+
+#include "session/flow_result.h"
+#include "ui/main/login_keyring.h"
+
+class PageHost;
+class RunningOperation;
+struct Config;
+struct LoginAttempt;
+struct LoginResult;
 class wxBoxSizer;
 class wxButton;
 class wxCheckBox;
+class wxCommandEvent;
 class wxStaticText;
 class wxTextCtrl;
 class wxWindow;
 
-/// The login page's controls, children of the main panel.
+/// The login page: user name, password, game server, the keyring's box and
+/// Login, which runs the login off the GUI thread and presents its outcome.
 class LoginPage {
 public:
+    explicit LoginPage(PageHost& host);
+
     /// Creates the controls on the panel and returns the page sizer.
     wxBoxSizer* Build(wxWindow* panel);
+    /// Fills the fields from config.ini, asks the keyring and logs in when
+    /// config.ini says so. A Server: or Proxy: entry that cannot be used is
+    /// told instead, and the game server field waits to be corrected.
+    void Start(const Config& config);
     /// Focuses the first empty field, or the Login button when both are filled.
     void Focus();
+    /// The page is shown again: the keyring's note follows its own state.
+    void Shown();
+
+    void OnLoginButton(wxCommandEvent& event);
 
     wxTextCtrl* userName = nullptr;
     wxTextCtrl* password = nullptr;
@@ -26,4 +48,16 @@ public:
     wxBoxSizer* keyringNote = nullptr;
     wxStaticText* keyringNoteText = nullptr;
     wxButton* moveToKeyringButton = nullptr;
+
+private:
+    /// The box about config.ini's entry, then the game server field to correct it.
+    void ShowConfigProblem(const std::string& problem);
+    void PresentLoginAttempt(LoginAttempt& attempt, RunningOperation& operation);
+    void PresentLogin(FlowResult<LoginResult>& result, RunningOperation& operation);
+    /// After a login with a typed game server that config.ini does not name,
+    /// asks once whether to add it there.
+    void OfferToRememberServer();
+
+    PageHost& host_;
+    LoginKeyring keyring_;
 };

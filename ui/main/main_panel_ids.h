@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/session_model.h"  // the page numbers
+
 /// Control ids of the main panel's pages.
 enum MainPanelId {
     ID_LOGIN_BUTTON = 5999,
@@ -12,6 +14,3 @@ enum MainPanelId {
     ID_EXIT_BUTTON = 6006,
     ID_LOGOUT_BUTTON = 6007,
 };
-
-/// Page numbers of the main panel.
-enum MainPage { LOGIN_PAGE = 0, VILLAGE_SELECTION_PAGE = 1, BUILD_OPTIONS_PAGE = 2 };

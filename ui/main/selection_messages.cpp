@@ -3,22 +3,12 @@
 #include <wx/defs.h>
 #include <wx/toplevel.h>
 
-#include "app/config_reader.h"
+#include "session/config_reader.h"
 #include "ui/display_text.h"
 #include "ui/prompts.h"
 
 void ShowSelectionError(const wxString& message, const wxString& caption) {
     GetPrompts().ShowMessage(message, caption, wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
-}
-
-void ShowServerUnreachable(const std::exception& error) { ShowServerUnreachable(error.what()); }
-
-void ShowServerUnreachable(const std::string& reason) {
-    ShowSelectionError("The game server could not be reached.\n\n" + ToDisplay(reason) +
-                           "\n\nCheck your connection and the game server address (Game server: on "
-                           "the login page, and the Server: entry of " +
-                           ToDisplay(ConfigFilePath()) + "), then try again.",
-                       "Quorvel Bot - Connection Error");
 }
 
 void ShowLoginPageUnreadable() {
@@ -32,7 +22,12 @@ void ShowLoginPageUnreadable() {
 void ShowFlowFailure(const FlowFailure& failure) {
     switch (failure.kind) {
         case FailureKind::Connection:
-            ShowServerUnreachable(failure.detail);
+            ShowSelectionError(
+                "The game server could not be reached.\n\n" + ToDisplay(failure.detail) +
+                    "\n\nCheck your connection and the game server address (Game server: on "
+                    "the login page, and the Server: entry of " +
+                    ToDisplay(ConfigFilePath()) + "), then try again.",
+                "Quorvel Bot - Connection Error");
             break;
         case FailureKind::Proxy:
             ShowSelectionError(ToDisplay(failure.detail) +

@@ -3,16 +3,10 @@
 
 #include <wx/string.h>
 
-#include <exception>
-#include <string>
-
 #include "session/flow_result.h"
 
 /// An error box: no parent, error icon, stays on top.
 void ShowSelectionError(const wxString& message, const wxString& caption);
-/// The box for a game server that could not be reached or stopped answering.
-void ShowServerUnreachable(const std::exception& error);
-void ShowServerUnreachable(const std::string& reason);
 /// The box for a login page without the expected login form.
 void ShowLoginPageUnreadable();
 /// The box for a failure every flow may end in: the connection, an answer too

@@ -1,18 +1,31 @@
 #include "ui/main/village_selection_page.h"
 
-#include <algorithm>
-
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
 #include "game/records.h"
+#include "session/flows.h"
+#include "session/session_model.h"
 #include "ui/accessibility.h"
+#include "ui/busy_cursor.h"
 #include "ui/display_text.h"
+#include "ui/main/failure_presenter.h"
 #include "ui/main/main_panel_ids.h"
+#include "ui/main/page_host.h"
+#include "ui/main/selection_messages.h"
 #include "ui/main/village_list.h"
+#include "ui/operation_runner.h"
+#include "ui/progress.h"
+#include "ui/section/tab_frame.h"
 
 namespace {
+const char* const kSelectionErrorCaption = "Quorvel Bot - Village";
+
 /// Widest an account value may make its column; longer ones end in "...".
 const int kValueWidth = 160;
 
@@ -41,7 +54,20 @@ wxButton* AddButton(wxWindow* panel, wxBoxSizer* row, wxWindowID id, const wxStr
 }
 }  // namespace
 
-wxBoxSizer* VillageSelectionPage::Build(wxWindow* panel, const Account& account) {
+VillageSelectionPage::VillageSelectionPage(PageHost& host) : host_(host) {
+    // Bound on the panel, like table entries: the ids reach them even before the page is built.
+    wxWindow* panel = host.Window();
+    panel->Bind(wxEVT_BUTTON, &VillageSelectionPage::OnSelectVillageButton, this,
+                ID_SELECT_VILLAGE_BUTTON);
+    panel->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &VillageSelectionPage::OnVillageSelectionChanged,
+                this, ID_VILLAGE_LIST);
+    panel->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, &VillageSelectionPage::OnVillageActivated, this,
+                ID_VILLAGE_LIST);
+    panel->Bind(wxEVT_BUTTON, &VillageSelectionPage::OnLogoutButton, this, ID_LOGOUT_BUTTON);
+    panel->Bind(wxEVT_BUTTON, &VillageSelectionPage::OnExitButton, this, ID_EXIT_BUTTON);
+}
+
+wxBoxSizer* VillageSelectionPage::Build(wxWindow* panel) {
     auto* page = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(4, 0, 0);
     auto* listColumn = new wxBoxSizer(wxVERTICAL);
@@ -68,7 +94,7 @@ wxBoxSizer* VillageSelectionPage::Build(wxWindow* panel, const Account& account)
     page->Add(30, 30);
     page->Add(listColumn, 1, wxEXPAND, 0);
     page->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL, 0);
-    Fill(account);
+    Fill(host_.Model().GetAccount());
     return page;
 }
 
@@ -83,3 +109,80 @@ void VillageSelectionPage::Fill(const Account& account) {
 }
 
 void VillageSelectionPage::Focus() { villageList->FocusWithoutSelecting(); }
+
+void VillageSelectionPage::OnVillageSelectionChanged(wxDataViewEvent&) {
+    host_.Model().SetListSelection(villageList->GetSelectedRow());
+    selectVillageButton->Enable(host_.Model().ListSelection() >= 0);
+}
+
+void VillageSelectionPage::OnVillageActivated(wxDataViewEvent& event) {
+    // Enter on the cursor row activates it even when nothing was selected.
+    const int row = villageList->ItemToRow(event.GetItem());
+    if (row >= 0) host_.Model().SetListSelection(row);
+    wxCommandEvent command(wxEVT_NULL, 0);
+    OnSelectVillageButton(command);
+}
+
+void VillageSelectionPage::OnLogoutButton(wxCommandEvent&) { host_.EndSession(false); }
+
+void VillageSelectionPage::OnExitButton(wxCommandEvent&) {
+    if (SectionWindowsAgreeToEnd()) std::exit(0);
+}
+
+void VillageSelectionPage::AskToChoose() {
+    std::unique_ptr<Progress> progress = GetProgressFactory().Open(
+        "Select Village Progress", wxString::FromUTF8("Making the village active\u2026"),
+        host_.Window());
+    BusyCursor busy;
+    progress->Update(100, "Done");
+    progress.reset();
+    busy.End();
+    ShowSelectionError("Please select a village from the list.", kSelectionErrorCaption);
+    villageList->SetFocus();
+}
+
+void VillageSelectionPage::OnSelectVillageButton(wxCommandEvent&) {
+    if (!OperationRunner::IsIdle()) return;
+    const SessionModel& model = host_.Model();
+    const std::optional<size_t> chosen = model.ChosenVillage();
+    if (!chosen) {
+        AskToChoose();
+        return;
+    }
+    const size_t selection = *chosen;
+    const Account account = model.GetAccount();
+    const std::string cookie = model.SessionCookie();
+    const ServerSettings server = model.Server();
+    RunOperation<FlowResult<VillageSwitched>>(
+        host_.Window(),
+        {"Select Village Progress", wxString::FromUTF8("Making the village active\u2026")},
+        [=](ProgressObserver& progress, const CancelToken& cancel) {
+            return RunSelectVillageFlow({server, cancel}, cookie, account, selection, progress);
+        },
+        [this, selection](FlowResult<VillageSwitched>& result, RunningOperation& operation) {
+            PresentSwitch(result, selection, operation);
+        });
+}
+
+void VillageSelectionPage::PresentSwitch(FlowResult<VillageSwitched>& result, size_t selection,
+                                         RunningOperation& operation) {
+    if (result.Succeeded()) {
+        operation.Finish();
+        host_.Model().VillageMadeActive(selection, result.value);
+        // The next page names the active village: no box to dismiss.
+        host_.MoveForward(BUILD_OPTIONS_PAGE);
+    } else if (result.failure.kind == FailureKind::SwitchFailed) {
+        operation.Finish();
+        ShowSelectionError(
+            "The village could not be made active: the game's village overview "
+            "has no link to it.\n\nLog out and log in again to read your "
+            "villages anew, then try again.",
+            kSelectionErrorCaption);
+    } else if (result.failure.kind == FailureKind::UnusableLink) {
+        operation.Finish();
+        ShowSelectionError(ToDisplay(result.failure.detail), kSelectionErrorCaption);
+    } else {
+        operation.Close();
+        PresentFailure(result.failure, host_);
+    }
+}

@@ -1,21 +1,39 @@
 #pragma once
 
+#include <cstddef>
+
+#include "session/flow_result.h"
+
 class Account;
+class PageHost;
+class RunningOperation;
 class VillageList;
+struct VillageSwitched;
 class wxBoxSizer;
 class wxButton;
+class wxCommandEvent;
+class wxDataViewEvent;
 class wxStaticText;
 class wxWindow;
 
-/// The village selection page's controls, children of the main panel.
+/// The village selection page: the account, its villages, and Select Village,
+/// which makes the chosen village the active one on the server.
 class VillageSelectionPage {
 public:
-    /// Creates the controls, fills them from the account and returns the page sizer.
-    wxBoxSizer* Build(wxWindow* panel, const Account& account);
+    explicit VillageSelectionPage(PageHost& host);
+
+    /// Creates the controls, fills them from the model's account and returns the page sizer.
+    wxBoxSizer* Build(wxWindow* panel);
     /// Shows another account's texts and villages (after a new login).
     void Fill(const Account& account);
     /// Focuses the village list.
     void Focus();
+
+    void OnSelectVillageButton(wxCommandEvent& event);
+    void OnVillageSelectionChanged(wxDataViewEvent& event);
+    void OnVillageActivated(wxDataViewEvent& event);
+    void OnLogoutButton(wxCommandEvent& event);
+    void OnExitButton(wxCommandEvent& event);
 
     wxStaticText* userName = nullptr;
     wxStaticText* rank = nullptr;
@@ -25,4 +43,12 @@ public:
     wxButton* selectVillageButton = nullptr;
     wxButton* logoutButton = nullptr;
     wxButton* exitButton = nullptr;
+
+private:
+    /// Select Village with nothing chosen: the progress comes and goes, then the box.
+    void AskToChoose();
+    void PresentSwitch(FlowResult<VillageSwitched>& result, size_t selection,
+                       RunningOperation& operation);
+
+    PageHost& host_;
 };

@@ -4,12 +4,12 @@
 #include <wx/sizer.h>
 #include <wx/weakref.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "ui/main_icon.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/tab_panel.h"
+#include "ui/window_fit.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(TabFrame, wxFrame)
@@ -39,14 +39,7 @@ TabFrame::TabFrame(wxWindow* parent, const wxString& title, int section, Account
     FitContent();  // the notebook's tabs have their real height once shown
 }
 
-void TabFrame::FitContent() {
-    // The given size is the floor; where the theme needs more, the window takes it.
-    const wxSize needed = sizer_->GetMinSize();
-    SetMinClientSize(needed);
-    const wxSize client = GetClientSize();
-    SetClientSize(std::max(client.x, needed.x), std::max(client.y, needed.y));
-    sizer_->Layout();
-}
+void TabFrame::FitContent() { FitWindowToSizer(this, sizer_); }
 
 void TabFrame::OnCloseKey(wxCommandEvent&) { Close(false); }
 

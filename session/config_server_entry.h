@@ -6,8 +6,6 @@
 
 #include "net/server_address.h"
 
-/// True when config.ini exists and has a "Server:" entry.
-bool ConfigHasServerEntry();
 /// Appends "Server:<address>;" to config.ini, creating it readable by its
 /// owner alone when missing; a symbolic link or anything but a plain file is
 /// refused. Returns "" on success, else what went wrong, for the user.

@@ -1,10 +1,10 @@
-#include "app/folder_settings.h"
+#include "session/folder_settings.h"
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
-const char* const FolderSettingsFileName = "quorvel-bot.settings";
+#include "files/file_names.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ const std::streamsize kMaxBytes = 64 * 1024;
 std::string FlagLine(const std::string& name) { return name + "=true"; }
 
 std::string ReadSettings() {
-    std::ifstream in(FolderSettingsFileName, std::ios::binary);
+    std::ifstream in(SettingsFileName, std::ios::binary);
     std::string text(static_cast<size_t>(kMaxBytes), '\0');
     in.read(&text[0], kMaxBytes);
     text.resize(static_cast<size_t>(in.gcount()));
@@ -38,7 +38,7 @@ bool SetFolderFlag(const std::string& name) {
     if (!text.empty() && text.back() != '\n') text += '\n';
     text += FlagLine(name) + "\n";
     // Written aside and renamed, so a failed write leaves the old file whole.
-    const std::string temporary = std::string(FolderSettingsFileName) + ".new";
+    const std::string temporary = SettingsFileName + ".new";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << text;
@@ -48,7 +48,7 @@ bool SetFolderFlag(const std::string& name) {
             return false;
         }
     }
-    if (std::rename(temporary.c_str(), FolderSettingsFileName) != 0) {
+    if (std::rename(temporary.c_str(), SettingsFileName.c_str()) != 0) {
         std::remove(temporary.c_str());
         return false;
     }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "net/server_settings.h"
+#include "session/refresh_schedule.h"
 
 /// The values config.ini sets; a key that does not occur stays unset.
 struct ConfigValues {
@@ -32,21 +33,32 @@ int ParseConnectionCount(const std::string& text);
 /// "Server:" names a usable one, the default limits, the connection count and
 /// the proxy ("Proxy:"; the environment decides without a usable entry).
 ServerSettings ServerSettingsFrom(const ConfigValues& values);
-/// What is wrong with the Server: or Proxy: entry of config.ini, as a message
-/// for the user; "" when both are good or missing, or there is no config.ini.
-std::string ServerEntryProblem();
 /// config.ini's full path in the working folder, for messages that send the
 /// user there.
 std::string ConfigFilePath();
-/// The values of config.ini, or nothing when there is no readable config.ini.
-std::optional<ConfigValues> ReadConfigValues();
-/// Reads config.ini from the working directory. Sets the outputs whose keys
-/// occur and the server settings; returns the auto-login switch.
-bool ReadConfig(std::string& userName, std::string& password, ServerSettings& server);
-/// The same, with `password` left empty when config.ini has no "Password:".
-bool ReadConfig(std::string& userName, std::optional<std::string>& password,
-                ServerSettings& server);
-/// The same, and the minutes between the section window's stock reads (Refresh:,
-/// ParseRefreshMinutes).
-bool ReadConfig(std::string& userName, std::optional<std::string>& password,
-                ServerSettings& server, int& refreshMinutes);
+
+/// Everything config.ini says, read once at start and handed to the window.
+struct Config {
+    /// The user name; empty without "Username:".
+    std::string userName;
+    /// Absent only without "Password:".
+    std::optional<std::string> password;
+    bool autoLogin = false;
+    /// The address, connections and proxy; the defaults where an entry is
+    /// missing or cannot be used.
+    ServerSettings server;
+    /// What the Server: entry said, as written; empty without one.
+    std::optional<std::string> serverEntry;
+    /// Minutes between the section window's stock reads (Refresh:, ParseRefreshMinutes).
+    int refreshMinutes = DefaultRefreshMinutes;
+    /// What is wrong with the Server: or Proxy: entry, as a message for the
+    /// user; "" when both are good or missing.
+    std::string serverProblem;
+    std::string proxyProblem;
+
+    /// The first problem found, "" when there is none.
+    const std::string& Problem() const;
+};
+
+/// Reads config.ini from the working directory; the defaults without a readable one.
+Config ReadConfig();

@@ -1,4 +1,4 @@
-#include "app/config_server_entry.h"
+#include "session/config_server_entry.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/config_reader.h"
-#include "game/constants.h"
+#include "files/file_names.h"
 
 namespace {
 /// Closes the descriptor on every way out.
@@ -46,11 +45,6 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 }  // namespace
-
-bool ConfigHasServerEntry() {
-    const std::optional<ConfigValues> values = ReadConfigValues();
-    return values && values->server;
-}
 
 std::string AppendServerEntry(const ServerAddress& address) {
     // O_NOFOLLOW: a link planted in the folder never redirects the write.

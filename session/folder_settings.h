@@ -4,9 +4,6 @@
 
 #include <string>
 
-/// The file, relative to the working folder.
-extern const char* const FolderSettingsFileName;
-
 /// Whether the flag was set in this folder; false when the file is missing or unreadable.
 bool HasFolderFlag(const std::string& name);
 /// Sets the flag, keeping the file's other lines; false when the file could not be written.

@@ -1,4 +1,4 @@
-#include "app/config_reader.h"
+#include "session/config_reader.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,9 +9,10 @@
 #include <optional>
 #include <sstream>
 
-#include "app/config_server_entry.h"
-#include "app/folder_settings.h"
+#include "files/file_names.h"
 #include "net/server_address.h"
+#include "session/config_server_entry.h"
+#include "session/folder_settings.h"
 #include "session/refresh_schedule.h"
 
 namespace {
@@ -172,109 +173,102 @@ protected:
 
     std::filesystem::path previous_;
     std::filesystem::path dir_;
-    ServerSettings server_;
 };
 
-TEST_F(ReadConfigTest, MissingFileLeavesOutputsAndReturnsFalse) {
-    std::string user = "kept", password = "kept too";
-    EXPECT_FALSE(ReadConfig(user, password, server_));
-    EXPECT_EQ(user, "kept");
-    EXPECT_EQ(password, "kept too");
+TEST_F(ReadConfigTest, MissingFileGivesTheDefaults) {
+    const Config config = ReadConfig();
+    EXPECT_EQ(config.userName, "");
+    EXPECT_FALSE(config.password);
+    EXPECT_FALSE(config.autoLogin);
+    EXPECT_FALSE(config.serverEntry);
+    EXPECT_EQ(config.server.address.host, DefaultServerAddress().host);
+    EXPECT_EQ(config.server.connections, DefaultConnectionCount);
+    EXPECT_EQ(config.refreshMinutes, DefaultRefreshMinutes);
+    EXPECT_EQ(config.Problem(), "");
 }
 
-TEST_F(ReadConfigTest, FillsOutputsAndServerAddress) {
+TEST_F(ReadConfigTest, FillsTheValuesAndServerAddress) {
     WriteConfig("Username:ada;\nPassword:pw;\nAutologin:true;\nServer:127.0.0.1:8080;\n");
-    std::string user, password;
-    EXPECT_TRUE(ReadConfig(user, password, server_));
-    EXPECT_EQ(user, "ada");
-    EXPECT_EQ(password, "pw");
-    EXPECT_EQ(server_.address.host, "127.0.0.1");
-    EXPECT_EQ(server_.address.port, 8080);
-    EXPECT_EQ(server_.connections, DefaultConnectionCount);
-}
-
-TEST_F(ReadConfigTest, MissingFileGivesTheDefaultServer) {
-    server_.connections = 1;
-    server_.address.host = "left over";
-    std::string user, password;
-    ReadConfig(user, password, server_);
-    EXPECT_EQ(server_.address.host, DefaultServerAddress().host);
-    EXPECT_EQ(server_.connections, DefaultConnectionCount);
+    const Config config = ReadConfig();
+    EXPECT_TRUE(config.autoLogin);
+    EXPECT_EQ(config.userName, "ada");
+    EXPECT_EQ(config.password, "pw");
+    EXPECT_EQ(config.serverEntry, "127.0.0.1:8080");
+    EXPECT_EQ(config.server.address.host, "127.0.0.1");
+    EXPECT_EQ(config.server.address.port, 8080);
+    EXPECT_EQ(config.server.connections, DefaultConnectionCount);
 }
 
 TEST_F(ReadConfigTest, ConnectionsKeySetsTheCount) {
     WriteConfig("Server:127.0.0.1:8080;\nConnections:3;\n");
-    std::string user, password;
-    ReadConfig(user, password, server_);
-    EXPECT_EQ(server_.connections, 3);
+    EXPECT_EQ(ReadConfig().server.connections, 3);
 }
 
-TEST_F(ReadConfigTest, ServerEntryProblemNamesTheEntryAndWhatIsWrong) {
-    EXPECT_EQ(ServerEntryProblem(), "");  // no config.ini
+TEST_F(ReadConfigTest, ServerAndProxyProblemsNameTheEntryAndWhatIsWrong) {
     WriteConfig("Username:ada;\nServer:https://game.example;\n");
-    EXPECT_EQ(ServerEntryProblem(), "");
+    EXPECT_EQ(ReadConfig().Problem(), "");
     WriteConfig("Username:ada;\n");
-    EXPECT_EQ(ServerEntryProblem(), "");
+    EXPECT_EQ(ReadConfig().Problem(), "");
     WriteConfig("Server:gopher://game.example;\n");
     const std::string fullPath = (std::filesystem::current_path() / "config.ini").string();
-    EXPECT_EQ(ServerEntryProblem().rfind("The Server: entry of " + fullPath +
+    Config config = ReadConfig();
+    EXPECT_EQ(config.serverProblem.rfind("The Server: entry of " + fullPath +
                                              " cannot be used: the scheme \"gopher\" is not known",
                                          0),
               0u);
+    EXPECT_EQ(config.Problem(), config.serverProblem);
+    EXPECT_EQ(config.proxyProblem, "");
+    EXPECT_EQ(config.serverEntry, "gopher://game.example") << "kept as written, to correct it";
+    EXPECT_EQ(config.server.address.host, DefaultServerAddress().host) << "never guessed at";
     WriteConfig("Proxy:ftp://proxy.example;\n");
-    EXPECT_EQ(ServerEntryProblem().rfind("The Proxy: entry of " + fullPath +
-                                             " cannot be used: the scheme \"ftp\" is not known",
-                                         0),
+    config = ReadConfig();
+    EXPECT_EQ(config.proxyProblem.rfind("The Proxy: entry of " + fullPath +
+                                            " cannot be used: the scheme \"ftp\" is not known",
+                                        0),
               0u);
+    EXPECT_EQ(config.Problem(), config.proxyProblem);
+    EXPECT_EQ(config.serverProblem, "");
     WriteConfig("Proxy:none;\nServer:[::1]:8080;\n");
-    EXPECT_EQ(ServerEntryProblem(), "");
+    EXPECT_EQ(ReadConfig().Problem(), "");
 }
 
 TEST_F(ReadConfigTest, ProxyKeySetsTheProxyAndNoneTurnsTheEnvironmentOff) {
-    std::string user, password;
-    ReadConfig(user, password, server_);
-    EXPECT_EQ(server_.proxy.kind, ProxySetting::Kind::Environment);
+    EXPECT_EQ(ReadConfig().server.proxy.kind, ProxySetting::Kind::Environment);
     WriteConfig("Proxy:socks5h://ada:pw@proxy.example:1080;");
-    ReadConfig(user, password, server_);
-    EXPECT_EQ(server_.proxy.kind, ProxySetting::Kind::Given);
-    EXPECT_EQ(server_.proxy.url, "socks5h://ada:pw@proxy.example:1080");
+    const ServerSettings given = ReadConfig().server;
+    EXPECT_EQ(given.proxy.kind, ProxySetting::Kind::Given);
+    EXPECT_EQ(given.proxy.url, "socks5h://ada:pw@proxy.example:1080");
     WriteConfig("Proxy:none;");
-    ReadConfig(user, password, server_);
-    EXPECT_EQ(server_.proxy.kind, ProxySetting::Kind::Direct);
+    EXPECT_EQ(ReadConfig().server.proxy.kind, ProxySetting::Kind::Direct);
 }
 
 TEST_F(ReadConfigTest, HttpsServerEntryIsTaken) {
     WriteConfig("Server:https://game.example:8443/;");
-    std::string user, password;
-    ReadConfig(user, password, server_);
-    EXPECT_EQ(server_.address.host, "game.example");
-    EXPECT_EQ(server_.address.port, 8443);
-    EXPECT_TRUE(server_.address.tls);
+    const ServerSettings server = ReadConfig().server;
+    EXPECT_EQ(server.address.host, "game.example");
+    EXPECT_EQ(server.address.port, 8443);
+    EXPECT_TRUE(server.address.tls);
 }
 
 TEST_F(ReadConfigTest, NulByteEndsTheText) {
     WriteConfig(std::string("Username:ada;\0Password:pw;", 26));
-    std::string user, password = "kept";
-    ReadConfig(user, password, server_);
-    EXPECT_EQ(user, "ada");
-    EXPECT_EQ(password, "kept");
+    const Config config = ReadConfig();
+    EXPECT_EQ(config.userName, "ada");
+    EXPECT_FALSE(config.password);
 }
 
 TEST_F(ReadConfigTest, ReadsOnlyTheFirst64KiB) {
     std::string text = "Username:ada;" + std::string(200 * 1024, 'x') + "Password:late;";
     WriteConfig(text);
-    std::string user, password = "kept";
-    ReadConfig(user, password, server_);
-    EXPECT_EQ(user, "ada");
-    EXPECT_EQ(password, "kept");
+    const Config config = ReadConfig();
+    EXPECT_EQ(config.userName, "ada");
+    EXPECT_FALSE(config.password);
 }
 
 TEST_F(ReadConfigTest, ValueCutAt64KiBEndsThere) {
     std::string text = std::string(MaxConfigBytes - 13, ' ') + "Username:abcdefgh;";
     WriteConfig(text);
-    std::string user, password;
-    ReadConfig(user, password, server_);
-    EXPECT_EQ(user, "abcd");
+    EXPECT_EQ(ReadConfig().userName, "abcd");
 }
 
 TEST_F(ReadConfigTest, PasswordIsAbsentOnlyWithoutItsKey) {
@@ -288,11 +282,9 @@ TEST_F(ReadConfigTest, PasswordIsAbsentOnlyWithoutItsKey) {
     };
     for (const auto& c : cases) {
         WriteConfig(c.config);
-        std::string user;
-        std::optional<std::string> password;
-        ReadConfig(user, password, server_);
-        EXPECT_EQ(user, "ada");
-        EXPECT_EQ(password, c.password) << c.config;
+        const Config config = ReadConfig();
+        EXPECT_EQ(config.userName, "ada");
+        EXPECT_EQ(config.password, c.password) << c.config;
     }
 }
 
@@ -306,7 +298,7 @@ TEST_F(ReadConfigTest, FolderFlagsAreKeptAndConfigIsNotTouched) {
     EXPECT_TRUE(HasFolderFlag("first"));
     EXPECT_TRUE(HasFolderFlag("second"));
     EXPECT_FALSE(HasFolderFlag("firs"));
-    std::ifstream settings(FolderSettingsFileName, std::ios::binary);
+    std::ifstream settings(SettingsFileName, std::ios::binary);
     std::ostringstream text;
     text << settings.rdbuf();
     EXPECT_EQ(text.str(), "first=true\nsecond=true\n");
@@ -318,7 +310,7 @@ TEST_F(ReadConfigTest, FolderFlagsAreKeptAndConfigIsNotTouched) {
 
 TEST_F(ReadConfigTest, FolderFlagThatCannotBeWrittenIsReportedAndNothingBreaks) {
     // A folder where the file should be: neither reading nor writing works.
-    std::filesystem::create_directory(FolderSettingsFileName);
+    std::filesystem::create_directory(SettingsFileName);
     EXPECT_FALSE(HasFolderFlag("first"));
     EXPECT_FALSE(SetFolderFlag("first"));
     EXPECT_FALSE(HasFolderFlag("first"));
@@ -340,17 +332,11 @@ TEST(ParseRefreshMinutes, TakesWholeMinutesWithAFloorOfTwoAndZeroForOff) {
 }
 
 TEST_F(ReadConfigTest, RefreshKeySetsTheMinutesAndItsAbsenceTheDefault) {
-    std::string user;
-    std::optional<std::string> password;
-    int minutes = -1;
-    ReadConfig(user, password, server_, minutes);
-    EXPECT_EQ(minutes, DefaultRefreshMinutes);
+    EXPECT_EQ(ReadConfig().refreshMinutes, DefaultRefreshMinutes);
     WriteConfig("Username:ada;\nRefresh:0;\n");
-    ReadConfig(user, password, server_, minutes);
-    EXPECT_EQ(minutes, 0);
+    EXPECT_EQ(ReadConfig().refreshMinutes, 0);
     WriteConfig("Refresh:1;\nRefresh:15;\n");
-    ReadConfig(user, password, server_, minutes);
-    EXPECT_EQ(minutes, 15);
+    EXPECT_EQ(ReadConfig().refreshMinutes, 15);
 }
 
 namespace {
@@ -378,13 +364,12 @@ TEST_F(ReadConfigTest, ServerEntryIsAppendedAndNothingElseChanges) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove("config.ini");
         if (c.before) WriteConfig(*c.before);
-        EXPECT_FALSE(ConfigHasServerEntry());
+        EXPECT_FALSE(ReadConfig().serverEntry);
         EXPECT_EQ(AppendServerEntry(address), "");
         EXPECT_EQ(FileText("config.ini"), c.after);
-        EXPECT_TRUE(ConfigHasServerEntry());
-        std::string user, password;
-        ReadConfig(user, password, server_);
-        EXPECT_EQ(ServerAddressText(server_.address), "https://game.example:8443");
+        const Config config = ReadConfig();
+        EXPECT_TRUE(config.serverEntry);
+        EXPECT_EQ(ServerAddressText(config.server.address), "https://game.example:8443");
     }
     std::filesystem::remove("config.ini");
     EXPECT_EQ(AppendServerEntry(address), "");

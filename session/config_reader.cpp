@@ -1,11 +1,10 @@
-#include "app/config_reader.h"
+#include "session/config_reader.h"
 
 #include <filesystem>
 #include <fstream>
 
-#include "game/constants.h"
+#include "files/file_names.h"
 #include "net/server_address.h"
-#include "session/refresh_schedule.h"
 
 namespace {
 
@@ -82,63 +81,53 @@ ServerSettings ServerSettingsFrom(const ConfigValues& values) {
     return server;
 }
 
-bool ReadConfig(std::string& userName, std::string& password, ServerSettings& server) {
-    std::optional<std::string> configPassword;
-    int refreshMinutes = DefaultRefreshMinutes;
-    const bool autoLogin = ReadConfig(userName, configPassword, server, refreshMinutes);
-    if (configPassword) password = *configPassword;
-    return autoLogin;
-}
-
-bool ReadConfig(std::string& userName, std::optional<std::string>& password,
-                ServerSettings& server) {
-    int refreshMinutes = DefaultRefreshMinutes;
-    return ReadConfig(userName, password, server, refreshMinutes);
-}
-
-bool ReadConfig(std::string& userName, std::optional<std::string>& password,
-                ServerSettings& server, int& refreshMinutes) {
-    std::optional<std::string> text = ReadConfigFile();
-    server = ServerSettings();
-    refreshMinutes = DefaultRefreshMinutes;
-    if (!text) return false;
-    ConfigValues values = ParseConfigText(*text);
-    if (values.userName) userName = *values.userName;
-    if (values.password) password = values.password;
-    server = ServerSettingsFrom(values);
-    if (values.refresh) refreshMinutes = ParseRefreshMinutes(*values.refresh);
-    return values.autoLogin;
-}
-
-std::optional<ConfigValues> ReadConfigValues() {
-    const std::optional<std::string> text = ReadConfigFile();
-    if (!text) return std::nullopt;
-    return ParseConfigText(*text);
-}
-
 std::string ConfigFilePath() {
     std::error_code error;
     const std::filesystem::path path = std::filesystem::absolute(ConfigFileName, error);
     return error ? ConfigFileName : path.string();
 }
 
-std::string ServerEntryProblem() {
-    std::optional<std::string> text = ReadConfigFile();
-    if (!text) return "";
-    ConfigValues values = ParseConfigText(*text);
+namespace {
+
+std::string ServerProblem(const ConfigValues& values) {
     ServerAddress address;
     std::string problem;
-    if (values.server && !ParseServerAddress(*values.server, address, problem))
-        return "The Server: entry of " + ConfigFilePath() + " cannot be used: " + problem +
-               ".\n\nWrite it as https://host, http://host or host, each with an optional "
-               ":port, and end it with a semicolon, for example Server:https://game.example; "
-               "an IPv6 address goes in brackets, as in Server:http://[2001:db8::1]:8080;";
+    if (!values.server || ParseServerAddress(*values.server, address, problem)) return "";
+    return "The Server: entry of " + ConfigFilePath() + " cannot be used: " + problem +
+           ".\n\nWrite it as https://host, http://host or host, each with an optional "
+           ":port, and end it with a semicolon, for example Server:https://game.example; "
+           "an IPv6 address goes in brackets, as in Server:http://[2001:db8::1]:8080;";
+}
+
+std::string ProxyProblem(const ConfigValues& values) {
     ProxySetting proxy;
-    if (values.proxy && !ParseProxySetting(*values.proxy, proxy, problem))
-        return "The Proxy: entry of " + ConfigFilePath() + " cannot be used: " + problem +
-               ".\n\nWrite it as http://, https://, socks5:// or socks5h:// with the proxy's "
-               "host and port, for example Proxy:http://proxy.example:3128; (with "
-               "user:password@ in front of the host when the proxy asks for them), or "
-               "Proxy:none; to connect directly.";
-    return "";
+    std::string problem;
+    if (!values.proxy || ParseProxySetting(*values.proxy, proxy, problem)) return "";
+    return "The Proxy: entry of " + ConfigFilePath() + " cannot be used: " + problem +
+           ".\n\nWrite it as http://, https://, socks5:// or socks5h:// with the proxy's "
+           "host and port, for example Proxy:http://proxy.example:3128; (with "
+           "user:password@ in front of the host when the proxy asks for them), or "
+           "Proxy:none; to connect directly.";
+}
+
+}  // namespace
+
+const std::string& Config::Problem() const {
+    return serverProblem.empty() ? proxyProblem : serverProblem;
+}
+
+Config ReadConfig() {
+    Config config;
+    const std::optional<std::string> text = ReadConfigFile();
+    if (!text) return config;
+    const ConfigValues values = ParseConfigText(*text);
+    config.userName = values.userName.value_or("");
+    config.password = values.password;
+    config.autoLogin = values.autoLogin;
+    config.server = ServerSettingsFrom(values);
+    config.serverEntry = values.server;
+    if (values.refresh) config.refreshMinutes = ParseRefreshMinutes(*values.refresh);
+    config.serverProblem = ServerProblem(values);
+    config.proxyProblem = ProxyProblem(values);
+    return config;
 }

@@ -1,0 +1,96 @@
+#pragma once
+// The main window's state without a display: who is logged in, the session
+// cookie, the game server with its connections, the chosen village and the
+// way back through the pages. The pages read and change it; its rules are
+// tested without a window.
+
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game/records.h"
+#include "net/server_settings.h"
+#include "session/flow_result.h"
+
+struct Config;
+struct LoginResult;
+struct VillageSwitched;
+class WatchEvents;
+
+/// The pages of the main window.
+enum MainPage { LOGIN_PAGE = 0, VILLAGE_SELECTION_PAGE = 1, BUILD_OPTIONS_PAGE = 2 };
+
+class SessionModel {
+public:
+    SessionModel();
+    /// The game server, the refresh minutes and what config.ini names, as read at start.
+    explicit SessionModel(const Config& config);
+
+    Account& GetAccount() { return account_; }
+    const Account& GetAccount() const { return account_; }
+    const std::string& SessionCookie() const { return sessionCookie_; }
+    /// The game server every request of the window goes to.
+    ServerSettings& Server() { return server_; }
+    const ServerSettings& Server() const { return server_; }
+    /// Minutes between the section window's stock reads; 0 reads none.
+    int RefreshMinutes() const { return refreshMinutes_; }
+
+    // The pages: the one shown and the way back.
+    int CurrentPage() const { return currentPage_; }
+    const std::deque<int>& PageHistory() const { return pageHistory_; }
+    /// Leaves the current page for the next one, remembering it for Back.
+    void MoveForward(int page);
+    /// Returns to the page before; false when there is none.
+    bool MoveBack();
+    /// True once after a session ended: the village page shows the next
+    /// login's account, with nothing chosen in it.
+    bool TakeVillagePageStale();
+
+    // The village list.
+    int ListSelection() const { return listSelection_; }
+    /// The row chosen in the village list; -1 for none.
+    void SetListSelection(int row) { listSelection_ = row; }
+    /// The chosen row when it names one of the account's villages.
+    std::optional<size_t> ChosenVillage() const;
+
+    // What each flow's result changes.
+    /// The login brought a session: its cookie and the account replace the old ones.
+    void LoggedIn(LoginResult& result);
+    /// The server turned the login down; an answer without a cookie clears the stored one.
+    void LoginRefused(FailureKind kind);
+    /// The village at `index` is now the active one on the server.
+    void VillageMadeActive(size_t index, const VillageSwitched& switched);
+    /// The active village as just read from the server.
+    void VillageRead(const Village& village);
+    /// What the section windows told about the village in this session.
+    std::shared_ptr<WatchEvents> ToldNotices(const Village& village);
+    /// The server ended the session or the player logged out: the cookie, the
+    /// account, the connections and the way back go; the login page follows.
+    void EndSession();
+
+    // What config.ini says about the server, for the login page.
+    /// True when config.ini names a game server (Server:).
+    bool ConfigNamesServer() const { return configNamesServer_; }
+    /// The server was just added to config.ini.
+    void ServerRemembered() { configNamesServer_ = true; }
+    /// Why the Proxy: entry cannot be used; "" when it can or there is none.
+    const std::string& ProxyProblem() const { return proxyProblem_; }
+
+private:
+    Account account_;
+    std::string sessionCookie_;
+    ServerSettings server_;
+    int refreshMinutes_;
+    int currentPage_ = LOGIN_PAGE;
+    std::deque<int> pageHistory_;
+    int listSelection_ = -1;
+    /// Set when a session ends: the next login refills the village selection page.
+    bool villagePageStale_ = false;
+    /// Keyed by the village's number, or its name where the number is unknown.
+    std::map<std::string, std::shared_ptr<WatchEvents>> toldNotices_;
+    bool configNamesServer_ = false;
+    std::string proxyProblem_;
+};

@@ -1,0 +1,14 @@
+#include "ui/main/failure_presenter.h"
+
+#include "session/flow_result.h"
+#include "ui/main/page_host.h"
+#include "ui/main/selection_messages.h"
+
+void PresentFailure(const FlowFailure& failure, PageHost& host) {
+    if (failure.kind == FailureKind::Cancelled) return;
+    if (failure.kind == FailureKind::SessionEnded) {
+        host.EndSession(true);
+        return;
+    }
+    ShowFlowFailure(failure);
+}
