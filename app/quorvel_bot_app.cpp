@@ -37,8 +37,7 @@ bool QuorvelBotApp::OnExceptionInMainLoop() {
 }
 
 void QuorvelBotApp::OnUnhandledException() {
-    GetPrompts().ShowMessage(
-        "Quorvel Bot has to close: " + ToDisplay(CurrentExceptionText()) +
-            "\n\nYour queue files are kept as they were last saved.",
-        "Quorvel Bot - Error", wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
+    GetPrompts().ShowMessage("Quorvel Bot has to close: " + ToDisplay(CurrentExceptionText()) +
+                                 "\n\nYour queue files are kept as they were last saved.",
+                             "Quorvel Bot - Error", wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
 }

@@ -47,7 +47,8 @@ private:
                std::vector<std::string>& answers,
                const std::function<void(size_t doneBefore)>& done);
 
-    CancellableLock lock_;  // other threads' requests go first; a cancel stops the wait
+    // Other threads' requests go first; a cancel ends the wait for them.
+    CancellableLock lock_;
     std::unique_ptr<Handles> handles_;  // made on first use, dropped after a failure
     std::atomic<size_t> connectionsOpened_{0};
     bool multiplexed_ = false;  // the last answer came over HTTP/2

@@ -38,7 +38,8 @@ wxString LabelFor(wxWindow* label) {
     AtkRelationSet* relations = atk_object_ref_relation_set(accessible);
     if (!relations) return wxString();
     wxString named;
-    AtkRelation* relation = atk_relation_set_get_relation_by_type(relations, ATK_RELATION_LABEL_FOR);
+    AtkRelation* relation =
+        atk_relation_set_get_relation_by_type(relations, ATK_RELATION_LABEL_FOR);
     GPtrArray* targets = relation ? atk_relation_get_target(relation) : nullptr;
     if (targets && targets->len > 0) {
         const char* name = atk_object_get_name(ATK_OBJECT(g_ptr_array_index(targets, 0)));

@@ -98,9 +98,7 @@ TEST(CancellableLock, WaiterGivesUpOnCancelAndTakesTheLockOnceFree) {
     std::thread waiter;
     {
         const CancellableLock::Hold held = lock.Take(CancelToken());
-        waiter = std::thread([&] {
-            EXPECT_THROW(lock.Take(waiting), OperationCancelled);
-        });
+        waiter = std::thread([&] { EXPECT_THROW(lock.Take(waiting), OperationCancelled); });
         waiting.Cancel();
         waiter.join();
     }
