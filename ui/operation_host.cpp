@@ -6,7 +6,6 @@
 #include <mutex>
 #include <thread>
 #include <utility>
-#include <vector>
 
 struct OperationHost::Workers {
     struct Worker {
@@ -48,19 +47,24 @@ void OperationHost::StartInBackground(std::function<void(const CancelToken&)> wo
     Workers::Worker& worker = workers_->running[id];
     worker.cancel = cancel.Child();
     std::shared_ptr<Workers> workers = workers_;
-    worker.thread = std::thread([workers, id, token = worker.cancel, work = std::move(work),
-                                 done = std::move(done)]() mutable {
-        try {
-            work(token);
-        } catch (...) {
-            // The work reports its own failures; nothing more can be told here.
-        }
-        std::lock_guard<std::mutex> posting(workers->mutex);
-        if (workers->closed || !wxTheApp) return;
-        wxTheApp->CallAfter([workers, id, done = std::move(done)] {
-            if (workers->Reap(id)) done();
+    try {
+        worker.thread = std::thread([workers, id, token = worker.cancel, work = std::move(work),
+                                     done = std::move(done)]() mutable {
+            try {
+                work(token);
+            } catch (...) {
+                // The work reports its own failures; nothing more can be told here.
+            }
+            std::lock_guard<std::mutex> posting(workers->mutex);
+            if (workers->closed || !wxTheApp) return;
+            wxTheApp->CallAfter([workers, id, done = std::move(done)] {
+                if (workers->Reap(id)) done();
+            });
         });
-    });
+    } catch (...) {
+        workers_->running.erase(id);  // no thread could be made: nothing to wait for
+        throw;
+    }
 }
 
 size_t OperationHost::BackgroundCount() const {
