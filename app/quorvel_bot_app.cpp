@@ -20,14 +20,18 @@ bool QuorvelBotApp::OnInit() {
     return true;
 }
 
+int QuorvelBotApp::OnExit() {
+    Operations().Close();
+    return wxApp::OnExit();
+}
+
 bool QuorvelBotApp::OnExceptionInMainLoop() {
-    ShowUnexpectedError(wxString::FromUTF8(CurrentExceptionText()));
+    ShowUnexpectedError(ToDisplay(CurrentExceptionText()));
     return true;
 }
 
 void QuorvelBotApp::OnUnhandledException() {
-    GetPrompts().ShowMessage(
-        "Quorvel Bot has to close: " + wxString::FromUTF8(CurrentExceptionText()) +
-            "\n\nYour queue files are kept as they were last saved.",
-        "Quorvel Bot - Error", wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
+    GetPrompts().ShowMessage("Quorvel Bot has to close: " + ToDisplay(CurrentExceptionText()) +
+                                 "\n\nYour queue files are kept as they were last saved.",
+                             "Quorvel Bot - Error", wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
 }

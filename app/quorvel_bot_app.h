@@ -8,6 +8,8 @@ class MainFrame;
 class QuorvelBotApp : public wxApp {
 public:
     bool OnInit() override;
+    /// Background work is stopped and waited for while the toolkit still stands.
+    int OnExit() override;
     /// An exception that left an event handler: a box, then the program goes on.
     bool OnExceptionInMainLoop() override;
     /// An exception that nothing caught: a box before the program ends.

@@ -1,28 +1,23 @@
 #pragma once
-// Lets a cancel token stop a blocking libsecret call: a watcher cancels the
-// call's GCancellable as soon as the token is cancelled.
+// Lets a cancel token stop a blocking libsecret call: the token's cancel
+// cancels the call's GCancellable on the cancelling thread.
 
 #include <gio/gio.h>
 
-#include <atomic>
-#include <thread>
+#include <memory>
 
 #include "net/cancel_token.h"
 
 class CancellableLink {
 public:
     explicit CancellableLink(const CancelToken& token);
-    ~CancellableLink();
     CancellableLink(const CancellableLink&) = delete;
     CancellableLink& operator=(const CancellableLink&) = delete;
 
-    GCancellable* Get() const { return cancellable_; }
+    GCancellable* Get() const { return cancellable_.get(); }
 
 private:
-    void Watch(CancelToken token);
-
-    GCancellable* cancellable_;
-    std::atomic<bool> finished_{false};
-    int done_;  ///< wakes the watcher when the call is over
-    std::thread watcher_;
+    // Shared with the listener, whose call may still run as the link goes.
+    std::shared_ptr<GCancellable> cancellable_;
+    CancelToken::Listener listener_;
 };

@@ -18,8 +18,6 @@ using Clock = std::chrono::steady_clock;
 const int kCancelSliceMs = 50;
 // The longest single wait; the library's own timers shorten it.
 const int kLongestWaitMs = 1000;
-// How often a request waiting for the pool looks at its cancel signal.
-const std::chrono::milliseconds kPoolLook(20);
 
 void StartLibrary() {
     static std::once_flag once;
@@ -86,19 +84,13 @@ struct ConnectionPool::Handles {
 ConnectionPool::ConnectionPool() = default;
 ConnectionPool::~ConnectionPool() = default;
 
-std::unique_lock<std::timed_mutex> ConnectionPool::Acquire(const RequestContext& context) {
-    std::unique_lock<std::timed_mutex> lock(mutex_, std::defer_lock);
-    while (!lock.try_lock_for(kPoolLook)) context.cancel.ThrowIfCancelled();
-    return lock;
-}
-
 size_t ConnectionPool::ConnectionsOpened() const { return connectionsOpened_.load(); }
 
 std::vector<std::string> ConnectionPool::Exchange(
     const RequestContext& context, const std::vector<HttpRequest>& requests,
     const std::function<void(size_t doneBefore)>& done) {
     context.cancel.ThrowIfCancelled();
-    std::unique_lock<std::timed_mutex> lock = Acquire(context);
+    const CancellableLock::Hold hold = lock_.Take(context.cancel);
     if (!handles_) handles_ = std::make_unique<Handles>();
     // A server that speaks HTTP/2 gets every request over the one connection,
     // however few streams it allows at once.

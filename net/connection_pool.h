@@ -7,10 +7,10 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "net/cancellable_lock.h"
 #include "net/http_request.h"
 
 struct RequestContext;
@@ -42,14 +42,13 @@ public:
 private:
     struct Handles;
 
-    /// Waits for the pool; other threads' requests go first. Throws OperationCancelled.
-    std::unique_lock<std::timed_mutex> Acquire(const RequestContext& context);
     /// Runs the started transfers to their ends, `answers` filled in their order.
     void Drive(const RequestContext& context, std::vector<std::unique_ptr<Transfer>>& transfers,
                std::vector<std::string>& answers,
                const std::function<void(size_t doneBefore)>& done);
 
-    mutable std::timed_mutex mutex_;
+    // Other threads' requests go first; a cancel ends the wait for them.
+    CancellableLock lock_;
     std::unique_ptr<Handles> handles_;  // made on first use, dropped after a failure
     std::atomic<size_t> connectionsOpened_{0};
     bool multiplexed_ = false;  // the last answer came over HTTP/2

@@ -19,9 +19,19 @@ FlowFailure FailureOfCurrentException() {
         return {FailureKind::LoginPageUnreadable, error.what()};
     } catch (const std::bad_alloc&) {
         return {FailureKind::OutOfMemory, ""};
-    } catch (const std::exception& error) {
-        return {FailureKind::Unexpected, error.what()};
     } catch (...) {
-        return {FailureKind::Unexpected, "an unknown error"};
+        return {FailureKind::Unexpected, CurrentExceptionText()};
+    }
+}
+
+std::string CurrentExceptionText() {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return "the computer ran out of memory.";
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "an unknown error.";
     }
 }

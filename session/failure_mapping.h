@@ -3,12 +3,16 @@
 
 #include <exception>
 #include <new>
+#include <string>
 
 #include "net/transport_error.h"
 #include "session/flow_result.h"
 
 /// The failure for the exception being handled; call only inside a catch block.
 FlowFailure FailureOfCurrentException();
+/// What the exception being handled says, for the end of "Something went
+/// wrong: "; call only inside a catch block.
+std::string CurrentExceptionText();
 
 /// Runs work(result.value) and maps every exception to a failure.
 template <typename Value, typename Work>

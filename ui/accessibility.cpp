@@ -37,3 +37,16 @@ void RelateLabel(wxWindow* label, wxWindow* control) {
     atk_object_add_relationship(target, ATK_RELATION_LABELLED_BY, text);
     atk_object_add_relationship(text, ATK_RELATION_LABEL_FOR, target);
 }
+
+void UnrelateLabel(wxWindow* label) {
+    GtkWidget* widget = label->GetHandle();
+    if (!widget || !GTK_IS_LABEL(widget)) return;
+    AtkObject* text = gtk_widget_get_accessible(widget);
+    // GTK keeps relations it once reported, so they go along with the link.
+    if (GtkWidget* named = gtk_label_get_mnemonic_widget(GTK_LABEL(widget))) {
+        gtk_label_set_mnemonic_widget(GTK_LABEL(widget), nullptr);
+        AtkObject* target = gtk_widget_get_accessible(named);
+        atk_object_remove_relationship(target, ATK_RELATION_LABELLED_BY, text);
+        atk_object_remove_relationship(text, ATK_RELATION_LABEL_FOR, target);
+    }
+}

@@ -12,3 +12,6 @@ wxString AccessibleName(wxWindow* control);
 /// Tells screen readers that the label names the control; the toolkit's own
 /// guess (the text made just before) reaches only the frame of a list.
 void RelateLabel(wxWindow* label, wxWindow* control);
+/// Tells screen readers that the text names no control, undoing the
+/// toolkit's guess that it names the control made after it.
+void UnrelateLabel(wxWindow* label);

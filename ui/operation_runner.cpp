@@ -1,62 +1,63 @@
 #include "ui/operation_runner.h"
 
 #include <wx/app.h>
-#include <wx/defs.h>
+#include <wx/event.h>
 #include <wx/evtloop.h>
 #include <wx/timer.h>
-#include <wx/toplevel.h>
 #include <wx/utils.h>
 
-#include <atomic>
-#include <mutex>
-#include <new>
+#include <chrono>
+#include <exception>
 #include <thread>
 #include <utility>
-#include <vector>
 
-#include "ui/display_text.h"
 #include "ui/prompts.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// How often the waiting loop looks at the worker and the Cancel button.
-const int kTickMs = 10;
 // An operation without a progress display at once shows one after this long.
 const std::chrono::milliseconds kLateProgress(400);
 
-bool g_running = false;
-
-/// What the worker hands over to the GUI thread.
-struct Handover {
-    std::mutex mutex;
-    std::vector<std::pair<int, std::string>> steps;
-    std::atomic<bool> done{false};
-    std::exception_ptr error;
-};
-
-/// The worker's observer: steps wait in the handover until the GUI thread takes them.
-class HandoverObserver : public ProgressObserver {
+/// One operation's wait on the GUI thread: the worker posts its steps and its
+/// end here; the wait shows the steps, passes Cancel on to the worker, and
+/// leaves its loop on the end. Pending posts go with it, so none outlives it.
+class OperationWait : public wxEvtHandler {
 public:
-    explicit HandoverObserver(Handover& handover) : handover_(handover) {}
-    void Step(int value, const std::string& text) override {
-        std::lock_guard<std::mutex> lock(handover_.mutex);
-        handover_.steps.emplace_back(value, text);
+    OperationWait(wxWindow* parent, const OperationLook& look, std::unique_ptr<Progress>& progress)
+        : parent_(parent), look_(look), progress_(progress), lateProgress_(this) {
+        Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OpenProgress(); });
     }
 
-private:
-    Handover& handover_;
-};
-
-/// Calls a function on every tick of the waiting loop.
-class TickTimer : public wxTimer {
-public:
-    explicit TickTimer(std::function<void()> tick) : tick_(std::move(tick)) {}
-    void Notify() override { tick_(); }
+    /// Runs the job on a worker thread until it ends; `error` holds what it threw.
+    OperationRunner::End Run(const OperationRunner::Job& job, std::exception_ptr& error);
 
 private:
-    std::function<void()> tick_;
+    /// The worker's observer: each step is posted to the wait.
+    class PostingObserver : public ProgressObserver {
+    public:
+        explicit PostingObserver(OperationWait& wait) : wait_(wait) {}
+        void Step(int value, const std::string& text) override {
+            wait_.CallAfter([&wait = wait_, value, text] { wait.ShowStep(value, text); });
+        }
+
+    private:
+        OperationWait& wait_;
+    };
+
+    void OpenProgress();
+    void ShowStep(int value, const std::string& text);
+    void CancelWork();
+    void WorkEnded();
+
+    wxWindow* parent_;
+    const OperationLook& look_;
+    std::unique_ptr<Progress>& progress_;
+    CancelToken cancel_;
+    wxGUIEventLoop loop_;
+    wxTimer lateProgress_;
+    bool cancelled_ = false;
+    bool ended_ = false;
+    bool looping_ = false;  // inside loop_.Run(), even while a loop inside it runs
 };
 
 /// Stops and joins the worker when the wait is left by an exception.
@@ -75,11 +76,58 @@ private:
     CancelToken cancel_;
 };
 
-class RunningFlag {
-public:
-    RunningFlag() { g_running = true; }
-    ~RunningFlag() { g_running = false; }
-};
+OperationRunner::End OperationWait::Run(const OperationRunner::Job& job,
+                                        std::exception_ptr& error) {
+    if (look_.progressAtOnce)
+        OpenProgress();
+    else
+        lateProgress_.StartOnce(static_cast<int>(kLateProgress.count()));
+
+    std::thread worker([this, job, &error] {
+        PostingObserver observer(*this);
+        try {
+            job(observer, cancel_);
+        } catch (...) {
+            error = std::current_exception();  // read only after the join
+        }
+        CallAfter([this] { WorkEnded(); });
+    });
+    WorkerGuard guard(worker, cancel_);
+    // The end is posted after every step, so all steps are shown when the loop ends.
+    if (!ended_) {
+        looping_ = true;
+        loop_.Run();
+        looping_ = false;
+    }
+    worker.join();
+    lateProgress_.Stop();
+    if (progress_) progress_->OnCancel({});  // the display may outlive this wait
+    if (cancelled_) return OperationRunner::End::Cancelled;
+    return error ? OperationRunner::End::Failed : OperationRunner::End::Finished;
+}
+
+void OperationWait::OpenProgress() {
+    if (progress_ || ended_) return;
+    progress_ = GetProgressFactory().Open(look_.title, look_.message, parent_);
+    progress_->OnCancel([this] { CancelWork(); });
+}
+
+void OperationWait::ShowStep(int value, const std::string& text) {
+    if (progress_) progress_->Update(value, ToDisplay(text));
+}
+
+void OperationWait::CancelWork() {
+    if (cancelled_ || ended_) return;
+    cancelled_ = true;
+    cancel_.Cancel();  // the worker's connections close at their next wait
+}
+
+void OperationWait::WorkEnded() {
+    ended_ = true;
+    // Also right when a box of the work's own opened a loop inside ours: the
+    // toolkit then leaves ours as soon as that one ends.
+    if (looping_) loop_.ScheduleExit();
+}
 
 }  // namespace
 
@@ -93,107 +141,34 @@ void RunningOperation::Close() {
     busy_.reset();
 }
 
-bool OperationRunner::IsIdle() { return !g_running; }
+bool OperationRunner::IsIdle() { return Operations().IsIdle(); }
 
 OperationRunner::End OperationRunner::Run(wxWindow* parent, const OperationLook& look,
                                           const Job& job, RunningOperation& operation,
                                           std::string& failure) {
-    RunningFlag running;
+    const OperationHost::UnderWay underWay(Operations());
     // Disabled windows still repaint; they only take no input until the end.
     auto disabler = std::make_unique<wxWindowDisabler>(true);
     operation.busy_.emplace();
-    if (look.progressAtOnce)
-        operation.progress_ = GetProgressFactory().Open(look.title, look.message, parent);
-
-    auto handover = std::make_shared<Handover>();
-    CancelToken cancel;
-    std::thread worker([handover, cancel, job] {
-        HandoverObserver observer(*handover);
-        try {
-            job(observer, cancel);
-        } catch (...) {
-            handover->error = std::current_exception();
-        }
-        handover->done = true;
-    });
-    WorkerGuard guard(worker, cancel);
-
-    bool cancelled = false;
-    const Clock::time_point start = Clock::now();
-    auto takeSteps = [&] {
-        std::vector<std::pair<int, std::string>> steps;
-        {
-            std::lock_guard<std::mutex> lock(handover->mutex);
-            steps.swap(handover->steps);
-        }
-        if (!operation.progress_) return;
-        for (const auto& [value, text] : steps) operation.progress_->Update(value, ToDisplay(text));
-    };
-
-    wxGUIEventLoop loop;
-    TickTimer timer([&] {
-        takeSteps();
-        if (!operation.progress_ && Clock::now() - start >= kLateProgress)
-            operation.progress_ = GetProgressFactory().Open(look.title, look.message, parent);
-        if (!cancelled && operation.progress_ && operation.progress_->WasCancelled()) {
-            cancelled = true;
-            cancel.Cancel();  // the worker's connections close at their next wait
-        }
-        if (handover->done && loop.IsRunning()) loop.ScheduleExit();
-    });
-    timer.Start(kTickMs);
-    loop.Run();
-    timer.Stop();
-    worker.join();
-    takeSteps();
+    std::exception_ptr error;
+    const End end = OperationWait(parent, look, operation.progress_).Run(job, error);
     disabler.reset();
-
-    if (cancelled) return End::Cancelled;
-    if (handover->error) {
-        try {
-            std::rethrow_exception(handover->error);
-        } catch (...) {
-            failure = CurrentExceptionText();
-        }
-        return End::Failed;
+    if (end != End::Failed) return end;
+    try {
+        std::rethrow_exception(error);
+    } catch (...) {
+        failure = CurrentExceptionText();
     }
-    return End::Finished;
+    return end;
 }
 
 void RunInBackground(std::function<void(const CancelToken&)> work, const CancelToken& cancel,
                      std::function<void()> done) {
-    // Detached: the GUI thread never waits for it; a cancel closes its connections.
-    std::thread([work = std::move(work), cancel, done = std::move(done)]() mutable {
-        try {
-            work(cancel);
-        } catch (...) {
-            // The work reports its own failures; nothing more can be told here.
-        }
-        if (wxTheApp) wxTheApp->CallAfter(std::move(done));
-    }).detach();
+    Operations().StartInBackground(std::move(work), cancel, std::move(done));
 }
 
 bool ModalUnderWay() {
     if (PromptsOpen() || !OperationRunner::IsIdle()) return true;
     const wxEventLoopBase* active = wxEventLoopBase::GetActive();
     return active && wxTheApp && active != wxTheApp->GetMainLoop();
-}
-
-void ShowUnexpectedError(const wxString& what) {
-    GetPrompts().ShowMessage("Something went wrong: " + what +
-                                 "\n\nNothing was changed. You can go on working; if it keeps "
-                                 "happening, restart Quorvel Bot.",
-                             "Quorvel Bot - Error", wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
-}
-
-std::string CurrentExceptionText() {
-    try {
-        throw;
-    } catch (const std::bad_alloc&) {
-        return "the computer ran out of memory.";
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "an unknown error.";
-    }
 }

@@ -5,16 +5,19 @@
 
 #include <wx/string.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "net/cancel_token.h"
+#include "session/failure_mapping.h"
 #include "session/progress_observer.h"
 #include "ui/busy_cursor.h"
+#include "ui/display_text.h"
+#include "ui/operation_host.h"
 #include "ui/progress.h"
+#include "ui/unexpected_error.h"
 
 class wxWindow;
 
@@ -43,8 +46,9 @@ private:
 };
 
 /// Runs work on a worker thread and keeps the GUI's events flowing (in a loop
-/// of its own) until the work ends, so windows repaint and Cancel answers.
-/// Every other window is disabled meanwhile. The worker never touches a wx object.
+/// of its own) until the worker posts its end, so windows repaint and Cancel
+/// answers. Every other window is disabled meanwhile. The worker never touches
+/// a wx object: it posts its steps and its end to the GUI thread.
 class OperationRunner {
 public:
     enum class End { Finished, Cancelled, Failed };
@@ -54,23 +58,19 @@ public:
     /// Runs the job; on Failed, `failure` holds what the job threw.
     static End Run(wxWindow* parent, const OperationLook& look, const Job& job,
                    RunningOperation& operation, std::string& failure);
-    /// True while no operation is under way.
+    /// True while no operation of the program's host is under way.
     static bool IsIdle();
 };
 
 /// Runs work the user did not ask for on a worker thread, showing nothing and
 /// disabling nothing; `done` then runs on the GUI thread (also after a cancel).
-/// Whoever owns `done`'s target must check that it still exists.
+/// Whoever owns `done`'s target must check that it still exists. At the end of
+/// the program the work is cancelled and waited for, and `done` does not run.
 void RunInBackground(std::function<void(const CancelToken&)> work, const CancelToken& cancel,
                      std::function<void()> done);
 /// True while a modal box or a file selector of the prompts is open, or an
 /// operation waits in its own loop: no time to start anything else.
 bool ModalUnderWay();
-
-/// Shows the box for an error nothing else explained.
-void ShowUnexpectedError(const wxString& what);
-/// The text of the exception being handled; call only inside a catch block.
-std::string CurrentExceptionText();
 
 /// Runs `work` on a worker thread and hands its result to `present` on the GUI
 /// thread, with the operation still open. When the user pressed Cancel, or
@@ -99,10 +99,10 @@ void RunOperation(wxWindow* parent, const OperationLook& look,
             return;
         }
         operation.Close();
-        if (end == OperationRunner::End::Failed) ShowUnexpectedError(wxString::FromUTF8(failure));
+        if (end == OperationRunner::End::Failed) ShowUnexpectedError(ToDisplay(failure));
     } catch (...) {
         operation.Close();
-        ShowUnexpectedError(wxString::FromUTF8(CurrentExceptionText()));
+        ShowUnexpectedError(ToDisplay(CurrentExceptionText()));
     }
     if (restore) restore();
 }

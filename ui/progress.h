@@ -3,6 +3,7 @@
 
 #include <wx/string.h>
 
+#include <functional>
 #include <memory>
 
 class wxWindow;
@@ -15,13 +16,16 @@ public:
     virtual void Update(int value, const wxString& message = wxEmptyString) = 0;
     /// True once the user has pressed Cancel (or closed the display).
     virtual bool WasCancelled() const { return false; }
+    /// Runs `cancelled` on the GUI thread when the user presses Cancel or
+    /// closes the display, so that nobody needs to ask WasCancelled in a loop.
+    virtual void OnCancel(std::function<void()> cancelled) { (void)cancelled; }
 };
 
 class ProgressFactory {
 public:
     virtual ~ProgressFactory() = default;
     /// Opens a display with maximum 100 and a Cancel button, focused and
-    /// centred on the screen.
+    /// centred on the screen. Its bar is named `title` for screen readers.
     virtual std::unique_ptr<Progress> Open(const wxString& title, const wxString& message,
                                            wxWindow* parent) = 0;
 };

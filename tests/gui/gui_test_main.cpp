@@ -12,6 +12,7 @@
 
 #include "gui/fake_keyring.h"
 #include "gui/gui_test_support.h"
+#include "ui/operation_host.h"
 
 namespace {
 
@@ -30,6 +31,10 @@ void FailOnAssert(const wxString& file, int line, const wxString& function,
 class GuiTestApp : public wxApp {
 public:
     bool OnInit() override { return true; }
+    int OnExit() override {
+        Operations().Close();
+        return wxApp::OnExit();
+    }
     bool OnExceptionInMainLoop() override { throw; }
     void OnUnhandledException() override {
         ADD_FAILURE() << "unhandled exception in an event handler";

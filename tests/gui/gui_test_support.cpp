@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/time.h>
+#include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
@@ -43,12 +44,27 @@ wxString RecordingPrompts::SelectFile(const wxString& message, const wxString& d
 }
 
 namespace {
+/// Plays the user pressing Cancel once `cancelWhen` holds: the condition is
+/// asked whenever the GUI thread is free, as a user would look and click.
 class RecordingProgress : public Progress {
 public:
     RecordingProgress(RecordedProgress& record, const std::function<bool()>& cancelWhen)
-        : record_(record), cancelWhen_(cancelWhen) {}
+        : record_(record), cancelWhen_(cancelWhen) {
+        look_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (!cancelled_ || !WasCancelled()) return;
+            look_.Stop();
+            cancelled_();
+        });
+    }
     ~RecordingProgress() override { record_.closed = true; }
     bool WasCancelled() const override { return cancelWhen_ && cancelWhen_(); }
+    void OnCancel(std::function<void()> cancelled) override {
+        cancelled_ = std::move(cancelled);
+        if (cancelled_)
+            look_.Start(10);
+        else
+            look_.Stop();
+    }
     void Update(int value, const wxString& message) override {
         record_.values.push_back(value);
         if (!message.empty()) current_ = message;
@@ -60,6 +76,8 @@ private:
     RecordedProgress& record_;
     const std::function<bool()>& cancelWhen_;
     wxString current_;
+    std::function<void()> cancelled_;
+    wxTimer look_;
 };
 }  // namespace
 

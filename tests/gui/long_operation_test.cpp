@@ -2,6 +2,7 @@
 // waits, Cancel at every request leaves everything as it was, and every way a
 // request can go wrong ends in a clear box and a usable window.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <wx/button.h>
 #include <wx/progdlg.h>
 #include <wx/textctrl.h>
@@ -366,6 +367,31 @@ TEST_F(RunnerTest, ThrowingWhilePresentingEndsInABox) {
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_NE(prompts_.messages[0].message.find("no window"), wxString::npos);
     EXPECT_FALSE(wxIsBusy());
+}
+
+TEST_F(RunnerTest, OperationIsUnderWayUntilItsWorkEnds) {
+    // The work waits until the GUI thread has looked, so the look falls inside it.
+    const CancelToken looked;
+    bool idleDuring = true;
+    bool modalDuring = false;
+    progress_.cancelWhen = [&] {
+        idleDuring = OperationRunner::IsIdle();
+        modalDuring = ModalUnderWay();
+        looked.Cancel();
+        return false;
+    };
+    RunOperation<int>(
+        nullptr, {"Test", "Working..."},
+        [looked](ProgressObserver&, const CancelToken&) {
+            pollfd wait{looked.WakeHandle(), POLLIN, 0};
+            poll(&wait, 1, -1);
+            return 1;
+        },
+        [](int&, RunningOperation&) {});
+    EXPECT_FALSE(idleDuring);
+    EXPECT_TRUE(modalDuring);
+    EXPECT_TRUE(OperationRunner::IsIdle());
+    EXPECT_FALSE(ModalUnderWay());
 }
 
 TEST_F(RunnerTest, StepsOfTheWorkerReachTheDisplayInOrder) {

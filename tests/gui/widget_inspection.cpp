@@ -33,6 +33,22 @@ wxString LabelledBy(wxWindow* control) {
     return label;
 }
 
+wxString LabelFor(wxWindow* label) {
+    AtkObject* accessible = gtk_widget_get_accessible(FocusWidget(label));
+    AtkRelationSet* relations = atk_object_ref_relation_set(accessible);
+    if (!relations) return wxString();
+    wxString named;
+    AtkRelation* relation =
+        atk_relation_set_get_relation_by_type(relations, ATK_RELATION_LABEL_FOR);
+    GPtrArray* targets = relation ? atk_relation_get_target(relation) : nullptr;
+    if (targets && targets->len > 0) {
+        const char* name = atk_object_get_name(ATK_OBJECT(g_ptr_array_index(targets, 0)));
+        named = wxString::FromUTF8(name ? name : "(unnamed)");
+    }
+    g_object_unref(relations);
+    return named;
+}
+
 bool HoldsWindowFocus(wxWindow* control) {
     wxWindow* top = wxGetTopLevelParent(control);
     if (!top || !GTK_IS_WINDOW(top->GetHandle())) return false;

@@ -26,3 +26,5 @@ std::vector<wxWindow*> TabOrder(wxWindow* parent);
 void ChooseRow(VillageList* list, int row);
 /// Activates a row as a double click or Enter does.
 void ActivateRow(VillageList* list, int row);
+/// The accessible name of the control the label names ("label for"), or "".
+wxString LabelFor(wxWindow* label);

@@ -6,6 +6,7 @@
 #include "session/config_reader.h"
 #include "ui/display_text.h"
 #include "ui/prompts.h"
+#include "ui/unexpected_error.h"
 
 void ShowSelectionError(const wxString& message, const wxString& caption) {
     GetPrompts().ShowMessage(message, caption, wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
@@ -63,10 +64,7 @@ void ShowFlowFailure(const FlowFailure& failure) {
                 "Quorvel Bot - Error");
             break;
         default:
-            ShowSelectionError("Something went wrong: " + ToDisplay(failure.detail) +
-                                   "\n\nNothing was changed. You can go on working; if it keeps "
-                                   "happening, restart Quorvel Bot.",
-                               "Quorvel Bot - Error");
+            ShowUnexpectedError(ToDisplay(failure.detail));
             break;
     }
 }

@@ -1,0 +1,91 @@
+#include "ui/operation_host.h"
+
+#include <wx/app.h>
+
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+struct OperationHost::Workers {
+    struct Worker {
+        std::thread thread;
+        CancelToken cancel;
+    };
+    // Guards the map and `closed` against a worker posting its end while the host closes.
+    std::mutex mutex;
+    std::map<int, Worker> running;
+    int nextId = 0;
+    bool closed = false;
+
+    /// Takes a worker that has ended, on the GUI thread; false when the host closed.
+    bool Reap(int id) {
+        std::thread thread;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            auto found = running.find(id);
+            if (closed || found == running.end()) return false;
+            thread = std::move(found->second.thread);
+            running.erase(found);
+        }
+        // The worker posted this as its last act: the join does not wait on its work.
+        if (thread.joinable()) thread.join();
+        return true;
+    }
+};
+
+OperationHost::OperationHost() : workers_(std::make_shared<Workers>()) {}
+
+OperationHost::~OperationHost() { Close(); }
+
+void OperationHost::StartInBackground(std::function<void(const CancelToken&)> work,
+                                      const CancelToken& cancel, std::function<void()> done) {
+    std::lock_guard<std::mutex> lock(workers_->mutex);
+    if (workers_->closed) return;
+    const int id = workers_->nextId++;
+    // A child, so that closing the host stops this work alone.
+    Workers::Worker& worker = workers_->running[id];
+    worker.cancel = cancel.Child();
+    std::shared_ptr<Workers> workers = workers_;
+    try {
+        worker.thread = std::thread([workers, id, token = worker.cancel, work = std::move(work),
+                                     done = std::move(done)]() mutable {
+            try {
+                work(token);
+            } catch (...) {
+                // The work reports its own failures; nothing more can be told here.
+            }
+            std::lock_guard<std::mutex> posting(workers->mutex);
+            if (workers->closed || !wxTheApp) return;
+            wxTheApp->CallAfter([workers, id, done = std::move(done)] {
+                if (workers->Reap(id)) done();
+            });
+        });
+    } catch (...) {
+        workers_->running.erase(id);  // no thread could be made: nothing to wait for
+        throw;
+    }
+}
+
+size_t OperationHost::BackgroundCount() const {
+    std::lock_guard<std::mutex> lock(workers_->mutex);
+    return workers_->running.size();
+}
+
+void OperationHost::Close() {
+    std::map<int, Workers::Worker> running;
+    {
+        std::lock_guard<std::mutex> lock(workers_->mutex);
+        workers_->closed = true;
+        running.swap(workers_->running);
+    }
+    // Every worker hears the signal before the first join: they end side by side.
+    for (auto& [id, worker] : running) worker.cancel.Cancel();
+    for (auto& [id, worker] : running)
+        if (worker.thread.joinable()) worker.thread.join();
+}
+
+OperationHost& Operations() {
+    static OperationHost host;
+    return host;
+}
