@@ -1,9 +1,9 @@
 #include "app/main_frame.h"
 
-#include <cstdlib>
-
 #include <wx/accel.h>
 #include <wx/sizer.h>
+
+#include <cstdlib>
 
 #include "ui/main/main_panel.h"
 #include "ui/main_icon.h"

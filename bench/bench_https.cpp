@@ -26,7 +26,6 @@ namespace {
 constexpr int Requests = 100;
 constexpr int Rounds = 5;
 
-
 /// A throwaway self-signed certificate for localhost in a new folder; "" on failure.
 std::string MakeCertificate() {
     std::string dir = (std::filesystem::temp_directory_path() / "quorvel-bench-XXXXXX").string();
@@ -43,8 +42,7 @@ std::string MakeCertificate() {
 /// A loopback TLS server that sends the same page to every request and then closes.
 class TlsPageServer : public LoopbackServer {
 public:
-    TlsPageServer(const std::string& page, const std::string& dir)
-        : answer_(ClosingAnswer(page)) {
+    TlsPageServer(const std::string& page, const std::string& dir) : answer_(ClosingAnswer(page)) {
         context_ = SSL_CTX_new(TLS_server_method());
         if (SSL_CTX_use_certificate_file(context_, (dir + "/cert.pem").c_str(), SSL_FILETYPE_PEM) !=
                 1 ||
@@ -86,9 +84,6 @@ private:
     std::string answer_;
     SSL_CTX* context_ = nullptr;
 };
-
-
-
 
 }  // namespace
 

@@ -22,8 +22,6 @@ constexpr int LatencyMs = 100;
 constexpr int Rounds = 5;
 constexpr double Target = 1.3;
 
-
-
 /// The world with the latency option, or without it when this world has none.
 std::unique_ptr<GameWorldProcess> StartWorld(bool& withLatency) {
     withLatency = true;

@@ -43,7 +43,8 @@ std::string ResourcePage() {
     for (const char* name : names)
         page += std::string("<td><img class=\"r\" src=\"img/blank.gif\" title=\"") + name +
                 "\"></td><td title=30>750/800</td>";
-    page += "<td class=\"icon-upkeep\" title=\"Crop consumption\">16/28</td></tr></table>\n<map name=\"rx\">\n";
+    page +=
+        "<td class=\"icon-upkeep\" title=\"Crop consumption\">16/28</td></tr></table>\n<map name=\"rx\">\n";
     for (int id = 1; id <= 18; ++id)
         page += "<area href=\"build.php?id=" + std::to_string(id) +
                 "\" coords=\"101,33,28\" shape=\"circle\" title=\"Woodcutter level 2\"/>\n";
@@ -62,13 +63,15 @@ std::string BuildPage() {
 
 std::string ProfilePage() {
     std::string page = HttpHead() + Filler(PageBytes - 8192);
-    page += "<table><tr><td>Rank:</td><td>1234</td></tr><tr><td>Tribe:</td><td>Romans</td></tr>"
-            "<tr><td>Alliance:</td><td><a href=\"allianz.php?aid=17\">Wolves</a></td></tr>"
-            "<tr><td>Villages:</td><td>40</td></tr><tr><td>Population:</td><td>8800</td></tr></table>"
-            "<table><tr><td>Name</td><td>Inhabitants</td><td>Coordinates</td></tr>";
+    page +=
+        "<table><tr><td>Rank:</td><td>1234</td></tr><tr><td>Tribe:</td><td>Romans</td></tr>"
+        "<tr><td>Alliance:</td><td><a href=\"allianz.php?aid=17\">Wolves</a></td></tr>"
+        "<tr><td>Villages:</td><td>40</td></tr><tr><td>Population:</td><td>8800</td></tr></table>"
+        "<table><tr><td>Name</td><td>Inhabitants</td><td>Coordinates</td></tr>";
     for (int v = 0; v < 40; ++v)
         page += "<tr><td><a href=\"karte.php?d=" + std::to_string(v) + "\">Village " +
-                std::to_string(v) + "</a></td><td>220</td><td>(" + std::to_string(v) + "|1)</td></tr>";
+                std::to_string(v) + "</a></td><td>220</td><td>(" + std::to_string(v) +
+                "|1)</td></tr>";
     return page + "</table></body></html>\n";
 }
 
@@ -78,7 +81,8 @@ std::string OverviewPage() {
     for (int v = 0; v < 40; ++v)
         page += "<tr><td class=\"vil fc\"><a href=\"dorf1.php?newdid=" + std::to_string(v) +
                 "\">Village " + std::to_string(v) + "</a></td><td class=\"tra lc\">" +
-                "<a href=\"build.php?newdid=" + std::to_string(v) + "&amp;gid=17\">3/3</a></td></tr>";
+                "<a href=\"build.php?newdid=" + std::to_string(v) +
+                "&amp;gid=17\">3/3</a></td></tr>";
     return page + "</table></body></html>\n";
 }
 
@@ -94,8 +98,8 @@ double Measure(const char* name, const std::string& page, const std::function<vo
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
     } while (seconds < MinSeconds);
     const double mbPerSecond = static_cast<double>(page.size()) * runs / seconds / 1e6;
-    std::printf("%-22s %8.1f MB/s  (%zu KB page, %zu runs)\n", name, mbPerSecond, page.size() / 1024,
-                runs);
+    std::printf("%-22s %8.1f MB/s  (%zu KB page, %zu runs)\n", name, mbPerSecond,
+                page.size() / 1024, runs);
     return mbPerSecond;
 }
 }  // namespace
@@ -133,6 +137,7 @@ int main() {
     });
     account.villages.assign(1, Village());
     account.villages[0].name = "Village 39";  // the last row
-    Measure("FindVillageLink", overviewPage, [&] { sink += FindVillageLink(account, 0, overviewPage).size(); });
+    Measure("FindVillageLink", overviewPage,
+            [&] { sink += FindVillageLink(account, 0, overviewPage).size(); });
     return sink == 0 ? 1 : 0;  // keeps the scans from being optimised away
 }

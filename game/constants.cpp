@@ -11,4 +11,4 @@ std::vector<std::string> NumberTexts(int last) {
 const std::vector<std::string> FieldNumberChoices = NumberTexts(18);
 const std::vector<std::string> LevelChoices = NumberTexts(20);
 const std::vector<std::string> ResourceTypeNames = {"Woodcutter", "Clay Pit", "Iron Mine",
-                                                     "Wheat Field"};
+                                                    "Wheat Field"};

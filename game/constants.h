@@ -6,6 +6,6 @@
 
 #include "files/file_names.h"
 
-extern const std::vector<std::string> FieldNumberChoices; ///< "1" .. "18"
-extern const std::vector<std::string> LevelChoices;       ///< "1" .. "20"
-extern const std::vector<std::string> ResourceTypeNames;  ///< the four field types
+extern const std::vector<std::string> FieldNumberChoices;  ///< "1" .. "18"
+extern const std::vector<std::string> LevelChoices;        ///< "1" .. "20"
+extern const std::vector<std::string> ResourceTypeNames;   ///< the four field types

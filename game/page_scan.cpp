@@ -5,7 +5,8 @@
 size_t FindMarker(std::string_view page, size_t from, std::string_view marker) {
     if (from >= page.size()) return page.size();
     if (marker.empty()) return from;
-    const void* hit = ::memmem(page.data() + from, page.size() - from, marker.data(), marker.size());
+    const void* hit =
+        ::memmem(page.data() + from, page.size() - from, marker.data(), marker.size());
     return hit ? static_cast<size_t>(static_cast<const char*>(hit) - page.data()) : page.size();
 }
 

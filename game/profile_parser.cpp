@@ -45,11 +45,20 @@ size_t ReadAllianceCell(std::string_view page, size_t p, Account& account) {
 /// Handles the profile marker that begins at p; returns the position the scan ends on.
 size_t ReadProfileField(std::string_view page, size_t p, size_t which, Account& account) {
     switch (which) {
-        case 0: account.rank = ReadCellAfter(page, p, RankMarker); return p;
-        case 1: account.tribe = ReadCellAfter(page, p, TribeMarker); return p;
-        case 2: return ReadAllianceCell(page, p, account);
-        case 3: account.villageCount = ReadCellAfter(page, p, VillagesMarker); return p;
-        default: account.population = ReadCellAfter(page, p, PopulationMarker); return p;
+        case 0:
+            account.rank = ReadCellAfter(page, p, RankMarker);
+            return p;
+        case 1:
+            account.tribe = ReadCellAfter(page, p, TribeMarker);
+            return p;
+        case 2:
+            return ReadAllianceCell(page, p, account);
+        case 3:
+            account.villageCount = ReadCellAfter(page, p, VillagesMarker);
+            return p;
+        default:
+            account.population = ReadCellAfter(page, p, PopulationMarker);
+            return p;
     }
 }
 

@@ -67,7 +67,8 @@ void ParseResourceStocks(Village& village, std::string_view page) {
     size_t p = FindMarker(page, 0, ResourceBarMarker);
     if (p < page.size()) {
         // An entry is read only where its title starts: no stock is made from nothing.
-        while (village.stocks.size() < MaxStocks && FindMarker(page, p, QuotedTitle) < page.size()) {
+        while (village.stocks.size() < MaxStocks &&
+               FindMarker(page, p, QuotedTitle) < page.size()) {
             village.stocks.push_back(ReadStock(page, p));
             if (++p >= page.size()) break;
         }

@@ -29,9 +29,9 @@ int Village::CountFieldsOfType(const std::string& t) const {
 }
 
 int Village::CountFieldsBelowLevel(const std::string& t, int level) const {
-    return static_cast<int>(std::count_if(fields.begin(), fields.end(), [&](const ResourceField& f) {
-        return f.type == t && AtoiText(f.level) < level;
-    }));
+    return static_cast<int>(std::count_if(
+        fields.begin(), fields.end(),
+        [&](const ResourceField& f) { return f.type == t && AtoiText(f.level) < level; }));
 }
 
 int Village::LowestLevelOfType(const std::string& t) const {

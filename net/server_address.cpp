@@ -30,8 +30,7 @@ bool IsHostCharacter(char c) {
 bool IsIpv6Address(const std::string& text) {
     in6_addr parsed;
     // A NUL would end the text early for the parser and slip in behind it.
-    return text.find('\0') == std::string::npos &&
-           inet_pton(AF_INET6, text.c_str(), &parsed) == 1;
+    return text.find('\0') == std::string::npos && inet_pton(AF_INET6, text.c_str(), &parsed) == 1;
 }
 
 std::string Lowercase(std::string text) {

@@ -1,9 +1,9 @@
 #pragma once
 // Game text is kept as bytes; it becomes wxString only on its way to a control.
 
-#include <string>
-
 #include <wx/string.h>
+
+#include <string>
 
 /// The bytes as UTF-8 when they are valid UTF-8, else as Latin-1.
 wxString ToDisplay(const std::string& bytes);

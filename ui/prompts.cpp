@@ -33,9 +33,12 @@ public:
             dialog.SetOKCancelLabels(question.affirmative, "&Cancel");
         switch (dialog.ShowModal()) {
             case wxID_OK:
-            case wxID_YES: return Answer::Affirmative;
-            case wxID_NO: return twoWays ? Answer::Alternative : Answer::Cancel;
-            default: return Answer::Cancel;
+            case wxID_YES:
+                return Answer::Affirmative;
+            case wxID_NO:
+                return twoWays ? Answer::Alternative : Answer::Cancel;
+            default:
+                return Answer::Cancel;
         }
     }
 

@@ -79,8 +79,8 @@ TEST(ParseProfileFields, CellVariants) {
 
 namespace {
 std::string VillageTable(const std::string& count, const std::string& rows) {
-    return "<td>Villages:</td><td>" + count + "</td><table><tr><td>Name</td><td>Coordinates</td></tr>" +
-           rows + "</table>";
+    return "<td>Villages:</td><td>" + count +
+           "</td><table><tr><td>Name</td><td>Coordinates</td></tr>" + rows + "</table>";
 }
 const std::string ThreeRows =
     "<tr><td><a href=\"k?d=1\">One</a> (Capital)</td><td>10</td><td>(1|1)</td></tr>"
@@ -108,8 +108,9 @@ TEST(ParseVillageList, CapitalOnlyInTheNameCell) {
 
 TEST(ParseVillageList, PopulationCellWithAttributesIsPassedOver) {
     Account account;
-    ParseProfilePage(VillageTable("1", "<tr><td><a>Three</a></td><td class=\"p\">30</td>"
-                                       "<td>(3|3)</td></tr><tr><td><a>Four</a></td></tr>"),
+    ParseProfilePage(VillageTable("1",
+                                  "<tr><td><a>Three</a></td><td class=\"p\">30</td>"
+                                  "<td>(3|3)</td></tr><tr><td><a>Four</a></td></tr>"),
                      account);
     ASSERT_EQ(account.villages.size(), 1u);
     EXPECT_EQ(account.villages[0].name, "Three");
@@ -157,5 +158,6 @@ TEST(FindVillageLink, HitsAndMisses) {
     Account stranger = account;
     stranger.villages[0].name = "Unknown";
     EXPECT_EQ(FindVillageLink(stranger, 0, overview), "");
-    EXPECT_EQ(FindVillageLink(account, 0, "<a href=\"dorf1.php?newdid=3\">Hadrian's village</a>"), "");
+    EXPECT_EQ(FindVillageLink(account, 0, "<a href=\"dorf1.php?newdid=3\">Hadrian's village</a>"),
+              "");
 }

@@ -6,9 +6,10 @@
 
 namespace {
 /// A resource-bar entry: the name in a quoted title, the production in a bare one.
-std::string BarEntry(const std::string& name, const std::string& production, const std::string& text) {
-    return "<td><img class=\"icon\" src=\"blank.gif\" title=\"" + name + "\"></td><td title=" + production +
-           ">" + text + "</td>";
+std::string BarEntry(const std::string& name, const std::string& production,
+                     const std::string& text) {
+    return "<td><img class=\"icon\" src=\"blank.gif\" title=\"" + name +
+           "\"></td><td title=" + production + ">" + text + "</td>";
 }
 
 std::string MapArea(int id, const std::string& title) {
@@ -80,7 +81,8 @@ TEST(ParseResourceFields, AreaCounts) {
     };
     for (const Case& c : {Case{0, 0}, Case{5, 5}, Case{18, 18}, Case{19, 18}}) {
         std::string page = "<map name=\"rx\">";
-        for (int i = 1; i <= c.areas; ++i) page += MapArea(i, "Iron Mine level " + std::to_string(i));
+        for (int i = 1; i <= c.areas; ++i)
+            page += MapArea(i, "Iron Mine level " + std::to_string(i));
         page += "</map>";
         Village village;
         village.fields.resize(3);  // an earlier reading is replaced

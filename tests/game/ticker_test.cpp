@@ -17,8 +17,8 @@ TEST(TickIncrements, SequencesCarryTheRemainder) {
         std::vector<int32_t> increments;
     };
     const Case cases[] = {
-        {"60", {1, 1, 1, 1}},   {"90", {1, 2, 1, 2}},   {"30", {0, 1, 0, 1}},
-        {"-45", {0, -1, -1, -1}}, {"0", {0, 0, 0, 0}},  {"abc", {0, 0, 0, 0}},
+        {"60", {1, 1, 1, 1}},           {"90", {1, 2, 1, 2}}, {"30", {0, 1, 0, 1}},
+        {"-45", {0, -1, -1, -1}},       {"0", {0, 0, 0, 0}},  {"abc", {0, 0, 0, 0}},
         {"6000", {100, 100, 100, 100}},
     };
     for (const Case& c : cases) {
@@ -57,11 +57,11 @@ TEST(AdvanceOneMinute, ClampsAtCapacityWithoutLowerBound) {
         const char* after;
     };
     const Case cases[] = {
-        {"60", "800", "800", "800"},     // full stays full
-        {"0", "900", "800", "800"},      // above capacity drops to it
-        {"0", " 007", "800", "7"},       // normalised to plain decimal
-        {"abc", "12 wood", "800", "12"}, // trailing text is gone
-        {"-120", "1", "800", "-1"},      // no lower bound
+        {"60", "800", "800", "800"},      // full stays full
+        {"0", "900", "800", "800"},       // above capacity drops to it
+        {"0", " 007", "800", "7"},        // normalised to plain decimal
+        {"abc", "12 wood", "800", "12"},  // trailing text is gone
+        {"-120", "1", "800", "-1"},       // no lower bound
         {"60", "x", "800", "1"},
         {"60", "2147483647", "2147483647", "2147483647"},
         {"-60", "-2147483648", "0", "-2147483649"},  // no overflow
@@ -78,8 +78,10 @@ TEST(AdvanceOneMinute, ClampsAtCapacityWithoutLowerBound) {
 
 TEST(AdvanceOneMinute, FourStocksOverAnHour) {
     Village v;
-    v.stocks = {{"Wood", "90", "0", "1000"}, {"Clay", "30", "10", "1000"},
-                {"Iron", "-45", "100", "1000"}, {"Wheat", "600", "990", "1000"}};
+    v.stocks = {{"Wood", "90", "0", "1000"},
+                {"Clay", "30", "10", "1000"},
+                {"Iron", "-45", "100", "1000"},
+                {"Wheat", "600", "990", "1000"}};
     TickCarry carry(4, 0.0);
     for (int minute = 0; minute < 60; ++minute) AdvanceOneMinute(v, carry);
     EXPECT_EQ(v.stocks[0].amount, "90");

@@ -50,7 +50,8 @@ TEST(TruncatedPages, PostLoginAndOverviewPages) {
     ParseProfilePage(FixturePage("profile_page.html"), account);
     const std::string overview = FixturePage("village_overview.html");
     for (size_t n = 0; n <= overview.size(); ++n) {
-        const std::string query = FindVillageLink(account, 1, std::string_view(overview).substr(0, n));
+        const std::string query =
+            FindVillageLink(account, 1, std::string_view(overview).substr(0, n));
         ASSERT_TRUE(query.empty() || query == "newdid=5") << n << " " << query;
     }
 }
@@ -71,7 +72,8 @@ TEST(TruncatedPages, ResourcePage) {
             ASSERT_TRUE(IsPrefix(part.stocks[i].capacity, full.stocks[i].capacity)) << n;
         }
         ASSERT_LE(part.fields.size(), full.fields.size()) << n;
-        for (size_t i = 0; i < part.fields.size(); ++i) ExpectFieldPrefix(part.fields[i], full.fields[i]);
+        for (size_t i = 0; i < part.fields.size(); ++i)
+            ExpectFieldPrefix(part.fields[i], full.fields[i]);
         part.FieldOverviewText();
         part.ProductionSummaryText();
     }

@@ -23,8 +23,11 @@ std::vector<std::string> Levels(const Village& v) {
 }
 
 Village Woodcutters() {
-    return WithFields({{"Woodcutter", "3"}, {"Woodcutter", "5"}, {"Clay Pit", "1"},
-                       {"Woodcutter", "5"}, {"Woodcutter", "7"}});
+    return WithFields({{"Woodcutter", "3"},
+                       {"Woodcutter", "5"},
+                       {"Clay Pit", "1"},
+                       {"Woodcutter", "5"},
+                       {"Woodcutter", "7"}});
 }
 }  // namespace
 

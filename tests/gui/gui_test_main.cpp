@@ -1,14 +1,14 @@
 // Starts wx without a main loop of its own, turns every wx assert into a test
 // failure and keeps every dialog and the desktop's keyring out of the way, then
 // runs the GUI tests.
-#include <exception>
-#include <iostream>
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/log.h>
+
+#include <exception>
+#include <iostream>
 
 #include "gui/fake_keyring.h"
 #include "gui/gui_test_support.h"

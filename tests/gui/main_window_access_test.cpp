@@ -1,10 +1,5 @@
 // The main window by eye, keyboard and screen reader: pages that fit, keys,
 // focus, names, and the way back to the login when a session ends.
-#include <cstdlib>
-#include <functional>
-#include <string>
-#include <vector>
-
 #include <gtest/gtest.h>
 #include <wx/accel.h>
 #include <wx/button.h>
@@ -13,6 +8,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/main_frame.h"
 #include "gui/gui_test_support.h"

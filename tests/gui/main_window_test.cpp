@@ -1,9 +1,9 @@
-#include <filesystem>
-
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <filesystem>
 
 #include "app/main_frame.h"
 #include "app/working_directory.h"

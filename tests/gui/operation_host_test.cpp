@@ -1,13 +1,14 @@
 // Background work belongs to a host: its result comes back on the GUI thread,
 // and when the host goes (as at the end of the program) the work is cancelled
 // and waited for, its result dropped.
+#include "ui/operation_host.h"
+
 #include <gtest/gtest.h>
 #include <poll.h>
 
 #include <atomic>
 
 #include "gui/gui_test_support.h"
-#include "ui/operation_host.h"
 
 namespace {
 

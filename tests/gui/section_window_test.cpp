@@ -98,7 +98,8 @@ TEST_P(SectionWindowPagesTest, HasTheSectionsPagesWithTheOverviewSelected) {
     // The queue editor is the same in every section.
     EXPECT_EQ(ChoiceTexts(Panel().QueuePage()->TypeChoice()),
               (std::vector<std::string>{"Woodcutter", "Clay Pit", "Iron Mine", "Wheat Field"}));
-    // Only the Resources overview has content: two texts and the store forecast, each with its hidden label.
+    // Only the Resources overview has content: two texts and the store forecast, each with its
+    // hidden label.
     EXPECT_EQ(Panel().OverviewPage()->GetChildren().size(), c.section == 0 ? 6u : 0u);
     // At least the room the pages were designed for, more where the window gives it.
     EXPECT_GE(notebook->GetSize().x, 800);

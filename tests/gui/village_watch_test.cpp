@@ -110,7 +110,8 @@ protected:
 }  // namespace
 
 TEST_F(VillageWatchTest, ReadsTheStocksAgainOnTimeAndTheTickerStartsFromThem) {
-    ScriptedServer server({ServerAction::AnswerAndClose(HttpAnswer(PageFile("resource_page.html")))});
+    ScriptedServer server(
+        {ServerAction::AnswerAndClose(HttpAnswer(PageFile("resource_page.html")))});
     TabPanel& panel = OpenWatched(server);
     EXPECT_EQ(LastRead(), "Last read at " + LocalClockText(Opened));
     ASSERT_EQ(History().size(), 1u);  // the opening reading
@@ -175,7 +176,8 @@ TEST_F(VillageWatchTest, ASessionThatEndedIsHandedOnOnceAndReadingStops) {
 }
 
 TEST_F(VillageWatchTest, WaitsWhileABoxIsOpen) {
-    ScriptedServer server({ServerAction::AnswerAndClose(HttpAnswer(PageFile("resource_page.html")))});
+    ScriptedServer server(
+        {ServerAction::AnswerAndClose(HttpAnswer(PageFile("resource_page.html")))});
     TabPanel& panel = OpenWatched(server);
     bool startedDuringTheBox = true;
     prompts_.onMessage = [&](const ShownMessage&) {
@@ -192,7 +194,8 @@ TEST_F(VillageWatchTest, WaitsWhileABoxIsOpen) {
 }
 
 TEST_F(VillageWatchTest, WaitsWhileAnOperationRunsAndItsCancelTouchesNoRead) {
-    ScriptedServer server({ServerAction::AnswerAndClose(HttpAnswer(PageFile("resource_page.html")))});
+    ScriptedServer server(
+        {ServerAction::AnswerAndClose(HttpAnswer(PageFile("resource_page.html")))});
     TabPanel& panel = OpenWatched(server);
     RecordingProgressFactory progress;
     bool startedDuringTheOperation = true;
@@ -230,7 +233,8 @@ TEST_F(VillageWatchTest, ClosingTheWindowDuringAReadDropsItAndClosesTheConnectio
 }
 
 TEST_F(VillageWatchTest, ZeroMinutesReadsNothing) {
-    ScriptedServer server({ServerAction::AnswerAndClose(HttpAnswer(PageFile("resource_page.html")))});
+    ScriptedServer server(
+        {ServerAction::AnswerAndClose(HttpAnswer(PageFile("resource_page.html")))});
     TabPanel& panel = OpenWatched(server, 0);
     now_ += 24 * 60 * 60;
     panel.Watch()->CheckRefresh();

@@ -1,12 +1,13 @@
 // A cancel token and its children: the signal runs down to every child and
 // wakes their waits through the descriptor, never up to the parent.
+#include "net/cancel_token.h"
+
 #include <gtest/gtest.h>
 #include <poll.h>
 
 #include <stdexcept>
 #include <thread>
 
-#include "net/cancel_token.h"
 #include "net/cancellable_lock.h"
 #include "net/transport_error.h"
 

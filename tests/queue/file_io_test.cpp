@@ -1,13 +1,13 @@
 #include "queue/file_io.h"
 
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
-#include <gtest/gtest.h>
 
 namespace {
 /// A fresh folder under the system's temporary directory, removed afterwards.
@@ -28,7 +28,8 @@ public:
         std::vector<std::string> names;
         if (DIR* dir = ::opendir(path_.c_str())) {
             while (dirent* e = ::readdir(dir))
-                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                    names.push_back(e->d_name);
             ::closedir(dir);
         }
         return names;

@@ -42,7 +42,8 @@ const std::string ExampleFile = "UPDATE:id=1;\nUPDATE:id=3;\nUPDATE:id=3;\nUPDAT
 }  // namespace
 
 TEST(QueueFile, SaveWritesOneLinePerLevelStep) {
-    const std::vector<QueueItem> queue = {Item(1, 2, "Woodcutter", "3"), Item(2, 1, "Clay Pit", "2")};
+    const std::vector<QueueItem> queue = {Item(1, 2, "Woodcutter", "3"),
+                                          Item(2, 1, "Clay Pit", "2")};
     const std::string text = QueueFileText(queue, ExampleVillage());
     EXPECT_EQ(text, ExampleFile);
     EXPECT_EQ(text.size(), 52u);
@@ -71,7 +72,8 @@ TEST(QueueFile, SaveEdgeCases) {
         {{}, ""},
         {{Item(1, 0, "Woodcutter", "5")}, ""},
         {{Item(1, -3, "Woodcutter", "5")}, ""},
-        {{Item(1, 3, "Clay Pit", "2")}, "UPDATE:id=5;\nUPDATE:id=6;\nUPDATE:id=6;\n"},  // only two below
+        {{Item(1, 3, "Clay Pit", "2")},
+         "UPDATE:id=5;\nUPDATE:id=6;\nUPDATE:id=6;\n"},  // only two below
         {{Item(1, 2000000000, "Clay Pit", "1")}, "UPDATE:id=6;\n"},
         {{Item(1, 1, "Iron Mine", "9")}, ""},
         {{Item(1, 1, "Woodcutter", "x")}, ""},
@@ -94,13 +96,13 @@ TEST(QueueFile, LoadEdgeCases) {
     };
     const Case cases[] = {
         {"", 0, 0},
-        {"UPDATE id=1;\n", 0, 0},                     // no ':'
-        {"UPDATE:id=1\n", 0, 0},                      // ':' without ';'
-        {"UPDATE:id=1;", 1, 0},                       // no final LF
-        {"X:id=1;", 1, 0},                            // text before ':' is not examined
-        {"UPDATE:id=1;\nUPDATE:id=3", 1, 0},          // the unfinished entry is dropped
-        {"UPDATE:id=99;\nUPDATE:id=1;\n", 1, 1},      // unknown field skipped and counted
-        {"UPDATE:;\n", 0, 1},                         // empty query
+        {"UPDATE id=1;\n", 0, 0},                 // no ':'
+        {"UPDATE:id=1\n", 0, 0},                  // ':' without ';'
+        {"UPDATE:id=1;", 1, 0},                   // no final LF
+        {"X:id=1;", 1, 0},                        // text before ':' is not examined
+        {"UPDATE:id=1;\nUPDATE:id=3", 1, 0},      // the unfinished entry is dropped
+        {"UPDATE:id=99;\nUPDATE:id=1;\n", 1, 1},  // unknown field skipped and counted
+        {"UPDATE:;\n", 0, 1},                     // empty query
         {"UPDATE:id=1;UPDATE:id=1;trailing", 2, 0},
         {"::;", 0, 1},
     };

@@ -16,13 +16,12 @@
 #include <thread>
 #include <vector>
 
-#include "support/event_limit.h"
 #include "support/child_server.h"
+#include "support/event_limit.h"
 #include "support/free_port.h"
 
 namespace {
 const int kStartLimitMs = kEventLimitMs;
-
 
 std::string FirstExisting(const std::vector<std::string>& paths) {
     for (const std::string& path : paths)

@@ -1,10 +1,10 @@
 #include "ui/main/village_list.h"
 
-#include <algorithm>
-
 #include <gtk/gtk.h>
 #include <wx/settings.h>
 #include <wx/vector.h>
+
+#include <algorithm>
 
 #include "game/records.h"
 #include "ui/display_text.h"

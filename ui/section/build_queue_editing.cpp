@@ -34,8 +34,8 @@ void ShowEditorError(const wxString& message) {
 /// The six cells of a queue row: position, number, type, level, cost and time.
 /// planBefore is the plan as it stands before the row: its first step is priced on it.
 wxVector<wxVariant> RowCells(const QueueItem& item, const Village& planBefore) {
-    const StepCostTexts step = RowStepCost(planBefore, DecimalText(item.fieldCount),
-                                           item.resourceType, item.targetLevel);
+    const StepCostTexts step =
+        RowStepCost(planBefore, DecimalText(item.fieldCount), item.resourceType, item.targetLevel);
     wxVector<wxVariant> cells;
     cells.push_back(wxVariant(ToDisplay(DecimalText(item.position))));
     cells.push_back(wxVariant(ToDisplay(DecimalText(item.fieldCount))));
@@ -77,8 +77,8 @@ void BuildQueuePanel::UpdateEditButtons() {
 }
 
 void BuildQueuePanel::ShowChoiceStepCost() {
-    const StepCostTexts step = ChoiceStepCost(model_.Planned(), SelectedText(typeChoice_),
-                                              SelectedText(levelChoice_));
+    const StepCostTexts step =
+        ChoiceStepCost(model_.Planned(), SelectedText(typeChoice_), SelectedText(levelChoice_));
     costBox_->ChangeValue(step.cost);
     timeBox_->ChangeValue(step.time);
 }

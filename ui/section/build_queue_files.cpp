@@ -58,9 +58,12 @@ bool BuildQueuePanel::SaveQueue() {
 bool BuildQueuePanel::AgreesToLetRowsGo(RowsLeaving leaving) {
     if (!model_.HasUnsavedRows()) return true;
     switch (AskAboutUnsavedRows(leaving)) {
-        case UnsavedRowsChoice::Save: return SaveQueue();
-        case UnsavedRowsChoice::Discard: return true;
-        default: return false;
+        case UnsavedRowsChoice::Save:
+            return SaveQueue();
+        case UnsavedRowsChoice::Discard:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -94,8 +97,9 @@ void BuildQueuePanel::OnLoadQueueButton(wxCommandEvent&) {
     const std::string path = AskQueueFileToOpen();
     if (path.empty()) return;  // cancelled: nothing to say
     if (!IsExistingFile(path)) {
-        GetPrompts().ShowMessage("The queue file could not be opened: it does not exist.\n\nPlease choose an existing queue file.", "Message",
-                                 wxOK | wxCENTRE);
+        GetPrompts().ShowMessage(
+            "The queue file could not be opened: it does not exist.\n\nPlease choose an existing queue file.",
+            "Message", wxOK | wxCENTRE);
         return;
     }
     std::string text;

@@ -56,9 +56,12 @@ UnsavedRowsChoice AskAboutUnsavedRows(RowsLeaving leaving) {
                                       : "Save changes to the build queue before closing?";
     const wxString discard = loading ? "Load &without saving" : "Close &without saving";
     switch (GetPrompts().Ask({question, "Message", "&Save", discard})) {
-        case Answer::Affirmative: return UnsavedRowsChoice::Save;
-        case Answer::Alternative: return UnsavedRowsChoice::Discard;
-        default: return UnsavedRowsChoice::Keep;
+        case Answer::Affirmative:
+            return UnsavedRowsChoice::Save;
+        case Answer::Alternative:
+            return UnsavedRowsChoice::Discard;
+        default:
+            return UnsavedRowsChoice::Keep;
     }
 }
 
