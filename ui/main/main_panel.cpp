@@ -16,6 +16,7 @@
 #include "ui/main/selection_messages.h"
 #include "ui/main/village_list.h"
 #include "ui/section/tab_frame.h"
+#include "ui/window_placement.h"
 
 wxBEGIN_EVENT_TABLE(MainPanel, wxPanel)
     EVT_BUTTON(ID_LOGIN_BUTTON, MainPanel::OnLoginButton)
@@ -110,6 +111,7 @@ void MainPanel::FitFrameToPage() {
     if (client.x < needed.x || client.y < needed.y) {
         client.IncTo(needed);
         frame_->SetClientSize(client);
+        KeepOnScreen(frame_);  // a window grown at the screen's edge moves back on it
     }
     mainSizer_->Layout();
 }

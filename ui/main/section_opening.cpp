@@ -69,8 +69,7 @@ void MainPanel::OpenSection(const Village& village, int section, const wxString&
     account_.SelectedVillageRef() = village;
     auto* sectionWindow = new TabFrame(frame_, title, section, account_, sessionCookie_,
                                        wxDefaultPosition, wxSize(840, 520));
-    sectionWindow->Show();
-    sectionWindow->Centre(wxBOTH | wxCENTRE_ON_SCREEN);
+    sectionWindow->Show();  // it opens over this window, whole on the screen
     frame_->Hide();
     WatchSetup watch{server_, sessionCookie_, refreshMinutes_, {}, {}};
     // A moment told in an earlier window of the village is not told again.

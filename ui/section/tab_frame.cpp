@@ -10,6 +10,7 @@
 #include "ui/main_icon.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/tab_panel.h"
+#include "ui/window_placement.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(TabFrame, wxFrame)
@@ -37,11 +38,14 @@ TabFrame::TabFrame(wxWindow* parent, const wxString& title, int section, Account
     SetAcceleratorTable(wxAcceleratorTable(2, keys));
     Show(true);
     FitContent();  // the notebook's tabs have their real height once shown
+    PlaceOver(this, mainWindow_);
 }
 
 void TabFrame::FitContent() {
-    // The given size is the floor; where the theme needs more, the window takes it.
-    const wxSize needed = sizer_->GetMinSize();
+    // The given size is the floor; where the theme needs more, the window takes
+    // it, up to what the screen holds; the content scrolls beyond that.
+    wxSize needed = panel_->GetSizer()->GetMinSize();
+    needed.DecTo(LargestClientSize(this));
     SetMinClientSize(needed);
     const wxSize client = GetClientSize();
     SetClientSize(std::max(client.x, needed.x), std::max(client.y, needed.y));

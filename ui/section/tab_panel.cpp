@@ -22,9 +22,10 @@
 #include "ui/section/stocks_panel.h"
 #include "ui/section/tab_frame.h"
 #include "ui/section/upgrades_panel.h"
+#include "ui/window_placement.h"
 
 // clang-format off
-wxBEGIN_EVENT_TABLE(TabPanel, wxPanel)
+wxBEGIN_EVENT_TABLE(TabPanel, wxScrolledWindow)
     EVT_BUTTON(ID_BACK_TO_SELECTION_BUTTON, TabPanel::OnBackToSelectionMenu)
     EVT_BUTTON(ID_SECTION_EXIT_BUTTON, TabPanel::OnExitButton)
     EVT_TIMER(ID_TICKER, TabPanel::OnTimer)
@@ -62,8 +63,8 @@ bool PageTitles(int section, wxString& overview, wxString& queue) {
 
 TabPanel::TabPanel(TabFrame* frame, const Account& account, const std::string& sessionCookie,
                    int section)
-    : wxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
-              "panel"),
+    : wxScrolledWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                       wxTAB_TRAVERSAL | wxNO_BORDER | wxHSCROLL | wxVSCROLL, "panel"),
       frame_(frame),
       ticker_(this, ID_TICKER),
       sessionCookie_(sessionCookie),
@@ -73,6 +74,7 @@ TabPanel::TabPanel(TabFrame* frame, const Account& account, const std::string& s
     topSizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(topSizer_);
     topSizer_->Layout();
+    SetScrollRate(12, 12);
     CreateControls();
 }
 
@@ -96,7 +98,8 @@ void TabPanel::CreateControls() {
     villageHeader_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
     villageHeader_->SetFont(BoldFont(15));
     villageHeader_->SetLabelText(ToDisplay(SelectedVillageOrEmpty(account_).name));
-    resourceLine_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    resourceLine_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                     wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
     resourceLine_->SetFont(BoldFont(10));
     headerColumn->Add(villageHeader_, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 6);
     headerColumn->Add(resourceLine_, 0, wxALIGN_CENTER_HORIZONTAL);
@@ -214,7 +217,14 @@ void TabPanel::UpdateResourceText() {
     const std::string text =
         account_.HasSelectedVillage() ? ResourceLineText(account_.SelectedVillage()) : "";
     resourceLine_->SetLabelText(ToDisplay(text));
+    WrapResourceLine();
     Layout();  // the line's width changes with its numbers; keep it centred and whole
+}
+
+void TabPanel::WrapResourceLine() {
+    // The window's borders and a scroll bar share the screen's width with the line.
+    const int room = ScreenRoomFor(this).width - 6 * 12;
+    if (resourceLine_->GetBestSize().x > room) resourceLine_->Wrap(room);
 }
 
 void TabPanel::UpdateForecasts() {

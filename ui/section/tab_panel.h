@@ -1,6 +1,6 @@
 #pragma once
 
-#include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include <wx/timer.h>
 
 #include <memory>
@@ -22,8 +22,9 @@ class wxSizer;
 class wxStaticText;
 
 /// The section window's content: village header, stock line, the overview and
-/// build queue pages, Back and Exit, and the one-minute stock ticker.
-class TabPanel : public wxPanel {
+/// build queue pages, Back and Exit, and the one-minute stock ticker. It scrolls
+/// where large text makes it bigger than the screen.
+class TabPanel : public wxScrolledWindow {
 public:
     /// Copies the account (without its password) and the cookie; section is 0 Resources, 1
     /// Buildings, 2 Units.
@@ -76,6 +77,8 @@ private:
     void AddPages();
     wxSizer* CreateStatusRow();
     void SetStatus(const wxString& text);
+    /// Breaks the stock line where it would be wider than the screen allows.
+    void WrapResourceLine();
 
     TabFrame* frame_;
     wxBoxSizer* topSizer_ = nullptr;
