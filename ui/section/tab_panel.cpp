@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "game/time_of_day.h"
 #include "session/program_settings.h"
@@ -36,12 +37,21 @@ wxEND_EVENT_TABLE()
 namespace {
 constexpr int TickIntervalMs = 60000;
 
-/// "Wood: 750/800     " for each stock, then "Population: 85/228".
-std::string ResourceLineText(const Village& village) {
-    std::string text;
+constexpr const char* ResourceSeparator = "     ";
+
+/// "Wood: 750/800" for each stock, then "Population: 85/228".
+std::vector<std::string> ResourceEntries(const Village& village) {
+    std::vector<std::string> entries;
     for (const ResourceStock& stock : village.stocks)
-        text += stock.name + ": " + stock.amount + "/" + stock.capacity + "     ";
-    return text + "Population: " + village.population + "/" + village.cropProduction;
+        entries.push_back(stock.name + ": " + stock.amount + "/" + stock.capacity);
+    entries.push_back("Population: " + village.population + "/" + village.cropProduction);
+    return entries;
+}
+
+std::string JoinedEntries(const std::vector<std::string>& entries) {
+    std::string text;
+    for (size_t i = 0; i < entries.size(); ++i) text += (i ? ResourceSeparator : "") + entries[i];
+    return text;
 }
 
 /// The section window's copy of the account: the password is needed only for the
@@ -214,17 +224,31 @@ void TabPanel::OnNotifyBox(wxCommandEvent&) {
 }
 
 void TabPanel::UpdateResourceText() {
-    const std::string text =
-        account_.HasSelectedVillage() ? ResourceLineText(account_.SelectedVillage()) : "";
-    resourceLine_->SetLabelText(ToDisplay(text));
-    WrapResourceLine();
+    std::vector<std::string> entries;
+    if (account_.HasSelectedVillage()) entries = ResourceEntries(account_.SelectedVillage());
+    resourceLine_->SetLabelText(ResourceLineFitting(entries));
     Layout();  // the line's width changes with its numbers; keep it centred and whole
 }
 
-void TabPanel::WrapResourceLine() {
+wxString TabPanel::ResourceLineFitting(const std::vector<std::string>& entries) const {
+    const wxString whole = ToDisplay(JoinedEntries(entries));
     // The window's borders and a scroll bar share the screen's width with the line.
     const int room = ScreenRoomFor(this).width - 6 * 12;
-    if (resourceLine_->GetBestSize().x > room) resourceLine_->Wrap(room);
+    if (resourceLine_->GetTextExtent(whole).x <= room) return whole;
+    // Breaks go between the stocks, never inside "Wood: 750/800".
+    wxString text;
+    wxString line;
+    for (const std::string& entry : entries) {
+        const wxString shown = ToDisplay(entry);
+        const wxString longer = line.empty() ? shown : line + ResourceSeparator + shown;
+        if (!line.empty() && resourceLine_->GetTextExtent(longer).x > room) {
+            text += line + "\n";
+            line = shown;
+        } else {
+            line = longer;
+        }
+    }
+    return text + line;
 }
 
 void TabPanel::UpdateForecasts() {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/records.h"
 #include "game/ticker.h"
@@ -77,8 +78,9 @@ private:
     void AddPages();
     wxSizer* CreateStatusRow();
     void SetStatus(const wxString& text);
-    /// Breaks the stock line where it would be wider than the screen allows.
-    void WrapResourceLine();
+    /// The stock line's entries on one line, or broken between them where the
+    /// line would be wider than the screen allows.
+    wxString ResourceLineFitting(const std::vector<std::string>& entries) const;
 
     TabFrame* frame_;
     wxBoxSizer* topSizer_ = nullptr;
