@@ -21,8 +21,8 @@ void FitColumnsToContents(wxDataViewListCtrl* list) {
         wxDataViewColumn* column = list->GetColumn(c);
         int needed = list->GetTextExtent(column->GetTitle()).x + HeadingPadding;
         for (int row = 0; row < list->GetItemCount(); ++row)
-            needed = std::max(needed, list->GetTextExtent(list->GetTextValue(row, c)).x +
-                                          CellPadding);
+            needed =
+                std::max(needed, list->GetTextExtent(list->GetTextValue(row, c)).x + CellPadding);
         if (column->GetWidth() < needed) column->SetWidth(needed);
     }
 }

@@ -75,8 +75,8 @@ void CheckText(wxTextCtrl* box, std::vector<std::string>& clipped) {
 void CheckColumns(wxDataViewListCtrl* list, std::vector<std::string>& clipped) {
     for (unsigned c = 0; c < list->GetColumnCount(); ++c) {
         wxDataViewColumn* column = list->GetColumn(c);
-        const std::string name = Describe(list) + " column \"" +
-                                 column->GetTitle().utf8_string() + "\"";
+        const std::string name =
+            Describe(list) + " column \"" + column->GetTitle().utf8_string() + "\"";
         if (column->GetRenderer()->GetEllipsizeMode() == wxELLIPSIZE_NONE)
             clipped.push_back(name + ": cuts its cells without \"...\"");
         int widest = list->GetTextExtent(column->GetTitle()).x;
@@ -126,7 +126,8 @@ std::vector<std::string> WindowsOffScreen() {
     for (wxWindow* window : wxTopLevelWindows) {
         if (!window->IsShown()) continue;
         const int index = wxDisplay::GetFromWindow(window);
-        const wxRect screen = wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
+        const wxRect screen =
+            wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
         const wxRect rect = window->GetScreenRect();
         if (!screen.Contains(rect))
             off.push_back(wxString::Format("%s \"%s\" at %d,%d %dx%d, screen %dx%d",

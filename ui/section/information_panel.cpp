@@ -37,7 +37,8 @@ wxSize SizeForText(wxTextCtrl* box, const wxString& text, const wxSize& designed
     }
     // The frame and the text view's own margins around the text.
     const wxSize margins(24, 16);
-    return wxSize(std::max(designed.x, width + margins.x), std::max(designed.y, height + margins.y));
+    return wxSize(std::max(designed.x, width + margins.x),
+                  std::max(designed.y, height + margins.y));
 }
 
 /// Shows the text and lets the box grow so that all of it shows.
@@ -87,14 +88,14 @@ void InformationPanel::BuildContent() {
     // Hidden labels name the two texts for screen readers; the texts explain themselves on screen.
     (new wxStaticText(this, wxID_ANY, "Field overview"))->Hide();
     overviewText_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, OverviewSize,
-                                   wxTE_CENTRE | wxTE_MULTILINE | wxTE_READONLY,
-                                   wxDefaultValidator, "Field overview");
+                                   wxTE_CENTRE | wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator,
+                                   "Field overview");
     overviewText_->SetFont(font);
     ShowWhole(overviewText_, ToDisplay(village.FieldOverviewText()), OverviewSize);
     (new wxStaticText(this, wxID_ANY, "Production summary"))->Hide();
-    summaryText_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, SummarySize,
-                                  wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator,
-                                  "Production summary");
+    summaryText_ =
+        new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, SummarySize,
+                       wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "Production summary");
     summaryText_->SetFont(font);
     ShowWhole(summaryText_, ToDisplay(village.ProductionSummaryText()), SummarySize);
 

@@ -50,7 +50,8 @@ std::vector<std::string> ResourceEntries(const Village& village) {
 
 std::string JoinedEntries(const std::vector<std::string>& entries) {
     std::string text;
-    for (size_t i = 0; i < entries.size(); ++i) text += (i ? ResourceSeparator : "") + entries[i];
+    for (size_t i = 0; i < entries.size(); ++i)
+        text += (i ? ResourceSeparator : "") + entries[i];
     return text;
 }
 
