@@ -3,14 +3,19 @@
 #include <wx/sizer.h>
 #include <wx/window.h>
 
-void FitWindowToSizer(wxWindow* window, wxSizer* sizer) {
+bool GrowWindowTo(wxWindow* window, const wxSize& needed, wxSizer* sizer) {
     // The size the window has is the floor; where the theme needs more, the window takes it.
-    const wxSize needed = sizer->GetMinSize();
     window->SetMinClientSize(needed);
     wxSize client = window->GetClientSize();
-    if (client.x < needed.x || client.y < needed.y) {
+    const bool grows = client.x < needed.x || client.y < needed.y;
+    if (grows) {
         client.IncTo(needed);
         window->SetClientSize(client);
     }
     sizer->Layout();
+    return grows;
+}
+
+bool FitWindowToSizer(wxWindow* window, wxSizer* sizer) {
+    return GrowWindowTo(window, sizer->GetMinSize(), sizer);
 }

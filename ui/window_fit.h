@@ -1,9 +1,11 @@
 #pragma once
 
+class wxSize;
 class wxSizer;
 class wxWindow;
 
-/// Makes the window's client area at least as large as the sizer needs (its
-/// minimum follows the sizer), growing it only where it is too small, then
-/// lays the sizer out.
-void FitWindowToSizer(wxWindow* window, wxSizer* sizer);
+/// Makes `needed` the window's smallest client size, growing the window only
+/// where it is smaller, then lays the sizer out. True when the window grew.
+bool GrowWindowTo(wxWindow* window, const wxSize& needed, wxSizer* sizer);
+/// The same for the size the sizer itself needs.
+bool FitWindowToSizer(wxWindow* window, wxSizer* sizer);

@@ -140,7 +140,6 @@ void BuildOptionsPage::OpenSection(const Village& village, int section, const wx
     auto* sectionWindow = new TabFrame(frame, title, section, model.GetAccount(), cookie,
                                        wxDefaultPosition, wxSize(840, 520));
     sectionWindow->Show();
-    sectionWindow->Centre(wxBOTH | wxCENTRE_ON_SCREEN);
     frame->Hide();
     WatchSetup watch{
         model.Server(), cookie, model.RefreshMinutes(), {}, model.ToldNotices(village)};

@@ -9,6 +9,7 @@
 #include "ui/main/main_panel_ids.h"
 #include "ui/main/selection_messages.h"
 #include "ui/window_fit.h"
+#include "ui/window_placement.h"
 
 MainPanel::MainPanel(wxFrame* frame, const Config& config)
     : wxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
@@ -78,7 +79,8 @@ void MainPanel::ShowOrBuild(int page, const wxString& title, BuildPage build) {
 
 void MainPanel::FitToPage() {
     mainSizer_->Layout();
-    FitWindowToSizer(frame_, mainSizer_);
+    // A window grown at the screen's edge moves back onto it.
+    if (FitWindowToSizer(frame_, mainSizer_)) KeepOnScreen(frame_);
 }
 
 void MainPanel::FocusPage(int page) {

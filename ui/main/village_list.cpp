@@ -8,6 +8,7 @@
 
 #include "game/records.h"
 #include "ui/display_text.h"
+#include "ui/list_columns.h"
 
 namespace {
 /// Rows the list shows without scrolling before the window is enlarged.
@@ -37,6 +38,7 @@ VillageList::VillageList(wxWindow* parent, wxWindowID id)
     const wxString headings[] = {wxEmptyString, "Village Name", "Population", "Coordinates"};
     for (const wxString& heading : headings)
         AppendTextColumn(heading, wxDATAVIEW_CELL_INERT, wxCOL_WIDTH_AUTOSIZE, wxALIGN_LEFT);
+    EllipsizeColumns(this);
 }
 
 void VillageList::Fill(const Account& account) {
@@ -54,6 +56,8 @@ void VillageList::Fill(const Account& account) {
         row.push_back(ToDisplay(village.coordinates));
         AppendItem(row, static_cast<wxUIntPtr>(i));
     }
+    // Columns that cut with "..." no longer ask for their cells' width by themselves.
+    FitColumnsToContents(this);
     FitToRows();
 }
 

@@ -5,6 +5,7 @@
 
 #include "game/text_number.h"
 #include "ui/display_text.h"
+#include "ui/list_columns.h"
 #include "ui/prompts.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/step_cost_text.h"
@@ -111,6 +112,7 @@ void BuildQueuePanel::AddQueueItem(const std::string& numberText, const std::str
     model_.Add(numberText, levelText, typeText);
     const int row = model_.RowCount() - 1;
     queueList_->AppendItem(RowCells(model_.Items()[row], planBefore), static_cast<wxUIntPtr>(row));
+    FitColumnsToContents(queueList_);
     RowsEdited();
 }
 
@@ -134,6 +136,7 @@ void BuildQueuePanel::ShowRows() {
         queueList_->AppendItem(RowCells(item, planBefore),
                                static_cast<wxUIntPtr>(item.position - 1));
     });
+    FitColumnsToContents(queueList_);
     showingRows_ = false;
 }
 

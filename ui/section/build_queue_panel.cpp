@@ -13,6 +13,7 @@
 
 #include "game/constants.h"
 #include "ui/display_text.h"
+#include "ui/list_columns.h"
 #include "ui/section/section_ids.h"
 #include "ui/section/selected_village.h"
 
@@ -173,6 +174,7 @@ void BuildQueuePanel::CreateQueueList() {
                                      std::max(column.width, fit), wxALIGN_LEFT,
                                      wxDATAVIEW_COL_RESIZABLE);
     }
+    EllipsizeColumns(queueList_);
     queueList_->SetMinSize(wxSize(395, 100));
 }
 

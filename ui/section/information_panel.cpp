@@ -4,6 +4,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 #include "game/forecast_text.h"
 #include "game/time_of_day.h"
 #include "ui/display_text.h"
@@ -21,6 +23,39 @@ std::string Indented(const std::string& lines) {
     }
     return text;
 }
+
+/// The size the box needs to show the text without scrolling, and at least its
+/// designed size; a tab counts as the eight spaces it reaches at a line's start.
+wxSize SizeForText(wxTextCtrl* box, const wxString& text, const wxSize& designed) {
+    int width = 0;
+    int height = 0;
+    for (wxString line : wxSplit(text, '\n', '\0')) {
+        line.Replace("\t", "        ");
+        const wxSize extent = box->GetTextExtent(line.empty() ? wxString("Xy") : line);
+        width = std::max(width, extent.x);
+        height += extent.y;
+    }
+    // The frame and the text view's own margins around the text.
+    const wxSize margins(24, 16);
+    return wxSize(std::max(designed.x, width + margins.x),
+                  std::max(designed.y, height + margins.y));
+}
+
+/// Shows the text and lets the box grow so that all of it shows.
+void ShowWhole(wxTextCtrl* box, const wxString& text, const wxSize& designed) {
+    if (box->GetValue() != text) box->ChangeValue(text);
+    const wxSize needed = SizeForText(box, text, designed);
+    if (box->GetMinSize() == needed) return;
+    box->SetMinSize(needed);
+    box->InvalidateBestSize();  // the notebook and the window measure their pages again
+    for (wxWindow* window = box->GetParent(); window && !window->IsTopLevel();
+         window = window->GetParent())
+        window->Layout();
+}
+
+const wxSize OverviewSize(450, 300);
+const wxSize SummarySize(250, 125);
+const wxSize StoresSize(250, 95);
 }  // namespace
 
 // clang-format off
@@ -52,19 +87,21 @@ void InformationPanel::BuildContent() {
 
     // Hidden labels name the two texts for screen readers; the texts explain themselves on screen.
     (new wxStaticText(this, wxID_ANY, "Field overview"))->Hide();
-    overviewText_ = new wxTextCtrl(
-        this, wxID_ANY, ToDisplay(village.FieldOverviewText()), wxDefaultPosition, wxSize(450, 300),
-        wxTE_CENTRE | wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "Field overview");
+    overviewText_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, OverviewSize,
+                                   wxTE_CENTRE | wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator,
+                                   "Field overview");
     overviewText_->SetFont(font);
+    ShowWhole(overviewText_, ToDisplay(village.FieldOverviewText()), OverviewSize);
     (new wxStaticText(this, wxID_ANY, "Production summary"))->Hide();
-    summaryText_ = new wxTextCtrl(
-        this, wxID_ANY, ToDisplay(village.ProductionSummaryText()), wxDefaultPosition,
-        wxSize(250, 125), wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "Production summary");
+    summaryText_ =
+        new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, SummarySize,
+                       wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "Production summary");
     summaryText_->SetFont(font);
+    ShowWhole(summaryText_, ToDisplay(village.ProductionSummaryText()), SummarySize);
 
     // The store forecast sits under the summary, in the room the overview leaves.
     (new wxStaticText(this, wxID_ANY, "Stores"))->Hide();
-    storesText_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(250, 95),
+    storesText_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, StoresSize,
                                  wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "Stores");
     storesText_->SetFont(font);
     auto* rightColumn = new wxBoxSizer(wxVERTICAL);
@@ -88,5 +125,5 @@ void InformationPanel::ShowStores(const Village& village, int minuteOfDay) {
     if (!storesText_) return;
     const std::string lines = StoreForecastLines(village, minuteOfDay);
     const wxString text = ToDisplay(lines.empty() ? "Stores:" : "Stores:\n\t" + Indented(lines));
-    if (storesText_->GetValue() != text) storesText_->ChangeValue(text);
+    ShowWhole(storesText_, text, StoresSize);
 }

@@ -10,6 +10,7 @@
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/tab_panel.h"
 #include "ui/window_fit.h"
+#include "ui/window_placement.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(TabFrame, wxFrame)
@@ -37,9 +38,15 @@ TabFrame::TabFrame(wxWindow* parent, const wxString& title, int section, Account
     SetAcceleratorTable(wxAcceleratorTable(2, keys));
     Show(true);
     FitContent();  // the notebook's tabs have their real height once shown
+    PlaceOver(this, mainWindow_);
 }
 
-void TabFrame::FitContent() { FitWindowToSizer(this, sizer_); }
+void TabFrame::FitContent() {
+    // Up to what the screen holds; the content scrolls beyond that.
+    wxSize needed = panel_->GetSizer()->GetMinSize();
+    needed.DecTo(LargestClientSize(this));
+    GrowWindowTo(this, needed, sizer_);
+}
 
 void TabFrame::OnCloseKey(wxCommandEvent&) { Close(false); }
 

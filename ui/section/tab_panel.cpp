@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "game/time_of_day.h"
 #include "session/program_settings.h"
@@ -22,9 +23,10 @@
 #include "ui/section/stocks_panel.h"
 #include "ui/section/tab_frame.h"
 #include "ui/section/upgrades_panel.h"
+#include "ui/window_placement.h"
 
 // clang-format off
-wxBEGIN_EVENT_TABLE(TabPanel, wxPanel)
+wxBEGIN_EVENT_TABLE(TabPanel, wxScrolledWindow)
     EVT_BUTTON(ID_BACK_TO_SELECTION_BUTTON, TabPanel::OnBackToSelectionMenu)
     EVT_BUTTON(ID_SECTION_EXIT_BUTTON, TabPanel::OnExitButton)
     EVT_TIMER(ID_TICKER, TabPanel::OnTimer)
@@ -35,12 +37,21 @@ wxEND_EVENT_TABLE()
 namespace {
 constexpr int TickIntervalMs = 60000;
 
-/// "Wood: 750/800     " for each stock, then "Population: 85/228".
-std::string ResourceLineText(const Village& village) {
-    std::string text;
+constexpr const char* ResourceSeparator = "     ";
+
+/// "Wood: 750/800" for each stock, then "Population: 85/228".
+std::vector<std::string> ResourceEntries(const Village& village) {
+    std::vector<std::string> entries;
     for (const ResourceStock& stock : village.stocks)
-        text += stock.name + ": " + stock.amount + "/" + stock.capacity + "     ";
-    return text + "Population: " + village.population + "/" + village.cropProduction;
+        entries.push_back(stock.name + ": " + stock.amount + "/" + stock.capacity);
+    entries.push_back("Population: " + village.population + "/" + village.cropProduction);
+    return entries;
+}
+
+std::string JoinedEntries(const std::vector<std::string>& entries) {
+    std::string text;
+    for (size_t i = 0; i < entries.size(); ++i) text += (i ? ResourceSeparator : "") + entries[i];
+    return text;
 }
 
 /// The section window's copy of the account: the password is needed only for the
@@ -62,8 +73,8 @@ bool PageTitles(int section, wxString& overview, wxString& queue) {
 
 TabPanel::TabPanel(TabFrame* frame, const Account& account, const std::string& sessionCookie,
                    int section)
-    : wxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
-              "panel"),
+    : wxScrolledWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                       wxTAB_TRAVERSAL | wxNO_BORDER | wxHSCROLL | wxVSCROLL, "panel"),
       frame_(frame),
       ticker_(this, ID_TICKER),
       sessionCookie_(sessionCookie),
@@ -73,6 +84,7 @@ TabPanel::TabPanel(TabFrame* frame, const Account& account, const std::string& s
     topSizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(topSizer_);
     topSizer_->Layout();
+    SetScrollRate(12, 12);
     CreateControls();
 }
 
@@ -96,7 +108,8 @@ void TabPanel::CreateControls() {
     villageHeader_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
     villageHeader_->SetFont(BoldFont(15));
     villageHeader_->SetLabelText(ToDisplay(SelectedVillageOrEmpty(account_).name));
-    resourceLine_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    resourceLine_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                     wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
     resourceLine_->SetFont(BoldFont(10));
     headerColumn->Add(villageHeader_, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 6);
     headerColumn->Add(resourceLine_, 0, wxALIGN_CENTER_HORIZONTAL);
@@ -211,10 +224,31 @@ void TabPanel::OnNotifyBox(wxCommandEvent&) {
 }
 
 void TabPanel::UpdateResourceText() {
-    const std::string text =
-        account_.HasSelectedVillage() ? ResourceLineText(account_.SelectedVillage()) : "";
-    resourceLine_->SetLabelText(ToDisplay(text));
+    std::vector<std::string> entries;
+    if (account_.HasSelectedVillage()) entries = ResourceEntries(account_.SelectedVillage());
+    resourceLine_->SetLabelText(ResourceLineFitting(entries));
     Layout();  // the line's width changes with its numbers; keep it centred and whole
+}
+
+wxString TabPanel::ResourceLineFitting(const std::vector<std::string>& entries) const {
+    const wxString whole = ToDisplay(JoinedEntries(entries));
+    // The window's borders and a scroll bar share the screen's width with the line.
+    const int room = ScreenRoomFor(this).width - 6 * 12;
+    if (resourceLine_->GetTextExtent(whole).x <= room) return whole;
+    // Breaks go between the stocks, never inside "Wood: 750/800".
+    wxString text;
+    wxString line;
+    for (const std::string& entry : entries) {
+        const wxString shown = ToDisplay(entry);
+        const wxString longer = line.empty() ? shown : line + ResourceSeparator + shown;
+        if (!line.empty() && resourceLine_->GetTextExtent(longer).x > room) {
+            text += line + "\n";
+            line = shown;
+        } else {
+            line = longer;
+        }
+    }
+    return text + line;
 }
 
 void TabPanel::UpdateForecasts() {

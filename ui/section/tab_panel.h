@@ -1,10 +1,11 @@
 #pragma once
 
-#include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include <wx/timer.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/records.h"
 #include "game/ticker.h"
@@ -22,8 +23,9 @@ class wxSizer;
 class wxStaticText;
 
 /// The section window's content: village header, stock line, the overview and
-/// build queue pages, Back and Exit, and the one-minute stock ticker.
-class TabPanel : public wxPanel {
+/// build queue pages, Back and Exit, and the one-minute stock ticker. It scrolls
+/// where large text makes it bigger than the screen.
+class TabPanel : public wxScrolledWindow {
 public:
     /// Copies the account (without its password) and the cookie; section is 0 Resources, 1
     /// Buildings, 2 Units.
@@ -76,6 +78,9 @@ private:
     void AddPages();
     wxSizer* CreateStatusRow();
     void SetStatus(const wxString& text);
+    /// The stock line's entries on one line, or broken between them where the
+    /// line would be wider than the screen allows.
+    wxString ResourceLineFitting(const std::vector<std::string>& entries) const;
 
     TabFrame* frame_;
     wxBoxSizer* topSizer_ = nullptr;

@@ -6,16 +6,12 @@
 
 #include "game/upgrade_rows.h"
 #include "ui/display_text.h"
+#include "ui/list_columns.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(UpgradesPanel, wxPanel)
 wxEND_EVENT_TABLE()
 // clang-format on
-
-namespace {
-/// Column widths in the order of the headings: the field and the answer need room.
-constexpr int ColumnWidths[] = {130, 70, 60, 60, 60, 60, 70, 230};
-}  // namespace
 
 UpgradesPanel::UpgradesPanel(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
@@ -30,8 +26,9 @@ void UpgradesPanel::CreateControls() {
                                           wxDV_SINGLE | wxDV_ROW_LINES);
     upgradeList_->SetName("Next upgrades");
     for (size_t c = 0; c < UpgradeColumnHeadings.size(); ++c)
-        upgradeList_->AppendTextColumn(UpgradeColumnHeadings[c], wxDATAVIEW_CELL_INERT,
-                                       ColumnWidths[c]);
+        upgradeList_->AppendTextColumn(UpgradeColumnHeadings[c], wxDATAVIEW_CELL_INERT);
+    EllipsizeColumns(upgradeList_);
+    FitColumnsToContents(upgradeList_);
     column->Add(label, 0, wxLEFT | wxRIGHT | wxTOP, 12);
     column->Add(upgradeList_, 1, wxEXPAND | wxALL, 12);
     SetSizer(column);
@@ -52,4 +49,5 @@ void UpgradesPanel::ShowUpgrades(const Village& village, int minuteOfDay) {
             if (upgradeList_->GetTextValue(r, c) != text) upgradeList_->SetTextValue(text, r, c);
         }
     }
+    FitColumnsToContents(upgradeList_);
 }

@@ -1,0 +1,160 @@
+// Every window and page against the local world, with nothing cut and nothing
+// off the screen. ctest runs this once on the usual display and once more with
+// large text (GDK_DPI_SCALE=1.5) on a 1024x600 screen.
+#include <gdk/gdk.h>
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/dataview.h>
+#include <wx/display.h>
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+
+#include "app/main_frame.h"
+#include "gui/clipping_check.h"
+#include "gui/gui_test_support.h"
+#include "gui/widget_inspection.h"
+#include "support/game_world_process.h"
+#include "ui/main/main_panel.h"
+#include "ui/main/main_panel_ids.h"
+#include "ui/section/tab_frame.h"
+#include "ui/section/tab_panel.h"
+
+namespace {
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += "\n  " + line;
+    return text;
+}
+
+/// Lets the toolkit finish laying out, then reports whatever is cut or off the screen.
+void ExpectWhole(wxWindow* window, const std::string& where) {
+    SCOPED_TRACE(where);
+    PumpEvents();
+    // Text boxes measure their text when idle; the last report is the one that counts.
+    std::vector<std::string> clipped;
+    WaitUntil(
+        [&] {
+            clipped = ClippedControls(window);
+            return clipped.empty();
+        },
+        2000);
+    EXPECT_TRUE(clipped.empty()) << "cut:" << Lines(clipped);
+    const std::vector<std::string> off = WindowsOffScreen();
+    EXPECT_TRUE(off.empty()) << "off the screen:" << Lines(off);
+}
+
+TabFrame* OpenSectionWindow() {
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* frame = dynamic_cast<TabFrame*>(window))
+            if (!frame->IsBeingDeleted()) return frame;
+    return nullptr;
+}
+
+void Click(MainPanel& panel, int id) {
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    panel.GetEventHandler()->ProcessEvent(click);
+}
+
+/// Opens a section from the build options page, checks each of its pages and closes it.
+void ExpectSectionWhole(MainPanel& panel, wxFrame* mainWindow, int button,
+                        const std::string& name) {
+    const wxRect mainRect = mainWindow->GetScreenRect();
+    Click(panel, button);
+    TabFrame* section = OpenSectionWindow();
+    ASSERT_NE(section, nullptr) << name;
+    // Centred on the main window, unless the screen's edge pushed it aside.
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    const wxRect rect = section->GetScreenRect();
+    const wxPoint centre(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    const wxPoint mainCentre(mainRect.x + mainRect.width / 2, mainRect.y + mainRect.height / 2);
+    if (rect.x > screen.x && rect.GetRight() < screen.GetRight()) {
+        EXPECT_NEAR(centre.x, mainCentre.x, 1) << name;
+    }
+    if (rect.y > screen.y && rect.GetBottom() < screen.GetBottom()) {
+        EXPECT_NEAR(centre.y, mainCentre.y, 1) << name;
+    }
+    wxNotebook* notebook = section->Panel()->Notebook();
+    for (size_t page = 0; page < notebook->GetPageCount(); ++page) {
+        notebook->SetSelection(page);
+        ExpectWhole(section, name + ", page " + notebook->GetPageText(page).utf8_string());
+    }
+    section->Close(true);
+    PumpEvents();
+}
+
+}  // namespace
+
+// The check itself: what it names, and what is cut by design.
+TEST(ClippingCheck, NamesEveryCutControlAndSparesTheOnesThatEndInAnEllipsis) {
+    struct CloseAfter {
+        ~CloseAfter() { DestroyAllTopLevelWindows(); }
+    } closeAfter;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Cut");
+    frame->SetClientSize(600, 400);
+    new wxButton(frame, wxID_ANY, "Remove", wxPoint(0, 0), wxSize(40, 30), 0, wxDefaultValidator,
+                 "Remove");
+    new wxStaticText(frame, wxID_ANY, "A village with a long name", wxPoint(0, 40), wxSize(30, -1),
+                     wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE, "Village");
+    new wxTextCtrl(frame, wxID_ANY, "1\n2\n3\n4\n5\n6\n7\n8\n9", wxPoint(0, 80), wxSize(100, 40),
+                   wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "Stores");
+    auto* list = new wxDataViewListCtrl(frame, wxID_ANY, wxPoint(200, 0), wxSize(300, 200));
+    list->SetName("Queue");
+    list->AppendTextColumn("Cost", wxDATAVIEW_CELL_INERT, 20);
+    list->AppendTextColumn("Time", wxDATAVIEW_CELL_INERT);  // the last column fills the list
+    list->GetColumn(1)->GetRenderer()->EnableEllipsize(wxELLIPSIZE_END);
+    wxVector<wxVariant> row(2, wxVariant("100 200 300 400"));
+    list->AppendItem(row);
+    frame->Show();
+    // The text box measures its lines when idle.
+    WaitUntil([&] { return ClippedControls(frame).size() >= 4; });
+    const std::vector<std::string> clipped = ClippedControls(frame);
+    const std::string all = Lines(clipped);
+    EXPECT_NE(all.find("Remove (wxButton)"), std::string::npos) << all;
+    EXPECT_NE(all.find("Stores (wxTextCtrl): its text needs scrolling"), std::string::npos) << all;
+    EXPECT_NE(all.find("column \"Cost\": cuts its cells without"), std::string::npos) << all;
+    EXPECT_NE(all.find("column \"Cost\": needs"), std::string::npos) << all;
+    EXPECT_EQ(all.find("Village"), std::string::npos) << all;
+}
+
+TEST(WindowFit, EveryWindowShowsItsTextWholeOnTheScreen) {
+    ScopedWorkingDirectory dir;
+    RecordingPrompts prompts;
+    RecordingProgressFactory progress;
+    GameWorldProcess world(GameWorldFile("small.json"), {"--frozen"});
+    PrepareAutoLoginFolder(world.port());
+    struct CloseAfter {
+        ~CloseAfter() { DestroyAllTopLevelWindows(); }
+    } closeAfter;
+
+    // Under the large-text run, make sure the toolkit took the scale.
+    if (const char* scale = std::getenv("GDK_DPI_SCALE")) {
+        EXPECT_NEAR(gdk_screen_get_resolution(gdk_screen_get_default()), 96.0 * std::atof(scale),
+                    1.0);
+    }
+
+    // The logged-in window, first at the size the program asks for.
+    auto* frame = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320));
+    MainPanel& panel = *frame->Panel();
+    ASSERT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    ExpectWhole(frame, "village selection");
+
+    ChooseRow(panel.VillageSelection().villageList, 0);
+    PumpEvents();
+    Click(panel, ID_SELECT_VILLAGE_BUTTON);
+    ASSERT_EQ(panel.CurrentPage(), BUILD_OPTIONS_PAGE);
+    ExpectWhole(frame, "build options");
+
+    ExpectSectionWhole(panel, frame, ID_RESOURCES_BUTTON, "Resources");
+    ExpectSectionWhole(panel, frame, ID_BUILDINGS_BUTTON, "Buildings");
+    ExpectSectionWhole(panel, frame, ID_UNITS_BUTTON, "Units");
+
+    Click(panel, ID_BACK_BUTTON);
+    Click(panel, ID_LOGOUT_BUTTON);
+    ASSERT_EQ(panel.CurrentPage(), LOGIN_PAGE);
+    ExpectWhole(frame, "login");
+}
