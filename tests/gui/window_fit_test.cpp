@@ -17,6 +17,7 @@
 #include "gui/clipping_check.h"
 #include "gui/gui_test_support.h"
 #include "gui/widget_inspection.h"
+#include "session/config_reader.h"
 #include "support/game_world_process.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/main_panel_ids.h"
@@ -138,7 +139,7 @@ TEST(WindowFit, EveryWindowShowsItsTextWholeOnTheScreen) {
     }
 
     // The logged-in window, first at the size the program asks for.
-    auto* frame = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320));
+    auto* frame = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
     MainPanel& panel = *frame->Panel();
     ASSERT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
     ExpectWhole(frame, "village selection");
