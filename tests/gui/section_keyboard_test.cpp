@@ -19,6 +19,8 @@
 
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
+#include "gui/widget_inspection.h"
+#include "ui/accessibility.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/information_panel.h"
 #include "ui/section/section_ids.h"
@@ -48,9 +50,8 @@ protected:
         std::filesystem::create_directory("Queues");
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         Account account = SampleAccount();
-        std::string cookie = "sess=abc";
-        frame_ = new TabFrame(mainWindow_, "Quorvel Bot - Resources", RESOURCES_SECTION, account,
-                              cookie, wxDefaultPosition, wxSize(840, 520));
+        frame_ = new TabFrame(mainWindow_, "Quorvel Bot - Resources", Section::Resources, account,
+                              wxDefaultPosition, wxSize(840, 520));
         mainWindow_->Hide();
     }
     void TearDown() override { DestroyAllTopLevelWindows(); }
@@ -100,12 +101,10 @@ TEST_F(SectionKeyboardTest, EveryControlHasAName) {
         SCOPED_TRACE(std::string(c.page) + ": " + c.name);
         ASSERT_NE(c.control, nullptr);
         EXPECT_EQ(c.control->GetName(), c.name);
-        // Controls that are no buttons have their label right before them, shown
-        // or hidden, so the toolkit relates the two.
+        // A screen reader hears the label related to the control, or else its own name.
         if (wxDynamicCast(c.control, wxButton)) continue;
-        auto* label = wxDynamicCast(c.control->GetPrevSibling(), wxStaticText);
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->GetLabelText().BeforeFirst(':'), c.name);
+        const wxString label = LabelledBy(c.control);
+        EXPECT_EQ(label.empty() ? AccessibleName(c.control) : label.BeforeFirst(':'), c.name);
     }
 }
 

@@ -37,12 +37,11 @@ protected:
         TestLog::Instance().errors.clear();
     }
 
-    TabFrame* Open(Account account, int section,
+    TabFrame* Open(Account account, Section section,
                    const wxString& title = "Quorvel Bot - Resources") {
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
-        std::string cookie = "sess=abc";
-        frame_ = new TabFrame(mainWindow_, title, section, account, cookie, wxDefaultPosition,
-                              wxSize(840, 520));
+        frame_ =
+            new TabFrame(mainWindow_, title, section, account, wxDefaultPosition, wxSize(840, 520));
         frame_->Show(true);
         frame_->Centre();
         mainWindow_->Hide();
@@ -64,14 +63,14 @@ protected:
 TEST_F(SectionWindowTest, KeepsTheAccountWithoutItsPassword) {
     Account account = SampleAccount();
     account.password = "se cret";
-    Open(account, 0);
+    Open(account, Section::Resources);
     EXPECT_EQ(Panel().GetAccount().password, "");
     EXPECT_EQ(Panel().GetAccount().userName, account.userName);
     EXPECT_EQ(Panel().GetAccount().villages.size(), account.villages.size());
 }
 
 struct SectionCase {
-    int section;
+    Section section;
     const char* title;
     const char* overviewTitle;
     const char* queueTitle;
@@ -89,7 +88,7 @@ TEST_P(SectionWindowPagesTest, HasTheSectionsPagesWithTheOverviewSelected) {
     EXPECT_EQ(frame_->GetTitle(), c.title);
     wxNotebook* notebook = Panel().Notebook();
     // The Resources section adds its next-upgrades and stocks pages after the two.
-    ASSERT_EQ(notebook->GetPageCount(), c.section == 0 ? 4u : 2u);
+    ASSERT_EQ(notebook->GetPageCount(), c.section == Section::Resources ? 4u : 2u);
     EXPECT_EQ(notebook->GetPageText(0), c.overviewTitle);
     EXPECT_EQ(notebook->GetPageText(1), c.queueTitle);
     EXPECT_EQ(notebook->GetSelection(), 0);
@@ -98,20 +97,21 @@ TEST_P(SectionWindowPagesTest, HasTheSectionsPagesWithTheOverviewSelected) {
     // The queue editor is the same in every section.
     EXPECT_EQ(ChoiceTexts(Panel().QueuePage()->TypeChoice()),
               (std::vector<std::string>{"Woodcutter", "Clay Pit", "Iron Mine", "Wheat Field"}));
-    // Only the Resources overview has content: two texts and the store forecast, each with its hidden label.
-    EXPECT_EQ(Panel().OverviewPage()->GetChildren().size(), c.section == 0 ? 6u : 0u);
+    // Only the Resources overview has content: two texts and the store forecast.
+    EXPECT_EQ(Panel().OverviewPage()->GetChildren().size(),
+              c.section == Section::Resources ? 3u : 0u);
     // At least the room the pages were designed for, more where the window gives it.
     EXPECT_GE(notebook->GetSize().x, 800);
     EXPECT_GE(notebook->GetSize().y, 360);
 }
 
 INSTANTIATE_TEST_SUITE_P(SectionWindow, SectionWindowPagesTest,
-                         testing::Values(SectionCase{0, "Quorvel Bot - Resources",
+                         testing::Values(SectionCase{Section::Resources, "Quorvel Bot - Resources",
                                                      "Resources Overview", "Resources Build Queue"},
-                                         SectionCase{1, "Quorvel Bot - Buildings",
+                                         SectionCase{Section::Buildings, "Quorvel Bot - Buildings",
                                                      "Buildings Overview", "Buildings Build Queue"},
-                                         SectionCase{2, "Quorvel Bot - Units", "Units Overview",
-                                                     "Units Build Queue"}),
+                                         SectionCase{Section::Units, "Quorvel Bot - Units",
+                                                     "Units Overview", "Units Build Queue"}),
                          [](const testing::TestParamInfo<SectionCase>& info) {
                              // "Quorvel Bot - Resources" names the case "Resources".
                              const std::string title = info.param.title;
@@ -119,12 +119,12 @@ INSTANTIATE_TEST_SUITE_P(SectionWindow, SectionWindowPagesTest,
                          });
 
 TEST_F(SectionWindowTest, UnknownSectionAddsNoPage) {
-    Open(SampleAccount(), 7);
+    Open(SampleAccount(), static_cast<Section>(7));
     EXPECT_EQ(Panel().Notebook()->GetPageCount(), 0u);
 }
 
 TEST_F(SectionWindowTest, ShowsTheVillageHeaderTheStockLineAndTheButtons) {
-    Open(SampleAccount(), 0);
+    Open(SampleAccount(), Section::Resources);
     EXPECT_EQ(Panel().VillageHeader()->GetLabelText(), "Hillfort");
     EXPECT_EQ(Panel().VillageHeader()->GetFont().GetPointSize(), 15);
     EXPECT_EQ(Panel().VillageHeader()->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
@@ -144,13 +144,13 @@ TEST_F(SectionWindowTest, ShowsTheSelectedVillageAndGameTextAsIs) {
     account.villages[1].stocks = {{"Holz & Co", "0", "5", "800"}};
     account.villages[1].cropProduction = "9";
     account.selectedVillage = 1;
-    Open(account, 0);
+    Open(account, Section::Resources);
     EXPECT_EQ(Panel().VillageHeader()->GetLabelText().utf8_string(), "Dörfchen");
     EXPECT_EQ(ResourceLine(), "Holz & Co: 5/800     Population: 240/9");
 }
 
 TEST_F(SectionWindowTest, TickerRunsEveryMinuteOwnedByThePanel) {
-    Open(SampleAccount(), 0);
+    Open(SampleAccount(), Section::Resources);
     EXPECT_TRUE(Panel().Ticker().IsRunning());
     EXPECT_EQ(Panel().Ticker().GetInterval(), 60000);
     EXPECT_FALSE(Panel().Ticker().IsOneShot());
@@ -159,7 +159,7 @@ TEST_F(SectionWindowTest, TickerRunsEveryMinuteOwnedByThePanel) {
 }
 
 TEST_F(SectionWindowTest, EachTickAdvancesTheStocksAndTheLine) {
-    Open(SampleAccount(), 0);
+    Open(SampleAccount(), Section::Resources);
     // Wood 90/h: +1, +2, +1, +2; Clay 60/h: +1; Iron 30/h: 0, 1; Wheat -45/h: 0, -1, -1, -1.
     const char* expected[] = {
         "Wood: 751/800     Clay: 421/800     Iron: 310/800     Wheat: 600/800     Population: "
@@ -182,7 +182,7 @@ TEST_F(SectionWindowTest, StocksStopAtCapacity) {
     Account account = SampleAccount();
     account.villages[0].stocks[0].amount = "799";
     account.villages[0].stocks[1].amount = "900";  // above capacity: drops to it
-    Open(account, 0);
+    Open(account, Section::Resources);
     Tick();
     Tick();
     EXPECT_EQ(ResourceLine(),
@@ -192,7 +192,7 @@ TEST_F(SectionWindowTest, StocksStopAtCapacity) {
 
 TEST_F(SectionWindowTest, TicksChangeOnlyThePanelsOwnCopy) {
     Account account = SampleAccount();
-    Open(account, 0);
+    Open(account, Section::Resources);
     Tick();
     EXPECT_EQ(account.villages[0].stocks[0].amount, "750");
     // The overview page keeps the values it was built with.
@@ -202,7 +202,7 @@ TEST_F(SectionWindowTest, TicksChangeOnlyThePanelsOwnCopy) {
 TEST_F(SectionWindowTest, FewerThanFourStocksAreShownAndTickedAsTheyAre) {
     Account account = SampleAccount();
     account.villages[0].stocks.resize(2);
-    Open(account, 0);
+    Open(account, Section::Resources);
     EXPECT_EQ(ResourceLine(), "Wood: 750/800     Clay: 420/800     Population: 85/228");
     Tick();
     Tick();
@@ -213,7 +213,7 @@ TEST_F(SectionWindowTest, FewerThanFourStocksAreShownAndTickedAsTheyAre) {
 TEST_F(SectionWindowTest, VillageWithoutStocksShowsOnlyThePopulation) {
     Account account = SampleAccount();
     account.villages[0].stocks.clear();
-    Open(account, 0);
+    Open(account, Section::Resources);
     EXPECT_EQ(ResourceLine(), "Population: 85/228");
     Tick();
     EXPECT_EQ(ResourceLine(), "Population: 85/228");
@@ -224,7 +224,7 @@ TEST_F(SectionWindowTest, NoValidSelectedVillageShowsEmptyContent) {
         SCOPED_TRACE(selected);
         Account account = SampleAccount();
         account.selectedVillage = selected;
-        Open(account, 0);
+        Open(account, Section::Resources);
         EXPECT_EQ(Panel().VillageHeader()->GetLabelText(), "");
         EXPECT_EQ(ResourceLine(), "");
         Tick();
@@ -244,7 +244,7 @@ TEST_F(SectionWindowTest, NoValidSelectedVillageShowsEmptyContent) {
 TEST_F(SectionWindowTest, BackAndTheCloseBoxShowTheMainWindowAndEndTheSection) {
     for (bool viaBackButton : {true, false}) {
         SCOPED_TRACE(viaBackButton ? "Back to Selection Menu" : "close box");
-        Open(SampleAccount(), 0);
+        Open(SampleAccount(), Section::Resources);
         wxWeakRef<wxFrame> section(frame_);
         wxTimer& ticker = Panel().Ticker();
         ASSERT_TRUE(ticker.IsRunning());
@@ -262,11 +262,11 @@ TEST_F(SectionWindowTest, BackAndTheCloseBoxShowTheMainWindowAndEndTheSection) {
 
 TEST_F(SectionWindowTest, ReopeningStartsAgainFromTheAccount) {
     Account account = SampleAccount();
-    Open(account, 0);
+    Open(account, Section::Resources);
     Tick();
     frame_->Close(false);
     PumpEvents();
-    Open(account, 0);
+    Open(account, Section::Resources);
     EXPECT_EQ(ResourceLine(), SampleLine);
     EXPECT_EQ(Panel().Carry(), (std::vector<double>{0.0, 0.0, 0.0, 0.0}));
 }
@@ -276,7 +276,7 @@ using SectionWindowDeathTest = SectionWindowTest;
 TEST_F(SectionWindowDeathTest, ExitEndsTheProcessWithStatusZero) {
     EXPECT_EXIT(
         {
-            Open(SampleAccount(), 0);
+            Open(SampleAccount(), Section::Resources);
             Click(frame_->Panel(), ID_SECTION_EXIT_BUTTON);
             std::exit(3);  // not reached when Exit ends the program
         },

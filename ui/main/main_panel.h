@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/records.h"
+#include "game/section.h"
 #include "net/server_settings.h"
 #include "session/flow_result.h"
 #include "ui/main/build_options_page.h"
@@ -80,8 +81,8 @@ private:
     /// asks once whether to add it there.
     void OfferToRememberServer();
     /// Reads the resource page's stocks of the active village and opens the section.
-    void ReadStocksAndOpen(int section, const wxString& name, const wxString& title);
-    void PresentSection(FlowResult<Village>& result, RunningOperation& operation, int section,
+    void ReadStocksAndOpen(Section section, const wxString& name, const wxString& title);
+    void PresentSection(FlowResult<Village>& result, RunningOperation& operation, Section section,
                         const wxString& title);
     /// The box (or the session's end) for a failure no handler treats itself.
     void PresentFailure(const FlowFailure& failure);
@@ -90,7 +91,7 @@ private:
     /// Puts the focus where the user goes next on the page.
     void FocusPage(int page);
     /// Keeps the freshly read village and opens its section window, hiding this one.
-    void OpenSection(const Village& village, int section, const wxString& title);
+    void OpenSection(const Village& village, Section section, const wxString& title);
 
     wxFrame* frame_;
     wxBoxSizer* mainSizer_ = nullptr;

@@ -9,10 +9,6 @@
 #include "ui/section/tab_frame.h"
 #include "ui/section/tab_panel.h"
 
-namespace {
-enum Section { RESOURCES_SECTION = 0, BUILDINGS_SECTION = 1, UNITS_SECTION = 2 };
-}  // namespace
-
 void MainPanel::OnResourcesButton(wxCommandEvent&) {
     if (!OperationRunner::IsIdle() || !account_.HasSelectedVillage()) return;
     const Village village = account_.SelectedVillage();
@@ -24,19 +20,19 @@ void MainPanel::OnResourcesButton(wxCommandEvent&) {
             return RunResourcesFlow({server, cancel}, cookie, village, progress);
         },
         [this](FlowResult<Village>& result, RunningOperation& operation) {
-            PresentSection(result, operation, RESOURCES_SECTION, "Quorvel Bot - Resources");
+            PresentSection(result, operation, Section::Resources, "Quorvel Bot - Resources");
         });
 }
 
 void MainPanel::OnBuildingsButton(wxCommandEvent&) {
-    ReadStocksAndOpen(BUILDINGS_SECTION, "Buildings", "Quorvel Bot - Buildings");
+    ReadStocksAndOpen(Section::Buildings, "Buildings", "Quorvel Bot - Buildings");
 }
 
 void MainPanel::OnUnitsButton(wxCommandEvent&) {
-    ReadStocksAndOpen(UNITS_SECTION, "Units", "Quorvel Bot - Units");
+    ReadStocksAndOpen(Section::Units, "Units", "Quorvel Bot - Units");
 }
 
-void MainPanel::ReadStocksAndOpen(int section, const wxString& name, const wxString& title) {
+void MainPanel::ReadStocksAndOpen(Section section, const wxString& name, const wxString& title) {
     if (!OperationRunner::IsIdle() || !account_.HasSelectedVillage()) return;
     const Village village = account_.SelectedVillage();
     const std::string cookie = sessionCookie_;
@@ -45,7 +41,7 @@ void MainPanel::ReadStocksAndOpen(int section, const wxString& name, const wxStr
     RunOperation<FlowResult<Village>>(
         this, {name, wxString::FromUTF8("Reading the stocks\u2026"), false},
         [=](ProgressObserver&, const CancelToken& cancel) {
-            return section == BUILDINGS_SECTION
+            return section == Section::Buildings
                        ? RunBuildingsFlow({server, cancel}, cookie, village)
                        : RunUnitsFlow({server, cancel}, cookie, village);
         },
@@ -55,7 +51,7 @@ void MainPanel::ReadStocksAndOpen(int section, const wxString& name, const wxStr
 }
 
 void MainPanel::PresentSection(FlowResult<Village>& result, RunningOperation& operation,
-                               int section, const wxString& title) {
+                               Section section, const wxString& title) {
     if (!result.Succeeded()) {
         operation.Close();
         PresentFailure(result.failure);
@@ -65,10 +61,10 @@ void MainPanel::PresentSection(FlowResult<Village>& result, RunningOperation& op
     OpenSection(result.value, section, title);
 }
 
-void MainPanel::OpenSection(const Village& village, int section, const wxString& title) {
+void MainPanel::OpenSection(const Village& village, Section section, const wxString& title) {
     account_.SelectedVillageRef() = village;
-    auto* sectionWindow = new TabFrame(frame_, title, section, account_, sessionCookie_,
-                                       wxDefaultPosition, wxSize(840, 520));
+    auto* sectionWindow =
+        new TabFrame(frame_, title, section, account_, wxDefaultPosition, wxSize(840, 520));
     sectionWindow->Show();
     sectionWindow->Centre(wxBOTH | wxCENTRE_ON_SCREEN);
     frame_->Hide();

@@ -12,9 +12,9 @@
 #include <algorithm>
 
 #include "game/constants.h"
+#include "ui/accessibility.h"
 #include "ui/display_text.h"
 #include "ui/section/section_ids.h"
-#include "ui/section/selected_village.h"
 
 wxDEFINE_EVENT(QUEUE_UNSAVED_CHANGED, wxCommandEvent);
 
@@ -54,16 +54,15 @@ wxTextCtrl* DisabledBox(wxWindow* parent, const wxString& value, const wxString&
     return box;
 }
 
-/// A label the screen reader relates to the control created right after it.
+/// A label made right before its control, so keyboard order is reading order.
 wxStaticText* LabelFor(wxWindow* parent, const wxString& text) {
     return new wxStaticText(parent, wxID_ANY, text);
 }
 
-/// The same, for a control that shows no label on screen.
-void HiddenLabelFor(wxWindow* parent, const wxString& text) { LabelFor(parent, text)->Hide(); }
-
-/// Adds a label and its control to a row, with the gap to the next group after them.
+/// Adds a label and its control to a row, with the gap to the next group after them,
+/// and tells screen readers which control it names.
 void AddLabelled(wxSizer* row, wxStaticText* label, wxWindow* control, int gapAfter) {
+    RelateLabel(label, control);
     row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, LabelGap);
     row->Add(control, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gapAfter);
 }
@@ -75,15 +74,10 @@ wxButton* RowButton(wxWindow* parent, int id, const wxString& label) {
 }
 }  // namespace
 
-BuildQueuePanel::BuildQueuePanel(wxWindow* parent, const Account& account,
-                                 const std::string& sessionCookie, int section)
+BuildQueuePanel::BuildQueuePanel(wxWindow* parent, const Village& village)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               "panel"),
-      parent_(parent),
-      sessionCookie_(sessionCookie),
-      account_(account),
-      section_(section),
-      model_(SelectedVillageOrEmpty(account_)) {
+      model_(village) {
     topSizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(topSizer_);
     CreateControls();
@@ -141,7 +135,6 @@ wxSizer* BuildQueuePanel::CreateEditorRow() {
 
 wxSizer* BuildQueuePanel::CreateListRow() {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    HiddenLabelFor(this, "Build queue");
     CreateQueueList();
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     addButton_ = RowButton(this, ID_ADD_BUTTON, "&Add");
@@ -159,6 +152,7 @@ void BuildQueuePanel::CreateQueueList() {
         new wxDataViewListCtrl(this, ID_QUEUE_LIST, wxDefaultPosition, wxDefaultSize,
                                wxDV_SINGLE | wxDV_ROW_LINES | wxDV_VERT_RULES, wxDefaultValidator);
     queueList_->SetName("Build queue");
+    SetAccessibleName(queueList_, "Build queue");
     const struct {
         const char* heading;
         int width;
@@ -184,9 +178,9 @@ wxSizer* BuildQueuePanel::CreateBottomRow() {
              wxALIGN_CENTER_VERTICAL | wxRIGHT, LabelGap);
     row->Add(RowButton(this, ID_LOAD_QUEUE_BUTTON, "&Load Queue"), 0,
              wxALIGN_CENTER_VERTICAL | wxRIGHT, GroupGap);
-    HiddenLabelFor(this, "Status");
     statusBox_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(200, -1),
                                 wxTE_READONLY, wxDefaultValidator, "Status");
+    SetAccessibleName(statusBox_, "Status");
     row->Add(statusBox_, 1, wxALIGN_CENTER_VERTICAL);
     return row;
 }

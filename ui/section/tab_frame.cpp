@@ -20,8 +20,8 @@ wxBEGIN_EVENT_TABLE(TabFrame, wxFrame)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-TabFrame::TabFrame(wxWindow* parent, const wxString& title, int section, Account& account,
-                   std::string& sessionCookie, const wxPoint& position, const wxSize& size)
+TabFrame::TabFrame(wxWindow* parent, const wxString& title, Section section, const Account& account,
+                   const wxPoint& position, const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame"),
       mainWindow_(parent),
       title_(title) {
@@ -29,7 +29,7 @@ TabFrame::TabFrame(wxWindow* parent, const wxString& title, int section, Account
     sizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer_);
     Show(false);
-    panel_ = new TabPanel(this, account, sessionCookie, section);
+    panel_ = new TabPanel(this, account, section);
     sizer_->Add(panel_, 1, wxEXPAND, 0);
     FitContent();
     wxAcceleratorEntry keys[] = {{wxACCEL_NORMAL, WXK_ESCAPE, wxID_CLOSE},

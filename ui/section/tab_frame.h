@@ -2,9 +2,8 @@
 
 #include <wx/frame.h>
 
-#include <string>
-
 #include "game/records.h"
+#include "game/section.h"
 
 class TabPanel;
 class wxBoxSizer;
@@ -16,8 +15,8 @@ class wxBoxSizer;
 class TabFrame : public wxFrame {
 public:
     /// parent is the main window to show again on close; the frame itself has no parent.
-    TabFrame(wxWindow* parent, const wxString& title, int section, Account& account,
-             std::string& sessionCookie, const wxPoint& position, const wxSize& size);
+    TabFrame(wxWindow* parent, const wxString& title, Section section, const Account& account,
+             const wxPoint& position, const wxSize& size);
 
     TabPanel* Panel() const { return panel_; }
 

@@ -13,6 +13,7 @@
 #include "session/program_settings.h"
 #include "session/stock_history.h"
 #include "session/wall_clock.h"
+#include "ui/accessibility.h"
 #include "ui/display_text.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/information_panel.h"
@@ -50,30 +51,24 @@ Account WithoutPassword(Account account) {
     return account;
 }
 
-/// The section's overview and build queue page titles; empty for an unknown section.
-bool PageTitles(int section, wxString& overview, wxString& queue) {
-    const char* names[] = {"Resources", "Buildings", "Units"};
-    if (section < RESOURCES_SECTION || section > UNITS_SECTION) return false;
-    overview = wxString(names[section]) + " Overview";
-    queue = wxString(names[section]) + " Build Queue";
-    return true;
+/// True for the three sections there are; a value cast from elsewhere gets no pages.
+bool KnownSection(Section section) {
+    return section == Section::Resources || section == Section::Buildings ||
+           section == Section::Units;
 }
 }  // namespace
 
-TabPanel::TabPanel(TabFrame* frame, const Account& account, const std::string& sessionCookie,
-                   int section)
+TabPanel::TabPanel(TabFrame* frame, const Account& account, Section section)
     : wxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               "panel"),
       frame_(frame),
       ticker_(this, ID_TICKER),
-      sessionCookie_(sessionCookie),
       account_(WithoutPassword(account)),
-      section_(section),
       carry_(4, 0.0) {
     topSizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(topSizer_);
     topSizer_->Layout();
-    CreateControls();
+    CreateControls(section);
 }
 
 TabPanel::~TabPanel() {
@@ -86,7 +81,7 @@ void TabPanel::StopTicker() {
     if (watch_) watch_->Stop();
 }
 
-void TabPanel::CreateControls() {
+void TabPanel::CreateControls(Section section) {
     ticker_.Start(TickIntervalMs, wxTIMER_CONTINUOUS);
     Show(false);
     auto* mainColumn = new wxBoxSizer(wxVERTICAL);
@@ -102,11 +97,10 @@ void TabPanel::CreateControls() {
     headerColumn->Add(resourceLine_, 0, wxALIGN_CENTER_HORIZONTAL);
 
     // The notebook takes the room the window gives; its pages decide its least size.
-    // A hidden label made right before it names it, instead of the stock line.
-    (new wxStaticText(this, wxID_ANY, "Section pages"))->Hide();
     notebook_ =
         new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "Section pages");
-    AddPages();
+    SetAccessibleName(notebook_, "Section pages");
+    AddPages(section);
 
     // The status line shares the buttons' row, so the notebook keeps its height.
     buttonRow->Add(CreateStatusRow(), 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
@@ -128,16 +122,16 @@ void TabPanel::CreateControls() {
     UpdateForecasts();
 }
 
-void TabPanel::AddPages() {
-    overviewPage_ = new InformationPanel(notebook_, account_, sessionCookie_, section_);
-    queuePage_ = new BuildQueuePanel(notebook_, account_, sessionCookie_, section_);
-    wxString overviewTitle;
-    wxString queueTitle;
-    if (PageTitles(section_, overviewTitle, queueTitle)) {
-        notebook_->AddPage(overviewPage_, overviewTitle, true, -1);
-        notebook_->AddPage(queuePage_, queueTitle, false, -1);
+void TabPanel::AddPages(Section section) {
+    const Village village = SelectedVillageOrEmpty(account_);
+    overviewPage_ = new InformationPanel(notebook_, village, section);
+    queuePage_ = new BuildQueuePanel(notebook_, village);
+    if (KnownSection(section)) {
+        const wxString name = SectionName(section);
+        notebook_->AddPage(overviewPage_, name + " Overview", true, -1);
+        notebook_->AddPage(queuePage_, name + " Build Queue", false, -1);
         // Only the Resources section reads the fields' build pages.
-        if (section_ == RESOURCES_SECTION) {
+        if (section == Section::Resources) {
             upgradesPage_ = new UpgradesPanel(notebook_);
             notebook_->AddPage(upgradesPage_, "Upgrades", false, -1);
             stocksPage_ = new StocksPanel(notebook_);

@@ -4,9 +4,9 @@
 #include <wx/timer.h>
 
 #include <memory>
-#include <string>
 
 #include "game/records.h"
+#include "game/section.h"
 #include "game/ticker.h"
 #include "ui/section/village_watch.h"
 
@@ -25,10 +25,8 @@ class wxStaticText;
 /// build queue pages, Back and Exit, and the one-minute stock ticker.
 class TabPanel : public wxPanel {
 public:
-    /// Copies the account (without its password) and the cookie; section is 0 Resources, 1
-    /// Buildings, 2 Units.
-    TabPanel(TabFrame* frame, const Account& account, const std::string& sessionCookie,
-             int section);
+    /// Copies the account without its password; the section decides the pages.
+    TabPanel(TabFrame* frame, const Account& account, Section section);
     ~TabPanel() override;
 
     /// Rebuilds the stock line from the selected village of the panel's account.
@@ -53,7 +51,6 @@ public:
     const Account& GetAccount() const { return account_; }
     const TickCarry& Carry() const { return carry_; }
     wxTimer& Ticker() { return ticker_; }
-    int Section() const { return section_; }
     wxStaticText* VillageHeader() const { return villageHeader_; }
     wxStaticText* ResourceLine() const { return resourceLine_; }
     wxNotebook* Notebook() const { return notebook_; }
@@ -72,8 +69,8 @@ public:
     wxStaticText* LastReadText() const { return lastReadText_; }
 
 private:
-    void CreateControls();
-    void AddPages();
+    void CreateControls(Section section);
+    void AddPages(Section section);
     wxSizer* CreateStatusRow();
     void SetStatus(const wxString& text);
 
@@ -84,9 +81,7 @@ private:
     BuildQueuePanel* queuePage_ = nullptr;
     UpgradesPanel* upgradesPage_ = nullptr;
     StocksPanel* stocksPage_ = nullptr;
-    std::string sessionCookie_;
     Account account_;
-    int section_;
     TickCarry carry_;
     wxStaticText* villageHeader_ = nullptr;
     wxStaticText* resourceLine_ = nullptr;

@@ -5,12 +5,8 @@
 #include <wx/stattext.h>
 
 #include "game/upgrade_rows.h"
+#include "ui/accessibility.h"
 #include "ui/display_text.h"
-
-// clang-format off
-wxBEGIN_EVENT_TABLE(UpgradesPanel, wxPanel)
-wxEND_EVENT_TABLE()
-// clang-format on
 
 namespace {
 /// Column widths in the order of the headings: the field and the answer need room.
@@ -29,6 +25,8 @@ void UpgradesPanel::CreateControls() {
     upgradeList_ = new wxDataViewListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                           wxDV_SINGLE | wxDV_ROW_LINES);
     upgradeList_->SetName("Next upgrades");
+    RelateLabel(label, upgradeList_);
+    SetAccessibleName(upgradeList_, "Next upgrades");
     for (size_t c = 0; c < UpgradeColumnHeadings.size(); ++c)
         upgradeList_->AppendTextColumn(UpgradeColumnHeadings[c], wxDATAVIEW_CELL_INERT,
                                        ColumnWidths[c]);
