@@ -60,13 +60,15 @@ std::set<unsigned long> ColoursDrawn(const StocksChart* chart, const wxSize& siz
 
 }  // namespace
 
-TEST_F(SectionStocksTest, OnlyTheResourcesSectionHasTheStocksPage) {
+TEST_F(SectionStocksTest, EverySectionEndsWithTheStocksPage) {
     TabPanel& resources = Open(Section::Resources);
     ASSERT_NE(resources.StocksPage(), nullptr);
     wxNotebook* notebook = resources.Notebook();
     EXPECT_EQ(notebook->GetPageText(notebook->GetPageCount() - 1), "Stocks");
     DestroyAllTopLevelWindows();
-    EXPECT_EQ(Open(Section::Buildings).StocksPage(), nullptr);
+    TabPanel& buildings = Open(Section::Buildings);
+    ASSERT_NE(buildings.StocksPage(), nullptr);
+    EXPECT_EQ(buildings.Notebook()->GetPage(0), buildings.StocksPage());
 }
 
 TEST_F(SectionStocksTest, WordsBesideThePictureFollowEveryTick) {

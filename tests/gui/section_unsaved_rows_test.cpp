@@ -190,7 +190,7 @@ TEST_F(UnsavedRowsTest, ClosingWithUnsavedRowsDoesWhatTheAnswerSays) {
             way.close(frame_);
             ASSERT_FALSE(prompts_.questions.empty());
             EXPECT_EQ(prompts_.questions[0].message, ClosingQuestion);
-            EXPECT_EQ(prompts_.questions[0].caption, "Message");
+            EXPECT_EQ(prompts_.questions[0].caption, "Quorvel Bot - Build Queue");
             EXPECT_EQ(prompts_.questions[0].affirmative, "&Save");
             EXPECT_EQ(prompts_.questions[0].alternative, "Close &without saving");
             EXPECT_EQ(prompts_.questions.size(), c.answers.size());

@@ -13,6 +13,7 @@
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/information_panel.h"
 #include "ui/section/section_ids.h"
+#include "ui/section/stocks_panel.h"
 #include "ui/section/tab_frame.h"
 #include "ui/section/tab_panel.h"
 
@@ -72,8 +73,7 @@ TEST_F(SectionWindowTest, KeepsTheAccountWithoutItsPassword) {
 struct SectionCase {
     Section section;
     const char* title;
-    const char* overviewTitle;
-    const char* queueTitle;
+    std::vector<const char*> pages;
 };
 
 // Test listings and failures show the window's title, not the case's bytes.
@@ -82,41 +82,74 @@ void PrintTo(const SectionCase& c, std::ostream* out) { *out << c.title; }
 class SectionWindowPagesTest : public SectionWindowTest,
                                public testing::WithParamInterface<SectionCase> {};
 
-TEST_P(SectionWindowPagesTest, HasTheSectionsPagesWithTheOverviewSelected) {
+TEST_P(SectionWindowPagesTest, HasTheSectionsPagesWithTheFirstSelected) {
     const SectionCase& c = GetParam();
     Open(SampleAccount(), c.section, c.title);
     EXPECT_EQ(frame_->GetTitle(), c.title);
     wxNotebook* notebook = Panel().Notebook();
-    // The Resources section adds its next-upgrades and stocks pages after the two.
-    ASSERT_EQ(notebook->GetPageCount(), c.section == Section::Resources ? 4u : 2u);
-    EXPECT_EQ(notebook->GetPageText(0), c.overviewTitle);
-    EXPECT_EQ(notebook->GetPageText(1), c.queueTitle);
+    ASSERT_EQ(notebook->GetPageCount(), c.pages.size());
+    for (size_t page = 0; page < c.pages.size(); ++page)
+        EXPECT_EQ(notebook->GetPageText(page), c.pages[page]);
     EXPECT_EQ(notebook->GetSelection(), 0);
-    EXPECT_EQ(notebook->GetPage(0), Panel().OverviewPage());
-    EXPECT_EQ(notebook->GetPage(1), Panel().QueuePage());
-    // The queue editor is the same in every section.
-    EXPECT_EQ(ChoiceTexts(Panel().QueuePage()->TypeChoice()),
-              (std::vector<std::string>{"Woodcutter", "Clay Pit", "Iron Mine", "Wheat Field"}));
-    // Only the Resources overview has content: two texts and the store forecast.
-    EXPECT_EQ(Panel().OverviewPage()->GetChildren().size(),
-              c.section == Section::Resources ? 3u : 0u);
+    EXPECT_EQ(notebook->GetPage(notebook->GetPageCount() - 1), Panel().StocksPage());
     // At least the room the pages were designed for, more where the window gives it.
     EXPECT_GE(notebook->GetSize().x, 800);
     EXPECT_GE(notebook->GetSize().y, 360);
 }
 
-INSTANTIATE_TEST_SUITE_P(SectionWindow, SectionWindowPagesTest,
-                         testing::Values(SectionCase{Section::Resources, "Quorvel Bot - Resources",
-                                                     "Resources Overview", "Resources Build Queue"},
-                                         SectionCase{Section::Buildings, "Quorvel Bot - Buildings",
-                                                     "Buildings Overview", "Buildings Build Queue"},
-                                         SectionCase{Section::Units, "Quorvel Bot - Units",
-                                                     "Units Overview", "Units Build Queue"}),
-                         [](const testing::TestParamInfo<SectionCase>& info) {
-                             // "Quorvel Bot - Resources" names the case "Resources".
-                             const std::string title = info.param.title;
-                             return title.substr(title.rfind(' ') + 1);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    SectionWindow, SectionWindowPagesTest,
+    testing::Values(SectionCase{Section::Resources,
+                                "Quorvel Bot - Resources",
+                                {"Resources Overview", "Resources Build Queue", "Upgrades",
+                                 "Stocks"}},
+                    SectionCase{Section::Buildings, "Quorvel Bot - Buildings", {"Stocks"}},
+                    SectionCase{Section::Units, "Quorvel Bot - Units", {"Stocks"}}),
+    [](const testing::TestParamInfo<SectionCase>& info) {
+        // "Quorvel Bot - Resources" names the case "Resources".
+        const std::string title = info.param.title;
+        return title.substr(title.rfind(' ') + 1);
+    });
+
+TEST_F(SectionWindowTest, ResourcesHasTheOverviewAndTheQueueEditor) {
+    Open(SampleAccount(), Section::Resources);
+    EXPECT_EQ(Panel().Notebook()->GetPage(0), Panel().OverviewPage());
+    EXPECT_EQ(Panel().Notebook()->GetPage(1), Panel().QueuePage());
+    EXPECT_EQ(ChoiceTexts(Panel().QueuePage()->TypeChoice()),
+              (std::vector<std::string>{"Woodcutter", "Clay Pit", "Iron Mine", "Wheat Field"}));
+    // Two texts and the store forecast.
+    EXPECT_EQ(Panel().OverviewPage()->GetChildren().size(), 3u);
+    EXPECT_EQ(Panel().SectionNote(), nullptr);
+}
+
+TEST_F(SectionWindowTest, BuildingsAndUnitsShowTheStocksAndSayWhereFieldsArePlanned) {
+    const struct {
+        Section section;
+        const char* title;
+    } sections[] = {{Section::Buildings, "Quorvel Bot - Buildings"},
+                    {Section::Units, "Quorvel Bot - Units"}};
+    for (const auto& s : sections) {
+        SCOPED_TRACE(s.title);
+        Open(SampleAccount(), s.section, s.title);
+        // No field editor and no empty overview: these sections read the stocks alone.
+        EXPECT_EQ(Panel().QueuePage(), nullptr);
+        EXPECT_EQ(Panel().OverviewPage(), nullptr);
+        EXPECT_EQ(Panel().UpgradesPage(), nullptr);
+        ASSERT_NE(Panel().SectionNote(), nullptr);
+        EXPECT_TRUE(Panel().SectionNote()->IsShown());
+        EXPECT_EQ(Panel().SectionNote()->GetLabelText(),
+                  "This section shows the village's stocks only; the Resources section plans "
+                  "the resource fields.");
+        EXPECT_EQ(ResourceLine(), SampleLine);
+        EXPECT_FALSE(Panel().StocksPage()->FactsText()->GetValue().empty());
+        // Closing asks nothing: there are no rows to lose.
+        wxWeakRef<wxFrame> window(frame_);
+        frame_->Close(false);
+        PumpEvents();
+        EXPECT_FALSE(window);
+        EXPECT_TRUE(prompts_.questions.empty());
+    }
+}
 
 TEST_F(SectionWindowTest, UnknownSectionAddsNoPage) {
     Open(SampleAccount(), static_cast<Section>(7));
@@ -145,7 +178,7 @@ TEST_F(SectionWindowTest, ShowsTheSelectedVillageAndGameTextAsIs) {
     account.villages[1].cropProduction = "9";
     account.selectedVillage = 1;
     Open(account, Section::Resources);
-    EXPECT_EQ(Panel().VillageHeader()->GetLabelText().utf8_string(), "Dörfchen");
+    EXPECT_EQ(Panel().VillageHeader()->GetLabelText().utf8_string(), "Dörfchen (capital)");
     EXPECT_EQ(ResourceLine(), "Holz & Co: 5/800     Population: 240/9");
 }
 

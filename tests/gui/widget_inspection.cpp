@@ -36,7 +36,10 @@ wxString LabelledBy(wxWindow* control) {
 bool HoldsWindowFocus(wxWindow* control) {
     wxWindow* top = wxGetTopLevelParent(control);
     if (!top || !GTK_IS_WINDOW(top->GetHandle())) return false;
-    return gtk_window_get_focus(GTK_WINDOW(top->GetHandle())) == FocusWidget(control);
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(top->GetHandle()));
+    GtkWidget* own = FocusWidget(control);
+    // A choice's focus sits on the button inside its combo box.
+    return focus && (focus == own || (GTK_IS_COMBO_BOX(own) && gtk_widget_is_ancestor(focus, own)));
 }
 
 bool LabelsNothingBut(wxWindow* label, wxWindow* control) {

@@ -46,12 +46,11 @@ wxArrayString ChoiceTexts(const std::vector<std::string>& texts) {
     return result;
 }
 
-/// A read-only, centred box that stays disabled; only the program writes into it.
-wxTextCtrl* DisabledBox(wxWindow* parent, const wxString& value, const wxString& name) {
-    auto* box = new wxTextCtrl(parent, wxID_ANY, value, wxDefaultPosition, wxDefaultSize,
-                               wxTE_READONLY | wxTE_CENTRE, wxDefaultValidator, name);
-    box->Enable(false);
-    return box;
+/// A read-only, centred box: only the program writes into it, and Tab still
+/// reaches it so its figure can be read and copied.
+wxTextCtrl* ReadOnlyBox(wxWindow* parent, const wxString& value, const wxString& name) {
+    return new wxTextCtrl(parent, wxID_ANY, value, wxDefaultPosition, wxDefaultSize,
+                          wxTE_READONLY | wxTE_CENTRE, wxDefaultValidator, name);
 }
 
 /// A label made right before its control, so keyboard order is reading order.
@@ -111,7 +110,7 @@ wxSizer* BuildQueuePanel::CreateEditorRow() {
     levelChoice_ = new wxChoice(this, ID_LEVEL_CHOICE, wxDefaultPosition, wxDefaultSize,
                                 ChoiceTexts(LevelChoices), 0, wxDefaultValidator, "Level");
     AddLabelled(choices, label, levelChoice_, GroupGap);
-    label = LabelFor(this, "&Number: ");
+    label = LabelFor(this, "N&umber: ");
     numberChoice_ = new wxChoice(this, ID_NUMBER_CHOICE, wxDefaultPosition, wxDefaultSize,
                                  ChoiceTexts(FieldNumberChoices), 0, wxDefaultValidator, "Number");
     AddLabelled(choices, label, numberChoice_, 0);
@@ -119,11 +118,11 @@ wxSizer* BuildQueuePanel::CreateEditorRow() {
     // What the chosen step costs, on a line of its own so the page fits its window.
     auto* costs = new wxBoxSizer(wxHORIZONTAL);
     label = LabelFor(this, "Cost: ");
-    costBox_ = DisabledBox(this, wxEmptyString, "Cost");
+    costBox_ = ReadOnlyBox(this, wxEmptyString, "Cost");
     costBox_->SetMinSize(wxSize(costBox_->GetTextExtent("00000 00000 00000 00000").x + 24, -1));
     AddLabelled(costs, label, costBox_, GroupGap);
     label = LabelFor(this, "Time: ");
-    timeBox_ = DisabledBox(this, "00:00:00", "Time");
+    timeBox_ = ReadOnlyBox(this, "00:00:00", "Time");
     timeBox_->SetMinSize(wxSize(timeBox_->GetTextExtent("000:00:00").x + 24, -1));
     AddLabelled(costs, label, timeBox_, 0);
 
@@ -157,7 +156,7 @@ void BuildQueuePanel::CreateQueueList() {
         const char* heading;
         int width;
         const char* widest;  ///< a cell text the column must show whole
-    } columns[] = {{"", 20, "999"},     {"Number", 50, "18"}, {"Resource Type", 120, "Wheat Field"},
+    } columns[] = {{"#", 20, "999"},    {"Number", 50, "18"}, {"Resource Type", 120, "Wheat Field"},
                    {"Level", 40, "20"}, {"Cost", 80, ""},     {"Time", 80, ""}};
     for (const auto& column : columns) {
         const int fit = std::max(queueList_->GetTextExtent(column.heading).x,

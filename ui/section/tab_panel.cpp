@@ -36,6 +36,10 @@ wxEND_EVENT_TABLE()
 namespace {
 constexpr int TickIntervalMs = 60000;
 
+const char* const SectionNoteText =
+    "This section shows the village's stocks only; the Resources section plans the "
+    "resource fields.";
+
 /// "Wood: 750/800     " for each stock, then "Population: 85/228".
 std::string ResourceLineText(const Village& village) {
     std::string text;
@@ -90,11 +94,15 @@ void TabPanel::CreateControls(Section section) {
 
     villageHeader_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
     villageHeader_->SetFont(BoldFont(15));
-    villageHeader_->SetLabelText(ToDisplay(SelectedVillageOrEmpty(account_).name));
+    villageHeader_->SetLabelText(ToDisplay(VillageHeading(SelectedVillageOrEmpty(account_))));
     resourceLine_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
     resourceLine_->SetFont(BoldFont(10));
     headerColumn->Add(villageHeader_, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 6);
     headerColumn->Add(resourceLine_, 0, wxALIGN_CENTER_HORIZONTAL);
+    if (section != Section::Resources) {
+        sectionNote_ = new wxStaticText(this, wxID_ANY, SectionNoteText);
+        headerColumn->Add(sectionNote_, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP, 6);
+    }
 
     // The notebook takes the room the window gives; its pages decide its least size.
     notebook_ =
@@ -123,24 +131,19 @@ void TabPanel::CreateControls(Section section) {
 }
 
 void TabPanel::AddPages(Section section) {
-    const Village village = SelectedVillageOrEmpty(account_);
-    overviewPage_ = new InformationPanel(notebook_, village, section);
-    queuePage_ = new BuildQueuePanel(notebook_, village);
-    if (KnownSection(section)) {
-        const wxString name = SectionName(section);
-        notebook_->AddPage(overviewPage_, name + " Overview", true, -1);
-        notebook_->AddPage(queuePage_, name + " Build Queue", false, -1);
+    if (section == Section::Resources) {
         // Only the Resources section reads the fields' build pages.
-        if (section == Section::Resources) {
-            upgradesPage_ = new UpgradesPanel(notebook_);
-            notebook_->AddPage(upgradesPage_, "Upgrades", false, -1);
-            stocksPage_ = new StocksPanel(notebook_);
-            notebook_->AddPage(stocksPage_, "Stocks", false, -1);
-        }
-    } else {
-        // Pages of no notebook page stay out of sight.
-        overviewPage_->Hide();
-        queuePage_->Hide();
+        const Village village = SelectedVillageOrEmpty(account_);
+        overviewPage_ = new InformationPanel(notebook_, village, section);
+        notebook_->AddPage(overviewPage_, "Resources Overview", true, -1);
+        queuePage_ = new BuildQueuePanel(notebook_, village);
+        notebook_->AddPage(queuePage_, "Resources Build Queue", false, -1);
+        upgradesPage_ = new UpgradesPanel(notebook_);
+        notebook_->AddPage(upgradesPage_, "Upgrades", false, -1);
+    }
+    if (KnownSection(section)) {
+        stocksPage_ = new StocksPanel(notebook_);
+        notebook_->AddPage(stocksPage_, "Stocks", section != Section::Resources, -1);
     }
 }
 
@@ -179,7 +182,8 @@ void TabPanel::WatchVillage(const WatchSetup& setup) {
         Layout();
     };
     hooks.firstQueueStep = [this] {
-        return FirstQueueStepCost(SelectedVillageOrEmpty(account_), queuePage_->Queue());
+        return FirstQueueStepCost(SelectedVillageOrEmpty(account_),
+                                  queuePage_ ? queuePage_->Queue() : std::vector<QueueItem>());
     };
     hooks.notifyOn = [this] { return notifyBox_->GetValue(); };
     watch_ = std::make_unique<VillageWatch>(setup, hooks);
@@ -214,7 +218,7 @@ void TabPanel::UpdateResourceText() {
 void TabPanel::UpdateForecasts() {
     const Village village = SelectedVillageOrEmpty(account_);
     const int minuteOfDay = MinuteOfDayNow();
-    overviewPage_->ShowStores(village, minuteOfDay);
+    if (overviewPage_) overviewPage_->ShowStores(village, minuteOfDay);
     if (upgradesPage_) upgradesPage_->ShowUpgrades(village, minuteOfDay);
     if (stocksPage_) {
         std::vector<StockReading> history;

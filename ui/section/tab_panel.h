@@ -52,13 +52,17 @@ public:
     const TickCarry& Carry() const { return carry_; }
     wxTimer& Ticker() { return ticker_; }
     wxStaticText* VillageHeader() const { return villageHeader_; }
+    /// Says that the section lists the stocks only; nullptr in the Resources section.
+    wxStaticText* SectionNote() const { return sectionNote_; }
     wxStaticText* ResourceLine() const { return resourceLine_; }
     wxNotebook* Notebook() const { return notebook_; }
+    /// The overview page; nullptr outside the Resources section.
     InformationPanel* OverviewPage() const { return overviewPage_; }
+    /// The build queue editor; nullptr outside the Resources section.
     BuildQueuePanel* QueuePage() const { return queuePage_; }
     /// The next-upgrades page; nullptr outside the Resources section.
     UpgradesPanel* UpgradesPage() const { return upgradesPage_; }
-    /// The stocks chart page; nullptr outside the Resources section.
+    /// The stocks chart page; nullptr for a section that is none of the three.
     StocksPanel* StocksPage() const { return stocksPage_; }
     /// The watch; nullptr until WatchVillage.
     VillageWatch* Watch() const { return watch_.get(); }
@@ -84,6 +88,7 @@ private:
     Account account_;
     TickCarry carry_;
     wxStaticText* villageHeader_ = nullptr;
+    wxStaticText* sectionNote_ = nullptr;
     wxStaticText* resourceLine_ = nullptr;
     wxNotebook* notebook_ = nullptr;
     wxCheckBox* notifyBox_ = nullptr;
