@@ -286,8 +286,13 @@ TEST_F(SectionKeyboardTest, TheQueueTableIsNamedWithNamedColumnHeaders) {
         EXPECT_EQ(AccessibleColumnHeader(list, column), headers[column]) << column;
 }
 
-TEST_F(SectionKeyboardTest, EveryVisibleLabelNamesTheControlAfterItOrNothing) {
-    // A label that names a control other than its own misleads a screen reader.
+TEST_F(SectionKeyboardTest, LabelsNameOnlyTheirOwnControlAndPlainTextsNameNone) {
+    // A text that names a control other than its own misleads a screen reader.
+    for (wxWindow* text : {Panel()->VillageHeader(), Panel()->ResourceLine(), Panel()->StatusText(),
+                           Panel()->LastReadText()}) {
+        SCOPED_TRACE(text->GetName().utf8_string());
+        EXPECT_TRUE(LabelsNothingBut(text, nullptr));
+    }
     for (wxWindow* parent : {static_cast<wxWindow*>(Panel()), static_cast<wxWindow*>(Queue()),
                              static_cast<wxWindow*>(Panel()->UpgradesPage()),
                              static_cast<wxWindow*>(Panel()->StocksPage())})

@@ -10,6 +10,7 @@
 
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
+#include "gui/widget_inspection.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/information_panel.h"
 #include "ui/section/section_ids.h"
@@ -137,6 +138,7 @@ TEST_F(SectionWindowTest, BuildingsAndUnitsShowTheStocksAndSayWhereFieldsArePlan
         EXPECT_EQ(Panel().UpgradesPage(), nullptr);
         ASSERT_NE(Panel().SectionNote(), nullptr);
         EXPECT_TRUE(Panel().SectionNote()->IsShown());
+        EXPECT_TRUE(LabelsNothingBut(Panel().SectionNote(), nullptr)) << "it names no control";
         EXPECT_EQ(Panel().SectionNote()->GetLabelText(),
                   "This section shows the village's stocks only; the Resources section plans "
                   "the resource fields.");
