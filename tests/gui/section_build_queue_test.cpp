@@ -28,7 +28,7 @@ protected:
     void ExpectMessage(size_t index, const char* text) {
         ASSERT_GT(prompts_.messages.size(), index);
         EXPECT_EQ(prompts_.messages[index].message, text);
-        EXPECT_EQ(prompts_.messages[index].caption, "Message");
+        EXPECT_EQ(prompts_.messages[index].caption, "Quorvel Bot - Build Queue");
         EXPECT_EQ(prompts_.messages[index].style, wxICON_ERROR | wxOK);
     }
 
@@ -44,8 +44,9 @@ TEST_F(BuildQueueTest, StartsWithTheFullChoicesAnEmptyListAndIdleBoxes) {
     EXPECT_EQ(page_->NumberChoice()->GetId(), ID_NUMBER_CHOICE);
     EXPECT_EQ(page_->LevelChoice()->GetId(), ID_LEVEL_CHOICE);
     EXPECT_EQ(page_->TypeChoice()->GetId(), ID_RESOURCE_TYPE_CHOICE);
-    EXPECT_FALSE(page_->CostBox()->IsEnabled());
-    EXPECT_FALSE(page_->TimeBox()->IsEnabled());
+    // Read-only, not disabled: Tab reaches them (the keyboard tests say more).
+    EXPECT_FALSE(page_->CostBox()->IsEditable());
+    EXPECT_FALSE(page_->TimeBox()->IsEditable());
     EXPECT_EQ(page_->CostBox()->GetValue(), "");
     EXPECT_EQ(page_->TimeBox()->GetValue(), "00:00:00");
     EXPECT_EQ(page_->StatusBox()->GetValue(), "");
@@ -56,7 +57,7 @@ TEST_F(BuildQueueTest, StartsWithTheFullChoicesAnEmptyListAndIdleBoxes) {
     EXPECT_EQ(list->GetId(), ID_QUEUE_LIST);
     EXPECT_EQ(list->GetItemCount(), 0);
     EXPECT_FALSE(list->HasFlag(wxDV_MULTIPLE));
-    const char* headings[] = {"", "Number", "Resource Type", "Level", "Cost", "Time"};
+    const char* headings[] = {"#", "Number", "Resource Type", "Level", "Cost", "Time"};
     const int widths[] = {20, 50, 120, 40, 80, 80};
     ASSERT_EQ(list->GetColumnCount(), 6u);
     for (unsigned c = 0; c < 6; ++c) {

@@ -65,11 +65,10 @@ class SectionCostsTest : public testing::Test {
 protected:
     void TearDown() override { DestroyAllTopLevelWindows(); }
 
-    TabPanel& Open(const Village& village, int section = 0) {
+    TabPanel& Open(const Village& village, Section section = Section::Resources) {
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
-        std::string cookie = "sess=abc";
         Account account = AccountWith(village);
-        frame_ = new TabFrame(mainWindow_, "Quorvel Bot - Resources", section, account, cookie,
+        frame_ = new TabFrame(mainWindow_, "Quorvel Bot - Resources", section, account,
                               wxDefaultPosition, wxSize(840, 520));
         return *frame_->Panel();
     }
@@ -102,7 +101,7 @@ TEST_F(SectionCostsTest, UpgradesPageFollowsTheQueuePageInTheResourcesSectionOnl
     EXPECT_EQ(notebook->GetPage(2), frame_->Panel()->UpgradesPage());
     EXPECT_EQ(notebook->GetSelection(), 0);
     DestroyAllTopLevelWindows();
-    EXPECT_EQ(Open(CostVillage(), 1).UpgradesPage(), nullptr);
+    EXPECT_EQ(Open(CostVillage(), Section::Buildings).UpgradesPage(), nullptr);
 }
 
 TEST_F(SectionCostsTest, UpgradesListShowsEveryFieldsNextStepAndWhenItIsAffordable) {

@@ -15,15 +15,20 @@
 #include <wx/weakref.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
+#include "gui/widget_inspection.h"
+#include "ui/accessibility.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/information_panel.h"
 #include "ui/section/section_ids.h"
+#include "ui/section/stocks_panel.h"
 #include "ui/section/tab_frame.h"
 #include "ui/section/tab_panel.h"
+#include "ui/section/upgrades_panel.h"
 
 namespace {
 
@@ -48,9 +53,8 @@ protected:
         std::filesystem::create_directory("Queues");
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         Account account = SampleAccount();
-        std::string cookie = "sess=abc";
-        frame_ = new TabFrame(mainWindow_, "Quorvel Bot - Resources", RESOURCES_SECTION, account,
-                              cookie, wxDefaultPosition, wxSize(840, 520));
+        frame_ = new TabFrame(mainWindow_, "Quorvel Bot - Resources", Section::Resources, account,
+                              wxDefaultPosition, wxSize(840, 520));
         mainWindow_->Hide();
     }
     void TearDown() override { DestroyAllTopLevelWindows(); }
@@ -100,12 +104,10 @@ TEST_F(SectionKeyboardTest, EveryControlHasAName) {
         SCOPED_TRACE(std::string(c.page) + ": " + c.name);
         ASSERT_NE(c.control, nullptr);
         EXPECT_EQ(c.control->GetName(), c.name);
-        // Controls that are no buttons have their label right before them, shown
-        // or hidden, so the toolkit relates the two.
+        // A screen reader hears the label related to the control, or else its own name.
         if (wxDynamicCast(c.control, wxButton)) continue;
-        auto* label = wxDynamicCast(c.control->GetPrevSibling(), wxStaticText);
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->GetLabelText().BeforeFirst(':'), c.name);
+        const wxString label = LabelledBy(c.control);
+        EXPECT_EQ(label.empty() ? AccessibleName(c.control) : label.BeforeFirst(':'), c.name);
     }
 }
 
@@ -117,10 +119,11 @@ TEST_F(SectionKeyboardTest, KeyboardOrderIsReadingOrder) {
     EXPECT_EQ(
         KeyboardOrder(queue),
         (std::vector<wxWindow*>{
-            queue->TypeChoice(), queue->LevelChoice(), queue->NumberChoice(), queue->QueueList(),
-            ChildWithId(queue, ID_ADD_BUTTON), ChildWithId(queue, ID_REMOVE_BUTTON),
-            ChildWithId(queue, ID_SET_ACTIVE_BUTTON), ChildWithId(queue, ID_SAVE_QUEUE_BUTTON),
-            ChildWithId(queue, ID_LOAD_QUEUE_BUTTON), queue->StatusBox()}));
+            queue->TypeChoice(), queue->LevelChoice(), queue->NumberChoice(), queue->CostBox(),
+            queue->TimeBox(), queue->QueueList(), ChildWithId(queue, ID_ADD_BUTTON),
+            ChildWithId(queue, ID_REMOVE_BUTTON), ChildWithId(queue, ID_SET_ACTIVE_BUTTON),
+            ChildWithId(queue, ID_SAVE_QUEUE_BUTTON), ChildWithId(queue, ID_LOAD_QUEUE_BUTTON),
+            queue->StatusBox()}));
     EXPECT_EQ(KeyboardOrder(Panel()),
               (std::vector<wxWindow*>{Panel()->Notebook(), Panel()->NotifyBox(),
                                       ChildWithId(Panel(), ID_BACK_TO_SELECTION_BUTTON),
@@ -132,7 +135,8 @@ TEST_F(SectionKeyboardTest, QueueChoicesHaveMnemonicsOnTheirLabels) {
     for (wxWindow* child : Queue()->GetChildren())
         if (auto* text = wxDynamicCast(child, wxStaticText))
             if (text->GetLabel().Contains("&")) labels.push_back(text->GetLabel());
-    EXPECT_EQ(labels, (std::vector<wxString>{"Resource &Type: ", "Le&vel: ", "&Number: "}));
+    // Each its own letter: "&Notify me" has N.
+    EXPECT_EQ(labels, (std::vector<wxString>{"Resource &Type: ", "Le&vel: ", "N&umber: "}));
 }
 
 TEST_F(SectionKeyboardTest, EveryButtonHasItsOwnMnemonic) {
@@ -172,6 +176,132 @@ TEST_F(SectionKeyboardTest, RealKeyEscapeInTheQueueEditorClosesTheWindow) {
     keys.Char(WXK_ESCAPE);
     EXPECT_TRUE(WaitUntil([&] { return !section; }));
     EXPECT_TRUE(mainWindow_->IsShown());
+}
+
+TEST_F(SectionKeyboardTest, TheWindowOpensWithTheFocusOnTheTabStrip) {
+    EXPECT_TRUE(WaitUntil([&] { return HoldsWindowFocus(Panel()->Notebook()); }));
+    EXPECT_FALSE(HoldsWindowFocus(Panel()->OverviewPage()->OverviewText()));
+}
+
+TEST_F(SectionKeyboardTest, RealKeyCtrlPageTurnsThePagesFromAnywhereInTheWindow) {
+    const struct {
+        const char* where;
+        int page;  ///< the page shown while the focus is there
+        std::function<wxWindow*()> control;
+    } starts[] = {
+        {"tab strip", 0, [&] { return static_cast<wxWindow*>(Panel()->Notebook()); }},
+        {"overview text", 0, [&] { return Panel()->OverviewPage()->OverviewText(); }},
+        {"queue list", 1, [&] { return static_cast<wxWindow*>(Queue()->QueueList()); }},
+        {"status box", 1, [&] { return Queue()->StatusBox(); }},
+        {"Exit button", 2, [&] { return ChildWithId(Panel(), ID_SECTION_EXIT_BUTTON); }},
+    };
+    wxNotebook* notebook = Panel()->Notebook();
+    const int pages = static_cast<int>(notebook->GetPageCount());
+    frame_->Raise();
+    wxUIActionSimulator keys;
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.where);
+        notebook->SetSelection(start.page);
+        start.control()->SetFocus();
+        ASSERT_TRUE(WaitUntil([&] { return HoldsWindowFocus(start.control()); }));
+        keys.Char(WXK_PAGEDOWN, wxMOD_CONTROL);
+        EXPECT_TRUE(WaitUntil([&] { return notebook->GetSelection() == start.page + 1; }));
+        keys.Char(WXK_PAGEUP, wxMOD_CONTROL);
+        EXPECT_TRUE(WaitUntil([&] { return notebook->GetSelection() == start.page; }));
+        EXPECT_TRUE(HoldsWindowFocus(notebook)) << "the focus follows to the tab strip";
+    }
+    // From the first page back goes round to the last.
+    notebook->SetSelection(0);
+    notebook->SetFocus();
+    keys.Char(WXK_PAGEUP, wxMOD_CONTROL);
+    EXPECT_TRUE(WaitUntil([&] { return notebook->GetSelection() == pages - 1; }));
+}
+
+TEST_F(SectionKeyboardTest, RealKeyMnemonicsOfTheQueueChoicesMoveTheFocusToThem) {
+    frame_->Raise();
+    Panel()->Notebook()->SetSelection(1);
+    Panel()->Notebook()->SetFocus();
+    PumpEvents();
+    const struct {
+        char key;
+        wxChoice* choice;
+    } mnemonics[] = {{'t', Queue()->TypeChoice()},
+                     {'v', Queue()->LevelChoice()},
+                     {'u', Queue()->NumberChoice()}};
+    wxUIActionSimulator keys;
+    for (const auto& m : mnemonics) {
+        SCOPED_TRACE(m.choice->GetName().utf8_string());
+        keys.Char(m.key, wxMOD_ALT);
+        EXPECT_TRUE(WaitUntil([&] { return HoldsWindowFocus(m.choice); }));
+    }
+}
+
+TEST_F(SectionKeyboardTest, CostAndTimeAreReadOnlyFieldsThatTabReaches) {
+    for (wxTextCtrl* box : {Queue()->CostBox(), Queue()->TimeBox()}) {
+        SCOPED_TRACE(box->GetName().utf8_string());
+        EXPECT_TRUE(box->IsEnabled());
+        EXPECT_FALSE(box->IsEditable());
+        EXPECT_TRUE(box->CanAcceptFocusFromKeyboard());
+    }
+}
+
+TEST_F(SectionKeyboardTest, AfterEachBoxTheFocusIsOnWhatTheBoxIsAbout) {
+    frame_->Raise();
+    Panel()->Notebook()->SetSelection(1);
+    PumpEvents();
+    const struct {
+        const char* box;
+        int button;
+        std::function<void()> before;
+        std::function<wxWindow*()> focus;
+    } cases[] = {
+        {"no type chosen", ID_ADD_BUTTON, [] {}, [&] { return Queue()->TypeChoice(); }},
+        {"no level chosen", ID_ADD_BUTTON, [&] { Choose(Queue()->TypeChoice(), "Woodcutter"); },
+         [&] { return Queue()->LevelChoice(); }},
+        {"no row selected", ID_REMOVE_BUTTON, [] {},
+         [&] { return static_cast<wxWindow*>(Queue()->QueueList()); }},
+        {"empty queue set active", ID_SET_ACTIVE_BUTTON, [] {},
+         [&] { return static_cast<wxWindow*>(Queue()->QueueList()); }},
+        {"missing file", ID_LOAD_QUEUE_BUTTON,
+         [&] { prompts_.fileAnswers.push_back("Queues/none.queue"); },
+         [&] { return ChildWithId(Queue(), ID_LOAD_QUEUE_BUTTON); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        c.before();
+        ChildWithId(Panel(), ID_BACK_TO_SELECTION_BUTTON)->SetFocus();
+        const size_t shown = prompts_.messages.size();
+        Click(Queue(), c.button);
+        ASSERT_EQ(prompts_.messages.size(), shown + 1);
+        EXPECT_TRUE(WaitUntil([&] { return HoldsWindowFocus(c.focus()); }));
+    }
+}
+
+TEST_F(SectionKeyboardTest, TheQueueTableIsNamedWithNamedColumnHeaders) {
+    wxDataViewListCtrl* list = Queue()->QueueList();
+    EXPECT_EQ(AccessibleName(list), "Build queue");
+    ASSERT_EQ(AccessibleColumnCount(list), 6);
+    const char* headers[] = {"#", "Number", "Resource Type", "Level", "Cost", "Time"};
+    for (int column = 0; column < 6; ++column)
+        EXPECT_EQ(AccessibleColumnHeader(list, column), headers[column]) << column;
+}
+
+TEST_F(SectionKeyboardTest, LabelsNameOnlyTheirOwnControlAndPlainTextsNameNone) {
+    // A text that names a control other than its own misleads a screen reader.
+    for (wxWindow* text : {Panel()->VillageHeader(), Panel()->ResourceLine(), Panel()->StatusText(),
+                           Panel()->LastReadText()}) {
+        SCOPED_TRACE(text->GetName().utf8_string());
+        EXPECT_TRUE(LabelsNothingBut(text, nullptr));
+    }
+    for (wxWindow* parent : {static_cast<wxWindow*>(Panel()), static_cast<wxWindow*>(Queue()),
+                             static_cast<wxWindow*>(Panel()->UpgradesPage()),
+                             static_cast<wxWindow*>(Panel()->StocksPage())})
+        for (wxWindow* child : parent->GetChildren()) {
+            auto* label = wxDynamicCast(child, wxStaticText);
+            if (!label) continue;
+            SCOPED_TRACE(label->GetLabelText().utf8_string());
+            EXPECT_TRUE(LabelsNothingBut(label, label->GetNextSibling()));
+        }
 }
 
 using SectionKeyboardDeathTest = SectionKeyboardTest;

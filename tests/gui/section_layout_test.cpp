@@ -44,16 +44,15 @@ void ExpectNothingClipped(wxWindow* window) {
     }
 }
 
-class SectionLayoutTest : public testing::TestWithParam<int> {
+class SectionLayoutTest : public testing::TestWithParam<Section> {
 protected:
     void SetUp() override { std::filesystem::create_directory("Queues"); }
     void TearDown() override { DestroyAllTopLevelWindows(); }
 
-    TabFrame* Open(int section) {
+    TabFrame* Open(Section section) {
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         Account account = SampleAccount();
-        std::string cookie = "sess=abc";
-        frame_ = new TabFrame(mainWindow_, "Quorvel Bot - Resources", section, account, cookie,
+        frame_ = new TabFrame(mainWindow_, "Quorvel Bot - Resources", section, account,
                               wxDefaultPosition, wxSize(840, 520));
         frame_->Show(true);
         PumpEvents();
@@ -85,10 +84,11 @@ TEST_P(SectionLayoutTest, EveryPageFitsAtTheDefaultSize) {
     ExpectNothingClipped(panel);
 }
 
-INSTANTIATE_TEST_SUITE_P(SectionWindow, SectionLayoutTest, testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(SectionWindow, SectionLayoutTest,
+                         testing::Values(Section::Resources, Section::Buildings, Section::Units));
 
 TEST_F(SectionLayoutTest, TheQueueListGrowsWithTheWindow) {
-    Open(0);
+    Open(Section::Resources);
     wxDataViewListCtrl* list = frame_->Panel()->QueuePage()->QueueList();
     frame_->Panel()->Notebook()->SetSelection(1);
     PumpEvents();
@@ -104,8 +104,7 @@ TEST_F(SectionLayoutTest, TheQueueListGrowsWithTheWindow) {
 TEST_F(SectionLayoutTest, TooSmallASizeGrowsToWhatTheContentNeeds) {
     mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
     Account account = SampleAccount();
-    std::string cookie = "sess=abc";
-    frame_ = new TabFrame(mainWindow_, "Quorvel Bot - Resources", 0, account, cookie,
+    frame_ = new TabFrame(mainWindow_, "Quorvel Bot - Resources", Section::Resources, account,
                           wxDefaultPosition, wxSize(300, 200));
     PumpEvents();
     const wxSize needed = frame_->Panel()->GetBestSize();

@@ -66,7 +66,7 @@ protected:
     void ExpectLastMessage(const std::string& start, long style) {
         ASSERT_FALSE(prompts_.messages.empty());
         EXPECT_EQ(prompts_.messages.back().message.utf8_string().substr(0, start.size()), start);
-        EXPECT_EQ(prompts_.messages.back().caption, "Message");
+        EXPECT_EQ(prompts_.messages.back().caption, "Quorvel Bot - Build Queue");
         EXPECT_EQ(prompts_.messages.back().style, style);
     }
 
@@ -180,7 +180,7 @@ TEST_F(BuildQueueFilesTest, LoadWithoutAFileChangesNothing) {
         EXPECT_EQ(prompts_.messages[0].message,
                   "The queue file could not be opened: it does not exist.\n\nPlease choose an "
                   "existing queue file.");
-        EXPECT_EQ(prompts_.messages[0].caption, "Message");
+        EXPECT_EQ(prompts_.messages[0].caption, "Quorvel Bot - Build Queue");
         EXPECT_EQ(prompts_.messages[0].style, wxOK | wxCENTRE);
         EXPECT_EQ(Rows(), rowsBefore);
         EXPECT_EQ(Status(), "");
@@ -264,7 +264,7 @@ TEST_F(BuildQueueFilesTest, SaveReplacesAFileOnlyWhenTheUserClicksReplace) {
         ASSERT_EQ(prompts_.questions.size(), 1u);
         EXPECT_EQ(prompts_.questions[0].message,
                   "A file named \"taken.queue\" already exists. Do you want to replace it?");
-        EXPECT_EQ(prompts_.questions[0].caption, "Message");
+        EXPECT_EQ(prompts_.questions[0].caption, "Quorvel Bot - Build Queue");
         EXPECT_EQ(prompts_.questions[0].affirmative, "&Replace");
         EXPECT_EQ(prompts_.questions[0].alternative, "");
         EXPECT_TRUE(prompts_.messages.empty());
@@ -331,7 +331,7 @@ TEST_F(BuildQueueFilesTest, SetActiveWithAnEmptyQueueKeepsTheActiveFile) {
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].message,
               "The queue is empty; the active queue was not changed.");
-    EXPECT_EQ(prompts_.messages[0].caption, "Message");
+    EXPECT_EQ(prompts_.messages[0].caption, "Quorvel Bot - Build Queue");
     EXPECT_EQ(prompts_.messages[0].style, wxOK | wxCENTRE);
     EXPECT_EQ(QueueFolder(), (std::set<std::string>{"QUEUE_RESOURCES_ACTIVE"}));
 }

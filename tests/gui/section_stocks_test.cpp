@@ -28,11 +28,10 @@ protected:
         DestroyAllTopLevelWindows();
         SetMinuteOfDaySource({});
     }
-    TabPanel& Open(int section) {
+    TabPanel& Open(Section section) {
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         Account account = SampleAccount();
-        std::string cookie = "sess=abc";
-        frame_ = new TabFrame(mainWindow_, "Quorvel Bot - Resources", section, account, cookie,
+        frame_ = new TabFrame(mainWindow_, "Quorvel Bot - Resources", section, account,
                               wxDefaultPosition, wxSize(840, 520));
         return *frame_->Panel();
     }
@@ -61,17 +60,19 @@ std::set<unsigned long> ColoursDrawn(const StocksChart* chart, const wxSize& siz
 
 }  // namespace
 
-TEST_F(SectionStocksTest, OnlyTheResourcesSectionHasTheStocksPage) {
-    TabPanel& resources = Open(0);
+TEST_F(SectionStocksTest, EverySectionEndsWithTheStocksPage) {
+    TabPanel& resources = Open(Section::Resources);
     ASSERT_NE(resources.StocksPage(), nullptr);
     wxNotebook* notebook = resources.Notebook();
     EXPECT_EQ(notebook->GetPageText(notebook->GetPageCount() - 1), "Stocks");
     DestroyAllTopLevelWindows();
-    EXPECT_EQ(Open(1).StocksPage(), nullptr);
+    TabPanel& buildings = Open(Section::Buildings);
+    ASSERT_NE(buildings.StocksPage(), nullptr);
+    EXPECT_EQ(buildings.Notebook()->GetPage(0), buildings.StocksPage());
 }
 
 TEST_F(SectionStocksTest, WordsBesideThePictureFollowEveryTick) {
-    TabPanel& panel = Open(0);
+    TabPanel& panel = Open(Section::Resources);
     StocksPanel* page = panel.StocksPage();
     const Village before = panel.GetAccount().SelectedVillage();
     EXPECT_EQ(page->FactsText()->GetValue().utf8_string(), StoreForecastLines(before, 600));
@@ -87,7 +88,7 @@ TEST_F(SectionStocksTest, WordsBesideThePictureFollowEveryTick) {
 }
 
 TEST_F(SectionStocksTest, ThePictureIsDrawnInMoreThanTheBackground) {
-    TabPanel& panel = Open(0);
+    TabPanel& panel = Open(Section::Resources);
     const StocksChart* chart = panel.StocksPage()->Chart();
     // Background, text and four stock colours, with their antialiased edges.
     EXPECT_GT(ColoursDrawn(chart, wxSize(400, 240)).size(), 6u);

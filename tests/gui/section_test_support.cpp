@@ -7,6 +7,7 @@
 #include "gui/gui_test_support.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/section_ids.h"
+#include "ui/section/selected_village.h"
 
 int SectionPrompts::ShowMessage(const wxString& message, const wxString& caption, long style) {
     const int shown = RecordingPrompts::ShowMessage(message, caption, style);
@@ -63,7 +64,7 @@ Account AccountWith(const Village& village) {
 
 BuildQueuePanel* OpenQueuePage(const Account& account) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "queue page", wxDefaultPosition, wxSize(800, 400));
-    auto* page = new BuildQueuePanel(frame, account, "cookie=1", RESOURCES_SECTION);
+    auto* page = new BuildQueuePanel(frame, SelectedVillageOrEmpty(account));
     frame->Show(true);
     return page;
 }

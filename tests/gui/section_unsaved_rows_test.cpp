@@ -59,9 +59,8 @@ protected:
         WriteTextFile("Queues/plan.queue", OldBytes);
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         Account account = SampleAccount();
-        std::string cookie = "sess=abc";
-        frame_ = new TabFrame(mainWindow_, Title, RESOURCES_SECTION, account, cookie,
-                              wxDefaultPosition, wxSize(840, 520));
+        frame_ = new TabFrame(mainWindow_, Title, Section::Resources, account, wxDefaultPosition,
+                              wxSize(840, 520));
         mainWindow_->Hide();
         section_ = frame_;
         prompts_.questions.clear();
@@ -192,7 +191,7 @@ TEST_F(UnsavedRowsTest, ClosingWithUnsavedRowsDoesWhatTheAnswerSays) {
             way.close(frame_);
             ASSERT_FALSE(prompts_.questions.empty());
             EXPECT_EQ(prompts_.questions[0].message, ClosingQuestion);
-            EXPECT_EQ(prompts_.questions[0].caption, "Message");
+            EXPECT_EQ(prompts_.questions[0].caption, "Quorvel Bot - Build Queue");
             EXPECT_EQ(prompts_.questions[0].affirmative, "&Save");
             EXPECT_EQ(prompts_.questions[0].alternative, "Close &without saving");
             EXPECT_EQ(prompts_.questions.size(), c.answers.size());

@@ -10,9 +10,11 @@
 
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
+#include "gui/widget_inspection.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/information_panel.h"
 #include "ui/section/section_ids.h"
+#include "ui/section/stocks_panel.h"
 #include "ui/section/tab_frame.h"
 #include "ui/section/tab_panel.h"
 
@@ -37,12 +39,11 @@ protected:
         TestLog::Instance().errors.clear();
     }
 
-    TabFrame* Open(Account account, int section,
+    TabFrame* Open(Account account, Section section,
                    const wxString& title = "Quorvel Bot - Resources") {
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
-        std::string cookie = "sess=abc";
-        frame_ = new TabFrame(mainWindow_, title, section, account, cookie, wxDefaultPosition,
-                              wxSize(840, 520));
+        frame_ =
+            new TabFrame(mainWindow_, title, section, account, wxDefaultPosition, wxSize(840, 520));
         frame_->Show(true);
         frame_->Centre();
         mainWindow_->Hide();
@@ -64,17 +65,16 @@ protected:
 TEST_F(SectionWindowTest, KeepsTheAccountWithoutItsPassword) {
     Account account = SampleAccount();
     account.password = "se cret";
-    Open(account, 0);
+    Open(account, Section::Resources);
     EXPECT_EQ(Panel().GetAccount().password, "");
     EXPECT_EQ(Panel().GetAccount().userName, account.userName);
     EXPECT_EQ(Panel().GetAccount().villages.size(), account.villages.size());
 }
 
 struct SectionCase {
-    int section;
+    Section section;
     const char* title;
-    const char* overviewTitle;
-    const char* queueTitle;
+    std::vector<const char*> pages;
 };
 
 // Test listings and failures show the window's title, not the case's bytes.
@@ -83,49 +83,83 @@ void PrintTo(const SectionCase& c, std::ostream* out) { *out << c.title; }
 class SectionWindowPagesTest : public SectionWindowTest,
                                public testing::WithParamInterface<SectionCase> {};
 
-TEST_P(SectionWindowPagesTest, HasTheSectionsPagesWithTheOverviewSelected) {
+TEST_P(SectionWindowPagesTest, HasTheSectionsPagesWithTheFirstSelected) {
     const SectionCase& c = GetParam();
     Open(SampleAccount(), c.section, c.title);
     EXPECT_EQ(frame_->GetTitle(), c.title);
     wxNotebook* notebook = Panel().Notebook();
-    // The Resources section adds its next-upgrades and stocks pages after the two.
-    ASSERT_EQ(notebook->GetPageCount(), c.section == 0 ? 4u : 2u);
-    EXPECT_EQ(notebook->GetPageText(0), c.overviewTitle);
-    EXPECT_EQ(notebook->GetPageText(1), c.queueTitle);
+    ASSERT_EQ(notebook->GetPageCount(), c.pages.size());
+    for (size_t page = 0; page < c.pages.size(); ++page)
+        EXPECT_EQ(notebook->GetPageText(page), c.pages[page]);
     EXPECT_EQ(notebook->GetSelection(), 0);
-    EXPECT_EQ(notebook->GetPage(0), Panel().OverviewPage());
-    EXPECT_EQ(notebook->GetPage(1), Panel().QueuePage());
-    // The queue editor is the same in every section.
-    EXPECT_EQ(ChoiceTexts(Panel().QueuePage()->TypeChoice()),
-              (std::vector<std::string>{"Woodcutter", "Clay Pit", "Iron Mine", "Wheat Field"}));
-    // Only the Resources overview has content: two texts and the store forecast, each with its
-    // hidden label.
-    EXPECT_EQ(Panel().OverviewPage()->GetChildren().size(), c.section == 0 ? 6u : 0u);
+    EXPECT_EQ(notebook->GetPage(notebook->GetPageCount() - 1), Panel().StocksPage());
     // At least the room the pages were designed for, more where the window gives it.
     EXPECT_GE(notebook->GetSize().x, 800);
     EXPECT_GE(notebook->GetSize().y, 360);
 }
 
-INSTANTIATE_TEST_SUITE_P(SectionWindow, SectionWindowPagesTest,
-                         testing::Values(SectionCase{0, "Quorvel Bot - Resources",
-                                                     "Resources Overview", "Resources Build Queue"},
-                                         SectionCase{1, "Quorvel Bot - Buildings",
-                                                     "Buildings Overview", "Buildings Build Queue"},
-                                         SectionCase{2, "Quorvel Bot - Units", "Units Overview",
-                                                     "Units Build Queue"}),
-                         [](const testing::TestParamInfo<SectionCase>& info) {
-                             // "Quorvel Bot - Resources" names the case "Resources".
-                             const std::string title = info.param.title;
-                             return title.substr(title.rfind(' ') + 1);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    SectionWindow, SectionWindowPagesTest,
+    testing::Values(SectionCase{Section::Resources,
+                                "Quorvel Bot - Resources",
+                                {"Resources Overview", "Resources Build Queue", "Upgrades",
+                                 "Stocks"}},
+                    SectionCase{Section::Buildings, "Quorvel Bot - Buildings", {"Stocks"}},
+                    SectionCase{Section::Units, "Quorvel Bot - Units", {"Stocks"}}),
+    [](const testing::TestParamInfo<SectionCase>& info) {
+        // "Quorvel Bot - Resources" names the case "Resources".
+        const std::string title = info.param.title;
+        return title.substr(title.rfind(' ') + 1);
+    });
+
+TEST_F(SectionWindowTest, ResourcesHasTheOverviewAndTheQueueEditor) {
+    Open(SampleAccount(), Section::Resources);
+    EXPECT_EQ(Panel().Notebook()->GetPage(0), Panel().OverviewPage());
+    EXPECT_EQ(Panel().Notebook()->GetPage(1), Panel().QueuePage());
+    EXPECT_EQ(ChoiceTexts(Panel().QueuePage()->TypeChoice()),
+              (std::vector<std::string>{"Woodcutter", "Clay Pit", "Iron Mine", "Wheat Field"}));
+    // Two texts and the store forecast.
+    EXPECT_EQ(Panel().OverviewPage()->GetChildren().size(), 3u);
+    EXPECT_EQ(Panel().SectionNote(), nullptr);
+}
+
+TEST_F(SectionWindowTest, BuildingsAndUnitsShowTheStocksAndSayWhereFieldsArePlanned) {
+    const struct {
+        Section section;
+        const char* title;
+    } sections[] = {{Section::Buildings, "Quorvel Bot - Buildings"},
+                    {Section::Units, "Quorvel Bot - Units"}};
+    for (const auto& s : sections) {
+        SCOPED_TRACE(s.title);
+        Open(SampleAccount(), s.section, s.title);
+        // No field editor and no empty overview: these sections read the stocks alone.
+        EXPECT_EQ(Panel().QueuePage(), nullptr);
+        EXPECT_EQ(Panel().OverviewPage(), nullptr);
+        EXPECT_EQ(Panel().UpgradesPage(), nullptr);
+        ASSERT_NE(Panel().SectionNote(), nullptr);
+        EXPECT_TRUE(Panel().SectionNote()->IsShown());
+        EXPECT_TRUE(LabelsNothingBut(Panel().SectionNote(), nullptr)) << "it names no control";
+        EXPECT_EQ(Panel().SectionNote()->GetLabelText(),
+                  "This section shows the village's stocks only; the Resources section plans "
+                  "the resource fields.");
+        EXPECT_EQ(ResourceLine(), SampleLine);
+        EXPECT_FALSE(Panel().StocksPage()->FactsText()->GetValue().empty());
+        // Closing asks nothing: there are no rows to lose.
+        wxWeakRef<wxFrame> window(frame_);
+        frame_->Close(false);
+        PumpEvents();
+        EXPECT_FALSE(window);
+        EXPECT_TRUE(prompts_.questions.empty());
+    }
+}
 
 TEST_F(SectionWindowTest, UnknownSectionAddsNoPage) {
-    Open(SampleAccount(), 7);
+    Open(SampleAccount(), static_cast<Section>(7));
     EXPECT_EQ(Panel().Notebook()->GetPageCount(), 0u);
 }
 
 TEST_F(SectionWindowTest, ShowsTheVillageHeaderTheStockLineAndTheButtons) {
-    Open(SampleAccount(), 0);
+    Open(SampleAccount(), Section::Resources);
     EXPECT_EQ(Panel().VillageHeader()->GetLabelText(), "Hillfort");
     EXPECT_EQ(Panel().VillageHeader()->GetFont().GetPointSize(), 15);
     EXPECT_EQ(Panel().VillageHeader()->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
@@ -145,13 +179,13 @@ TEST_F(SectionWindowTest, ShowsTheSelectedVillageAndGameTextAsIs) {
     account.villages[1].stocks = {{"Holz & Co", "0", "5", "800"}};
     account.villages[1].cropProduction = "9";
     account.selectedVillage = 1;
-    Open(account, 0);
-    EXPECT_EQ(Panel().VillageHeader()->GetLabelText().utf8_string(), "Dörfchen");
+    Open(account, Section::Resources);
+    EXPECT_EQ(Panel().VillageHeader()->GetLabelText().utf8_string(), "Dörfchen (capital)");
     EXPECT_EQ(ResourceLine(), "Holz & Co: 5/800     Population: 240/9");
 }
 
 TEST_F(SectionWindowTest, TickerRunsEveryMinuteOwnedByThePanel) {
-    Open(SampleAccount(), 0);
+    Open(SampleAccount(), Section::Resources);
     EXPECT_TRUE(Panel().Ticker().IsRunning());
     EXPECT_EQ(Panel().Ticker().GetInterval(), 60000);
     EXPECT_FALSE(Panel().Ticker().IsOneShot());
@@ -160,7 +194,7 @@ TEST_F(SectionWindowTest, TickerRunsEveryMinuteOwnedByThePanel) {
 }
 
 TEST_F(SectionWindowTest, EachTickAdvancesTheStocksAndTheLine) {
-    Open(SampleAccount(), 0);
+    Open(SampleAccount(), Section::Resources);
     // Wood 90/h: +1, +2, +1, +2; Clay 60/h: +1; Iron 30/h: 0, 1; Wheat -45/h: 0, -1, -1, -1.
     const char* expected[] = {
         "Wood: 751/800     Clay: 421/800     Iron: 310/800     Wheat: 600/800     Population: "
@@ -183,7 +217,7 @@ TEST_F(SectionWindowTest, StocksStopAtCapacity) {
     Account account = SampleAccount();
     account.villages[0].stocks[0].amount = "799";
     account.villages[0].stocks[1].amount = "900";  // above capacity: drops to it
-    Open(account, 0);
+    Open(account, Section::Resources);
     Tick();
     Tick();
     EXPECT_EQ(ResourceLine(),
@@ -193,7 +227,7 @@ TEST_F(SectionWindowTest, StocksStopAtCapacity) {
 
 TEST_F(SectionWindowTest, TicksChangeOnlyThePanelsOwnCopy) {
     Account account = SampleAccount();
-    Open(account, 0);
+    Open(account, Section::Resources);
     Tick();
     EXPECT_EQ(account.villages[0].stocks[0].amount, "750");
     // The overview page keeps the values it was built with.
@@ -203,7 +237,7 @@ TEST_F(SectionWindowTest, TicksChangeOnlyThePanelsOwnCopy) {
 TEST_F(SectionWindowTest, FewerThanFourStocksAreShownAndTickedAsTheyAre) {
     Account account = SampleAccount();
     account.villages[0].stocks.resize(2);
-    Open(account, 0);
+    Open(account, Section::Resources);
     EXPECT_EQ(ResourceLine(), "Wood: 750/800     Clay: 420/800     Population: 85/228");
     Tick();
     Tick();
@@ -214,7 +248,7 @@ TEST_F(SectionWindowTest, FewerThanFourStocksAreShownAndTickedAsTheyAre) {
 TEST_F(SectionWindowTest, VillageWithoutStocksShowsOnlyThePopulation) {
     Account account = SampleAccount();
     account.villages[0].stocks.clear();
-    Open(account, 0);
+    Open(account, Section::Resources);
     EXPECT_EQ(ResourceLine(), "Population: 85/228");
     Tick();
     EXPECT_EQ(ResourceLine(), "Population: 85/228");
@@ -225,7 +259,7 @@ TEST_F(SectionWindowTest, NoValidSelectedVillageShowsEmptyContent) {
         SCOPED_TRACE(selected);
         Account account = SampleAccount();
         account.selectedVillage = selected;
-        Open(account, 0);
+        Open(account, Section::Resources);
         EXPECT_EQ(Panel().VillageHeader()->GetLabelText(), "");
         EXPECT_EQ(ResourceLine(), "");
         Tick();
@@ -245,7 +279,7 @@ TEST_F(SectionWindowTest, NoValidSelectedVillageShowsEmptyContent) {
 TEST_F(SectionWindowTest, BackAndTheCloseBoxShowTheMainWindowAndEndTheSection) {
     for (bool viaBackButton : {true, false}) {
         SCOPED_TRACE(viaBackButton ? "Back to Selection Menu" : "close box");
-        Open(SampleAccount(), 0);
+        Open(SampleAccount(), Section::Resources);
         wxWeakRef<wxFrame> section(frame_);
         wxTimer& ticker = Panel().Ticker();
         ASSERT_TRUE(ticker.IsRunning());
@@ -263,11 +297,11 @@ TEST_F(SectionWindowTest, BackAndTheCloseBoxShowTheMainWindowAndEndTheSection) {
 
 TEST_F(SectionWindowTest, ReopeningStartsAgainFromTheAccount) {
     Account account = SampleAccount();
-    Open(account, 0);
+    Open(account, Section::Resources);
     Tick();
     frame_->Close(false);
     PumpEvents();
-    Open(account, 0);
+    Open(account, Section::Resources);
     EXPECT_EQ(ResourceLine(), SampleLine);
     EXPECT_EQ(Panel().Carry(), (std::vector<double>{0.0, 0.0, 0.0, 0.0}));
 }
@@ -277,7 +311,7 @@ using SectionWindowDeathTest = SectionWindowTest;
 TEST_F(SectionWindowDeathTest, ExitEndsTheProcessWithStatusZero) {
     EXPECT_EXIT(
         {
-            Open(SampleAccount(), 0);
+            Open(SampleAccount(), Section::Resources);
             Click(frame_->Panel(), ID_SECTION_EXIT_BUTTON);
             std::exit(3);  // not reached when Exit ends the program
         },

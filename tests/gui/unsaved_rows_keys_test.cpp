@@ -124,9 +124,8 @@ protected:
         WriteTextFile("Queues/plan.queue", OldBytes);
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         Account account = SampleAccount();
-        std::string cookie = "sess=abc";
-        frame_ = new TabFrame(mainWindow_, Title, RESOURCES_SECTION, account, cookie,
-                              wxDefaultPosition, wxSize(840, 520));
+        frame_ = new TabFrame(mainWindow_, Title, Section::Resources, account, wxDefaultPosition,
+                              wxSize(840, 520));
         mainWindow_->Hide();
         section_ = frame_;
         AddRow(Queue(), "Woodcutter", "6", "1");

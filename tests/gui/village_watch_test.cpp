@@ -65,15 +65,14 @@ protected:
         account.SelectedVillageRef().id = "42";
         if (woodAmount) account.SelectedVillageRef().stocks[0].amount = woodAmount;
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
-        std::string cookie = "sess=abc";
-        frame_ = new TabFrame(mainWindow_, "Quorvel Bot - Buildings", 1, account, cookie,
+        frame_ = new TabFrame(mainWindow_, "Quorvel Bot - Buildings", Section::Buildings, account,
                               wxDefaultPosition, wxSize(840, 520));
         mainWindow_->Hide();
         WatchSetup setup;
         setup.server.address = server.Address();
         setup.server.limits.connectMs = 2000;
         setup.server.limits.receiveIdleMs = 5000;
-        setup.sessionCookie = cookie;
+        setup.sessionCookie = "sess=abc";
         setup.refreshMinutes = refreshMinutes;
         setup.sessionEnded = [this] {
             ++sessionEnds_;

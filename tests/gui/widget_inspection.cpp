@@ -52,27 +52,48 @@ wxString LabelFor(wxWindow* label) {
 bool HoldsWindowFocus(wxWindow* control) {
     wxWindow* top = wxGetTopLevelParent(control);
     if (!top || !GTK_IS_WINDOW(top->GetHandle())) return false;
-    return gtk_window_get_focus(GTK_WINDOW(top->GetHandle())) == FocusWidget(control);
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(top->GetHandle()));
+    GtkWidget* own = FocusWidget(control);
+    // A choice's focus sits on the button inside its combo box.
+    return focus && (focus == own || (GTK_IS_COMBO_BOX(own) && gtk_widget_is_ancestor(focus, own)));
+}
+
+bool LabelsNothingBut(wxWindow* label, wxWindow* control) {
+    AtkObject* accessible = gtk_widget_get_accessible(FocusWidget(label));
+    AtkRelationSet* relations = atk_object_ref_relation_set(accessible);
+    if (!relations) return true;
+    AtkRelation* relation =
+        atk_relation_set_get_relation_by_type(relations, ATK_RELATION_LABEL_FOR);
+    GPtrArray* targets = relation ? atk_relation_get_target(relation) : nullptr;
+    bool only = true;
+    for (guint i = 0; targets && i < targets->len; ++i) {
+        AtkObject* target = ATK_OBJECT(g_ptr_array_index(targets, i));
+        GtkWidget* widget =
+            GTK_IS_ACCESSIBLE(target) ? gtk_accessible_get_widget(GTK_ACCESSIBLE(target)) : nullptr;
+        if (!control || widget != FocusWidget(control)) only = false;
+    }
+    g_object_unref(relations);
+    return only;
 }
 
 namespace {
-AtkTable* Table(VillageList* list) {
+AtkTable* Table(wxDataViewCtrl* list) {
     AtkObject* accessible = gtk_widget_get_accessible(list->GtkGetTreeView());
     return ATK_IS_TABLE(accessible) ? ATK_TABLE(accessible) : nullptr;
 }
 }  // namespace
 
-int AccessibleRowCount(VillageList* list) {
+int AccessibleRowCount(wxDataViewCtrl* list) {
     AtkTable* table = Table(list);
     return table ? atk_table_get_n_rows(table) : -1;
 }
 
-int AccessibleColumnCount(VillageList* list) {
+int AccessibleColumnCount(wxDataViewCtrl* list) {
     AtkTable* table = Table(list);
     return table ? atk_table_get_n_columns(table) : -1;
 }
 
-wxString AccessibleCell(VillageList* list, int row, int column) {
+wxString AccessibleCell(wxDataViewCtrl* list, int row, int column) {
     AtkTable* table = Table(list);
     AtkObject* cell = table ? atk_table_ref_at(table, row, column) : nullptr;
     if (!cell) return wxString();
@@ -80,6 +101,13 @@ wxString AccessibleCell(VillageList* list, int row, int column) {
     wxString text = name ? wxString::FromUTF8(name) : wxString();
     g_object_unref(cell);
     return text;
+}
+
+wxString AccessibleColumnHeader(wxDataViewCtrl* list, int column) {
+    AtkTable* table = Table(list);
+    AtkObject* header = table ? atk_table_get_column_header(table, column) : nullptr;
+    const char* name = header ? atk_object_get_name(header) : nullptr;
+    return name ? wxString::FromUTF8(name) : wxString();
 }
 
 std::vector<wxWindow*> TabOrder(wxWindow* parent) {

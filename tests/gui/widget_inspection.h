@@ -7,6 +7,7 @@
 #include <vector>
 
 class VillageList;
+class wxDataViewCtrl;
 class wxWindow;
 
 /// The text of the label related to the control ("labelled by"), or "".
@@ -14,11 +15,14 @@ wxString LabelledBy(wxWindow* control);
 /// Whether the control holds its window's keyboard focus (also while the
 /// window is not the active one, as under the test display).
 bool HoldsWindowFocus(wxWindow* control);
-/// Rows, columns and one cell's text as a screen reader gets them from the
-/// list's table interface.
-int AccessibleRowCount(VillageList* list);
-int AccessibleColumnCount(VillageList* list);
-wxString AccessibleCell(VillageList* list, int row, int column);
+/// False when the label tells screen readers it names any control but this one.
+bool LabelsNothingBut(wxWindow* label, wxWindow* control);
+/// Rows, columns, one cell's text and a column's header as a screen reader
+/// gets them from the list's table interface.
+int AccessibleRowCount(wxDataViewCtrl* list);
+int AccessibleColumnCount(wxDataViewCtrl* list);
+wxString AccessibleCell(wxDataViewCtrl* list, int row, int column);
+wxString AccessibleColumnHeader(wxDataViewCtrl* list, int column);
 /// The shown controls of a window that Tab visits, in Tab order.
 std::vector<wxWindow*> TabOrder(wxWindow* parent);
 

@@ -19,8 +19,6 @@
 #include "ui/section/tab_panel.h"
 
 namespace {
-enum Section { RESOURCES_SECTION = 0, BUILDINGS_SECTION = 1, UNITS_SECTION = 2 };
-
 /// Widest the village name makes the page; longer names end in "...".
 const int kVillageWidth = 300;
 
@@ -90,19 +88,20 @@ void BuildOptionsPage::OnResourcesButton(wxCommandEvent&) {
             return RunResourcesFlow({server, cancel}, cookie, village, progress);
         },
         [this](FlowResult<Village>& result, RunningOperation& operation) {
-            PresentSection(result, operation, RESOURCES_SECTION, "Quorvel Bot - Resources");
+            PresentSection(result, operation, Section::Resources, "Quorvel Bot - Resources");
         });
 }
 
 void BuildOptionsPage::OnBuildingsButton(wxCommandEvent&) {
-    ReadStocksAndOpen(BUILDINGS_SECTION, "Buildings", "Quorvel Bot - Buildings");
+    ReadStocksAndOpen(Section::Buildings, "Buildings", "Quorvel Bot - Buildings");
 }
 
 void BuildOptionsPage::OnUnitsButton(wxCommandEvent&) {
-    ReadStocksAndOpen(UNITS_SECTION, "Units", "Quorvel Bot - Units");
+    ReadStocksAndOpen(Section::Units, "Units", "Quorvel Bot - Units");
 }
 
-void BuildOptionsPage::ReadStocksAndOpen(int section, const wxString& name, const wxString& title) {
+void BuildOptionsPage::ReadStocksAndOpen(Section section, const wxString& name,
+                                         const wxString& title) {
     const SessionModel& model = host_.Model();
     if (!OperationRunner::IsIdle() || !model.GetAccount().HasSelectedVillage()) return;
     const Village village = model.GetAccount().SelectedVillage();
@@ -112,7 +111,7 @@ void BuildOptionsPage::ReadStocksAndOpen(int section, const wxString& name, cons
     RunOperation<FlowResult<Village>>(
         host_.Window(), {name, wxString::FromUTF8("Reading the stocks\u2026"), false},
         [=](ProgressObserver&, const CancelToken& cancel) {
-            return section == BUILDINGS_SECTION
+            return section == Section::Buildings
                        ? RunBuildingsFlow({server, cancel}, cookie, village)
                        : RunUnitsFlow({server, cancel}, cookie, village);
         },
@@ -122,7 +121,7 @@ void BuildOptionsPage::ReadStocksAndOpen(int section, const wxString& name, cons
 }
 
 void BuildOptionsPage::PresentSection(FlowResult<Village>& result, RunningOperation& operation,
-                                      int section, const wxString& title) {
+                                      Section section, const wxString& title) {
     if (!result.Succeeded()) {
         operation.Close();
         PresentFailure(result.failure, host_);
@@ -132,13 +131,13 @@ void BuildOptionsPage::PresentSection(FlowResult<Village>& result, RunningOperat
     OpenSection(result.value, section, title);
 }
 
-void BuildOptionsPage::OpenSection(const Village& village, int section, const wxString& title) {
+void BuildOptionsPage::OpenSection(const Village& village, Section section, const wxString& title) {
     SessionModel& model = host_.Model();
     model.VillageRead(village);
     std::string cookie = model.SessionCookie();
     wxFrame* frame = host_.Frame();
-    auto* sectionWindow = new TabFrame(frame, title, section, model.GetAccount(), cookie,
-                                       wxDefaultPosition, wxSize(840, 520));
+    auto* sectionWindow = new TabFrame(frame, title, section, model.GetAccount(), wxDefaultPosition,
+                                       wxSize(840, 520));
     sectionWindow->Show();
     frame->Hide();
     WatchSetup watch{

@@ -2,6 +2,7 @@
 
 #include <wx/string.h>
 
+#include "game/section.h"
 #include "session/flow_result.h"
 
 class PageHost;
@@ -40,11 +41,11 @@ public:
 
 private:
     /// Reads the resource page's stocks of the active village and opens the section.
-    void ReadStocksAndOpen(int section, const wxString& name, const wxString& title);
-    void PresentSection(FlowResult<Village>& result, RunningOperation& operation, int section,
+    void ReadStocksAndOpen(Section section, const wxString& name, const wxString& title);
+    void PresentSection(FlowResult<Village>& result, RunningOperation& operation, Section section,
                         const wxString& title);
     /// Keeps the freshly read village and opens its section window, hiding the main one.
-    void OpenSection(const Village& village, int section, const wxString& title);
+    void OpenSection(const Village& village, Section section, const wxString& title);
 
     PageHost& host_;
 };

@@ -29,7 +29,7 @@ void RefillChoice(wxChoice* choice, const std::vector<std::string>& texts,
 
 /// Tells the user what is missing, as an error box with the queue editor's caption.
 void ShowEditorError(const wxString& message) {
-    GetPrompts().ShowMessage(message, "Message", wxICON_ERROR | wxOK);
+    GetPrompts().ShowMessage(message, QueueEditorCaption, wxICON_ERROR | wxOK);
 }
 
 /// The six cells of a queue row: position, number, type, level, cost and time.

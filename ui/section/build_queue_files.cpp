@@ -10,6 +10,7 @@
 #include "ui/prompts.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/queue_file_prompts.h"
+#include "ui/section/section_ids.h"
 
 namespace {
 /// The status after a load, counting the entries that were left out.
@@ -24,7 +25,8 @@ wxString LoadedStatus(int skippedEntries) {
 }
 
 void ShowFileError(const wxString& what, const std::string& reason) {
-    GetPrompts().ShowMessage(what + "\n\n" + ToDisplay(reason), "Message", wxICON_ERROR | wxOK);
+    GetPrompts().ShowMessage(what + "\n\n" + ToDisplay(reason), QueueEditorCaption,
+                             wxICON_ERROR | wxOK);
 }
 }  // namespace
 
@@ -50,7 +52,10 @@ bool BuildQueuePanel::SaveQueue() {
     }
     const std::string path = AskQueueFileToSave();
     if (path.empty()) return false;  // cancelled: nothing to say
-    if (!WriteQueueTo(path, "The queue was not saved.")) return false;
+    if (!WriteQueueTo(path, "The queue was not saved.")) {
+        FindWindow(ID_SAVE_QUEUE_BUTTON)->SetFocus();
+        return false;
+    }
     SetStatus(WithLeftOutNote("Queue saved successfully."));
     return true;
 }
@@ -72,10 +77,14 @@ void BuildQueuePanel::OnSetActiveButton(wxCommandEvent&) {
     if (model_.Empty()) {
         const wxString unchanged = "The queue is empty; the active queue was not changed.";
         SetStatus(unchanged);
-        GetPrompts().ShowMessage(unchanged, "Message", wxOK | wxCENTRE);
+        GetPrompts().ShowMessage(unchanged, QueueEditorCaption, wxOK | wxCENTRE);
+        queueList_->SetFocus();  // the empty list is what the box is about
         return;
     }
-    if (!WriteQueueTo(ActiveQueuePath(), "The queue was not set as active.")) return;
+    if (!WriteQueueTo(ActiveQueuePath(), "The queue was not set as active.")) {
+        FindWindow(ID_SET_ACTIVE_BUTTON)->SetFocus();
+        return;
+    }
     // The status line says it; a box would only have to be dismissed.
     SetStatus(WithLeftOutNote("Queue set as active."));
 }
@@ -98,8 +107,10 @@ void BuildQueuePanel::OnLoadQueueButton(wxCommandEvent&) {
     if (path.empty()) return;  // cancelled: nothing to say
     if (!IsExistingFile(path)) {
         GetPrompts().ShowMessage(
-            "The queue file could not be opened: it does not exist.\n\nPlease choose an existing queue file.",
-            "Message", wxOK | wxCENTRE);
+            "The queue file could not be opened: it does not exist.\n\n"
+            "Please choose an existing queue file.",
+            QueueEditorCaption, wxOK | wxCENTRE);
+        FindWindow(ID_LOAD_QUEUE_BUTTON)->SetFocus();
         return;
     }
     std::string text;
@@ -108,6 +119,7 @@ void BuildQueuePanel::OnLoadQueueButton(wxCommandEvent&) {
         // The current queue stays: an unreadable file is not an empty queue.
         ShowFileError("The queue file could not be read.", error);
         SetStatus("The queue was not opened.");
+        FindWindow(ID_LOAD_QUEUE_BUTTON)->SetFocus();
         return;
     }
     ReplaceQueue(text);

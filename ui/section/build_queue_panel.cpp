@@ -12,10 +12,10 @@
 #include <algorithm>
 
 #include "game/constants.h"
+#include "ui/accessibility.h"
 #include "ui/display_text.h"
 #include "ui/list_columns.h"
 #include "ui/section/section_ids.h"
-#include "ui/section/selected_village.h"
 
 wxDEFINE_EVENT(QUEUE_UNSAVED_CHANGED, wxCommandEvent);
 
@@ -47,24 +47,22 @@ wxArrayString ChoiceTexts(const std::vector<std::string>& texts) {
     return result;
 }
 
-/// A read-only, centred box that stays disabled; only the program writes into it.
-wxTextCtrl* DisabledBox(wxWindow* parent, const wxString& value, const wxString& name) {
-    auto* box = new wxTextCtrl(parent, wxID_ANY, value, wxDefaultPosition, wxDefaultSize,
-                               wxTE_READONLY | wxTE_CENTRE, wxDefaultValidator, name);
-    box->Enable(false);
-    return box;
+/// A read-only, centred box: only the program writes into it, and Tab still
+/// reaches it so its figure can be read and copied.
+wxTextCtrl* ReadOnlyBox(wxWindow* parent, const wxString& value, const wxString& name) {
+    return new wxTextCtrl(parent, wxID_ANY, value, wxDefaultPosition, wxDefaultSize,
+                          wxTE_READONLY | wxTE_CENTRE, wxDefaultValidator, name);
 }
 
-/// A label the screen reader relates to the control created right after it.
+/// A label made right before its control, so keyboard order is reading order.
 wxStaticText* LabelFor(wxWindow* parent, const wxString& text) {
     return new wxStaticText(parent, wxID_ANY, text);
 }
 
-/// The same, for a control that shows no label on screen.
-void HiddenLabelFor(wxWindow* parent, const wxString& text) { LabelFor(parent, text)->Hide(); }
-
-/// Adds a label and its control to a row, with the gap to the next group after them.
+/// Adds a label and its control to a row, with the gap to the next group after them,
+/// and tells screen readers which control it names.
 void AddLabelled(wxSizer* row, wxStaticText* label, wxWindow* control, int gapAfter) {
+    RelateLabel(label, control);
     row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, LabelGap);
     row->Add(control, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gapAfter);
 }
@@ -76,15 +74,10 @@ wxButton* RowButton(wxWindow* parent, int id, const wxString& label) {
 }
 }  // namespace
 
-BuildQueuePanel::BuildQueuePanel(wxWindow* parent, const Account& account,
-                                 const std::string& sessionCookie, int section)
+BuildQueuePanel::BuildQueuePanel(wxWindow* parent, const Village& village)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               "panel"),
-      parent_(parent),
-      sessionCookie_(sessionCookie),
-      account_(account),
-      section_(section),
-      model_(SelectedVillageOrEmpty(account_)) {
+      model_(village) {
     topSizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(topSizer_);
     CreateControls();
@@ -118,7 +111,7 @@ wxSizer* BuildQueuePanel::CreateEditorRow() {
     levelChoice_ = new wxChoice(this, ID_LEVEL_CHOICE, wxDefaultPosition, wxDefaultSize,
                                 ChoiceTexts(LevelChoices), 0, wxDefaultValidator, "Level");
     AddLabelled(choices, label, levelChoice_, GroupGap);
-    label = LabelFor(this, "&Number: ");
+    label = LabelFor(this, "N&umber: ");
     numberChoice_ = new wxChoice(this, ID_NUMBER_CHOICE, wxDefaultPosition, wxDefaultSize,
                                  ChoiceTexts(FieldNumberChoices), 0, wxDefaultValidator, "Number");
     AddLabelled(choices, label, numberChoice_, 0);
@@ -126,11 +119,11 @@ wxSizer* BuildQueuePanel::CreateEditorRow() {
     // What the chosen step costs, on a line of its own so the page fits its window.
     auto* costs = new wxBoxSizer(wxHORIZONTAL);
     label = LabelFor(this, "Cost: ");
-    costBox_ = DisabledBox(this, wxEmptyString, "Cost");
+    costBox_ = ReadOnlyBox(this, wxEmptyString, "Cost");
     costBox_->SetMinSize(wxSize(costBox_->GetTextExtent("00000 00000 00000 00000").x + 24, -1));
     AddLabelled(costs, label, costBox_, GroupGap);
     label = LabelFor(this, "Time: ");
-    timeBox_ = DisabledBox(this, "00:00:00", "Time");
+    timeBox_ = ReadOnlyBox(this, "00:00:00", "Time");
     timeBox_->SetMinSize(wxSize(timeBox_->GetTextExtent("000:00:00").x + 24, -1));
     AddLabelled(costs, label, timeBox_, 0);
 
@@ -142,7 +135,6 @@ wxSizer* BuildQueuePanel::CreateEditorRow() {
 
 wxSizer* BuildQueuePanel::CreateListRow() {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    HiddenLabelFor(this, "Build queue");
     CreateQueueList();
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     addButton_ = RowButton(this, ID_ADD_BUTTON, "&Add");
@@ -160,11 +152,12 @@ void BuildQueuePanel::CreateQueueList() {
         new wxDataViewListCtrl(this, ID_QUEUE_LIST, wxDefaultPosition, wxDefaultSize,
                                wxDV_SINGLE | wxDV_ROW_LINES | wxDV_VERT_RULES, wxDefaultValidator);
     queueList_->SetName("Build queue");
+    SetAccessibleName(queueList_, "Build queue");
     const struct {
         const char* heading;
         int width;
         const char* widest;  ///< a cell text the column must show whole
-    } columns[] = {{"", 20, "999"},     {"Number", 50, "18"}, {"Resource Type", 120, "Wheat Field"},
+    } columns[] = {{"#", 20, "999"},    {"Number", 50, "18"}, {"Resource Type", 120, "Wheat Field"},
                    {"Level", 40, "20"}, {"Cost", 80, ""},     {"Time", 80, ""}};
     for (const auto& column : columns) {
         const int fit = std::max(queueList_->GetTextExtent(column.heading).x,
@@ -186,9 +179,9 @@ wxSizer* BuildQueuePanel::CreateBottomRow() {
              wxALIGN_CENTER_VERTICAL | wxRIGHT, LabelGap);
     row->Add(RowButton(this, ID_LOAD_QUEUE_BUTTON, "&Load Queue"), 0,
              wxALIGN_CENTER_VERTICAL | wxRIGHT, GroupGap);
-    HiddenLabelFor(this, "Status");
     statusBox_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(200, -1),
                                 wxTE_READONLY, wxDefaultValidator, "Status");
+    SetAccessibleName(statusBox_, "Status");
     row->Add(statusBox_, 1, wxALIGN_CENTER_VERTICAL);
     return row;
 }

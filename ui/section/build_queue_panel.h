@@ -26,9 +26,8 @@ wxDECLARE_EVENT(QUEUE_UNSAVED_CHANGED, wxCommandEvent);
 /// the selected village) and forwards the user's edits and file actions to it.
 class BuildQueuePanel : public wxPanel {
 public:
-    /// Copies the account and the cookie; the page is the same in every section.
-    BuildQueuePanel(wxWindow* parent, const Account& account, const std::string& sessionCookie,
-                    int section);
+    /// Plans against a copy of the village.
+    BuildQueuePanel(wxWindow* parent, const Village& village);
 
     /// Appends a row and applies it to the planned village.
     void AddQueueItem(const std::string& numberText, const std::string& levelText,
@@ -98,11 +97,7 @@ private:
     /// The status followed by LeftOutNote, when there is one.
     wxString WithLeftOutNote(const wxString& status) const;
 
-    wxWindow* parent_;
     wxBoxSizer* topSizer_ = nullptr;
-    std::string sessionCookie_;
-    Account account_;
-    int section_;
     BuildQueue model_;
     int selectedRow_ = -1;
     bool showingRows_ = false;  ///< list changes made here are no user selection

@@ -8,10 +8,9 @@
 
 #include "game/forecast_text.h"
 #include "game/time_of_day.h"
+#include "ui/accessibility.h"
 #include "ui/display_text.h"
 #include "ui/section/section_fonts.h"
-#include "ui/section/section_ids.h"
-#include "ui/section/selected_village.h"
 
 namespace {
 /// The lines with a tab after each line feed, as the summary indents its lines.
@@ -58,41 +57,26 @@ const wxSize SummarySize(250, 125);
 const wxSize StoresSize(250, 95);
 }  // namespace
 
-// clang-format off
-wxBEGIN_EVENT_TABLE(InformationPanel, wxPanel)
-wxEND_EVENT_TABLE()
-// clang-format on
-
-InformationPanel::InformationPanel(wxWindow* parent, const Account& account,
-                                   const std::string& sessionCookie, int section)
+InformationPanel::InformationPanel(wxWindow* parent, const Village& village, Section section)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
-              "panel"),
-      parent_(parent),
-      sessionCookie_(sessionCookie),
-      account_(account),
-      section_(section) {
+              "panel") {
     mainSizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(mainSizer_, true);
     mainSizer_->Layout();
-    if (section_ == RESOURCES_SECTION) BuildContent();
+    if (section == Section::Resources) BuildContent(village);
 }
 
-void InformationPanel::BuildContent() {
+void InformationPanel::BuildContent(const Village& village) {
     Show(false);
     contentSizer_ = new wxBoxSizer(wxVERTICAL);
     rowSizer_ = new wxBoxSizer(wxHORIZONTAL);
-    // Without a valid selected village both texts describe an empty village.
-    const Village village = SelectedVillageOrEmpty(account_);
     const wxFont font = BoldFont(8);
 
-    // Hidden labels name the two texts for screen readers; the texts explain themselves on screen.
-    (new wxStaticText(this, wxID_ANY, "Field overview"))->Hide();
     overviewText_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, OverviewSize,
                                    wxTE_CENTRE | wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator,
                                    "Field overview");
     overviewText_->SetFont(font);
     ShowWhole(overviewText_, ToDisplay(village.FieldOverviewText()), OverviewSize);
-    (new wxStaticText(this, wxID_ANY, "Production summary"))->Hide();
     summaryText_ =
         new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, SummarySize,
                        wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "Production summary");
@@ -100,10 +84,12 @@ void InformationPanel::BuildContent() {
     ShowWhole(summaryText_, ToDisplay(village.ProductionSummaryText()), SummarySize);
 
     // The store forecast sits under the summary, in the room the overview leaves.
-    (new wxStaticText(this, wxID_ANY, "Stores"))->Hide();
     storesText_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, StoresSize,
                                  wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "Stores");
     storesText_->SetFont(font);
+    // The texts explain themselves on screen; a screen reader hears their names.
+    for (wxTextCtrl* text : {overviewText_, summaryText_, storesText_})
+        SetAccessibleName(text, text->GetName());
     auto* rightColumn = new wxBoxSizer(wxVERTICAL);
     rightColumn->Add(summaryText_, 0, wxALL, 10);
     rightColumn->Add(storesText_, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);

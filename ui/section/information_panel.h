@@ -2,9 +2,8 @@
 
 #include <wx/panel.h>
 
-#include <string>
-
 #include "game/records.h"
+#include "game/section.h"
 
 class wxBoxSizer;
 class wxTextCtrl;
@@ -13,9 +12,8 @@ class wxTextCtrl;
 /// production summary of the selected village; empty in the other sections.
 class InformationPanel : public wxPanel {
 public:
-    /// Copies the account and the cookie; builds the texts only for section 0.
-    InformationPanel(wxWindow* parent, const Account& account, const std::string& sessionCookie,
-                     int section);
+    /// Builds the texts from the village, only in the Resources section.
+    InformationPanel(wxWindow* parent, const Village& village, Section section);
 
     /// The field overview text control; nullptr outside the Resources section.
     wxTextCtrl* OverviewText() const { return overviewText_; }
@@ -28,18 +26,12 @@ public:
     void ShowStores(const Village& village, int minuteOfDay);
 
 private:
-    void BuildContent();
+    void BuildContent(const Village& village);
 
-    wxWindow* parent_;
     wxBoxSizer* mainSizer_ = nullptr;
-    std::string sessionCookie_;
-    Account account_;
-    int section_;
     wxBoxSizer* contentSizer_ = nullptr;
     wxBoxSizer* rowSizer_ = nullptr;
     wxTextCtrl* overviewText_ = nullptr;
     wxTextCtrl* summaryText_ = nullptr;
     wxTextCtrl* storesText_ = nullptr;
-
-    wxDECLARE_EVENT_TABLE();
 };

@@ -8,6 +8,7 @@
 #include "ui/display_text.h"
 #include "ui/prompts.h"
 
+const char* const QueueEditorCaption = "Quorvel Bot - Build Queue";
 const char* const QueueFileWildcard = "Queue files (*.queue)|*.queue|All files (*)|*";
 
 namespace {
@@ -39,7 +40,8 @@ std::string WithQueueExtension(const std::string& path) {
 bool AgreesToReplace(const std::string& path) {
     const wxString question = "A file named \"" + ToDisplay(BaseName(path)) +
                               "\" already exists. Do you want to replace it?";
-    return GetPrompts().Ask({question, "Message", "&Replace", wxString()}) == Answer::Affirmative;
+    return GetPrompts().Ask({question, QueueEditorCaption, "&Replace", wxString()}) ==
+           Answer::Affirmative;
 }
 }  // namespace
 
@@ -55,7 +57,7 @@ UnsavedRowsChoice AskAboutUnsavedRows(RowsLeaving leaving) {
     const wxString question = loading ? "Save changes to the build queue before loading?"
                                       : "Save changes to the build queue before closing?";
     const wxString discard = loading ? "Load &without saving" : "Close &without saving";
-    switch (GetPrompts().Ask({question, "Message", "&Save", discard})) {
+    switch (GetPrompts().Ask({question, QueueEditorCaption, "&Save", discard})) {
         case Answer::Affirmative:
             return UnsavedRowsChoice::Save;
         case Answer::Alternative:

@@ -3,6 +3,8 @@
 
 #include <string>
 
+/// The caption of the queue editor's boxes and questions.
+extern const char* const QueueEditorCaption;
 /// The filter of the queue file dialogs: queue files first, then every file.
 extern const char* const QueueFileWildcard;
 

@@ -20,6 +20,3 @@ enum BuildQueuePanelId {
     ID_LOAD_QUEUE_BUTTON = 6006,
     ID_SAVE_QUEUE_BUTTON = 6007,
 };
-
-/// Section numbers passed from the build options page.
-enum Section { RESOURCES_SECTION = 0, BUILDINGS_SECTION = 1, UNITS_SECTION = 2 };

@@ -3,3 +3,7 @@
 Village SelectedVillageOrEmpty(const Account& account) {
     return account.HasSelectedVillage() ? account.SelectedVillage() : Village();
 }
+
+std::string VillageHeading(const Village& village) {
+    return village.isCapital ? village.name + " (capital)" : village.name;
+}

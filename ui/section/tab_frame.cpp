@@ -1,6 +1,7 @@
 #include "ui/section/tab_frame.h"
 
 #include <wx/accel.h>
+#include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/weakref.h>
 
@@ -17,12 +18,14 @@ wxBEGIN_EVENT_TABLE(TabFrame, wxFrame)
     EVT_CLOSE(TabFrame::OnClose)
     EVT_MENU(wxID_CLOSE, TabFrame::OnCloseKey)
     EVT_MENU(wxID_EXIT, TabFrame::OnQuitKey)
+    EVT_MENU(wxID_FORWARD, TabFrame::OnPageKey)
+    EVT_MENU(wxID_BACKWARD, TabFrame::OnPageKey)
     EVT_COMMAND(wxID_ANY, QUEUE_UNSAVED_CHANGED, TabFrame::OnQueueUnsavedChanged)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-TabFrame::TabFrame(wxWindow* parent, const wxString& title, int section, Account& account,
-                   std::string& sessionCookie, const wxPoint& position, const wxSize& size)
+TabFrame::TabFrame(wxWindow* parent, const wxString& title, Section section, const Account& account,
+                   const wxPoint& position, const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame"),
       mainWindow_(parent),
       title_(title) {
@@ -30,15 +33,22 @@ TabFrame::TabFrame(wxWindow* parent, const wxString& title, int section, Account
     sizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer_);
     Show(false);
-    panel_ = new TabPanel(this, account, sessionCookie, section);
+    panel_ = new TabPanel(this, account, section);
     sizer_->Add(panel_, 1, wxEXPAND, 0);
     FitContent();
+    // The window's own keys come before any control's, so the page keys work
+    // inside text boxes and lists too.
     wxAcceleratorEntry keys[] = {{wxACCEL_NORMAL, WXK_ESCAPE, wxID_CLOSE},
-                                 {wxACCEL_CTRL, 'Q', wxID_EXIT}};
-    SetAcceleratorTable(wxAcceleratorTable(2, keys));
+                                 {wxACCEL_CTRL, 'Q', wxID_EXIT},
+                                 {wxACCEL_CTRL, WXK_PAGEUP, wxID_BACKWARD},
+                                 {wxACCEL_CTRL, WXK_PAGEDOWN, wxID_FORWARD}};
+    SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(keys), keys));
     Show(true);
     FitContent();  // the notebook's tabs have their real height once shown
     PlaceOver(this, mainWindow_);
+    // The tab strip first: the pages are what the window is about, and the
+    // overview's read-only text is no place to start typing.
+    panel_->Notebook()->SetFocus();
 }
 
 void TabFrame::FitContent() {
@@ -52,13 +62,21 @@ void TabFrame::OnCloseKey(wxCommandEvent&) { Close(false); }
 
 void TabFrame::OnQuitKey(wxCommandEvent& event) { panel_->OnExitButton(event); }
 
+void TabFrame::OnPageKey(wxCommandEvent& event) {
+    wxNotebook* notebook = panel_->Notebook();
+    if (notebook->GetPageCount() == 0) return;
+    notebook->AdvanceSelection(event.GetId() == wxID_FORWARD);
+    notebook->SetFocus();  // the focus may have been on the page now hidden
+}
+
 void TabFrame::OnQueueUnsavedChanged(wxCommandEvent& event) {
     SetTitle(event.GetInt() ? "*" + title_ : title_);
 }
 
 void TabFrame::OnClose(wxCloseEvent& event) {
     // When the session ends the close cannot wait for an answer.
-    if (event.CanVeto() && !panel_->QueuePage()->AgreesToLetRowsGo(RowsLeaving::ByClosing)) {
+    BuildQueuePanel* queue = panel_->QueuePage();
+    if (event.CanVeto() && queue && !queue->AgreesToLetRowsGo(RowsLeaving::ByClosing)) {
         event.Veto();
         return;
     }
@@ -75,7 +93,8 @@ bool SectionWindowsAgreeToEnd() {
         if (auto* section = dynamic_cast<TabFrame*>(window))
             if (!section->IsBeingDeleted()) sections.emplace_back(section);
     for (TabFrame* section : sections)
-        if (section && !section->Panel()->QueuePage()->AgreesToLetRowsGo(RowsLeaving::ByClosing))
+        if (section && section->Panel()->QueuePage() &&
+            !section->Panel()->QueuePage()->AgreesToLetRowsGo(RowsLeaving::ByClosing))
             return false;
     return true;
 }

@@ -2,22 +2,22 @@
 
 #include <wx/frame.h>
 
-#include <string>
-
 #include "game/records.h"
+#include "game/section.h"
 
 class TabPanel;
 class wxBoxSizer;
 
 /// The section window: a top-level frame holding one TabPanel. Closing it (close
-/// box, Back or Escape) shows the main window again; Ctrl+Q quits like Exit.
+/// box, Back or Escape) shows the main window again; Ctrl+Q quits like Exit;
+/// Ctrl+PageUp and Ctrl+PageDown turn the pages from wherever the focus is.
 /// While the build queue holds unsaved rows the title starts with "*" and
 /// closing asks first.
 class TabFrame : public wxFrame {
 public:
     /// parent is the main window to show again on close; the frame itself has no parent.
-    TabFrame(wxWindow* parent, const wxString& title, int section, Account& account,
-             std::string& sessionCookie, const wxPoint& position, const wxSize& size);
+    TabFrame(wxWindow* parent, const wxString& title, Section section, const Account& account,
+             const wxPoint& position, const wxSize& size);
 
     TabPanel* Panel() const { return panel_; }
 
@@ -27,6 +27,8 @@ private:
     void OnQueueUnsavedChanged(wxCommandEvent& event);
     void OnCloseKey(wxCommandEvent& event);
     void OnQuitKey(wxCommandEvent& event);
+    /// Ctrl+PageDown (forward) or Ctrl+PageUp: the next or previous page, focus on its tab.
+    void OnPageKey(wxCommandEvent& event);
     /// Grows the window when its content needs more than the given size.
     void FitContent();
 

@@ -14,6 +14,7 @@
 #include "session/program_settings.h"
 #include "session/stock_history.h"
 #include "session/wall_clock.h"
+#include "ui/accessibility.h"
 #include "ui/display_text.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/information_panel.h"
@@ -36,6 +37,10 @@ wxEND_EVENT_TABLE()
 
 namespace {
 constexpr int TickIntervalMs = 60000;
+
+const char* const SectionNoteText =
+    "This section shows the village's stocks only; the Resources section plans the "
+    "resource fields.";
 
 constexpr const char* ResourceSeparator = "     ";
 
@@ -61,31 +66,25 @@ Account WithoutPassword(Account account) {
     return account;
 }
 
-/// The section's overview and build queue page titles; empty for an unknown section.
-bool PageTitles(int section, wxString& overview, wxString& queue) {
-    const char* names[] = {"Resources", "Buildings", "Units"};
-    if (section < RESOURCES_SECTION || section > UNITS_SECTION) return false;
-    overview = wxString(names[section]) + " Overview";
-    queue = wxString(names[section]) + " Build Queue";
-    return true;
+/// True for the three sections there are; a value cast from elsewhere gets no pages.
+bool KnownSection(Section section) {
+    return section == Section::Resources || section == Section::Buildings ||
+           section == Section::Units;
 }
 }  // namespace
 
-TabPanel::TabPanel(TabFrame* frame, const Account& account, const std::string& sessionCookie,
-                   int section)
+TabPanel::TabPanel(TabFrame* frame, const Account& account, Section section)
     : wxScrolledWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxTAB_TRAVERSAL | wxNO_BORDER | wxHSCROLL | wxVSCROLL, "panel"),
       frame_(frame),
       ticker_(this, ID_TICKER),
-      sessionCookie_(sessionCookie),
       account_(WithoutPassword(account)),
-      section_(section),
       carry_(4, 0.0) {
     topSizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(topSizer_);
     topSizer_->Layout();
     SetScrollRate(12, 12);
-    CreateControls();
+    CreateControls(section);
 }
 
 TabPanel::~TabPanel() {
@@ -98,7 +97,7 @@ void TabPanel::StopTicker() {
     if (watch_) watch_->Stop();
 }
 
-void TabPanel::CreateControls() {
+void TabPanel::CreateControls(Section section) {
     ticker_.Start(TickIntervalMs, wxTIMER_CONTINUOUS);
     Show(false);
     auto* mainColumn = new wxBoxSizer(wxVERTICAL);
@@ -107,19 +106,22 @@ void TabPanel::CreateControls() {
 
     villageHeader_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
     villageHeader_->SetFont(BoldFont(15));
-    villageHeader_->SetLabelText(ToDisplay(SelectedVillageOrEmpty(account_).name));
+    villageHeader_->SetLabelText(ToDisplay(VillageHeading(SelectedVillageOrEmpty(account_))));
     resourceLine_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                      wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
     resourceLine_->SetFont(BoldFont(10));
     headerColumn->Add(villageHeader_, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 6);
     headerColumn->Add(resourceLine_, 0, wxALIGN_CENTER_HORIZONTAL);
+    if (section != Section::Resources) {
+        sectionNote_ = new wxStaticText(this, wxID_ANY, SectionNoteText);
+        headerColumn->Add(sectionNote_, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP, 6);
+    }
 
     // The notebook takes the room the window gives; its pages decide its least size.
-    // A hidden label made right before it names it, instead of the stock line.
-    (new wxStaticText(this, wxID_ANY, "Section pages"))->Hide();
     notebook_ =
         new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "Section pages");
-    AddPages();
+    SetAccessibleName(notebook_, "Section pages");
+    AddPages(section);
 
     // The status line shares the buttons' row, so the notebook keeps its height.
     buttonRow->Add(CreateStatusRow(), 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
@@ -141,25 +143,20 @@ void TabPanel::CreateControls() {
     UpdateForecasts();
 }
 
-void TabPanel::AddPages() {
-    overviewPage_ = new InformationPanel(notebook_, account_, sessionCookie_, section_);
-    queuePage_ = new BuildQueuePanel(notebook_, account_, sessionCookie_, section_);
-    wxString overviewTitle;
-    wxString queueTitle;
-    if (PageTitles(section_, overviewTitle, queueTitle)) {
-        notebook_->AddPage(overviewPage_, overviewTitle, true, -1);
-        notebook_->AddPage(queuePage_, queueTitle, false, -1);
+void TabPanel::AddPages(Section section) {
+    if (section == Section::Resources) {
         // Only the Resources section reads the fields' build pages.
-        if (section_ == RESOURCES_SECTION) {
-            upgradesPage_ = new UpgradesPanel(notebook_);
-            notebook_->AddPage(upgradesPage_, "Upgrades", false, -1);
-            stocksPage_ = new StocksPanel(notebook_);
-            notebook_->AddPage(stocksPage_, "Stocks", false, -1);
-        }
-    } else {
-        // Pages of no notebook page stay out of sight.
-        overviewPage_->Hide();
-        queuePage_->Hide();
+        const Village village = SelectedVillageOrEmpty(account_);
+        overviewPage_ = new InformationPanel(notebook_, village, section);
+        notebook_->AddPage(overviewPage_, "Resources Overview", true, -1);
+        queuePage_ = new BuildQueuePanel(notebook_, village);
+        notebook_->AddPage(queuePage_, "Resources Build Queue", false, -1);
+        upgradesPage_ = new UpgradesPanel(notebook_);
+        notebook_->AddPage(upgradesPage_, "Upgrades", false, -1);
+    }
+    if (KnownSection(section)) {
+        stocksPage_ = new StocksPanel(notebook_);
+        notebook_->AddPage(stocksPage_, "Stocks", section != Section::Resources, -1);
     }
 }
 
@@ -198,7 +195,8 @@ void TabPanel::WatchVillage(const WatchSetup& setup) {
         Layout();
     };
     hooks.firstQueueStep = [this] {
-        return FirstQueueStepCost(SelectedVillageOrEmpty(account_), queuePage_->Queue());
+        return FirstQueueStepCost(SelectedVillageOrEmpty(account_),
+                                  queuePage_ ? queuePage_->Queue() : std::vector<QueueItem>());
     };
     hooks.notifyOn = [this] { return notifyBox_->GetValue(); };
     watch_ = std::make_unique<VillageWatch>(setup, hooks);
@@ -254,7 +252,7 @@ wxString TabPanel::ResourceLineFitting(const std::vector<std::string>& entries) 
 void TabPanel::UpdateForecasts() {
     const Village village = SelectedVillageOrEmpty(account_);
     const int minuteOfDay = MinuteOfDayNow();
-    overviewPage_->ShowStores(village, minuteOfDay);
+    if (overviewPage_) overviewPage_->ShowStores(village, minuteOfDay);
     if (upgradesPage_) upgradesPage_->ShowUpgrades(village, minuteOfDay);
     if (stocksPage_) {
         std::vector<StockReading> history;

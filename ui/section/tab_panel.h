@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/records.h"
+#include "game/section.h"
 #include "game/ticker.h"
 #include "ui/section/village_watch.h"
 
@@ -27,10 +28,8 @@ class wxStaticText;
 /// where large text makes it bigger than the screen.
 class TabPanel : public wxScrolledWindow {
 public:
-    /// Copies the account (without its password) and the cookie; section is 0 Resources, 1
-    /// Buildings, 2 Units.
-    TabPanel(TabFrame* frame, const Account& account, const std::string& sessionCookie,
-             int section);
+    /// Copies the account without its password; the section decides the pages.
+    TabPanel(TabFrame* frame, const Account& account, Section section);
     ~TabPanel() override;
 
     /// Rebuilds the stock line from the selected village of the panel's account.
@@ -55,15 +54,18 @@ public:
     const Account& GetAccount() const { return account_; }
     const TickCarry& Carry() const { return carry_; }
     wxTimer& Ticker() { return ticker_; }
-    int Section() const { return section_; }
     wxStaticText* VillageHeader() const { return villageHeader_; }
+    /// Says that the section lists the stocks only; nullptr in the Resources section.
+    wxStaticText* SectionNote() const { return sectionNote_; }
     wxStaticText* ResourceLine() const { return resourceLine_; }
     wxNotebook* Notebook() const { return notebook_; }
+    /// The overview page; nullptr outside the Resources section.
     InformationPanel* OverviewPage() const { return overviewPage_; }
+    /// The build queue editor; nullptr outside the Resources section.
     BuildQueuePanel* QueuePage() const { return queuePage_; }
     /// The next-upgrades page; nullptr outside the Resources section.
     UpgradesPanel* UpgradesPage() const { return upgradesPage_; }
-    /// The stocks chart page; nullptr outside the Resources section.
+    /// The stocks chart page; nullptr for a section that is none of the three.
     StocksPanel* StocksPage() const { return stocksPage_; }
     /// The watch; nullptr until WatchVillage.
     VillageWatch* Watch() const { return watch_.get(); }
@@ -74,8 +76,8 @@ public:
     wxStaticText* LastReadText() const { return lastReadText_; }
 
 private:
-    void CreateControls();
-    void AddPages();
+    void CreateControls(Section section);
+    void AddPages(Section section);
     wxSizer* CreateStatusRow();
     void SetStatus(const wxString& text);
     /// The stock line's entries on one line, or broken between them where the
@@ -89,11 +91,10 @@ private:
     BuildQueuePanel* queuePage_ = nullptr;
     UpgradesPanel* upgradesPage_ = nullptr;
     StocksPanel* stocksPage_ = nullptr;
-    std::string sessionCookie_;
     Account account_;
-    int section_;
     TickCarry carry_;
     wxStaticText* villageHeader_ = nullptr;
+    wxStaticText* sectionNote_ = nullptr;
     wxStaticText* resourceLine_ = nullptr;
     wxNotebook* notebook_ = nullptr;
     wxCheckBox* notifyBox_ = nullptr;

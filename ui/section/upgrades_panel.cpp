@@ -5,13 +5,9 @@
 #include <wx/stattext.h>
 
 #include "game/upgrade_rows.h"
+#include "ui/accessibility.h"
 #include "ui/display_text.h"
 #include "ui/list_columns.h"
-
-// clang-format off
-wxBEGIN_EVENT_TABLE(UpgradesPanel, wxPanel)
-wxEND_EVENT_TABLE()
-// clang-format on
 
 UpgradesPanel::UpgradesPanel(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
@@ -25,6 +21,8 @@ void UpgradesPanel::CreateControls() {
     upgradeList_ = new wxDataViewListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                           wxDV_SINGLE | wxDV_ROW_LINES);
     upgradeList_->SetName("Next upgrades");
+    RelateLabel(label, upgradeList_);
+    SetAccessibleName(upgradeList_, "Next upgrades");
     for (size_t c = 0; c < UpgradeColumnHeadings.size(); ++c)
         upgradeList_->AppendTextColumn(UpgradeColumnHeadings[c], wxDATAVIEW_CELL_INERT);
     EllipsizeColumns(upgradeList_);

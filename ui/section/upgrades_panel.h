@@ -21,6 +21,4 @@ private:
     void CreateControls();
 
     wxDataViewListCtrl* upgradeList_ = nullptr;
-
-    wxDECLARE_EVENT_TABLE();
 };
