@@ -37,3 +37,8 @@ void RelateLabel(wxWindow* label, wxWindow* control) {
     atk_object_add_relationship(target, ATK_RELATION_LABELLED_BY, text);
     atk_object_add_relationship(text, ATK_RELATION_LABEL_FOR, target);
 }
+
+void LabelNoControl(wxWindow* text) {
+    GtkWidget* widget = text->GetHandle();
+    if (widget && GTK_IS_LABEL(widget)) gtk_label_set_mnemonic_widget(GTK_LABEL(widget), nullptr);
+}

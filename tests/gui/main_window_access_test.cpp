@@ -1,10 +1,5 @@
 // The main window by eye, keyboard and screen reader: pages that fit, keys,
 // focus, names, and the way back to the login when a session ends.
-#include <cstdlib>
-#include <functional>
-#include <string>
-#include <vector>
-
 #include <gtest/gtest.h>
 #include <wx/accel.h>
 #include <wx/button.h>
@@ -13,6 +8,12 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/main_frame.h"
 #include "gui/gui_test_support.h"
@@ -373,6 +374,54 @@ TEST_F(MainWindowAccessTest, ScreenReadersGetTheVillageRowsAndCells) {
     EXPECT_EQ(AccessibleCell(list, 0, 0), "1");
     EXPECT_EQ(AccessibleCell(list, 1, 1), wxString::FromUTF8("Dörfchen (capital)"));
     EXPECT_EQ(AccessibleCell(list, 2, 3), "(-20|15)");
+    const wxString headings[] = {"No.", "Village Name", "Population", "Coordinates"};
+    for (int column = 0; column < 4; ++column)
+        EXPECT_EQ(AccessibleColumnHeader(list, column), headings[column]);
+}
+
+TEST_F(MainWindowAccessTest, ActiveVillageIsNoControlsLabel) {
+    Open();
+    ShowBuildOptionsFor(SampleAccount(), 1);
+    Click(ID_BACK_BUTTON);
+    Panel().MoveForward(BUILD_OPTIONS_PAGE);  // the name is written a second time
+    PumpEvents();
+    const BuildOptionsPage& options = Panel().BuildOptions();
+    EXPECT_TRUE(LabelledControls(options.activeVillage).empty());
+    for (wxButton* button : {options.resourcesButton, options.buildingsButton, options.unitsButton,
+                             options.backButton})
+        EXPECT_EQ(LabelledBy(button), "") << AccessibleName(button);
+}
+
+TEST_F(MainWindowAccessTest, HiddenPagesAreOutOfTheScreenReadersReach) {
+    using Names = std::vector<wxString>;
+    const Names login = {"Username", "Password", "Game server", "Remember password", "Login"};
+    const Names villages = {"Username: ", "Villages", "No.", "Hillfort",
+                            "Lakeside",   "Log out",  "Exit"};
+    const Names options = {wxString::FromUTF8("Active village: Dörfchen"), "Resources", "Buildings",
+                           "Units", "Back"};
+    const struct {
+        const char* page;
+        std::function<void()> reach;
+        const Names& shown;
+        std::vector<const Names*> hidden;
+    } steps[] = {
+        {"build options", [] {}, options, {&login, &villages}},
+        {"village selection", [&] { Click(ID_BACK_BUTTON); }, villages, {&login, &options}},
+        {"login", [&] { Click(ID_LOGOUT_BUTTON); }, login, {&villages, &options}},
+    };
+    Open();
+    ShowBuildOptionsFor(SampleAccount(), 1);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.page);
+        step.reach();
+        const Names reached = VisibleAccessibleNames(frame_);
+        auto reaches = [&](const wxString& name) {
+            return std::find(reached.begin(), reached.end(), name) != reached.end();
+        };
+        for (const wxString& name : step.shown) EXPECT_TRUE(reaches(name)) << name;
+        for (const Names* page : step.hidden)
+            for (const wxString& name : *page) EXPECT_FALSE(reaches(name)) << name;
+    }
 }
 
 TEST_F(MainWindowAccessTest, ActivatingARowSelectsThatVillage) {

@@ -19,6 +19,13 @@ bool HoldsWindowFocus(wxWindow* control);
 int AccessibleRowCount(VillageList* list);
 int AccessibleColumnCount(VillageList* list);
 wxString AccessibleCell(VillageList* list, int row, int column);
+/// The heading of a column as a screen reader names the column.
+wxString AccessibleColumnHeader(VillageList* list, int column);
+/// Accessible names of the controls the text is the label of ("label for").
+std::vector<wxString> LabelledControls(wxWindow* text);
+/// The names a screen reader may read in a window: of every object anywhere
+/// in its accessible tree that says it is visible.
+std::vector<wxString> VisibleAccessibleNames(wxWindow* window);
 /// The shown controls of a window that Tab visits, in Tab order.
 std::vector<wxWindow*> TabOrder(wxWindow* parent);
 

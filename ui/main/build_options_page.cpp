@@ -10,6 +10,7 @@
 #include "game/records.h"
 #include "session/flows.h"
 #include "session/session_model.h"
+#include "ui/accessibility.h"
 #include "ui/display_text.h"
 #include "ui/main/failure_presenter.h"
 #include "ui/main/main_panel_ids.h"
@@ -69,6 +70,8 @@ wxBoxSizer* BuildOptionsPage::Build(wxWindow* panel) {
 void BuildOptionsPage::ShowVillage(const Village& village) {
     activeVillage->SetLabelText("Active village: " + ToDisplay(village.name));
     activeVillage->SetToolTip(activeVillage->GetLabelText());
+    // It tells which village the buttons act on; it names none of them.
+    LabelNoControl(activeVillage);
     activeVillage->SetMinSize(wxDefaultSize);
     const wxSize best = activeVillage->GetBestSize();
     activeVillage->SetMinSize(wxSize(std::min(best.x, kVillageWidth), best.y));
