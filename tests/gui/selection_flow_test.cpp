@@ -248,6 +248,7 @@ TEST_F(SelectionFlowTest, SelectVillageWithoutARowAsksForOneAndSendsNothing) {
     EXPECT_EQ(progress_.opened.back().values, std::vector<int>({0, 100}));
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
     EXPECT_EQ(RequestsSoFar(), before);
+    EXPECT_TRUE(HoldsWindowFocus(panel.VillageSelection().villageList));
 }
 
 TEST_F(SelectionFlowTest, VillageWithoutALinkIsNotSwitched) {
@@ -255,7 +256,9 @@ TEST_F(SelectionFlowTest, VillageWithoutALinkIsNotSwitched) {
     panel.Model().GetAccount().villages[1].name = "Nowhere";
     SelectRow(panel, 1);
     const size_t before = RequestsSoFar();
+    panel.VillageSelection().selectVillageButton->SetFocus();
     Click(panel, ID_SELECT_VILLAGE_BUTTON);
+    EXPECT_TRUE(HoldsWindowFocus(panel.VillageSelection().villageList)) << "to choose again";
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].message.BeforeFirst('\n'),
               "The village could not be made active: the game's village overview has no link "
@@ -373,21 +376,29 @@ TEST_F(SelectionFlowTest, StoppedWorldAtSelectVillageKeepsThePage) {
     MainPanel& panel = StartBot();
     world_.Stop();
     SelectRow(panel, 0);
+    panel.VillageSelection().selectVillageButton->SetFocus();
     Click(panel, ID_SELECT_VILLAGE_BUTTON);
     ExpectServerUnreachableBox();
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
     EXPECT_TRUE(progress_.opened.back().closed);
     EXPECT_TRUE(panel.VillageSelection().villageList->IsShown());
+    EXPECT_TRUE(HoldsWindowFocus(panel.VillageSelection().villageList));
 }
 
 TEST_F(SelectionFlowTest, StoppedWorldAtEachSectionKeepsTheBuildOptions) {
     MainPanel& panel = StartOnBuildOptions(0);
     world_.Stop();
-    for (int button : {ID_RESOURCES_BUTTON, ID_BUILDINGS_BUTTON, ID_UNITS_BUTTON}) {
+    const BuildOptionsPage& options = panel.BuildOptions();
+    const std::pair<int, wxButton*> buttons[] = {{ID_RESOURCES_BUTTON, options.resourcesButton},
+                                                 {ID_BUILDINGS_BUTTON, options.buildingsButton},
+                                                 {ID_UNITS_BUTTON, options.unitsButton}};
+    for (const auto& [id, button] : buttons) {
         prompts_.messages.clear();
-        Click(panel, button);
+        options.backButton->SetFocus();
+        Click(panel, id);
         ExpectServerUnreachableBox();
         EXPECT_EQ(panel.CurrentPage(), BUILD_OPTIONS_PAGE);
+        EXPECT_TRUE(HoldsWindowFocus(button)) << "back on " << button->GetLabel();
     }
 }
 

@@ -129,10 +129,23 @@ void BuildOptionsPage::PresentSection(FlowResult<Village>& result, RunningOperat
     if (!result.Succeeded()) {
         operation.Close();
         PresentFailure(result.failure, host_);
+        // Back on the button that failed, to try again, unless the session ended.
+        if (host_.Model().CurrentPage() == BUILD_OPTIONS_PAGE) SectionButton(section)->SetFocus();
         return;
     }
     operation.Finish();
     OpenSection(result.value, section, title);
+}
+
+wxButton* BuildOptionsPage::SectionButton(int section) const {
+    switch (section) {
+        case BUILDINGS_SECTION:
+            return buildingsButton;
+        case UNITS_SECTION:
+            return unitsButton;
+        default:
+            return resourcesButton;
+    }
 }
 
 void BuildOptionsPage::OpenSection(const Village& village, int section, const wxString& title) {

@@ -43,6 +43,7 @@ private:
     void ReadStocksAndOpen(int section, const wxString& name, const wxString& title);
     void PresentSection(FlowResult<Village>& result, RunningOperation& operation, int section,
                         const wxString& title);
+    wxButton* SectionButton(int section) const;
     /// Keeps the freshly read village and opens its section window, hiding the main one.
     void OpenSection(const Village& village, int section, const wxString& title);
 
