@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,43 @@ TEST_F(MainWindowAccessTest, EveryButtonHasAMnemonicOnItsOwnLetter) {
     EXPECT_EQ(labels,
               std::vector<wxString>({"&Move to keyring", "&Login", "&Select Village", "&Log out",
                                      "E&xit", "&Resources", "Bu&ildings", "&Units", "&Back"}));
+}
+
+/// The letter after a single "&" of a label, or 0 when it has none.
+wxChar MnemonicOf(const wxString& label) {
+    for (size_t i = 0; i + 1 < label.length(); ++i) {
+        if (label[i] != '&') continue;
+        if (label[i + 1] != '&') return wxTolower(label[i + 1]);
+        ++i;  // "&&" is a plain "&"
+    }
+    return 0;
+}
+
+TEST_F(MainWindowAccessTest, NoLetterOpensTwoControlsOfAPage) {
+    Open();
+    ShowBuildOptionsFor(SampleAccount(), 1);
+    const struct {
+        const char* page;
+        std::function<void()> reach;
+        size_t mnemonics;
+    } steps[] = {
+        {"build options", [] {}, 4},
+        {"village selection", [&] { Click(ID_BACK_BUTTON); }, 3},
+        // the three fields' labels, Remember password, Login
+        {"login", [&] { Click(ID_LOGOUT_BUTTON); }, 5},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.page);
+        step.reach();
+        std::map<wxChar, wxString> keys;
+        for (wxWindow* child : Panel().GetChildren()) {
+            const wxChar key = child->IsShown() ? MnemonicOf(child->GetLabel()) : 0;
+            if (!key) continue;
+            EXPECT_TRUE(keys.emplace(key, child->GetLabel()).second)
+                << child->GetLabel() << " and " << keys[key];
+        }
+        EXPECT_EQ(keys.size(), step.mnemonics);
+    }
 }
 
 // Order, names and focus
@@ -488,6 +526,7 @@ TEST_P(SessionEndTest, SaysSoAndReturnsToTheLogin) {
     EXPECT_EQ(shown, 8)
         << "the login page's three labels, three fields, the Remember password box and the button";
     EXPECT_TRUE(Panel().Login().loginButton->IsShown());
+    EXPECT_TRUE(HoldsWindowFocus(Panel().Login().loginButton)) << "both fields are filled";
 }
 
 std::string PageName(const testing::TestParamInfo<int>& info) {
