@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <filesystem>
@@ -145,6 +146,23 @@ INSTANTIATE_TEST_SUITE_P(
                                   {0, 10, 70, 100},
                                   nullptr}),
     [](const testing::TestParamInfo<RejectedLogin>& info) { return info.param.name; });
+
+// Presses real keys, so it runs alone.
+TEST_F(LoginFlowTest, RealKeyTypingAfterIncorrectPasswordReplacesThePassword) {
+    ScriptedServer server({ServerAction::AnswerAndClose(LoginPage(6)),
+                           ServerAction::AnswerAndClose(Answer("<p>Incorrect password</p>\n"))});
+    server_.address = server.Address();
+    MainPanel& panel = OpenMainWindow();
+    frame_->Raise();
+    LogIn(panel, "ada", "wrong one");
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    PumpEvents();
+    wxUIActionSimulator keys;
+    keys.Char('x');
+    EXPECT_TRUE(WaitUntil([&] { return panel.Login().password->GetValue() == "x"; }))
+        << "the password holds " << panel.Login().password->GetValue();
+    EXPECT_EQ(panel.Login().userName->GetValue(), "ada");
+}
 
 TEST_F(LoginFlowTest, EmptyFieldIsAskedForAndNothingIsSent) {
     const struct {

@@ -4,6 +4,7 @@
 #include <wx/button.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -249,6 +250,21 @@ TEST_F(SelectionFlowTest, SelectVillageWithoutARowAsksForOneAndSendsNothing) {
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
     EXPECT_EQ(RequestsSoFar(), before);
     EXPECT_TRUE(HoldsWindowFocus(panel.VillageSelection().villageList));
+}
+
+// Presses real keys, so it runs alone.
+TEST_F(SelectionFlowTest, RealKeyArrowAfterTheNoVillageBoxChoosesARow) {
+    MainPanel& panel = StartBot();
+    frame_->Raise();
+    panel.VillageSelection().exitButton->SetFocus();
+    Click(panel, ID_SELECT_VILLAGE_BUTTON);
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    PumpEvents();
+    wxUIActionSimulator keys;
+    keys.Char(WXK_DOWN);
+    EXPECT_TRUE(WaitUntil([&] { return panel.Model().ListSelection() >= 0; }));
+    EXPECT_TRUE(panel.VillageSelection().selectVillageButton->IsEnabled());
+    EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
 }
 
 TEST_F(SelectionFlowTest, VillageWithoutALinkIsNotSwitched) {
