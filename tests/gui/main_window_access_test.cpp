@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -189,6 +190,25 @@ TEST_F(MainWindowAccessTest, LongAccountValuesAreShortenedWithTheWholeTextAtHand
 }
 
 // Keys
+
+// Presses real keys, so it runs alone.
+TEST_F(MainWindowAccessTest, RealKeyAltLettersReachTheLoginFields) {
+    Open("Username:ada;\nPassword:pw;\n");
+    frame_->Raise();
+    PumpEvents();
+    const struct {
+        char letter;
+        wxTextCtrl* field;
+    } cases[] = {{'g', Panel().Login().server},
+                 {'p', Panel().Login().password},
+                 {'u', Panel().Login().userName}};
+    wxUIActionSimulator keys;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letter);
+        keys.Char(c.letter, wxMOD_ALT);
+        EXPECT_TRUE(WaitUntil([&] { return HoldsWindowFocus(c.field); }));
+    }
+}
 
 TEST_F(MainWindowAccessTest, EnterInTheUserNameMovesToThePassword) {
     Open("Username:ada;\n");
