@@ -2,12 +2,14 @@
 // and what the user sees when the world stops answering on the way.
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/dataview.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -265,6 +267,23 @@ TEST_F(SelectionFlowTest, RealKeyArrowAfterTheNoVillageBoxChoosesARow) {
     EXPECT_TRUE(WaitUntil([&] { return panel.Model().ListSelection() >= 0; }));
     EXPECT_TRUE(panel.VillageSelection().selectVillageButton->IsEnabled());
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+}
+
+// Shift+Tab from nowhere lands on Exit, where Enter would end the program;
+// from the list the box leaves the focus in, it lands on the list's own
+// headings. Presses real keys, so it runs alone.
+TEST_F(SelectionFlowTest, RealKeyShiftTabAfterAVillageBoxStaysOffExit) {
+    MainPanel& panel = StartBot();
+    frame_->Raise();
+    Click(panel, ID_SELECT_VILLAGE_BUTTON);
+    PumpEvents();
+    VillageList* list = panel.VillageSelection().villageList;
+    ASSERT_TRUE(HoldsWindowFocus(list));
+    wxUIActionSimulator keys;
+    keys.Char(WXK_TAB, wxMOD_SHIFT);
+    ASSERT_TRUE(WaitUntil([&] { return !HoldsWindowFocus(list); }));
+    EXPECT_FALSE(HoldsWindowFocus(panel.VillageSelection().exitButton));
+    EXPECT_TRUE(FocusWithin(list)) << "a heading of the list";
 }
 
 TEST_F(SelectionFlowTest, VillageWithoutALinkIsNotSwitched) {

@@ -39,6 +39,14 @@ bool HoldsWindowFocus(wxWindow* control) {
     return gtk_window_get_focus(GTK_WINDOW(top->GetHandle())) == FocusWidget(control);
 }
 
+bool FocusWithin(wxWindow* control) {
+    wxWindow* top = wxGetTopLevelParent(control);
+    if (!top || !GTK_IS_WINDOW(top->GetHandle())) return false;
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(top->GetHandle()));
+    return focus &&
+           (focus == control->GetHandle() || gtk_widget_is_ancestor(focus, control->GetHandle()));
+}
+
 namespace {
 AtkTable* Table(VillageList* list) {
     AtkObject* accessible = gtk_widget_get_accessible(list->GtkGetTreeView());

@@ -14,6 +14,9 @@ wxString LabelledBy(wxWindow* control);
 /// Whether the control holds its window's keyboard focus (also while the
 /// window is not the active one, as under the test display).
 bool HoldsWindowFocus(wxWindow* control);
+/// Whether the window's keyboard focus is on the control or on a part of it,
+/// such as a heading of a list.
+bool FocusWithin(wxWindow* control);
 /// Rows, columns and one cell's text as a screen reader gets them from the
 /// list's table interface.
 int AccessibleRowCount(VillageList* list);
