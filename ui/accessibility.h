@@ -12,6 +12,7 @@ wxString AccessibleName(wxWindow* control);
 /// Tells screen readers that the label names the control; the toolkit's own
 /// guess (the text made just before) reaches only the frame of a list.
 void RelateLabel(wxWindow* label, wxWindow* control);
-/// Tells screen readers that the text names no control, undoing the
-/// toolkit's guess that it names the control made after it.
+/// Tells screen readers that the text names no control, undoing the toolkit's
+/// guess that it names the control made after it. The toolkit guesses again at
+/// every change of a label's text, so call it after each one.
 void UnrelateLabel(wxWindow* label);

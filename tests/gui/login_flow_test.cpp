@@ -1,17 +1,21 @@
 // The Login button against a scripted game server: every failure ends in a
 // clear box and the login page, usable again.
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <filesystem>
 
 #include "app/main_frame.h"
 #include "gui/gui_test_support.h"
+#include "gui/widget_inspection.h"
 #include "net/server_address.h"
 #include "net/server_settings.h"
 #include "session/config_reader.h"
 #include "support/scripted_server.h"
+#include "ui/accessibility.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/main_panel_ids.h"
 
@@ -65,6 +69,14 @@ protected:
         EXPECT_TRUE(progress_.opened.back().closed);
     }
 
+    /// The box left the keyboard on the field it was about (nullptr: the Login button).
+    void ExpectFocusOn(MainPanel& panel, wxTextCtrl* ::LoginPage::*field) {
+        ::LoginPage& login = panel.Login();
+        wxWindow* expected = field ? static_cast<wxWindow*>(login.*field)
+                                   : static_cast<wxWindow*>(login.loginButton);
+        EXPECT_TRUE(HoldsWindowFocus(expected)) << "focus on " << AccessibleName(expected);
+    }
+
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
     RecordingProgressFactory progress_;
@@ -77,6 +89,7 @@ struct RejectedLogin {
     std::string answer;
     wxString message;
     std::vector<int> progressValues;
+    wxTextCtrl* ::LoginPage::*focus;  ///< nullptr: the Login button
 };
 
 // Test listings and failures show the case's name, not its bytes.
@@ -110,6 +123,7 @@ TEST_P(RejectedLoginTest, ShowsItsBoxWhileTheProgressWaitsThenTheLoginPage) {
     EXPECT_EQ(panel.Login().userName->GetValue(), "ada");
     EXPECT_EQ(panel.Login().password->GetValue(), "wrong one");
     EXPECT_NE(server.Received(1).find("secret=wrong+one"), std::string::npos);
+    ExpectFocusOn(panel, c.focus);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,27 +131,48 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RejectedLogin{"WrongPassword",
                                   Answer("<p>Incorrect password</p>\n"),
                                   "Incorrect password. Please type your password again.",
-                                  {0, 10, 100}},
+                                  {0, 10, 100},
+                                  &::LoginPage::password},
                     RejectedLogin{"UnknownUser",
                                   Answer("<p>That name does not exist</p>\n"),
                                   "The game server does not know this user name. Please check "
                                   "it and try again.",
-                                  {0, 10, 100}},
+                                  {0, 10, 100},
+                                  &::LoginPage::userName},
                     RejectedLogin{"NoCookie",
                                   Answer("<a href=\"spieler.php?uid=7\">me</a>\n"),
                                   "The game server accepted the login but started no session "
                                   "(it sent no session cookie). Please try again in a moment.",
-                                  {0, 10, 70, 100}}),
+                                  {0, 10, 70, 100},
+                                  nullptr}),
     [](const testing::TestParamInfo<RejectedLogin>& info) { return info.param.name; });
+
+// Presses real keys, so it runs alone.
+TEST_F(LoginFlowTest, RealKeyTypingAfterIncorrectPasswordReplacesThePassword) {
+    ScriptedServer server({ServerAction::AnswerAndClose(LoginPage(6)),
+                           ServerAction::AnswerAndClose(Answer("<p>Incorrect password</p>\n"))});
+    server_.address = server.Address();
+    MainPanel& panel = OpenMainWindow();
+    frame_->Raise();
+    LogIn(panel, "ada", "wrong one");
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    PumpEvents();
+    wxUIActionSimulator keys;
+    keys.Char('x');
+    EXPECT_TRUE(WaitUntil([&] { return panel.Login().password->GetValue() == "x"; }))
+        << "the password holds " << panel.Login().password->GetValue();
+    EXPECT_EQ(panel.Login().userName->GetValue(), "ada");
+}
 
 TEST_F(LoginFlowTest, EmptyFieldIsAskedForAndNothingIsSent) {
     const struct {
         const char* user;
         const char* password;
         const char* message;
-    } cases[] = {{"", "pw", "Please enter your user name."},
-                 {"", "", "Please enter your user name."},
-                 {"ada", "", "Please enter your password."}};
+        wxTextCtrl* ::LoginPage::*focus;
+    } cases[] = {{"", "pw", "Please enter your user name.", &::LoginPage::userName},
+                 {"", "", "Please enter your user name.", &::LoginPage::userName},
+                 {"ada", "", "Please enter your password.", &::LoginPage::password}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         ScriptedServer server({ServerAction::AnswerAndClose(LoginPage(6))});
@@ -151,6 +186,7 @@ TEST_F(LoginFlowTest, EmptyFieldIsAskedForAndNothingIsSent) {
         EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
         EXPECT_TRUE(panel.Login().userName->IsShown());
         EXPECT_EQ(server.ConnectionCount(), 0u);
+        ExpectFocusOn(panel, c.focus);
         DestroyAllTopLevelWindows();
     }
 }
@@ -174,6 +210,7 @@ TEST_F(LoginFlowTest, LoginPageWithoutTheFormIsReportedAndNothingIsPosted) {
     EXPECT_EQ(prompts_.messages[0].style, kErrorStyle);
     ExpectBackOnTheLoginPage(panel);
     EXPECT_EQ(server.ConnectionCount(), 1u);
+    ExpectFocusOn(panel, &::LoginPage::server);
 }
 
 /// A loopback address where nothing listens any more.
@@ -199,6 +236,7 @@ TEST_F(LoginFlowTest, StoppedServerIsReportedAndTheLoginPageIsUsableAgain) {
     EXPECT_NE(prompts_.messages[0].message.find("refused"), wxString::npos);
     EXPECT_EQ(prompts_.messages[0].style, kErrorStyle);
     ExpectBackOnTheLoginPage(panel);
+    ExpectFocusOn(panel, &::LoginPage::server);
 }
 
 TEST_F(LoginFlowTest, SilentServerTimesOutWithABox) {
@@ -211,6 +249,7 @@ TEST_F(LoginFlowTest, SilentServerTimesOutWithABox) {
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_NE(prompts_.messages[0].message.find("could not be reached"), wxString::npos);
     ExpectBackOnTheLoginPage(panel);
+    ExpectFocusOn(panel, &::LoginPage::server);
 }
 
 TEST_F(LoginFlowTest, AutoLoginFailureShowsTheBoxBeforeTheMainWindow) {
@@ -230,6 +269,7 @@ TEST_F(LoginFlowTest, AutoLoginFailureShowsTheBoxBeforeTheMainWindow) {
     ExpectBackOnTheLoginPage(panel);
     EXPECT_EQ(panel.Login().userName->GetValue(), "ada");
     EXPECT_EQ(panel.Login().password->GetValue(), "pw");
+    ExpectFocusOn(panel, &::LoginPage::server);
 }
 
 }  // namespace

@@ -7,10 +7,13 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -188,6 +191,25 @@ TEST_F(MainWindowAccessTest, LongAccountValuesAreShortenedWithTheWholeTextAtHand
 
 // Keys
 
+// Presses real keys, so it runs alone.
+TEST_F(MainWindowAccessTest, RealKeyAltLettersReachTheLoginFields) {
+    Open("Username:ada;\nPassword:pw;\n");
+    frame_->Raise();
+    PumpEvents();
+    const struct {
+        char letter;
+        wxTextCtrl* field;
+    } cases[] = {{'g', Panel().Login().server},
+                 {'p', Panel().Login().password},
+                 {'u', Panel().Login().userName}};
+    wxUIActionSimulator keys;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letter);
+        keys.Char(c.letter, wxMOD_ALT);
+        EXPECT_TRUE(WaitUntil([&] { return HoldsWindowFocus(c.field); }));
+    }
+}
+
 TEST_F(MainWindowAccessTest, EnterInTheUserNameMovesToThePassword) {
     Open("Username:ada;\n");
     wxTextCtrl* userName = Panel().Login().userName;
@@ -246,6 +268,43 @@ TEST_F(MainWindowAccessTest, EveryButtonHasAMnemonicOnItsOwnLetter) {
     EXPECT_EQ(labels,
               std::vector<wxString>({"&Move to keyring", "&Login", "&Select Village", "&Log out",
                                      "E&xit", "&Resources", "Bu&ildings", "&Units", "&Back"}));
+}
+
+/// The letter after a single "&" of a label, or 0 when it has none.
+wxChar MnemonicOf(const wxString& label) {
+    for (size_t i = 0; i + 1 < label.length(); ++i) {
+        if (label[i] != '&') continue;
+        if (label[i + 1] != '&') return wxTolower(label[i + 1]);
+        ++i;  // "&&" is a plain "&"
+    }
+    return 0;
+}
+
+TEST_F(MainWindowAccessTest, NoLetterOpensTwoControlsOfAPage) {
+    Open();
+    ShowBuildOptionsFor(SampleAccount(), 1);
+    const struct {
+        const char* page;
+        std::function<void()> reach;
+        size_t mnemonics;
+    } steps[] = {
+        {"build options", [] {}, 4},
+        {"village selection", [&] { Click(ID_BACK_BUTTON); }, 3},
+        // the three fields' labels, Remember password, Login
+        {"login", [&] { Click(ID_LOGOUT_BUTTON); }, 5},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.page);
+        step.reach();
+        std::map<wxChar, wxString> keys;
+        for (wxWindow* child : Panel().GetChildren()) {
+            const wxChar key = child->IsShown() ? MnemonicOf(child->GetLabel()) : 0;
+            if (!key) continue;
+            EXPECT_TRUE(keys.emplace(key, child->GetLabel()).second)
+                << child->GetLabel() << " and " << keys[key];
+        }
+        EXPECT_EQ(keys.size(), step.mnemonics);
+    }
 }
 
 // Order, names and focus
@@ -373,6 +432,54 @@ TEST_F(MainWindowAccessTest, ScreenReadersGetTheVillageRowsAndCells) {
     EXPECT_EQ(AccessibleCell(list, 0, 0), "1");
     EXPECT_EQ(AccessibleCell(list, 1, 1), wxString::FromUTF8("Dörfchen (capital)"));
     EXPECT_EQ(AccessibleCell(list, 2, 3), "(-20|15)");
+    const wxString headings[] = {"No.", "Village Name", "Population", "Coordinates"};
+    for (int column = 0; column < 4; ++column)
+        EXPECT_EQ(AccessibleColumnHeader(list, column), headings[column]);
+}
+
+TEST_F(MainWindowAccessTest, ActiveVillageIsNoControlsLabel) {
+    Open();
+    ShowBuildOptionsFor(SampleAccount(), 1);
+    Click(ID_BACK_BUTTON);
+    Panel().MoveForward(BUILD_OPTIONS_PAGE);  // the name is written a second time
+    PumpEvents();
+    const BuildOptionsPage& options = Panel().BuildOptions();
+    EXPECT_TRUE(LabelledControls(options.activeVillage).empty());
+    for (wxButton* button : {options.resourcesButton, options.buildingsButton, options.unitsButton,
+                             options.backButton})
+        EXPECT_EQ(LabelledBy(button), "") << AccessibleName(button);
+}
+
+TEST_F(MainWindowAccessTest, HiddenPagesAreOutOfTheScreenReadersReach) {
+    using Names = std::vector<wxString>;
+    const Names login = {"Username", "Password", "Game server", "Remember password", "Login"};
+    const Names villages = {"Username: ", "Villages", "No.", "Hillfort",
+                            "Lakeside",   "Log out",  "Exit"};
+    const Names options = {wxString::FromUTF8("Active village: Dörfchen"), "Resources", "Buildings",
+                           "Units", "Back"};
+    const struct {
+        const char* page;
+        std::function<void()> reach;
+        const Names& shown;
+        std::vector<const Names*> hidden;
+    } steps[] = {
+        {"build options", [] {}, options, {&login, &villages}},
+        {"village selection", [&] { Click(ID_BACK_BUTTON); }, villages, {&login, &options}},
+        {"login", [&] { Click(ID_LOGOUT_BUTTON); }, login, {&villages, &options}},
+    };
+    Open();
+    ShowBuildOptionsFor(SampleAccount(), 1);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.page);
+        step.reach();
+        const Names reached = VisibleAccessibleNames(frame_);
+        auto reaches = [&](const wxString& name) {
+            return std::find(reached.begin(), reached.end(), name) != reached.end();
+        };
+        for (const wxString& name : step.shown) EXPECT_TRUE(reaches(name)) << name;
+        for (const Names* page : step.hidden)
+            for (const wxString& name : *page) EXPECT_FALSE(reaches(name)) << name;
+    }
 }
 
 TEST_F(MainWindowAccessTest, ActivatingARowSelectsThatVillage) {
@@ -439,6 +546,7 @@ TEST_P(SessionEndTest, SaysSoAndReturnsToTheLogin) {
     EXPECT_EQ(shown, 8)
         << "the login page's three labels, three fields, the Remember password box and the button";
     EXPECT_TRUE(Panel().Login().loginButton->IsShown());
+    EXPECT_TRUE(HoldsWindowFocus(Panel().Login().loginButton)) << "both fields are filled";
 }
 
 std::string PageName(const testing::TestParamInfo<int>& info) {

@@ -105,7 +105,7 @@ TEST_F(MainWindowTest, VillageListShowsOneRowPerVillageWithTheCapitalStarred) {
     VillageList* list = List();
     ASSERT_EQ(list->GetItemCount(), 3);
     ASSERT_EQ(list->GetColumnCount(), 4u);
-    EXPECT_EQ(list->GetColumn(0)->GetTitle(), "");
+    EXPECT_EQ(list->GetColumn(0)->GetTitle(), "No.");
     EXPECT_EQ(list->GetColumn(1)->GetTitle(), "Village Name");
     EXPECT_EQ(list->GetColumn(2)->GetTitle(), "Population");
     EXPECT_EQ(list->GetColumn(3)->GetTitle(), "Coordinates");

@@ -2,11 +2,14 @@
 // and what the user sees when the world stops answering on the way.
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/dataview.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -248,6 +251,39 @@ TEST_F(SelectionFlowTest, SelectVillageWithoutARowAsksForOneAndSendsNothing) {
     EXPECT_EQ(progress_.opened.back().values, std::vector<int>({0, 100}));
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
     EXPECT_EQ(RequestsSoFar(), before);
+    EXPECT_TRUE(HoldsWindowFocus(panel.VillageSelection().villageList));
+}
+
+// Presses real keys, so it runs alone.
+TEST_F(SelectionFlowTest, RealKeyArrowAfterTheNoVillageBoxChoosesARow) {
+    MainPanel& panel = StartBot();
+    frame_->Raise();
+    panel.VillageSelection().exitButton->SetFocus();
+    Click(panel, ID_SELECT_VILLAGE_BUTTON);
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    PumpEvents();
+    wxUIActionSimulator keys;
+    keys.Char(WXK_DOWN);
+    EXPECT_TRUE(WaitUntil([&] { return panel.Model().ListSelection() >= 0; }));
+    EXPECT_TRUE(panel.VillageSelection().selectVillageButton->IsEnabled());
+    EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+}
+
+// Shift+Tab from nowhere lands on Exit, where Enter would end the program;
+// from the list the box leaves the focus in, it lands on the list's own
+// headings. Presses real keys, so it runs alone.
+TEST_F(SelectionFlowTest, RealKeyShiftTabAfterAVillageBoxStaysOffExit) {
+    MainPanel& panel = StartBot();
+    frame_->Raise();
+    Click(panel, ID_SELECT_VILLAGE_BUTTON);
+    PumpEvents();
+    VillageList* list = panel.VillageSelection().villageList;
+    ASSERT_TRUE(HoldsWindowFocus(list));
+    wxUIActionSimulator keys;
+    keys.Char(WXK_TAB, wxMOD_SHIFT);
+    ASSERT_TRUE(WaitUntil([&] { return !HoldsWindowFocus(list); }));
+    EXPECT_FALSE(HoldsWindowFocus(panel.VillageSelection().exitButton));
+    EXPECT_TRUE(FocusWithin(list)) << "a heading of the list";
 }
 
 TEST_F(SelectionFlowTest, VillageWithoutALinkIsNotSwitched) {
@@ -255,7 +291,9 @@ TEST_F(SelectionFlowTest, VillageWithoutALinkIsNotSwitched) {
     panel.Model().GetAccount().villages[1].name = "Nowhere";
     SelectRow(panel, 1);
     const size_t before = RequestsSoFar();
+    panel.VillageSelection().selectVillageButton->SetFocus();
     Click(panel, ID_SELECT_VILLAGE_BUTTON);
+    EXPECT_TRUE(HoldsWindowFocus(panel.VillageSelection().villageList)) << "to choose again";
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].message.BeforeFirst('\n'),
               "The village could not be made active: the game's village overview has no link "
@@ -373,21 +411,29 @@ TEST_F(SelectionFlowTest, StoppedWorldAtSelectVillageKeepsThePage) {
     MainPanel& panel = StartBot();
     world_.Stop();
     SelectRow(panel, 0);
+    panel.VillageSelection().selectVillageButton->SetFocus();
     Click(panel, ID_SELECT_VILLAGE_BUTTON);
     ExpectServerUnreachableBox();
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
     EXPECT_TRUE(progress_.opened.back().closed);
     EXPECT_TRUE(panel.VillageSelection().villageList->IsShown());
+    EXPECT_TRUE(HoldsWindowFocus(panel.VillageSelection().villageList));
 }
 
 TEST_F(SelectionFlowTest, StoppedWorldAtEachSectionKeepsTheBuildOptions) {
     MainPanel& panel = StartOnBuildOptions(0);
     world_.Stop();
-    for (int button : {ID_RESOURCES_BUTTON, ID_BUILDINGS_BUTTON, ID_UNITS_BUTTON}) {
+    const BuildOptionsPage& options = panel.BuildOptions();
+    const std::pair<int, wxButton*> buttons[] = {{ID_RESOURCES_BUTTON, options.resourcesButton},
+                                                 {ID_BUILDINGS_BUTTON, options.buildingsButton},
+                                                 {ID_UNITS_BUTTON, options.unitsButton}};
+    for (const auto& [id, button] : buttons) {
         prompts_.messages.clear();
-        Click(panel, button);
+        options.backButton->SetFocus();
+        Click(panel, id);
         ExpectServerUnreachableBox();
         EXPECT_EQ(panel.CurrentPage(), BUILD_OPTIONS_PAGE);
+        EXPECT_TRUE(HoldsWindowFocus(button)) << "back on " << button->GetLabel();
     }
 }
 

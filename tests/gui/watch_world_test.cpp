@@ -3,6 +3,7 @@
 // read again on time and keep every reading.
 // Like every test with a session bus of its own, run one per process (ctest does).
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/stattext.h>
 #include <wx/weakref.h>
 
@@ -146,4 +147,5 @@ TEST(WatchWorld, ASessionTheWorldForgotEndsTheUsualWayOnce) {
     EXPECT_EQ(prompts.messages[0].message, "Your game session has ended. Please log in again.");
     EXPECT_TRUE(frame->IsShown());
     EXPECT_TRUE(panel.Model().SessionCookie().empty());
+    EXPECT_TRUE(HoldsWindowFocus(panel.Login().loginButton)) << "the window is back with a focus";
 }

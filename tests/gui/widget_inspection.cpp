@@ -76,6 +76,14 @@ bool LabelsNothingBut(wxWindow* label, wxWindow* control) {
     return only;
 }
 
+bool FocusWithin(wxWindow* control) {
+    wxWindow* top = wxGetTopLevelParent(control);
+    if (!top || !GTK_IS_WINDOW(top->GetHandle())) return false;
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(top->GetHandle()));
+    return focus &&
+           (focus == control->GetHandle() || gtk_widget_is_ancestor(focus, control->GetHandle()));
+}
+
 namespace {
 AtkTable* Table(wxDataViewCtrl* list) {
     AtkObject* accessible = gtk_widget_get_accessible(list->GtkGetTreeView());
@@ -108,6 +116,46 @@ wxString AccessibleColumnHeader(wxDataViewCtrl* list, int column) {
     AtkObject* header = table ? atk_table_get_column_header(table, column) : nullptr;
     const char* name = header ? atk_object_get_name(header) : nullptr;
     return name ? wxString::FromUTF8(name) : wxString();
+}
+
+namespace {
+wxString NameOf(AtkObject* object) {
+    const char* name = atk_object_get_name(object);
+    return name ? wxString::FromUTF8(name) : wxString();
+}
+
+void CollectVisibleNames(AtkObject* object, std::vector<wxString>& names) {
+    AtkStateSet* states = atk_object_ref_state_set(object);
+    const bool visible = atk_state_set_contains_state(states, ATK_STATE_VISIBLE);
+    g_object_unref(states);
+    if (visible && !NameOf(object).empty()) names.push_back(NameOf(object));
+    for (int i = 0; i < atk_object_get_n_accessible_children(object); ++i) {
+        AtkObject* child = atk_object_ref_accessible_child(object, i);
+        if (!child) continue;
+        CollectVisibleNames(child, names);
+        g_object_unref(child);
+    }
+}
+}  // namespace
+
+std::vector<wxString> LabelledControls(wxWindow* text) {
+    std::vector<wxString> names;
+    AtkRelationSet* relations =
+        atk_object_ref_relation_set(gtk_widget_get_accessible(FocusWidget(text)));
+    if (!relations) return names;
+    AtkRelation* relation =
+        atk_relation_set_get_relation_by_type(relations, ATK_RELATION_LABEL_FOR);
+    GPtrArray* targets = relation ? atk_relation_get_target(relation) : nullptr;
+    for (unsigned i = 0; targets && i < targets->len; ++i)
+        names.push_back(NameOf(ATK_OBJECT(g_ptr_array_index(targets, i))));
+    g_object_unref(relations);
+    return names;
+}
+
+std::vector<wxString> VisibleAccessibleNames(wxWindow* window) {
+    std::vector<wxString> names;
+    CollectVisibleNames(gtk_widget_get_accessible(window->GetHandle()), names);
+    return names;
 }
 
 std::vector<wxWindow*> TabOrder(wxWindow* parent) {

@@ -23,6 +23,14 @@ int AccessibleRowCount(wxDataViewCtrl* list);
 int AccessibleColumnCount(wxDataViewCtrl* list);
 wxString AccessibleCell(wxDataViewCtrl* list, int row, int column);
 wxString AccessibleColumnHeader(wxDataViewCtrl* list, int column);
+/// Whether the window's keyboard focus is on the control or on a part of it,
+/// such as a heading of a list.
+bool FocusWithin(wxWindow* control);
+/// Accessible names of the controls the text is the label of ("label for").
+std::vector<wxString> LabelledControls(wxWindow* text);
+/// The names a screen reader may read in a window: of every object anywhere
+/// in its accessible tree that says it is visible.
+std::vector<wxString> VisibleAccessibleNames(wxWindow* window);
 /// The shown controls of a window that Tab visits, in Tab order.
 std::vector<wxWindow*> TabOrder(wxWindow* parent);
 

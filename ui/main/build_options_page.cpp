@@ -10,6 +10,7 @@
 #include "game/records.h"
 #include "session/flows.h"
 #include "session/session_model.h"
+#include "ui/accessibility.h"
 #include "ui/display_text.h"
 #include "ui/main/failure_presenter.h"
 #include "ui/main/main_panel_ids.h"
@@ -67,6 +68,8 @@ wxBoxSizer* BuildOptionsPage::Build(wxWindow* panel) {
 void BuildOptionsPage::ShowVillage(const Village& village) {
     activeVillage->SetLabelText("Active village: " + ToDisplay(village.name));
     activeVillage->SetToolTip(activeVillage->GetLabelText());
+    // It tells which village the buttons act on; it names none of them.
+    UnrelateLabel(activeVillage);
     activeVillage->SetMinSize(wxDefaultSize);
     const wxSize best = activeVillage->GetBestSize();
     activeVillage->SetMinSize(wxSize(std::min(best.x, kVillageWidth), best.y));
@@ -125,10 +128,23 @@ void BuildOptionsPage::PresentSection(FlowResult<Village>& result, RunningOperat
     if (!result.Succeeded()) {
         operation.Close();
         PresentFailure(result.failure, host_);
+        // Back on the button that failed, to try again, unless the session ended.
+        if (host_.Model().CurrentPage() == BUILD_OPTIONS_PAGE) SectionButton(section)->SetFocus();
         return;
     }
     operation.Finish();
     OpenSection(result.value, section, title);
+}
+
+wxButton* BuildOptionsPage::SectionButton(Section section) const {
+    switch (section) {
+        case Section::Buildings:
+            return buildingsButton;
+        case Section::Units:
+            return unitsButton;
+        default:
+            return resourcesButton;
+    }
 }
 
 void BuildOptionsPage::OpenSection(const Village& village, Section section, const wxString& title) {

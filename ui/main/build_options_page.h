@@ -44,6 +44,7 @@ private:
     void ReadStocksAndOpen(Section section, const wxString& name, const wxString& title);
     void PresentSection(FlowResult<Village>& result, RunningOperation& operation, Section section,
                         const wxString& title);
+    wxButton* SectionButton(Section section) const;
     /// Keeps the freshly read village and opens its section window, hiding the main one.
     void OpenSection(const Village& village, Section section, const wxString& title);
 

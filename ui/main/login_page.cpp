@@ -269,12 +269,25 @@ void LoginPage::PresentLogin(FlowResult<LoginResult>& result, RunningOperation& 
         PresentFailure(result.failure, host_);
     }
     host_.ShowPage(LOGIN_PAGE);
-    // The field the server turned down is the one to type again.
-    wxTextCtrl* retype = result.failure.kind == FailureKind::WrongPassword ? password
-                         : result.failure.kind == FailureKind::UnknownUser ? userName
-                                                                           : nullptr;
-    if (retype) {
+    // The field the box was about is the one to type again.
+    if (wxTextCtrl* retype = FieldToCorrect(result.failure.kind)) {
         retype->SetFocus();
         retype->SelectAll();
+    }
+}
+
+wxTextCtrl* LoginPage::FieldToCorrect(FailureKind kind) const {
+    switch (kind) {
+        case FailureKind::WrongPassword:
+            return password;
+        case FailureKind::UnknownUser:
+            return userName;
+        // Each of these boxes sends the player to check the game server's address.
+        case FailureKind::Connection:
+        case FailureKind::AnswerTooLarge:
+        case FailureKind::LoginPageUnreadable:
+            return server;
+        default:
+            return nullptr;
     }
 }

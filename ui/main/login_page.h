@@ -54,6 +54,8 @@ private:
     void ShowConfigProblem(const std::string& problem);
     void PresentLoginAttempt(LoginAttempt& attempt, RunningOperation& operation);
     void PresentLogin(FlowResult<LoginResult>& result, RunningOperation& operation);
+    /// The field a failed login's box asks the player to correct, or nullptr.
+    wxTextCtrl* FieldToCorrect(FailureKind kind) const;
     /// After a login with a typed game server that config.ini does not name,
     /// asks once whether to add it there.
     void OfferToRememberServer();

@@ -35,7 +35,8 @@ int PreferredHeight(GtkWidget* widget) {
 VillageList::VillageList(wxWindow* parent, wxWindowID id)
     : wxDataViewListCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
                          wxDV_SINGLE | wxDV_HORIZ_RULES | wxDV_VERT_RULES) {
-    const wxString headings[] = {wxEmptyString, "Village Name", "Population", "Coordinates"};
+    // Every column has a heading: a screen reader names the column by it.
+    const wxString headings[] = {"No.", "Village Name", "Population", "Coordinates"};
     for (const wxString& heading : headings)
         AppendTextColumn(heading, wxDATAVIEW_CELL_INERT, wxCOL_WIDTH_AUTOSIZE, wxALIGN_LEFT);
     EllipsizeColumns(this);
@@ -91,4 +92,17 @@ void VillageList::FocusWithoutSelecting() {
     gtk_tree_selection_set_mode(selection, GTK_SELECTION_MULTIPLE);
     gtk_widget_grab_focus(GTK_WIDGET(tree));
     gtk_tree_selection_set_mode(selection, mode);
+}
+
+bool VillageList::Show(bool show) {
+    // Hiding only the frame around the rows leaves the table, its headings
+    // and its cells visible to assistive technology, which then reads a page
+    // the user cannot see: the table and its columns are hidden with it.
+    gtk_widget_set_visible(GtkGetTreeView(), show);
+    for (unsigned column = 0; column < GetColumnCount(); ++column)
+        GetColumn(column)->SetHidden(!show);
+    const bool changed = wxDataViewListCtrl::Show(show);
+    // Rows filled in while hidden are measured once they can be.
+    if (show) FitToRows();
+    return changed;
 }

@@ -5,7 +5,7 @@
 class Account;
 
 /// The village selection page's list: one row per village with its number,
-/// name (the capital starred), population and coordinates; one row at a time
+/// name (the capital marked in words), population and coordinates; one row at a time
 /// can be selected, and a double click or Enter activates it.
 class VillageList : public wxDataViewListCtrl {
 public:
@@ -15,6 +15,8 @@ public:
     void Fill(const Account& account);
     /// Takes the keyboard focus without selecting a row the user did not choose.
     void FocusWithoutSelecting();
+    /// Hides the rows from screen readers too while the list is hidden.
+    bool Show(bool show = true) override;
 
 private:
     /// Wide enough for every column's heading and cells, high enough for a few rows.

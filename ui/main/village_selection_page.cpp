@@ -138,7 +138,7 @@ void VillageSelectionPage::AskToChoose() {
     progress.reset();
     busy.End();
     ShowSelectionError("Please select a village from the list.", kSelectionErrorCaption);
-    villageList->SetFocus();
+    Focus();
 }
 
 void VillageSelectionPage::OnSelectVillageButton(wxCommandEvent&) {
@@ -185,4 +185,6 @@ void VillageSelectionPage::PresentSwitch(FlowResult<VillageSwitched>& result, si
         operation.Close();
         PresentFailure(result.failure, host_);
     }
+    // Back to the list, to choose again, unless the failure ended the session.
+    if (!result.Succeeded() && host_.Model().CurrentPage() == VILLAGE_SELECTION_PAGE) Focus();
 }
