@@ -85,7 +85,9 @@ wxBoxSizer* LoginPage::Build(wxWindow* panel) {
     userName = AddField(panel, grid, "&User name: ", "Username", 0);
     password = AddField(panel, grid, "&Password: ", "Password", wxTE_PASSWORD);
     server = AddField(panel, grid, "&Game server: ", "Game server", 0);
-    server->SetMinSize(wxSize(server->GetTextExtent("https://game.example:8443").x + 24, -1));
+    // One width for the three fields, room for a usual server address.
+    const wxSize fieldSize(server->GetTextExtent("https://game.example:8443").x + 24, -1);
+    for (wxTextCtrl* field : {userName, password, server}) field->SetMinSize(fieldSize);
     rememberPassword = new wxCheckBox(panel, wxID_ANY, "&Remember password");
     keyringNote = new wxBoxSizer(wxVERTICAL);
     keyringNoteText = new wxStaticText(panel, wxID_ANY, wxEmptyString);
