@@ -19,7 +19,6 @@
 
 wxDEFINE_EVENT(QUEUE_UNSAVED_CHANGED, wxCommandEvent);
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(BuildQueuePanel, wxPanel)
     EVT_CHOICE(ID_RESOURCE_TYPE_CHOICE, BuildQueuePanel::OnResourceTypeChosen)
     EVT_CHOICE(ID_LEVEL_CHOICE, BuildQueuePanel::OnLevelChosen)
@@ -31,7 +30,6 @@ wxBEGIN_EVENT_TABLE(BuildQueuePanel, wxPanel)
     EVT_BUTTON(ID_LOAD_QUEUE_BUTTON, BuildQueuePanel::OnLoadQueueButton)
     EVT_BUTTON(ID_SAVE_QUEUE_BUTTON, BuildQueuePanel::OnSaveQueueButton)
 wxEND_EVENT_TABLE()
-// clang-format on
 
 namespace {
 /// Space between a label and its control, and between neighbouring groups.
