@@ -8,7 +8,7 @@
 #include "game/records.h"
 #include "queue/build_queue.h"
 #include "queue/queue_item.h"
-#include "ui/section/queue_file_prompts.h"
+#include "ui/section/queue_file_actions.h"
 
 class wxBoxSizer;
 class wxButton;
@@ -23,8 +23,8 @@ class wxTextCtrl;
 wxDECLARE_EVENT(QUEUE_UNSAVED_CHANGED, wxCommandEvent);
 
 /// The build queue page: shows a BuildQueue (rows planned against a copy of
-/// the selected village) and forwards the user's edits and file actions to it.
-class BuildQueuePanel : public wxPanel {
+/// the selected village), edits its rows and hands its file buttons to QueueFileActions.
+class BuildQueuePanel : public wxPanel, private QueueFileView {
 public:
     /// Plans against a copy of the village.
     BuildQueuePanel(wxWindow* parent, const Village& village);
@@ -33,14 +33,14 @@ public:
     void AddQueueItem(const std::string& numberText, const std::string& levelText,
                       const std::string& typeText);
 
-    // Control handlers (build_queue_editing.cpp).
+    // Control handlers.
     void OnResourceTypeChosen(wxCommandEvent& event);
     void OnLevelChosen(wxCommandEvent& event);
     void OnNumberChosen(wxCommandEvent& event);
     void OnQueueSelectionChanged(wxDataViewEvent& event);
     void OnAddButton(wxCommandEvent& event);
     void OnRemoveButton(wxCommandEvent& event);
-    // Queue file handlers (build_queue_files.cpp).
+    // Queue file handlers.
     void OnSaveQueueButton(wxCommandEvent& event);
     void OnLoadQueueButton(wxCommandEvent& event);
     void OnSetActiveButton(wxCommandEvent& event);
@@ -67,7 +67,7 @@ public:
     wxButton* RemoveButton() const { return removeButton_; }
 
 private:
-    // Layout (build_queue_panel.cpp), in reading order.
+    // Layout, in reading order.
     void CreateControls();
     wxSizer* CreateEditorRow();
     wxSizer* CreateListRow();
@@ -82,23 +82,18 @@ private:
     void UpdateEditButtons();
     /// Cost and Time boxes: the first step the current choices would add.
     void ShowChoiceStepCost();
-    void SetStatus(const wxString& text);
     /// After an edit: the status no longer speaks of a save or load, and the window learns.
     void RowsEdited();
-    /// Tells the window whether rows are unsaved now.
-    void NotifyUnsavedState();
 
-    // Files (build_queue_files.cpp).
-    /// Writes the queue's steps to path; false after showing failure and the reason.
-    bool WriteQueueTo(const std::string& path, const wxString& failure);
-    void ReplaceQueue(const std::string& fileText);
-    /// "N fields with unreadable ids were left out." or empty when none was.
-    wxString LeftOutNote() const;
-    /// The status followed by LeftOutNote, when there is one.
-    wxString WithLeftOutNote(const wxString& status) const;
+    // What the file actions change on the page.
+    void SetStatus(const wxString& text) override;
+    void NotifyUnsavedState() override;
+    void ShowReplacedRows() override;
+    void FocusControl(int id) override;
 
     wxBoxSizer* topSizer_ = nullptr;
     BuildQueue model_;
+    QueueFileActions fileActions_;
     int selectedRow_ = -1;
     bool showingRows_ = false;  ///< list changes made here are no user selection
 
