@@ -2,6 +2,7 @@
 
 #include <wx/panel.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "queue/build_queue.h"
 #include "queue/queue_item.h"
 #include "ui/section/queue_file_actions.h"
+#include "ui/section/queue_row_editor.h"
 
 class wxBoxSizer;
 class wxButton;
@@ -23,7 +25,8 @@ class wxTextCtrl;
 wxDECLARE_EVENT(QUEUE_UNSAVED_CHANGED, wxCommandEvent);
 
 /// The build queue page: shows a BuildQueue (rows planned against a copy of
-/// the selected village), edits its rows and hands its file buttons to QueueFileActions.
+/// the selected village); its row editing goes to QueueRowEditor and its file
+/// buttons to QueueFileActions.
 class BuildQueuePanel : public wxPanel, private QueueFileView {
 public:
     /// Plans against a copy of the village.
@@ -55,7 +58,7 @@ public:
     const std::vector<QueueItem>& Queue() const { return model_.Items(); }
     const Village& PlannedVillage() const { return model_.Planned(); }
     int RowCount() const { return model_.RowCount(); }
-    int SelectedRow() const { return selectedRow_; }
+    int SelectedRow() const;
     wxChoice* TypeChoice() const { return typeChoice_; }
     wxChoice* LevelChoice() const { return levelChoice_; }
     wxChoice* NumberChoice() const { return numberChoice_; }
@@ -74,14 +77,6 @@ private:
     wxSizer* CreateBottomRow();
     void CreateQueueList();
 
-    // The list and the choices follow the model.
-    void ShowRows();
-    void SelectRowQuietly(int index);
-    void ClearChoiceSelections();
-    /// Add and Remove can be pressed only when they have something to act on.
-    void UpdateEditButtons();
-    /// Cost and Time boxes: the first step the current choices would add.
-    void ShowChoiceStepCost();
     /// After an edit: the status no longer speaks of a save or load, and the window learns.
     void RowsEdited();
 
@@ -94,8 +89,7 @@ private:
     wxBoxSizer* topSizer_ = nullptr;
     BuildQueue model_;
     QueueFileActions fileActions_;
-    int selectedRow_ = -1;
-    bool showingRows_ = false;  ///< list changes made here are no user selection
+    std::unique_ptr<QueueRowEditor> editor_;  ///< made once the controls exist
 
     wxChoice* typeChoice_ = nullptr;
     wxChoice* levelChoice_ = nullptr;
