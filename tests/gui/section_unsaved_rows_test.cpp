@@ -223,8 +223,9 @@ TEST_F(UnsavedRowsTest, LoadingOverUnsavedRowsDoesWhatTheAnswerSays) {
         for (const AskedFile& file : prompts_.files) opened += file.message == "Open Queue";
         EXPECT_EQ(opened, c.opened);
         EXPECT_EQ(ReadTextFile("Queues/plan.queue"), c.planBytes);
-        if (c.answer == Answer::Affirmative && c.loaded)
+        if (c.answer == Answer::Affirmative && c.loaded) {
             EXPECT_EQ(ReadTextFile("Queues/saved.queue"), RowBytes);
+        }
         EXPECT_EQ(Queue()->Queue()[0].resourceType, c.loaded ? "Clay Pit" : "Woodcutter");
         EXPECT_EQ(FrameTitle(), c.loaded ? Title : std::string("*") + Title);
     }
