@@ -1,8 +1,9 @@
+#include "game/overview_text.h"
+
 #include <algorithm>
 #include <array>
 
 #include "game/constants.h"
-#include "game/records.h"
 
 namespace {
 /// Unit texts of the groups, in the order of ResourceTypeNames.
@@ -19,7 +20,7 @@ std::string FieldNumber(const std::string& fieldQuery) {
 }
 }  // namespace
 
-std::string Village::FieldOverviewText() const {
+std::string FieldOverviewOf(const std::vector<ResourceField>& fields) {
     std::string text = "Type of Resource Field ( ID ) : Level : Production / hour\n\n";
     const size_t groups = std::min(GroupUnits.size(), ResourceTypeNames.size());
     for (size_t g = 0; g < groups; ++g) {
@@ -33,14 +34,15 @@ std::string Village::FieldOverviewText() const {
     return text;
 }
 
-std::string Village::ProductionSummaryText() const {
+std::string ProductionSummaryOf(const Village& village) {
     // Lists the stocks that exist (at most four); the totals name the crop stock.
+    const std::vector<ResourceStock>& stocks = village.stocks;
     const size_t listed = std::min(stocks.size(), CropStock + 1);
     std::string text = "Production:\n";
     for (size_t i = 0; i < listed; ++i)
         text += "\t" + stocks[i].production + " " + stocks[i].name + " per hour\n";
     const std::string crop = stocks.size() > CropStock ? stocks[CropStock].name : DefaultCropName;
-    text += "\nTotal " + crop + " Produced: " + cropProduction + " per hour\n";
-    text += "Total " + crop + " Consumed: " + population + " per hour";
+    text += "\nTotal " + crop + " Produced: " + village.cropProduction + " per hour\n";
+    text += "Total " + crop + " Consumed: " + village.population + " per hour";
     return text;
 }

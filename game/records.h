@@ -54,7 +54,7 @@ public:
     std::vector<ResourceStock> GetStocks() const { return stocks; }
     std::vector<ResourceField> GetFields() const { return fields; }
 
-    // Planning operations used by the build queue editor (village_planning.cpp).
+    // Planning operations used by the build queue editor.
     /// Number of fields whose type equals t exactly.
     int CountFieldsOfType(const std::string& t) const;
     /// Number of fields of type t whose level is below `level`.
@@ -71,12 +71,12 @@ public:
     std::optional<ResourceField> FindFieldByQuery(const std::string& q) const;
 
     /// Adds the increments to the amounts of the stocks that exist, clamped at
-    /// capacity, and rewrites the amounts as plain decimal (ticker.cpp).
+    /// capacity, and rewrites the amounts as plain decimal.
     void AdvanceStocks(const std::vector<int32_t>& increments);
 
-    /// The fields grouped by type, for the overview page (overview_text.cpp).
+    /// The fields grouped by type, for the overview page.
     std::string FieldOverviewText() const;
-    /// Production of the stocks and the crop balance (overview_text.cpp).
+    /// Production of the stocks and the crop balance.
     std::string ProductionSummaryText() const;
 };
 

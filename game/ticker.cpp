@@ -38,7 +38,7 @@ void AdvanceOneMinute(Village& village, TickCarry& carry) {
     village.AdvanceStocks(TickIncrements(village.stocks, carry));
 }
 
-void Village::AdvanceStocks(const std::vector<int32_t>& increments) {
+void AddToStocks(std::vector<ResourceStock>& stocks, const std::vector<int32_t>& increments) {
     const size_t count = std::min({stocks.size(), increments.size(), TickedStocks});
     for (size_t i = 0; i < count; ++i) {
         long long amount = static_cast<long long>(increments[i]) + AtoiText(stocks[i].amount);

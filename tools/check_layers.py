@@ -7,7 +7,8 @@
 A layer may include itself and the layers it builds on, nothing above it, and only
 ui/ and app/ may include wx. Every .cpp file must be named in the nearest CMakeLists.txt
 above it, so a file that was added but never built is caught here and not by a puzzled
-reader later.
+reader later. A class defines its members in one .cpp file (tests and benchmarks aside),
+so a reader finds all of a class in the file named after it.
 """
 
 import os
@@ -37,6 +38,11 @@ KNOWN_BREACHES = set()
 # The fuzz seeds and fixture pages are data, not sources.
 SKIPPED_FOLDERS = {".git", "tests/fuzz/seeds", "tests/data"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+# A member definition at the start of a line: "Type Class::member(" up to the first "(".
+MEMBER_DEFINITION = re.compile(r"^[^ /#][^(]*\b[A-Z]\w*::~?\w+\(")
+CLASS_QUALIFIER = re.compile(r"\b([A-Z]\w*)::")
+# Folders whose .cpp files may define members of a class defined elsewhere too.
+SPREAD_ALLOWED = {"tests", "bench"}
 
 
 def is_build_tree(path):
@@ -167,6 +173,30 @@ def check_listed(root, files):
     return failures
 
 
+def classes_defined_in(root, path):
+    """The classes whose members path defines."""
+    found = set()
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as text:
+        for line in text:
+            match = MEMBER_DEFINITION.match(line)
+            if match:
+                found.update(CLASS_QUALIFIER.findall(match.group(0)))
+    return found
+
+
+def check_members_together(root, files):
+    """Prints each class whose members are defined in more than one .cpp file."""
+    defined_in = {}
+    for path in files:
+        if path.endswith(".cpp") and top_folder(path) not in SPREAD_ALLOWED:
+            for name in classes_defined_in(root, path):
+                defined_in.setdefault(name, []).append(path)
+    spread = {name: paths for name, paths in defined_in.items() if len(paths) > 1}
+    for name, paths in sorted(spread.items()):
+        print(f"{name}: members defined in {', '.join(paths)}; keep them in one file")
+    return len(spread)
+
+
 def folder_graph(root, files):
     """{(from folder, to folder): number of includes}, a folder's own includes left out."""
     edges = {}
@@ -236,7 +266,8 @@ def main(arguments):
     files = source_files(root)
     if graph:
         return 1 if print_graph(root, files) else 0
-    failures = check_includes(root, files) + check_listed(root, files)
+    failures = (check_includes(root, files) + check_listed(root, files)
+                + check_members_together(root, files))
     print(f"{len(files)} files checked, {failures} problem(s)")
     return 1 if failures else 0
 

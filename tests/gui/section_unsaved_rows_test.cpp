@@ -13,6 +13,7 @@
 #include "app/main_frame.h"
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
+#include "gui/unsaved_rows_fixture.h"
 #include "session/config_reader.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/main_panel_ids.h"
@@ -25,10 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const Title = "Quorvel Bot - Resources";
-const char* const OldBytes = "UPDATE:id=6;\n";
-/// The bytes of the row AddUnsavedRow adds: the level-5 woodcutter id=5 to 6.
-const char* const RowBytes = "UPDATE:id=5;\n";
 const char* const ClosingQuestion = "Save changes to the build queue before closing?";
 
 /// The ways a user closes the section window without ending the program.
@@ -46,44 +43,12 @@ const struct ClosingWay {
      [](TabFrame* frame) { Click(frame->Panel(), ID_BACK_TO_SELECTION_BUTTON); }},
 };
 
-/// A section window over a hidden main window, with Queues/plan.queue holding OldBytes.
-class UnsavedRowsTest : public testing::Test {
+/// The section window as it opens, nothing added yet.
+class UnsavedRowsTest : public UnsavedRowsFixture {
 protected:
     void SetUp() override { OpenSection(); }
-    void TearDown() override { DestroyAllTopLevelWindows(); }
 
-    void OpenSection() {
-        DestroyAllTopLevelWindows();
-        fs::remove_all("Queues");
-        fs::create_directory("Queues");
-        WriteTextFile("Queues/plan.queue", OldBytes);
-        mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
-        Account account = SampleAccount();
-        frame_ = new TabFrame(mainWindow_, Title, Section::Resources, account, wxDefaultPosition,
-                              wxSize(840, 520));
-        mainWindow_->Hide();
-        section_ = frame_;
-        prompts_.questions.clear();
-        prompts_.answers.clear();
-        prompts_.files.clear();
-        prompts_.fileAnswers.clear();
-    }
-
-    BuildQueuePanel* Queue() { return frame_->Panel()->QueuePage(); }
-    void AddUnsavedRow() { AddRow(Queue(), "Woodcutter", "6", "1"); }
     std::string Status() { return Queue()->StatusBox()->GetValue().utf8_string(); }
-    std::string FrameTitle() { return frame_->GetTitle().utf8_string(); }
-    /// True once the window is gone, after deferred destruction ran.
-    bool SectionClosed() {
-        PumpEvents();
-        return !section_;
-    }
-
-    ScopedWorkingDirectory dir_;
-    SectionPrompts prompts_;
-    wxFrame* mainWindow_ = nullptr;
-    TabFrame* frame_ = nullptr;
-    wxWeakRef<TabFrame> section_;
 };
 
 TEST_F(UnsavedRowsTest, TitleMarksRowsThatDifferFromTheFile) {
@@ -258,8 +223,9 @@ TEST_F(UnsavedRowsTest, LoadingOverUnsavedRowsDoesWhatTheAnswerSays) {
         for (const AskedFile& file : prompts_.files) opened += file.message == "Open Queue";
         EXPECT_EQ(opened, c.opened);
         EXPECT_EQ(ReadTextFile("Queues/plan.queue"), c.planBytes);
-        if (c.answer == Answer::Affirmative && c.loaded)
+        if (c.answer == Answer::Affirmative && c.loaded) {
             EXPECT_EQ(ReadTextFile("Queues/saved.queue"), RowBytes);
+        }
         EXPECT_EQ(Queue()->Queue()[0].resourceType, c.loaded ? "Clay Pit" : "Woodcutter");
         EXPECT_EQ(FrameTitle(), c.loaded ? Title : std::string("*") + Title);
     }

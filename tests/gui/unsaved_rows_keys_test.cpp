@@ -20,6 +20,7 @@
 
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
+#include "gui/unsaved_rows_fixture.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/section_ids.h"
 #include "ui/section/tab_frame.h"
@@ -28,10 +29,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const Title = "Quorvel Bot - Resources";
-const char* const OldBytes = "UPDATE:id=6;\n";
-const char* const RowBytes = "UPDATE:id=5;\n";
 
 /// A key with its modifiers, pressed in one modal box.
 struct BoxKey {
@@ -109,29 +106,16 @@ private:
 
 /// A section window with one unsaved row over a hidden main window; the questions
 /// are the real boxes, the file selector is scripted.
-class UnsavedRowsKeysTest : public testing::Test {
+class UnsavedRowsKeysTest : public UnsavedRowsFixture {
 protected:
     void SetUp() override {
         prompts_.realQuestions = true;
-        OpenSection();
+        OpenSectionWithUnsavedRow();
     }
-    void TearDown() override { DestroyAllTopLevelWindows(); }
 
-    void OpenSection() {
-        DestroyAllTopLevelWindows();
-        fs::remove_all("Queues");
-        fs::create_directory("Queues");
-        WriteTextFile("Queues/plan.queue", OldBytes);
-        mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
-        Account account = SampleAccount();
-        frame_ = new TabFrame(mainWindow_, Title, Section::Resources, account, wxDefaultPosition,
-                              wxSize(840, 520));
-        mainWindow_->Hide();
-        section_ = frame_;
-        AddRow(Queue(), "Woodcutter", "6", "1");
-        prompts_.questions.clear();
-        prompts_.files.clear();
-        prompts_.fileAnswers.clear();
+    void OpenSectionWithUnsavedRow() {
+        OpenSection();
+        AddUnsavedRow();
         // The keyboard is on the section window's queue page, as after the user's last
         // click there.
         frame_->Panel()->Notebook()->SetSelection(1);
@@ -139,7 +123,6 @@ protected:
         ASSERT_TRUE(WaitUntil([this] { return frame_->IsActive(); }, 20000));
     }
 
-    BuildQueuePanel* Queue() { return frame_->Panel()->QueuePage(); }
     /// The section panel's own child with the id (the pages below repeat ids).
     wxWindow* PanelChild(int id) {
         for (wxWindow* child : frame_->Panel()->GetChildren())
@@ -156,23 +139,13 @@ protected:
     bool WaitForBoxes(const KeysForBoxes& keys) {
         return WaitUntil([&] { return keys.AllPressed() && !OpenModalBox(); }, 20000);
     }
-    bool SectionClosed() {
-        PumpEvents();
-        return !section_;
-    }
     void CheckClosingAnswers(const std::function<void()>& close, bool endsProgram);
-
-    ScopedWorkingDirectory dir_;
-    SectionPrompts prompts_;
-    wxFrame* mainWindow_ = nullptr;
-    TabFrame* frame_ = nullptr;
-    wxWeakRef<TabFrame> section_;
 };
 
 TEST_F(UnsavedRowsKeysTest, RealKeyEscapeOnTheReplaceQuestionKeepsTheFile) {
     for (bool focusTheBox : {true, false}) {
         SCOPED_TRACE(focusTheBox ? "focus in the box" : "focus left on the section window");
-        OpenSection();
+        OpenSectionWithUnsavedRow();
         prompts_.fileAnswers.push_back("Queues/plan.queue");
         KeysForBoxes keys({Escape}, focusTheBox);
         Click(Queue(), ID_SAVE_QUEUE_BUTTON);  // returns once the box has ended
@@ -193,6 +166,9 @@ TEST_F(UnsavedRowsKeysTest, RealKeyEnterOnTheReplaceQuestionIsItsDefaultCancel) 
     ASSERT_EQ(keys.Pressed(), 1);
     EXPECT_EQ(ReadTextFile("Queues/plan.queue"), OldBytes);
 }
+
+const char* const OldBytes = UnsavedRowsFixture::OldBytes;
+const char* const RowBytes = UnsavedRowsFixture::RowBytes;
 
 /// The answers to the closing question, as keys in the real boxes.
 const struct ClosingAnswer {
@@ -216,7 +192,7 @@ void UnsavedRowsKeysTest::CheckClosingAnswers(const std::function<void()>& close
         for (bool focusTheBox : {true, false}) {
             SCOPED_TRACE(std::string(answer.name) +
                          (focusTheBox ? ", focus in the box" : ", focus left behind"));
-            OpenSection();
+            OpenSectionWithUnsavedRow();
             prompts_.fileAnswers.push_back("Queues/plan.queue");
             KeysForBoxes keys(answer.keys, focusTheBox);
             close();

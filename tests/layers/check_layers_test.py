@@ -90,6 +90,23 @@ class LayerCheck(unittest.TestCase):
         self.assertIn("session/forgotten.cpp: not listed in session/CMakeLists.txt", output)
         self.assertIn("tests/net/forgotten_test.cpp: not listed in tests/CMakeLists.txt", output)
 
+    def test_members_of_one_class_in_several_files_fail(self):
+        header = "#pragma once\nclass Page {\n    void Show();\n    void Hide();\n};\n"
+        together = {"ui/page.h": header,
+                    "ui/page.cpp": "void Page::Show() {}\nvoid Page::Hide() {}\n"}
+        status, output = run_check({"ui/CMakeLists.txt": "add_library(y STATIC page.cpp)"},
+                                   together)
+        self.assertEqual(status, 0, output)
+        spread = {"ui/page.h": header, "ui/page.cpp": "void Page::Show() {}\n",
+                  "ui/page_hiding.cpp": "// Page::Hide() lives here.\nvoid Page::Hide() {}\n",
+                  "tests/game/page_test.cpp": "void Page::Show() {}\n"}
+        status, output = run_check(
+            {"ui/CMakeLists.txt": "add_library(y STATIC page.cpp page_hiding.cpp)",
+             "tests/CMakeLists.txt": "add_executable(u game/page_test.cpp)"}, spread)
+        self.assertEqual(status, 1)
+        self.assertIn("Page: members defined in ui/page.cpp, ui/page_hiding.cpp;", output)
+        self.assertNotIn("page_test.cpp", output)
+
     def test_known_breach_passes_until_it_is_gone(self):
         breach = {"ui/ui_part.cpp": '#include "app/app_part.h"'}
         status, output = run_check(breach, known={("ui", "app")})

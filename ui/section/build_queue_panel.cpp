@@ -19,7 +19,6 @@
 
 wxDEFINE_EVENT(QUEUE_UNSAVED_CHANGED, wxCommandEvent);
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(BuildQueuePanel, wxPanel)
     EVT_CHOICE(ID_RESOURCE_TYPE_CHOICE, BuildQueuePanel::OnResourceTypeChosen)
     EVT_CHOICE(ID_LEVEL_CHOICE, BuildQueuePanel::OnLevelChosen)
@@ -31,7 +30,6 @@ wxBEGIN_EVENT_TABLE(BuildQueuePanel, wxPanel)
     EVT_BUTTON(ID_LOAD_QUEUE_BUTTON, BuildQueuePanel::OnLoadQueueButton)
     EVT_BUTTON(ID_SAVE_QUEUE_BUTTON, BuildQueuePanel::OnSaveQueueButton)
 wxEND_EVENT_TABLE()
-// clang-format on
 
 namespace {
 /// Space between a label and its control, and between neighbouring groups.
@@ -77,11 +75,17 @@ wxButton* RowButton(wxWindow* parent, int id, const wxString& label) {
 BuildQueuePanel::BuildQueuePanel(wxWindow* parent, const Village& village)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               "panel"),
-      model_(village) {
+      model_(village),
+      fileActions_(model_, *this) {
     topSizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(topSizer_);
     CreateControls();
-    if (model_.LeftOutFields() > 0) SetStatus(LeftOutNote());
+    editor_ = std::make_unique<QueueRowEditor>(
+        model_,
+        QueueEditorControls{typeChoice_, levelChoice_, numberChoice_, costBox_, timeBox_,
+                            queueList_, addButton_, removeButton_},
+        [this] { RowsEdited(); });
+    if (model_.LeftOutFields() > 0) SetStatus(LeftOutNote(model_));
 }
 
 void BuildQueuePanel::CreateControls() {
@@ -139,7 +143,6 @@ wxSizer* BuildQueuePanel::CreateListRow() {
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     addButton_ = RowButton(this, ID_ADD_BUTTON, "&Add");
     removeButton_ = RowButton(this, ID_REMOVE_BUTTON, "&Remove");
-    UpdateEditButtons();
     buttons->Add(addButton_, 0, wxEXPAND | wxBOTTOM, LabelGap);
     buttons->Add(removeButton_, 0, wxEXPAND);
     row->Add(queueList_, 1, wxEXPAND | wxRIGHT, GroupGap);
@@ -193,7 +196,7 @@ void BuildQueuePanel::SetStatus(const wxString& text) {
 
 void BuildQueuePanel::RowsEdited() {
     // "Queue saved successfully." would now speak of rows the list no longer holds.
-    SetStatus(LeftOutNote());
+    SetStatus(LeftOutNote(model_));
     NotifyUnsavedState();
 }
 
@@ -203,3 +206,38 @@ void BuildQueuePanel::NotifyUnsavedState() {
     event.SetInt(model_.HasUnsavedRows() ? 1 : 0);
     ProcessWindowEvent(event);  // a command event: it goes up to the frame
 }
+
+void BuildQueuePanel::OnResourceTypeChosen(wxCommandEvent&) { editor_->TypeChosen(); }
+
+void BuildQueuePanel::OnLevelChosen(wxCommandEvent&) { editor_->LevelChosen(); }
+
+void BuildQueuePanel::OnNumberChosen(wxCommandEvent&) { editor_->NumberChosen(); }
+
+void BuildQueuePanel::OnQueueSelectionChanged(wxDataViewEvent&) { editor_->SelectionChanged(); }
+
+void BuildQueuePanel::OnAddButton(wxCommandEvent&) { editor_->AddChosenRow(); }
+
+void BuildQueuePanel::OnRemoveButton(wxCommandEvent&) { editor_->RemoveSelectedRow(); }
+
+void BuildQueuePanel::AddQueueItem(const std::string& numberText, const std::string& levelText,
+                                   const std::string& typeText) {
+    editor_->AddRow(numberText, levelText, typeText);
+}
+
+int BuildQueuePanel::SelectedRow() const { return editor_->SelectedRow(); }
+
+void BuildQueuePanel::OnSaveQueueButton(wxCommandEvent&) { fileActions_.Save(); }
+
+void BuildQueuePanel::OnLoadQueueButton(wxCommandEvent&) { fileActions_.Load(); }
+
+void BuildQueuePanel::OnSetActiveButton(wxCommandEvent&) { fileActions_.SetActive(); }
+
+bool BuildQueuePanel::AgreesToLetRowsGo(RowsLeaving leaving) {
+    return fileActions_.AgreesToLetRowsGo(leaving);
+}
+
+bool BuildQueuePanel::SaveQueue() { return fileActions_.Save(); }
+
+void BuildQueuePanel::ShowReplacedRows() { editor_->ShowReplacedRows(); }
+
+void BuildQueuePanel::FocusControl(int id) { FindWindow(id)->SetFocus(); }

@@ -2,13 +2,15 @@
 
 #include <wx/panel.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/records.h"
 #include "queue/build_queue.h"
 #include "queue/queue_item.h"
-#include "ui/section/queue_file_prompts.h"
+#include "ui/section/queue_file_actions.h"
+#include "ui/section/queue_row_editor.h"
 
 class wxBoxSizer;
 class wxButton;
@@ -23,8 +25,9 @@ class wxTextCtrl;
 wxDECLARE_EVENT(QUEUE_UNSAVED_CHANGED, wxCommandEvent);
 
 /// The build queue page: shows a BuildQueue (rows planned against a copy of
-/// the selected village) and forwards the user's edits and file actions to it.
-class BuildQueuePanel : public wxPanel {
+/// the selected village); its row editing goes to QueueRowEditor and its file
+/// buttons to QueueFileActions.
+class BuildQueuePanel : public wxPanel, private QueueFileView {
 public:
     /// Plans against a copy of the village.
     BuildQueuePanel(wxWindow* parent, const Village& village);
@@ -33,14 +36,14 @@ public:
     void AddQueueItem(const std::string& numberText, const std::string& levelText,
                       const std::string& typeText);
 
-    // Control handlers (build_queue_editing.cpp).
+    // Control handlers.
     void OnResourceTypeChosen(wxCommandEvent& event);
     void OnLevelChosen(wxCommandEvent& event);
     void OnNumberChosen(wxCommandEvent& event);
     void OnQueueSelectionChanged(wxDataViewEvent& event);
     void OnAddButton(wxCommandEvent& event);
     void OnRemoveButton(wxCommandEvent& event);
-    // Queue file handlers (build_queue_files.cpp).
+    // Queue file handlers.
     void OnSaveQueueButton(wxCommandEvent& event);
     void OnLoadQueueButton(wxCommandEvent& event);
     void OnSetActiveButton(wxCommandEvent& event);
@@ -55,7 +58,7 @@ public:
     const std::vector<QueueItem>& Queue() const { return model_.Items(); }
     const Village& PlannedVillage() const { return model_.Planned(); }
     int RowCount() const { return model_.RowCount(); }
-    int SelectedRow() const { return selectedRow_; }
+    int SelectedRow() const;
     wxChoice* TypeChoice() const { return typeChoice_; }
     wxChoice* LevelChoice() const { return levelChoice_; }
     wxChoice* NumberChoice() const { return numberChoice_; }
@@ -67,40 +70,26 @@ public:
     wxButton* RemoveButton() const { return removeButton_; }
 
 private:
-    // Layout (build_queue_panel.cpp), in reading order.
+    // Layout, in reading order.
     void CreateControls();
     wxSizer* CreateEditorRow();
     wxSizer* CreateListRow();
     wxSizer* CreateBottomRow();
     void CreateQueueList();
 
-    // The list and the choices follow the model.
-    void ShowRows();
-    void SelectRowQuietly(int index);
-    void ClearChoiceSelections();
-    /// Add and Remove can be pressed only when they have something to act on.
-    void UpdateEditButtons();
-    /// Cost and Time boxes: the first step the current choices would add.
-    void ShowChoiceStepCost();
-    void SetStatus(const wxString& text);
     /// After an edit: the status no longer speaks of a save or load, and the window learns.
     void RowsEdited();
-    /// Tells the window whether rows are unsaved now.
-    void NotifyUnsavedState();
 
-    // Files (build_queue_files.cpp).
-    /// Writes the queue's steps to path; false after showing failure and the reason.
-    bool WriteQueueTo(const std::string& path, const wxString& failure);
-    void ReplaceQueue(const std::string& fileText);
-    /// "N fields with unreadable ids were left out." or empty when none was.
-    wxString LeftOutNote() const;
-    /// The status followed by LeftOutNote, when there is one.
-    wxString WithLeftOutNote(const wxString& status) const;
+    // What the file actions change on the page.
+    void SetStatus(const wxString& text) override;
+    void NotifyUnsavedState() override;
+    void ShowReplacedRows() override;
+    void FocusControl(int id) override;
 
     wxBoxSizer* topSizer_ = nullptr;
     BuildQueue model_;
-    int selectedRow_ = -1;
-    bool showingRows_ = false;  ///< list changes made here are no user selection
+    QueueFileActions fileActions_;
+    std::unique_ptr<QueueRowEditor> editor_;  ///< made once the controls exist
 
     wxChoice* typeChoice_ = nullptr;
     wxChoice* levelChoice_ = nullptr;

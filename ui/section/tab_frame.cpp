@@ -13,7 +13,6 @@
 #include "ui/window_fit.h"
 #include "ui/window_placement.h"
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(TabFrame, wxFrame)
     EVT_CLOSE(TabFrame::OnClose)
     EVT_MENU(wxID_CLOSE, TabFrame::OnCloseKey)
@@ -22,7 +21,6 @@ wxBEGIN_EVENT_TABLE(TabFrame, wxFrame)
     EVT_MENU(wxID_BACKWARD, TabFrame::OnPageKey)
     EVT_COMMAND(wxID_ANY, QUEUE_UNSAVED_CHANGED, TabFrame::OnQueueUnsavedChanged)
 wxEND_EVENT_TABLE()
-// clang-format on
 
 TabFrame::TabFrame(wxWindow* parent, const wxString& title, Section section, const Account& account,
                    const wxPoint& position, const wxSize& size)

@@ -26,14 +26,12 @@
 #include "ui/section/upgrades_panel.h"
 #include "ui/window_placement.h"
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(TabPanel, wxScrolledWindow)
     EVT_BUTTON(ID_BACK_TO_SELECTION_BUTTON, TabPanel::OnBackToSelectionMenu)
     EVT_BUTTON(ID_SECTION_EXIT_BUTTON, TabPanel::OnExitButton)
     EVT_TIMER(ID_TICKER, TabPanel::OnTimer)
     EVT_CHECKBOX(ID_NOTIFY_BOX, TabPanel::OnNotifyBox)
 wxEND_EVENT_TABLE()
-// clang-format on
 
 namespace {
 constexpr int TickIntervalMs = 60000;

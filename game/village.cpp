@@ -1,7 +1,11 @@
+// Village's members: the planning arithmetic here, the texts and the ticking
+// from the modules that hold them.
 #include <algorithm>
 
+#include "game/overview_text.h"
 #include "game/records.h"
 #include "game/text_number.h"
+#include "game/ticker.h"
 
 namespace {
 constexpr int HighestLevel = 20;
@@ -65,3 +69,11 @@ std::optional<ResourceField> Village::FindFieldByQuery(const std::string& q) con
         if (f.fieldQuery == q) return f;
     return std::nullopt;
 }
+
+void Village::AdvanceStocks(const std::vector<int32_t>& increments) {
+    AddToStocks(stocks, increments);
+}
+
+std::string Village::FieldOverviewText() const { return FieldOverviewOf(fields); }
+
+std::string Village::ProductionSummaryText() const { return ProductionSummaryOf(*this); }

@@ -1,0 +1,44 @@
+#pragma once
+// The set-up shared by the tests that guard rows not yet saved: a section window
+// over a hidden main window, with a queue file already in the working folder.
+
+#include <gtest/gtest.h>
+#include <wx/weakref.h>
+
+#include <string>
+
+#include "gui/gui_test_support.h"
+#include "gui/section_test_support.h"
+#include "ui/section/tab_frame.h"
+
+class BuildQueuePanel;
+class wxFrame;
+
+/// A section window over a hidden main window, with Queues/plan.queue holding OldQueueBytes.
+class UnsavedRowsFixture : public testing::Test {
+public:
+    /// The section window's title.
+    static constexpr const char* Title = "Quorvel Bot - Resources";
+    /// The bytes of Queues/plan.queue before a test writes to it.
+    static constexpr const char* OldBytes = "UPDATE:id=6;\n";
+    /// The bytes of the row AddUnsavedRow adds: the level-5 woodcutter id=5 to 6.
+    static constexpr const char* RowBytes = "UPDATE:id=5;\n";
+
+protected:
+    void TearDown() override { DestroyAllTopLevelWindows(); }
+
+    /// Closes every window and opens the section window afresh, with no prompt recorded.
+    void OpenSection();
+    BuildQueuePanel* Queue();
+    /// Adds the row whose bytes are UnsavedRowBytes.
+    void AddUnsavedRow();
+    std::string FrameTitle();
+    /// True once the window is gone, after deferred destruction ran.
+    bool SectionClosed();
+
+    ScopedWorkingDirectory dir_;
+    SectionPrompts prompts_;
+    wxFrame* mainWindow_ = nullptr;
+    TabFrame* frame_ = nullptr;
+    wxWeakRef<TabFrame> section_;
+};
