@@ -21,6 +21,7 @@
 #include "support/game_world_process.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/main_panel_ids.h"
+#include "ui/section/section_ids.h"
 #include "ui/section/tab_frame.h"
 #include "ui/section/tab_panel.h"
 
@@ -38,12 +39,10 @@ void ExpectWhole(wxWindow* window, const std::string& where) {
     PumpEvents();
     // Text boxes measure their text when idle; the last report is the one that counts.
     std::vector<std::string> clipped;
-    WaitUntil(
-        [&] {
-            clipped = ClippedControls(window);
-            return clipped.empty();
-        },
-        2000);
+    WaitUntil([&] {
+        clipped = ClippedControls(window);
+        return clipped.empty();
+    });
     EXPECT_TRUE(clipped.empty()) << "cut:" << Lines(clipped);
     const std::vector<std::string> off = WindowsOffScreen();
     EXPECT_TRUE(off.empty()) << "off the screen:" << Lines(off);
@@ -54,6 +53,29 @@ TabFrame* OpenSectionWindow() {
         if (auto* frame = dynamic_cast<TabFrame*>(window))
             if (!frame->IsBeingDeleted()) return frame;
     return nullptr;
+}
+
+/// True when the control lies whole in the part of the scrolled panel on the screen.
+bool InView(wxWindow* panel, wxWindow* control) {
+    const wxRect view(panel->GetScreenPosition(), panel->GetClientSize());
+    return view.Contains(control->GetScreenRect());
+}
+
+/// The village name shows when the window opens; a control that takes the focus
+/// is scrolled into view, and so is the tab strip when it takes it again.
+void ExpectFocusInView(TabFrame* section, const std::string& name) {
+    SCOPED_TRACE(name);
+    TabPanel* panel = section->Panel();
+    PumpEvents();
+    EXPECT_TRUE(InView(panel, panel->VillageHeader()));
+    wxWindow* exit = panel->FindWindow(ID_SECTION_EXIT_BUTTON);
+    ASSERT_NE(exit, nullptr);
+    exit->SetFocus();
+    EXPECT_TRUE(WaitUntil([&] { return InView(panel, exit); }));
+    wxNotebook* notebook = panel->Notebook();
+    notebook->SetFocus();
+    EXPECT_TRUE(
+        WaitUntil([&] { return notebook->GetScreenRect().y >= panel->GetScreenPosition().y; }));
 }
 
 void Click(MainPanel& panel, int id) {
@@ -79,6 +101,7 @@ void ExpectSectionWhole(MainPanel& panel, wxFrame* mainWindow, int button,
     if (rect.y > screen.y && rect.GetBottom() < screen.GetBottom()) {
         EXPECT_NEAR(centre.y, mainCentre.y, 1) << name;
     }
+    ExpectFocusInView(section, name);
     wxNotebook* notebook = section->Panel()->Notebook();
     for (size_t page = 0; page < notebook->GetPageCount(); ++page) {
         notebook->SetSelection(page);

@@ -16,6 +16,7 @@
 #include "session/wall_clock.h"
 #include "ui/accessibility.h"
 #include "ui/display_text.h"
+#include "ui/focus_scrolling.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/information_panel.h"
 #include "ui/section/section_fonts.h"
@@ -82,7 +83,19 @@ TabPanel::TabPanel(TabFrame* frame, const Account& account, Section section)
     SetSizer(topSizer_);
     topSizer_->Layout();
     SetScrollRate(12, 12);
+    // Runs after the scroll helper's own handler, which is told to leave it alone.
+    Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
+        event.Skip();
+        ScrollToFocus(this);
+    });
     CreateControls(section);
+}
+
+bool TabPanel::ShouldScrollToChildOnFocus(wxWindow*) {
+    // The toolkit's way aligns the notebook, the child that holds the focus, with
+    // the top of the view: the village name goes out of sight and a button
+    // further down stays out of it. ScrollToFocus shows the focused control.
+    return false;
 }
 
 TabPanel::~TabPanel() {

@@ -32,6 +32,9 @@ public:
     TabPanel(TabFrame* frame, const Account& account, Section section);
     ~TabPanel() override;
 
+    /// The focused control itself is scrolled into view instead (ScrollToFocus).
+    bool ShouldScrollToChildOnFocus(wxWindow* child) override;
+
     /// Rebuilds the stock line from the selected village of the panel's account.
     void UpdateResourceText();
     /// Brings the store forecast and the next-upgrades list up to the stocks.
