@@ -13,6 +13,10 @@ bool ProgramSettings::Notify() const { return Value(NotifyKey) != "false"; }
 
 void ProgramSettings::SetNotify(bool on) { SetValue(NotifyKey, on ? "true" : "false"); }
 
+bool ProgramSettings::Flag(const std::string& name) const { return Value(name) == "true"; }
+
+void ProgramSettings::SetFlag(const std::string& name) { SetValue(name, "true"); }
+
 ProgramSettings ProgramSettings::Parse(const std::string& text) {
     ProgramSettings settings;
     size_t start = 0;
@@ -62,4 +66,14 @@ void ProgramSettings::SetValue(const std::string& key, const std::string& value)
             return;
         }
     lines_.emplace_back(key, value);
+}
+
+bool HasFolderFlag(const std::string& name) { return ProgramSettings::Load().Flag(name); }
+
+bool SetFolderFlag(const std::string& name) {
+    ProgramSettings settings = ProgramSettings::Load();
+    if (settings.Flag(name)) return true;
+    settings.SetFlag(name);
+    std::string error;
+    return settings.Save(error);
 }

@@ -12,6 +12,10 @@ public:
     bool Notify() const;
     void SetNotify(bool on);
 
+    /// A flag of this folder, such as an offer already made once; false until set.
+    bool Flag(const std::string& name) const;
+    void SetFlag(const std::string& name);
+
     /// The settings a file's text holds; lines it does not know are kept as they are.
     static ProgramSettings Parse(const std::string& text);
     std::string Format() const;
@@ -26,3 +30,8 @@ private:
     std::string Value(const std::string& key) const;
     void SetValue(const std::string& key, const std::string& value);
 };
+
+/// Whether the flag was set in this folder; false when the file is missing or unreadable.
+bool HasFolderFlag(const std::string& name);
+/// Sets the flag, keeping the file's other lines; false when the file could not be written.
+bool SetFolderFlag(const std::string& name);

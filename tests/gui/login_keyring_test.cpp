@@ -16,7 +16,7 @@
 #include "keyring/secret_service_keyring.h"
 #include "keyring/secret_service_process.h"
 #include "session/config_reader.h"
-#include "session/folder_settings.h"
+#include "session/program_settings.h"
 #include "support/game_world_process.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/main_panel_ids.h"

@@ -12,7 +12,7 @@
 #include "files/file_names.h"
 #include "net/server_address.h"
 #include "session/config_server_entry.h"
-#include "session/folder_settings.h"
+#include "session/program_settings.h"
 #include "session/refresh_schedule.h"
 
 namespace {

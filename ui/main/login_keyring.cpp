@@ -7,7 +7,7 @@
 #include <wx/textctrl.h>
 
 #include "session/config_reader.h"
-#include "session/folder_settings.h"
+#include "session/program_settings.h"
 #include "ui/display_text.h"
 #include "ui/main/login_page.h"
 #include "ui/operation_runner.h"

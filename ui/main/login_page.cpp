@@ -11,7 +11,7 @@
 #include "session/config_reader.h"
 #include "session/config_server_entry.h"
 #include "session/flows.h"
-#include "session/folder_settings.h"
+#include "session/program_settings.h"
 #include "session/session_model.h"
 #include "ui/accessibility.h"
 #include "ui/display_text.h"
