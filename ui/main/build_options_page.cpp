@@ -80,43 +80,45 @@ void BuildOptionsPage::Focus() { resourcesButton->SetFocus(); }
 void BuildOptionsPage::OnBackButton(wxCommandEvent&) { host_.MoveBack(); }
 
 void BuildOptionsPage::OnResourcesButton(wxCommandEvent&) {
-    const SessionModel& model = host_.Model();
-    if (!OperationRunner::IsIdle() || !model.GetAccount().HasSelectedVillage()) return;
-    const Village village = model.GetAccount().SelectedVillage();
-    const std::string cookie = model.SessionCookie();
-    const ServerSettings server = model.Server();
-    RunOperation<FlowResult<Village>>(
-        host_.Window(), {"Resources", wxString::FromUTF8("Reading the resource fields\u2026")},
-        [=](ProgressObserver& progress, const CancelToken& cancel) {
-            return RunResourcesFlow({server, cancel}, cookie, village, progress);
+    ReadAndOpen(
+        Section::Resources, {"Resources", wxString::FromUTF8("Reading the resource fields\u2026")},
+        [](const RequestContext& context, const std::string& cookie, const Village& village,
+           ProgressObserver& progress) {
+            return RunResourcesFlow(context, cookie, village, progress);
         },
-        [this](FlowResult<Village>& result, RunningOperation& operation) {
-            PresentSection(result, operation, Section::Resources, "Quorvel Bot - Resources");
-        });
+        "Quorvel Bot - Resources");
 }
 
+// Buildings and Units read only the stocks, specified without a progress dialog:
+// one appears only if the page is slow to come.
 void BuildOptionsPage::OnBuildingsButton(wxCommandEvent&) {
-    ReadStocksAndOpen(Section::Buildings, "Buildings", "Quorvel Bot - Buildings");
+    ReadAndOpen(
+        Section::Buildings, {"Buildings", wxString::FromUTF8("Reading the stocks\u2026"), false},
+        [](const RequestContext& context, const std::string& cookie, const Village& village,
+           ProgressObserver&) { return RunBuildingsFlow(context, cookie, village); },
+        "Quorvel Bot - Buildings");
 }
 
 void BuildOptionsPage::OnUnitsButton(wxCommandEvent&) {
-    ReadStocksAndOpen(Section::Units, "Units", "Quorvel Bot - Units");
+    ReadAndOpen(
+        Section::Units, {"Units", wxString::FromUTF8("Reading the stocks\u2026"), false},
+        [](const RequestContext& context, const std::string& cookie, const Village& village,
+           ProgressObserver&) { return RunUnitsFlow(context, cookie, village); },
+        "Quorvel Bot - Units");
 }
 
-void BuildOptionsPage::ReadStocksAndOpen(Section section, const wxString& name,
-                                         const wxString& title) {
+void BuildOptionsPage::ReadAndOpen(Section section, const OperationLook& look,
+                                   const SectionRead& read, const wxString& title) {
     const SessionModel& model = host_.Model();
     if (!OperationRunner::IsIdle() || !model.GetAccount().HasSelectedVillage()) return;
+    // Copies for the worker, which never touches the model.
     const Village village = model.GetAccount().SelectedVillage();
     const std::string cookie = model.SessionCookie();
     const ServerSettings server = model.Server();
-    // Specified without a progress dialog; one appears only if the page is slow to come.
     RunOperation<FlowResult<Village>>(
-        host_.Window(), {name, wxString::FromUTF8("Reading the stocks\u2026"), false},
-        [=](ProgressObserver&, const CancelToken& cancel) {
-            return section == Section::Buildings
-                       ? RunBuildingsFlow({server, cancel}, cookie, village)
-                       : RunUnitsFlow({server, cancel}, cookie, village);
+        host_.Window(), look,
+        [=](ProgressObserver& progress, const CancelToken& cancel) {
+            return read({server, cancel}, cookie, village, progress);
         },
         [this, section, title](FlowResult<Village>& result, RunningOperation& operation) {
             PresentSection(result, operation, section, title);

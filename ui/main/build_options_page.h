@@ -2,11 +2,17 @@
 
 #include <wx/string.h>
 
+#include <functional>
+#include <string>
+
 #include "game/section.h"
 #include "session/flow_result.h"
 
 class PageHost;
+class ProgressObserver;
 class RunningOperation;
+struct OperationLook;
+struct RequestContext;
 class Village;
 class wxBoxSizer;
 class wxButton;
@@ -40,8 +46,12 @@ public:
     wxButton* backButton = nullptr;
 
 private:
-    /// Reads the resource page's stocks of the active village and opens the section.
-    void ReadStocksAndOpen(Section section, const wxString& name, const wxString& title);
+    /// One section's read of the active village, run on the worker thread.
+    using SectionRead = std::function<FlowResult<Village>(
+        const RequestContext&, const std::string& cookie, const Village&, ProgressObserver&)>;
+    /// Reads the active village for the section and opens its window.
+    void ReadAndOpen(Section section, const OperationLook& look, const SectionRead& read,
+                     const wxString& title);
     void PresentSection(FlowResult<Village>& result, RunningOperation& operation, Section section,
                         const wxString& title);
     wxButton* SectionButton(Section section) const;
