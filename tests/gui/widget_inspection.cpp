@@ -4,6 +4,8 @@
 #include <wx/dataview.h>
 #include <wx/window.h>
 
+#include <vector>
+
 #include "ui/main/village_list.h"
 
 namespace {
@@ -11,42 +13,44 @@ GtkWidget* FocusWidget(wxWindow* control) {
     if (auto* list = dynamic_cast<wxDataViewCtrl*>(control)) return list->GtkGetTreeView();
     return control->GetConnectWidget();
 }
+
+/// The objects the control's relation of this type points at. Their widgets own
+/// them, so they outlive the relation set.
+std::vector<AtkObject*> RelationTargets(wxWindow* control, AtkRelationType type) {
+    std::vector<AtkObject*> objects;
+    AtkRelationSet* relations =
+        atk_object_ref_relation_set(gtk_widget_get_accessible(FocusWidget(control)));
+    if (!relations) return objects;
+    AtkRelation* relation = atk_relation_set_get_relation_by_type(relations, type);
+    GPtrArray* targets = relation ? atk_relation_get_target(relation) : nullptr;
+    for (guint i = 0; targets && i < targets->len; ++i)
+        objects.push_back(ATK_OBJECT(g_ptr_array_index(targets, i)));
+    g_object_unref(relations);
+    return objects;
+}
+
+GtkWidget* WidgetOf(AtkObject* object) {
+    return GTK_IS_ACCESSIBLE(object) ? gtk_accessible_get_widget(GTK_ACCESSIBLE(object)) : nullptr;
+}
+
+wxString NameOf(AtkObject* object) {
+    const char* name = atk_object_get_name(object);
+    return name ? wxString::FromUTF8(name) : wxString();
+}
 }  // namespace
 
 wxString LabelledBy(wxWindow* control) {
-    AtkObject* accessible = gtk_widget_get_accessible(FocusWidget(control));
-    AtkRelationSet* relations = atk_object_ref_relation_set(accessible);
-    if (!relations) return wxString();
-    wxString label;
-    AtkRelation* relation =
-        atk_relation_set_get_relation_by_type(relations, ATK_RELATION_LABELLED_BY);
-    GPtrArray* targets = relation ? atk_relation_get_target(relation) : nullptr;
-    if (targets && targets->len > 0) {
-        AtkObject* target = ATK_OBJECT(g_ptr_array_index(targets, 0));
-        if (GTK_IS_ACCESSIBLE(target)) {
-            GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(target));
-            if (widget && GTK_IS_LABEL(widget))
-                label = wxString::FromUTF8(gtk_label_get_text(GTK_LABEL(widget)));
-        }
-    }
-    g_object_unref(relations);
-    return label;
+    const std::vector<AtkObject*> labels = RelationTargets(control, ATK_RELATION_LABELLED_BY);
+    GtkWidget* widget = labels.empty() ? nullptr : WidgetOf(labels.front());
+    if (!widget || !GTK_IS_LABEL(widget)) return wxString();
+    return wxString::FromUTF8(gtk_label_get_text(GTK_LABEL(widget)));
 }
 
 wxString LabelFor(wxWindow* label) {
-    AtkObject* accessible = gtk_widget_get_accessible(FocusWidget(label));
-    AtkRelationSet* relations = atk_object_ref_relation_set(accessible);
-    if (!relations) return wxString();
-    wxString named;
-    AtkRelation* relation =
-        atk_relation_set_get_relation_by_type(relations, ATK_RELATION_LABEL_FOR);
-    GPtrArray* targets = relation ? atk_relation_get_target(relation) : nullptr;
-    if (targets && targets->len > 0) {
-        const char* name = atk_object_get_name(ATK_OBJECT(g_ptr_array_index(targets, 0)));
-        named = wxString::FromUTF8(name ? name : "(unnamed)");
-    }
-    g_object_unref(relations);
-    return named;
+    const std::vector<AtkObject*> named = RelationTargets(label, ATK_RELATION_LABEL_FOR);
+    if (named.empty()) return wxString();
+    const wxString name = NameOf(named.front());
+    return name.empty() ? wxString("(unnamed)") : name;
 }
 
 bool HoldsWindowFocus(wxWindow* control) {
@@ -59,21 +63,9 @@ bool HoldsWindowFocus(wxWindow* control) {
 }
 
 bool LabelsNothingBut(wxWindow* label, wxWindow* control) {
-    AtkObject* accessible = gtk_widget_get_accessible(FocusWidget(label));
-    AtkRelationSet* relations = atk_object_ref_relation_set(accessible);
-    if (!relations) return true;
-    AtkRelation* relation =
-        atk_relation_set_get_relation_by_type(relations, ATK_RELATION_LABEL_FOR);
-    GPtrArray* targets = relation ? atk_relation_get_target(relation) : nullptr;
-    bool only = true;
-    for (guint i = 0; targets && i < targets->len; ++i) {
-        AtkObject* target = ATK_OBJECT(g_ptr_array_index(targets, i));
-        GtkWidget* widget =
-            GTK_IS_ACCESSIBLE(target) ? gtk_accessible_get_widget(GTK_ACCESSIBLE(target)) : nullptr;
-        if (!control || widget != FocusWidget(control)) only = false;
-    }
-    g_object_unref(relations);
-    return only;
+    for (AtkObject* target : RelationTargets(label, ATK_RELATION_LABEL_FOR))
+        if (!control || WidgetOf(target) != FocusWidget(control)) return false;
+    return true;
 }
 
 bool FocusWithin(wxWindow* control) {
@@ -119,11 +111,6 @@ wxString AccessibleColumnHeader(wxDataViewCtrl* list, int column) {
 }
 
 namespace {
-wxString NameOf(AtkObject* object) {
-    const char* name = atk_object_get_name(object);
-    return name ? wxString::FromUTF8(name) : wxString();
-}
-
 void CollectVisibleNames(AtkObject* object, std::vector<wxString>& names) {
     AtkStateSet* states = atk_object_ref_state_set(object);
     const bool visible = atk_state_set_contains_state(states, ATK_STATE_VISIBLE);
@@ -140,15 +127,8 @@ void CollectVisibleNames(AtkObject* object, std::vector<wxString>& names) {
 
 std::vector<wxString> LabelledControls(wxWindow* text) {
     std::vector<wxString> names;
-    AtkRelationSet* relations =
-        atk_object_ref_relation_set(gtk_widget_get_accessible(FocusWidget(text)));
-    if (!relations) return names;
-    AtkRelation* relation =
-        atk_relation_set_get_relation_by_type(relations, ATK_RELATION_LABEL_FOR);
-    GPtrArray* targets = relation ? atk_relation_get_target(relation) : nullptr;
-    for (unsigned i = 0; targets && i < targets->len; ++i)
-        names.push_back(NameOf(ATK_OBJECT(g_ptr_array_index(targets, i))));
-    g_object_unref(relations);
+    for (AtkObject* target : RelationTargets(text, ATK_RELATION_LABEL_FOR))
+        names.push_back(NameOf(target));
     return names;
 }
 
