@@ -6,7 +6,8 @@
 #   tools/screenshots.sh BUILD_DIR [OUTPUT_DIR]     (default docs/screenshots)
 #
 # Screens: login.png, village-selection.png, build-options.png,
-# section-overview.png, queue-editor.png, upgrades.png. Needs Xvfb, xdotool and ImageMagick.
+# section-overview.png, queue-editor.png, upgrades.png, stocks.png, buildings.png.
+# Needs Xvfb, xdotool and ImageMagick.
 set -euo pipefail
 
 build=${1:?usage: tools/screenshots.sh BUILD_DIR [OUTPUT_DIR]}
@@ -160,7 +161,7 @@ window=$(wait_for_window "Quorvel Bot - Village Selection")
 press "$window" Down Up
 shoot "$window" village-selection
 press "$window" space
-window=$(wait_for_window "Quorvel Bot - Build Options" "City Selection")
+window=$(wait_for_window "Quorvel Bot - Build Options")
 shoot "$window" build-options
 # The button's mnemonic when it has one, else the first button in the tab order.
 press "$window" alt+r
@@ -185,3 +186,9 @@ shoot "$window" upgrades
 # The last tab: the stocks of the last and the next day, drawn.
 press "$window" ctrl+Next
 shoot "$window" stocks
+# Back on the build options page, the Buildings section: the stocks alone.
+press "$window" Escape
+window=$(wait_for_window "Quorvel Bot - Build Options")
+press "$window" alt+i
+window=$(wait_for_window "Quorvel Bot - Buildings")
+shoot "$window" buildings
