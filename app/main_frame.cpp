@@ -7,7 +7,7 @@
 
 #include "ui/main/main_panel.h"
 #include "ui/main_icon.h"
-#include "ui/section/tab_frame.h"
+#include "ui/section/section_window.h"
 
 wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_CLOSE(MainFrame::OnClose)

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "net/cancel_token.h"
+#include "base/cancel_token.h"
 
 class CancellableLink {
 public:

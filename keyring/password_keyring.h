@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "net/cancel_token.h"
+#include "base/cancel_token.h"
 #include "net/server_address.h"
 
 /// The key of one remembered password.

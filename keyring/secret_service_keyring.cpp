@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "base/cancel_token.h"
 #include "keyring/cancellable_link.h"
 #include "keyring/session_bus.h"
-#include "net/transport_error.h"
 
 const char* const PasswordSchemaName = "org.quorvelbot.Password";
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "net/cancel_token.h"
+#include "base/cancel_token.h"
 
 class CancellableLock {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/cancel_token.h"
+#include "base/cancel_token.h"
 #include "net/server_settings.h"
 
 /// What every request needs: the server with its limits, and the signal that stops it.

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/cancel_token.h"
+
 /// The game server could not be reached or stopped answering; what() says why.
 class TransportError : public std::runtime_error {
 public:
@@ -13,12 +15,6 @@ public:
 class AnswerTooLarge : public TransportError {
 public:
     using TransportError::TransportError;
-};
-
-/// The user stopped the operation; its connections are closed.
-class OperationCancelled : public std::runtime_error {
-public:
-    OperationCancelled() : std::runtime_error("The operation was cancelled.") {}
 };
 
 /// The login page did not offer the form the login needs.

@@ -8,10 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/clock.h"
 #include "game/records.h"
-
-/// Seconds since 1970-01-01 00:00:00 UTC.
-using UnixSeconds = int64_t;
 
 /// The four stocks (wood, clay, iron, crop) at one moment.
 struct StockReading {

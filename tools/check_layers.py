@@ -17,14 +17,15 @@ import sys
 
 # Each layer and the layers below it that it may include.
 LAYERS = {
-    "files": set(),
-    "game": {"files"},
-    "queue": {"game", "files"},
-    "net": {"game", "files"},
-    "keyring": {"game", "queue", "net", "files"},
-    "session": {"game", "queue", "net", "keyring", "files"},
-    "ui": {"game", "queue", "net", "keyring", "session", "files"},
-    "app": {"game", "queue", "net", "keyring", "session", "ui", "files"},
+    "base": set(),
+    "files": {"base"},
+    "game": {"files", "base"},
+    "queue": {"game", "files", "base"},
+    "net": {"game", "files", "base"},
+    "keyring": {"game", "queue", "net", "files", "base"},
+    "session": {"game", "queue", "net", "keyring", "files", "base"},
+    "ui": {"game", "queue", "net", "keyring", "session", "files", "base"},
+    "app": {"game", "queue", "net", "keyring", "session", "ui", "files", "base"},
 }
 # Folders that may include anything: the programs and checks built around the layers.
 FREE_FOLDERS = {"tools", "bench", "tests"}

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "net/cancel_token.h"
+#include "base/cancel_token.h"
 
 class OperationHost {
 public:

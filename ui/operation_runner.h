@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "net/cancel_token.h"
+#include "base/cancel_token.h"
 #include "session/failure_mapping.h"
 #include "session/progress_observer.h"
 #include "ui/busy_cursor.h"

@@ -25,7 +25,7 @@
 #include "ui/main/main_panel_ids.h"
 #include "ui/main/village_list.h"
 #include "ui/operation_runner.h"
-#include "ui/section/tab_frame.h"
+#include "ui/section/section_window.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ public:
 
 bool SectionWindowOpen() {
     for (wxWindow* window : wxTopLevelWindows)
-        if (dynamic_cast<TabFrame*>(window)) return true;
+        if (dynamic_cast<SectionWindow*>(window)) return true;
     return false;
 }
 

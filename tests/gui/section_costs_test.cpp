@@ -5,14 +5,14 @@
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 
-#include "game/time_of_day.h"
+#include "base/clock.h"
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
 #include "ui/section/build_queue_panel.h"
-#include "ui/section/information_panel.h"
+#include "ui/section/overview_page.h"
 #include "ui/section/section_ids.h"
-#include "ui/section/tab_frame.h"
-#include "ui/section/tab_panel.h"
+#include "ui/section/section_panel.h"
+#include "ui/section/section_window.h"
 #include "ui/section/upgrades_panel.h"
 
 namespace {
@@ -51,25 +51,25 @@ Village CostVillage() {
 /// The clock stands at the given minute of the day while the test runs.
 class FixedClock {
 public:
-    explicit FixedClock(int minuteOfDay) : minute_(minuteOfDay) {
-        SetMinuteOfDaySource([this] { return minute_; });
+    explicit FixedClock(int minuteOfDay) : now_(LocalMomentAt(WallClockNow(), minuteOfDay)) {
+        SetWallClockSource([this] { return now_; });
     }
-    ~FixedClock() { SetMinuteOfDaySource({}); }
-    void Advance() { ++minute_; }
+    ~FixedClock() { SetWallClockSource({}); }
+    void Advance() { now_ += 60; }
 
 private:
-    int minute_;
+    UnixSeconds now_;
 };
 
 class SectionCostsTest : public testing::Test {
 protected:
     void TearDown() override { DestroyAllTopLevelWindows(); }
 
-    TabPanel& Open(const Village& village, Section section = Section::Resources) {
+    SectionPanel& Open(const Village& village, Section section = Section::Resources) {
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         Account account = AccountWith(village);
-        frame_ = new TabFrame(mainWindow_, "Quorvel Bot - Resources", section, account,
-                              wxDefaultPosition, wxSize(840, 520));
+        frame_ = new SectionWindow(mainWindow_, "Quorvel Bot - Resources", section, account,
+                                   wxDefaultPosition, wxSize(840, 520));
         return *frame_->Panel();
     }
     void Tick() {
@@ -84,12 +84,12 @@ protected:
         return cells;
     }
     std::string Stores() {
-        return frame_->Panel()->OverviewPage()->StoresText()->GetValue().utf8_string();
+        return frame_->Panel()->Overview()->StoresText()->GetValue().utf8_string();
     }
 
     FixedClock clock_{14 * 60};
     wxFrame* mainWindow_ = nullptr;
-    TabFrame* frame_ = nullptr;
+    SectionWindow* frame_ = nullptr;
 };
 
 }  // namespace
@@ -127,8 +127,8 @@ TEST_F(SectionCostsTest, OneTickMovesAnInOneMinuteRowToNow) {
 }
 
 TEST_F(SectionCostsTest, OverviewShowsWhenEachStoreRunsFullOrEmptyAndTheTickerKeepsItCurrent) {
-    TabPanel& panel = Open(CostVillage());
-    const std::string summary = panel.OverviewPage()->SummaryText()->GetValue().utf8_string();
+    SectionPanel& panel = Open(CostVillage());
+    const std::string summary = panel.Overview()->SummaryText()->GetValue().utf8_string();
     EXPECT_EQ(Stores(),
               "Stores:\n\tWood: full in 11:41 (at 01:41 tomorrow)\n\tClay: steady\n"
               "\tIron: full in 2:30 (at 16:30)\n\tWheat: empty in 0:30 (at 14:30)");
@@ -137,7 +137,7 @@ TEST_F(SectionCostsTest, OverviewShowsWhenEachStoreRunsFullOrEmptyAndTheTickerKe
               "Stores:\n\tWood: full in 11:40 (at 01:41 tomorrow)\n\tClay: steady\n"
               "\tIron: full in 2:29 (at 16:30)\n\tWheat: empty in 0:29 (at 14:30)");
     // The overview's own texts stay as they were built.
-    EXPECT_EQ(panel.OverviewPage()->SummaryText()->GetValue().utf8_string(), summary);
+    EXPECT_EQ(panel.Overview()->SummaryText()->GetValue().utf8_string(), summary);
 }
 
 TEST_F(SectionCostsTest, QueueEditorShowsTheCostOfTheFirstStepOrADash) {

@@ -4,7 +4,7 @@
 
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
-#include "ui/section/information_panel.h"
+#include "ui/section/overview_page.h"
 #include "ui/section/selected_village.h"
 
 namespace {
@@ -14,10 +14,10 @@ class InformationPanelTest : public testing::Test {
 protected:
     void TearDown() override { DestroyAllTopLevelWindows(); }
 
-    InformationPanel* Open(const Account& account, Section section) {
+    OverviewPage* Open(const Account& account, Section section) {
         auto* frame =
             new wxFrame(nullptr, wxID_ANY, "overview", wxDefaultPosition, wxSize(800, 400));
-        auto* page = new InformationPanel(frame, SelectedVillageOrEmpty(account), section);
+        auto* page = new OverviewPage(frame, SelectedVillageOrEmpty(account), section);
         frame->Show(true);
         return page;
     }
@@ -44,7 +44,7 @@ Account OverviewAccount() {
 }
 
 TEST_F(InformationPanelTest, ResourcesSectionShowsTheTwoOverviewTexts) {
-    InformationPanel* page = Open(OverviewAccount(), Section::Resources);
+    OverviewPage* page = Open(OverviewAccount(), Section::Resources);
     ASSERT_TRUE(page->OverviewText() && page->SummaryText());
     EXPECT_EQ(page->OverviewText()->GetValue(),
               "Type of Resource Field ( ID ) : Level : Production / hour\n\n"
@@ -60,7 +60,7 @@ TEST_F(InformationPanelTest, ResourcesSectionShowsTheTwoOverviewTexts) {
 }
 
 TEST_F(InformationPanelTest, TextsAreReadOnlyWithTheirSizesAndFont) {
-    InformationPanel* page = Open(OverviewAccount(), Section::Resources);
+    OverviewPage* page = Open(OverviewAccount(), Section::Resources);
     for (wxTextCtrl* text : {page->OverviewText(), page->SummaryText()}) {
         EXPECT_FALSE(text->IsEditable());
         EXPECT_TRUE(text->IsMultiLine());
@@ -75,7 +75,7 @@ TEST_F(InformationPanelTest, TextsAreReadOnlyWithTheirSizesAndFont) {
 
 TEST_F(InformationPanelTest, OtherSectionsStayEmpty) {
     for (Section section : {Section::Buildings, Section::Units}) {
-        InformationPanel* page = Open(OverviewAccount(), section);
+        OverviewPage* page = Open(OverviewAccount(), section);
         EXPECT_TRUE(page->GetChildren().empty());
         EXPECT_EQ(page->OverviewText(), nullptr);
         EXPECT_EQ(page->SummaryText(), nullptr);
@@ -85,7 +85,7 @@ TEST_F(InformationPanelTest, OtherSectionsStayEmpty) {
 TEST_F(InformationPanelTest, SummaryListsOnlyTheStocksThatExist) {
     Account account = OverviewAccount();
     account.villages[0].stocks.resize(2);
-    InformationPanel* page = Open(account, Section::Resources);
+    OverviewPage* page = Open(account, Section::Resources);
     EXPECT_EQ(page->SummaryText()->GetValue(),
               "Production:\n\t15 Wood per hour\n\t5 Clay per hour\n\n"
               "Total Wheat Produced: 7 per hour\nTotal Wheat Consumed: 40 per hour");
@@ -94,7 +94,7 @@ TEST_F(InformationPanelTest, SummaryListsOnlyTheStocksThatExist) {
 TEST_F(InformationPanelTest, LatinOneGameTextIsShownReadably) {
     Account account = OverviewAccount();
     account.villages[0].stocks[3].name = "Getr\xe4nk";  // Latin-1 bytes from the page
-    InformationPanel* page = Open(account, Section::Resources);
+    OverviewPage* page = Open(account, Section::Resources);
     EXPECT_NE(page->SummaryText()->GetValue().Find(wxString::FromUTF8("Total Getränk Produced")),
               wxNOT_FOUND);
 }

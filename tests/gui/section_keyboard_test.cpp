@@ -23,11 +23,11 @@
 #include "gui/widget_inspection.h"
 #include "ui/accessibility.h"
 #include "ui/section/build_queue_panel.h"
-#include "ui/section/information_panel.h"
+#include "ui/section/overview_page.h"
 #include "ui/section/section_ids.h"
+#include "ui/section/section_panel.h"
+#include "ui/section/section_window.h"
 #include "ui/section/stocks_panel.h"
-#include "ui/section/tab_frame.h"
-#include "ui/section/tab_panel.h"
 #include "ui/section/upgrades_panel.h"
 
 namespace {
@@ -53,13 +53,13 @@ protected:
         std::filesystem::create_directory("Queues");
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         Account account = SampleAccount();
-        frame_ = new TabFrame(mainWindow_, "Quorvel Bot - Resources", Section::Resources, account,
-                              wxDefaultPosition, wxSize(840, 520));
+        frame_ = new SectionWindow(mainWindow_, "Quorvel Bot - Resources", Section::Resources,
+                                   account, wxDefaultPosition, wxSize(840, 520));
         mainWindow_->Hide();
     }
     void TearDown() override { DestroyAllTopLevelWindows(); }
 
-    TabPanel* Panel() { return frame_->Panel(); }
+    SectionPanel* Panel() { return frame_->Panel(); }
     BuildQueuePanel* Queue() { return Panel()->QueuePage(); }
     /// The command the frame's keys give for a key press, or wxID_NONE.
     int CommandFor(int keyCode, bool control) {
@@ -72,7 +72,7 @@ protected:
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
     wxFrame* mainWindow_ = nullptr;
-    TabFrame* frame_ = nullptr;
+    SectionWindow* frame_ = nullptr;
 };
 
 TEST_F(SectionKeyboardTest, EveryControlHasAName) {
@@ -85,8 +85,8 @@ TEST_F(SectionKeyboardTest, EveryControlHasAName) {
         {"section", Panel()->Notebook(), "Section pages"},
         {"section", ChildWithId(Panel(), ID_BACK_TO_SELECTION_BUTTON), "Back to Selection Menu"},
         {"section", ChildWithId(Panel(), ID_SECTION_EXIT_BUTTON), "Exit"},
-        {"overview", Panel()->OverviewPage()->OverviewText(), "Field overview"},
-        {"overview", Panel()->OverviewPage()->SummaryText(), "Production summary"},
+        {"overview", Panel()->Overview()->OverviewText(), "Field overview"},
+        {"overview", Panel()->Overview()->SummaryText(), "Production summary"},
         {"queue", queue->TypeChoice(), "Resource Type"},
         {"queue", queue->LevelChoice(), "Level"},
         {"queue", queue->NumberChoice(), "Number"},
@@ -180,7 +180,7 @@ TEST_F(SectionKeyboardTest, RealKeyEscapeInTheQueueEditorClosesTheWindow) {
 
 TEST_F(SectionKeyboardTest, TheWindowOpensWithTheFocusOnTheTabStrip) {
     EXPECT_TRUE(WaitUntil([&] { return HoldsWindowFocus(Panel()->Notebook()); }));
-    EXPECT_FALSE(HoldsWindowFocus(Panel()->OverviewPage()->OverviewText()));
+    EXPECT_FALSE(HoldsWindowFocus(Panel()->Overview()->OverviewText()));
 }
 
 TEST_F(SectionKeyboardTest, RealKeyCtrlPageTurnsThePagesFromAnywhereInTheWindow) {
@@ -190,7 +190,7 @@ TEST_F(SectionKeyboardTest, RealKeyCtrlPageTurnsThePagesFromAnywhereInTheWindow)
         std::function<wxWindow*()> control;
     } starts[] = {
         {"tab strip", 0, [&] { return static_cast<wxWindow*>(Panel()->Notebook()); }},
-        {"overview text", 0, [&] { return Panel()->OverviewPage()->OverviewText(); }},
+        {"overview text", 0, [&] { return Panel()->Overview()->OverviewText(); }},
         {"queue list", 1, [&] { return static_cast<wxWindow*>(Queue()->QueueList()); }},
         {"status box", 1, [&] { return Queue()->StatusBox(); }},
         {"Exit button", 2, [&] { return ChildWithId(Panel(), ID_SECTION_EXIT_BUTTON); }},

@@ -11,8 +11,8 @@
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
 #include "ui/section/build_queue_panel.h"
-#include "ui/section/tab_frame.h"
-#include "ui/section/tab_panel.h"
+#include "ui/section/section_panel.h"
+#include "ui/section/section_window.h"
 
 namespace {
 
@@ -49,11 +49,11 @@ protected:
     void SetUp() override { std::filesystem::create_directory("Queues"); }
     void TearDown() override { DestroyAllTopLevelWindows(); }
 
-    TabFrame* Open(Section section) {
+    SectionWindow* Open(Section section) {
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         Account account = SampleAccount();
-        frame_ = new TabFrame(mainWindow_, "Quorvel Bot - Resources", section, account,
-                              wxDefaultPosition, wxSize(840, 520));
+        frame_ = new SectionWindow(mainWindow_, "Quorvel Bot - Resources", section, account,
+                                   wxDefaultPosition, wxSize(840, 520));
         frame_->Show(true);
         PumpEvents();
         return frame_;
@@ -62,13 +62,13 @@ protected:
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
     wxFrame* mainWindow_ = nullptr;
-    TabFrame* frame_ = nullptr;
+    SectionWindow* frame_ = nullptr;
 };
 
 TEST_P(SectionLayoutTest, EveryPageFitsAtTheDefaultSize) {
     Open(GetParam());
     EXPECT_EQ(frame_->GetSize(), wxSize(840, 520));  // the content did not need more
-    TabPanel* panel = frame_->Panel();
+    SectionPanel* panel = frame_->Panel();
     const wxSize best = panel->GetBestSize();
     EXPECT_LE(best.x, frame_->GetClientSize().x);
     EXPECT_LE(best.y, frame_->GetClientSize().y);
@@ -104,8 +104,8 @@ TEST_F(SectionLayoutTest, TheQueueListGrowsWithTheWindow) {
 TEST_F(SectionLayoutTest, TooSmallASizeGrowsToWhatTheContentNeeds) {
     mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
     Account account = SampleAccount();
-    frame_ = new TabFrame(mainWindow_, "Quorvel Bot - Resources", Section::Resources, account,
-                          wxDefaultPosition, wxSize(300, 200));
+    frame_ = new SectionWindow(mainWindow_, "Quorvel Bot - Resources", Section::Resources, account,
+                               wxDefaultPosition, wxSize(300, 200));
     PumpEvents();
     const wxSize needed = frame_->Panel()->GetBestSize();
     EXPECT_GE(frame_->GetClientSize().x, needed.x);

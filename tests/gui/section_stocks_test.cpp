@@ -7,39 +7,39 @@
 
 #include <set>
 
+#include "base/clock.h"
 #include "game/forecast_text.h"
-#include "game/time_of_day.h"
 #include "gui/gui_test_support.h"
-#include "session/wall_clock.h"
 #include "ui/accessibility.h"
+#include "ui/section/section_panel.h"
+#include "ui/section/section_window.h"
 #include "ui/section/stocks_chart.h"
 #include "ui/section/stocks_panel.h"
-#include "ui/section/tab_frame.h"
-#include "ui/section/tab_panel.h"
 
 namespace {
 
 class SectionStocksTest : public testing::Test {
 protected:
     SectionStocksTest() {
-        SetMinuteOfDaySource([] { return 600; });
+        const UnixSeconds tenOClock = LocalMomentAt(WallClockNow(), 600);
+        SetWallClockSource([tenOClock] { return tenOClock; });
     }
     ~SectionStocksTest() override {
         DestroyAllTopLevelWindows();
-        SetMinuteOfDaySource({});
+        SetWallClockSource({});
     }
-    TabPanel& Open(Section section) {
+    SectionPanel& Open(Section section) {
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         Account account = SampleAccount();
-        frame_ = new TabFrame(mainWindow_, "Quorvel Bot - Resources", section, account,
-                              wxDefaultPosition, wxSize(840, 520));
+        frame_ = new SectionWindow(mainWindow_, "Quorvel Bot - Resources", section, account,
+                                   wxDefaultPosition, wxSize(840, 520));
         return *frame_->Panel();
     }
 
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
     wxFrame* mainWindow_ = nullptr;
-    TabFrame* frame_ = nullptr;
+    SectionWindow* frame_ = nullptr;
 };
 
 /// The colours the chart draws on a bitmap of the given size.
@@ -61,18 +61,18 @@ std::set<unsigned long> ColoursDrawn(const StocksChart* chart, const wxSize& siz
 }  // namespace
 
 TEST_F(SectionStocksTest, EverySectionEndsWithTheStocksPage) {
-    TabPanel& resources = Open(Section::Resources);
+    SectionPanel& resources = Open(Section::Resources);
     ASSERT_NE(resources.StocksPage(), nullptr);
     wxNotebook* notebook = resources.Notebook();
     EXPECT_EQ(notebook->GetPageText(notebook->GetPageCount() - 1), "Stocks");
     DestroyAllTopLevelWindows();
-    TabPanel& buildings = Open(Section::Buildings);
+    SectionPanel& buildings = Open(Section::Buildings);
     ASSERT_NE(buildings.StocksPage(), nullptr);
     EXPECT_EQ(buildings.Notebook()->GetPage(0), buildings.StocksPage());
 }
 
 TEST_F(SectionStocksTest, WordsBesideThePictureFollowEveryTick) {
-    TabPanel& panel = Open(Section::Resources);
+    SectionPanel& panel = Open(Section::Resources);
     StocksPanel* page = panel.StocksPage();
     const Village before = panel.GetAccount().SelectedVillage();
     EXPECT_EQ(page->FactsText()->GetValue().utf8_string(), StoreForecastLines(before, 600));
@@ -88,7 +88,7 @@ TEST_F(SectionStocksTest, WordsBesideThePictureFollowEveryTick) {
 }
 
 TEST_F(SectionStocksTest, ThePictureIsDrawnInMoreThanTheBackground) {
-    TabPanel& panel = Open(Section::Resources);
+    SectionPanel& panel = Open(Section::Resources);
     const StocksChart* chart = panel.StocksPage()->Chart();
     // Background, text and four stock colours, with their antialiased edges.
     EXPECT_GT(ColoursDrawn(chart, wxSize(400, 240)).size(), 6u);

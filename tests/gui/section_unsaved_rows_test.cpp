@@ -19,8 +19,8 @@
 #include "ui/main/main_panel_ids.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/section_ids.h"
-#include "ui/section/tab_frame.h"
-#include "ui/section/tab_panel.h"
+#include "ui/section/section_panel.h"
+#include "ui/section/section_window.h"
 
 namespace fs = std::filesystem;
 
@@ -31,16 +31,16 @@ const char* const ClosingQuestion = "Save changes to the build queue before clos
 /// The ways a user closes the section window without ending the program.
 const struct ClosingWay {
     const char* name;
-    std::function<void(TabFrame*)> close;
+    std::function<void(SectionWindow*)> close;
 } ClosingWays[] = {
     {"Escape",
-     [](TabFrame* frame) {
+     [](SectionWindow* frame) {
          wxCommandEvent escape(wxEVT_MENU, wxID_CLOSE);
          frame->GetEventHandler()->ProcessEvent(escape);
      }},
-    {"close box", [](TabFrame* frame) { frame->Close(false); }},
+    {"close box", [](SectionWindow* frame) { frame->Close(false); }},
     {"Back to Selection Menu",
-     [](TabFrame* frame) { Click(frame->Panel(), ID_BACK_TO_SELECTION_BUTTON); }},
+     [](SectionWindow* frame) { Click(frame->Panel(), ID_BACK_TO_SELECTION_BUTTON); }},
 };
 
 /// The section window as it opens, nothing added yet.

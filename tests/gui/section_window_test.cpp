@@ -1,3 +1,5 @@
+#include "ui/section/section_window.h"
+
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/frame.h>
@@ -12,11 +14,10 @@
 #include "gui/section_test_support.h"
 #include "gui/widget_inspection.h"
 #include "ui/section/build_queue_panel.h"
-#include "ui/section/information_panel.h"
+#include "ui/section/overview_page.h"
 #include "ui/section/section_ids.h"
+#include "ui/section/section_panel.h"
 #include "ui/section/stocks_panel.h"
-#include "ui/section/tab_frame.h"
-#include "ui/section/tab_panel.h"
 
 namespace {
 
@@ -39,17 +40,17 @@ protected:
         TestLog::Instance().errors.clear();
     }
 
-    TabFrame* Open(Account account, Section section,
-                   const wxString& title = "Quorvel Bot - Resources") {
+    SectionWindow* Open(Account account, Section section,
+                        const wxString& title = "Quorvel Bot - Resources") {
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
-        frame_ =
-            new TabFrame(mainWindow_, title, section, account, wxDefaultPosition, wxSize(840, 520));
+        frame_ = new SectionWindow(mainWindow_, title, section, account, wxDefaultPosition,
+                                   wxSize(840, 520));
         frame_->Show(true);
         frame_->Centre();
         mainWindow_->Hide();
         return frame_;
     }
-    TabPanel& Panel() { return *frame_->Panel(); }
+    SectionPanel& Panel() { return *frame_->Panel(); }
     std::string ResourceLine() { return Panel().ResourceLine()->GetLabelText().utf8_string(); }
     void Tick() {
         wxTimerEvent tick(Panel().Ticker());
@@ -59,7 +60,7 @@ protected:
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
     wxFrame* mainWindow_ = nullptr;
-    TabFrame* frame_ = nullptr;
+    SectionWindow* frame_ = nullptr;
 };
 
 TEST_F(SectionWindowTest, KeepsTheAccountWithoutItsPassword) {
@@ -114,12 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SectionWindowTest, ResourcesHasTheOverviewAndTheQueueEditor) {
     Open(SampleAccount(), Section::Resources);
-    EXPECT_EQ(Panel().Notebook()->GetPage(0), Panel().OverviewPage());
+    EXPECT_EQ(Panel().Notebook()->GetPage(0), Panel().Overview());
     EXPECT_EQ(Panel().Notebook()->GetPage(1), Panel().QueuePage());
     EXPECT_EQ(ChoiceTexts(Panel().QueuePage()->TypeChoice()),
               (std::vector<std::string>{"Woodcutter", "Clay Pit", "Iron Mine", "Wheat Field"}));
     // Two texts and the store forecast.
-    EXPECT_EQ(Panel().OverviewPage()->GetChildren().size(), 3u);
+    EXPECT_EQ(Panel().Overview()->GetChildren().size(), 3u);
     EXPECT_EQ(Panel().SectionNote(), nullptr);
 }
 
@@ -134,7 +135,7 @@ TEST_F(SectionWindowTest, BuildingsAndUnitsShowTheStocksAndSayWhereFieldsArePlan
         Open(SampleAccount(), s.section, s.title);
         // No field editor and no empty overview: these sections read the stocks alone.
         EXPECT_EQ(Panel().QueuePage(), nullptr);
-        EXPECT_EQ(Panel().OverviewPage(), nullptr);
+        EXPECT_EQ(Panel().Overview(), nullptr);
         EXPECT_EQ(Panel().UpgradesPage(), nullptr);
         ASSERT_NE(Panel().SectionNote(), nullptr);
         EXPECT_TRUE(Panel().SectionNote()->IsShown());
@@ -231,7 +232,7 @@ TEST_F(SectionWindowTest, TicksChangeOnlyThePanelsOwnCopy) {
     Tick();
     EXPECT_EQ(account.villages[0].stocks[0].amount, "750");
     // The overview page keeps the values it was built with.
-    EXPECT_NE(Panel().OverviewPage()->SummaryText()->GetValue().Find("90 Wood"), wxNOT_FOUND);
+    EXPECT_NE(Panel().Overview()->SummaryText()->GetValue().Find("90 Wood"), wxNOT_FOUND);
 }
 
 TEST_F(SectionWindowTest, FewerThanFourStocksAreShownAndTickedAsTheyAre) {
@@ -264,7 +265,7 @@ TEST_F(SectionWindowTest, NoValidSelectedVillageShowsEmptyContent) {
         EXPECT_EQ(ResourceLine(), "");
         Tick();
         EXPECT_EQ(ResourceLine(), "");
-        EXPECT_EQ(Panel().OverviewPage()->OverviewText()->GetValue(),
+        EXPECT_EQ(Panel().Overview()->OverviewText()->GetValue(),
                   "Type of Resource Field ( ID ) : Level : Production / hour\n\n\n\n\n");
         BuildQueuePanel* page = Panel().QueuePage();
         Choose(page->TypeChoice(), "Woodcutter");

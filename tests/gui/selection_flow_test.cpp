@@ -24,7 +24,7 @@
 #include "ui/main/main_panel.h"
 #include "ui/main/main_panel_ids.h"
 #include "ui/main/village_list.h"
-#include "ui/section/tab_frame.h"
+#include "ui/section/section_window.h"
 
 namespace {
 
@@ -42,9 +42,9 @@ std::vector<std::string> RequestLog(const std::string& path, size_t expected) {
     return lines;
 }
 
-TabFrame* OpenSectionWindow() {
+SectionWindow* OpenSectionWindow() {
     for (wxWindow* window : wxTopLevelWindows)
-        if (auto* frame = dynamic_cast<TabFrame*>(window)) return frame;
+        if (auto* frame = dynamic_cast<SectionWindow*>(window)) return frame;
     return nullptr;
 }
 
@@ -365,7 +365,7 @@ TEST_F(SelectionFlowTest, ResourcesReadsEveryFieldAndOpensTheSectionWindow) {
     EXPECT_EQ(progress_.opened[0].values, expected);
     EXPECT_TRUE(progress_.opened[0].closed);
 
-    TabFrame* section = OpenSectionWindow();
+    SectionWindow* section = OpenSectionWindow();
     ASSERT_NE(section, nullptr);
     EXPECT_EQ(section->GetTitle(), "Quorvel Bot - Resources");
     EXPECT_EQ(section->GetSize(), wxSize(840, 520));
@@ -394,7 +394,7 @@ TEST_F(SelectionFlowTest, BuildingsAndUnitsOpenAfterOneRequest) {
         const size_t before = RequestsSoFar();
         Click(panel, c.button);
         EXPECT_EQ(RequestLog(logPath_, before + 1).size(), before + 1);
-        TabFrame* section = OpenSectionWindow();
+        SectionWindow* section = OpenSectionWindow();
         ASSERT_NE(section, nullptr);
         EXPECT_EQ(section->GetTitle(), c.title);
         EXPECT_FALSE(frame_->IsShown());

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "ui/section/build_queue_panel.h"
-#include "ui/section/tab_panel.h"
+#include "ui/section/section_panel.h"
 
 namespace fs = std::filesystem;
 
@@ -16,8 +16,8 @@ void UnsavedRowsFixture::OpenSection() {
     WriteTextFile("Queues/plan.queue", OldBytes);
     mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
     Account account = SampleAccount();
-    frame_ = new TabFrame(mainWindow_, Title, Section::Resources, account, wxDefaultPosition,
-                          wxSize(840, 520));
+    frame_ = new SectionWindow(mainWindow_, Title, Section::Resources, account, wxDefaultPosition,
+                               wxSize(840, 520));
     mainWindow_->Hide();
     section_ = frame_;
     prompts_.questions.clear();

@@ -9,7 +9,7 @@
 
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
-#include "ui/section/tab_frame.h"
+#include "ui/section/section_window.h"
 
 class BuildQueuePanel;
 class wxFrame;
@@ -39,6 +39,6 @@ protected:
     ScopedWorkingDirectory dir_;
     SectionPrompts prompts_;
     wxFrame* mainWindow_ = nullptr;
-    TabFrame* frame_ = nullptr;
-    wxWeakRef<TabFrame> section_;
+    SectionWindow* frame_ = nullptr;
+    wxWeakRef<SectionWindow> section_;
 };

@@ -23,8 +23,8 @@
 #include "gui/unsaved_rows_fixture.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/section_ids.h"
-#include "ui/section/tab_frame.h"
-#include "ui/section/tab_panel.h"
+#include "ui/section/section_panel.h"
+#include "ui/section/section_window.h"
 
 namespace fs = std::filesystem;
 

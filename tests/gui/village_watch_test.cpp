@@ -14,16 +14,16 @@
 #include <sstream>
 #include <thread>
 
+#include "base/clock.h"
 #include "gui/gui_test_support.h"
 #include "session/program_settings.h"
 #include "session/stock_history.h"
-#include "session/wall_clock.h"
 #include "support/notification_bus.h"
 #include "support/scripted_server.h"
 #include "ui/desktop_notice.h"
 #include "ui/operation_runner.h"
-#include "ui/section/tab_frame.h"
-#include "ui/section/tab_panel.h"
+#include "ui/section/section_panel.h"
+#include "ui/section/section_window.h"
 
 namespace {
 
@@ -59,14 +59,14 @@ protected:
 
     /// A section window (Buildings) on the sample village, numbered 42, watched against
     /// the server.
-    TabPanel& OpenWatched(ScriptedServer& server, int refreshMinutes = 10,
-                          const char* woodAmount = nullptr) {
+    SectionPanel& OpenWatched(ScriptedServer& server, int refreshMinutes = 10,
+                              const char* woodAmount = nullptr) {
         Account account = SampleAccount();
         account.SelectedVillageRef().id = "42";
         if (woodAmount) account.SelectedVillageRef().stocks[0].amount = woodAmount;
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
-        frame_ = new TabFrame(mainWindow_, "Quorvel Bot - Buildings", Section::Buildings, account,
-                              wxDefaultPosition, wxSize(840, 520));
+        frame_ = new SectionWindow(mainWindow_, "Quorvel Bot - Buildings", Section::Buildings,
+                                   account, wxDefaultPosition, wxSize(840, 520));
         mainWindow_->Hide();
         WatchSetup setup;
         setup.server.address = server.Address();
@@ -84,11 +84,11 @@ protected:
     std::string Status() { return frame_->Panel()->StatusText()->GetLabelText().utf8_string(); }
     std::string LastRead() { return frame_->Panel()->LastReadText()->GetLabelText().utf8_string(); }
     /// Lets the clock pass the wait and asks the watch to read.
-    void TimeForARead(TabPanel& panel) {
+    void TimeForARead(SectionPanel& panel) {
         now_ += PastLongestWait;
         panel.Watch()->CheckRefresh();
     }
-    bool ReadEnded(TabPanel& panel) {
+    bool ReadEnded(SectionPanel& panel) {
         return WaitUntil([&] { return !panel.Watch()->Schedule().UnderWay(); });
     }
     std::vector<StockReading> History() {
@@ -102,7 +102,7 @@ protected:
     RecordingPrompts prompts_;
     UnixSeconds now_ = Opened;
     wxFrame* mainWindow_ = nullptr;
-    TabFrame* frame_ = nullptr;
+    SectionWindow* frame_ = nullptr;
     int sessionEnds_ = 0;
 };
 
@@ -111,7 +111,7 @@ protected:
 TEST_F(VillageWatchTest, ReadsTheStocksAgainOnTimeAndTheTickerStartsFromThem) {
     ScriptedServer server(
         {ServerAction::AnswerAndClose(HttpAnswer(PageFile("resource_page.html")))});
-    TabPanel& panel = OpenWatched(server);
+    SectionPanel& panel = OpenWatched(server);
     EXPECT_EQ(LastRead(), "Last read at " + LocalClockText(Opened));
     ASSERT_EQ(History().size(), 1u);  // the opening reading
 
@@ -146,7 +146,7 @@ TEST_F(VillageWatchTest, ReadsTheStocksAgainOnTimeAndTheTickerStartsFromThem) {
 
 TEST_F(VillageWatchTest, AFailedReadShowsInTheStatusLineAndTriesAgainLater) {
     ScriptedServer server({ServerAction::CloseAtOnce()});
-    TabPanel& panel = OpenWatched(server);
+    SectionPanel& panel = OpenWatched(server);
     TimeForARead(panel);
     ASSERT_TRUE(ReadEnded(panel));
     const std::string next = LocalClockText(panel.Watch()->Schedule().NextAt());
@@ -163,8 +163,8 @@ TEST_F(VillageWatchTest, AFailedReadShowsInTheStatusLineAndTriesAgainLater) {
 
 TEST_F(VillageWatchTest, ASessionThatEndedIsHandedOnOnceAndReadingStops) {
     ScriptedServer server({ServerAction::AnswerAndClose(HttpAnswer(LoginFormPage))});
-    TabPanel& panel = OpenWatched(server);
-    wxWeakRef<TabFrame> frame(frame_);
+    SectionPanel& panel = OpenWatched(server);
+    wxWeakRef<SectionWindow> frame(frame_);
     TimeForARead(panel);
     ASSERT_TRUE(WaitUntil([&] { return sessionEnds_ > 0; })) << Status();
     EXPECT_TRUE(WaitUntil([&] { return !frame; }));
@@ -177,7 +177,7 @@ TEST_F(VillageWatchTest, ASessionThatEndedIsHandedOnOnceAndReadingStops) {
 TEST_F(VillageWatchTest, WaitsWhileABoxIsOpen) {
     ScriptedServer server(
         {ServerAction::AnswerAndClose(HttpAnswer(PageFile("resource_page.html")))});
-    TabPanel& panel = OpenWatched(server);
+    SectionPanel& panel = OpenWatched(server);
     bool startedDuringTheBox = true;
     prompts_.onMessage = [&](const ShownMessage&) {
         TimeForARead(panel);
@@ -195,7 +195,7 @@ TEST_F(VillageWatchTest, WaitsWhileABoxIsOpen) {
 TEST_F(VillageWatchTest, WaitsWhileAnOperationRunsAndItsCancelTouchesNoRead) {
     ScriptedServer server(
         {ServerAction::AnswerAndClose(HttpAnswer(PageFile("resource_page.html")))});
-    TabPanel& panel = OpenWatched(server);
+    SectionPanel& panel = OpenWatched(server);
     RecordingProgressFactory progress;
     bool startedDuringTheOperation = true;
     progress.cancelWhen = [&] {
@@ -220,10 +220,10 @@ TEST_F(VillageWatchTest, WaitsWhileAnOperationRunsAndItsCancelTouchesNoRead) {
 
 TEST_F(VillageWatchTest, ClosingTheWindowDuringAReadDropsItAndClosesTheConnection) {
     ScriptedServer server({ServerAction::StaySilent()});
-    TabPanel& panel = OpenWatched(server);
+    SectionPanel& panel = OpenWatched(server);
     TimeForARead(panel);
     ASSERT_TRUE(WaitUntil([&] { return server.ConnectionCount() == 1; }));
-    wxWeakRef<TabFrame> frame(frame_);
+    wxWeakRef<SectionWindow> frame(frame_);
     frame_->Close(true);
     EXPECT_TRUE(WaitUntil([&] { return !frame; }));
     EXPECT_TRUE(server.AllConnectionsEnd(5000));
@@ -234,7 +234,7 @@ TEST_F(VillageWatchTest, ClosingTheWindowDuringAReadDropsItAndClosesTheConnectio
 TEST_F(VillageWatchTest, ZeroMinutesReadsNothing) {
     ScriptedServer server(
         {ServerAction::AnswerAndClose(HttpAnswer(PageFile("resource_page.html")))});
-    TabPanel& panel = OpenWatched(server, 0);
+    SectionPanel& panel = OpenWatched(server, 0);
     now_ += 24 * 60 * 60;
     panel.Watch()->CheckRefresh();
     EXPECT_FALSE(panel.Watch()->Schedule().UnderWay());
@@ -247,7 +247,7 @@ TEST_F(VillageWatchTest, NoticesReachTheDesktopOnceEach) {
     NotificationBus bus;
     KeepRunningWhenTheSessionBusCloses();
     ScriptedServer server({ServerAction::AnswerAndClose(HttpAnswer(LoginFormPage))});
-    TabPanel& panel = OpenWatched(server, 10, "790");
+    SectionPanel& panel = OpenWatched(server, 10, "790");
     const std::string full =
         "Wood is nearly full\tThe Wood store of Hillfort will be full in 0:07 (at " +
         LocalClockText(Opened + 7 * 60) + ").";
@@ -273,7 +273,7 @@ TEST_F(VillageWatchTest, NotifyMeOffKeepsTheDesktopQuietAndIsRemembered) {
     KeepRunningWhenTheSessionBusCloses();
     {
         ScriptedServer server({ServerAction::CloseAtOnce()});
-        TabPanel& panel = OpenWatched(server);
+        SectionPanel& panel = OpenWatched(server);
         EXPECT_TRUE(panel.NotifyBox()->GetValue());  // on by default
         panel.NotifyBox()->SetValue(false);
         wxCommandEvent click(wxEVT_CHECKBOX, panel.NotifyBox()->GetId());
@@ -284,7 +284,7 @@ TEST_F(VillageWatchTest, NotifyMeOffKeepsTheDesktopQuietAndIsRemembered) {
         DestroyAllTopLevelWindows();
     }
     ScriptedServer server({ServerAction::AnswerAndClose(HttpAnswer(LoginFormPage))});
-    TabPanel& panel = OpenWatched(server, 10, "800");
+    SectionPanel& panel = OpenWatched(server, 10, "800");
     EXPECT_FALSE(panel.NotifyBox()->GetValue());
     EXPECT_EQ(Status(), "The Wood store of Hillfort is full.");
     // With the box on again, the session's end is the first notice to arrive.

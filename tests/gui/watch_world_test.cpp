@@ -10,23 +10,23 @@
 #include <filesystem>
 
 #include "app/main_frame.h"
+#include "base/clock.h"
 #include "gui/gui_test_support.h"
 #include "gui/widget_inspection.h"
 #include "session/config_reader.h"
 #include "session/stock_history.h"
-#include "session/wall_clock.h"
 #include "support/game_world_process.h"
 #include "support/notification_bus.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/main_panel_ids.h"
-#include "ui/section/tab_frame.h"
-#include "ui/section/tab_panel.h"
+#include "ui/section/section_panel.h"
+#include "ui/section/section_window.h"
 
 namespace {
 
-TabFrame* OpenSectionWindow() {
+SectionWindow* OpenSectionWindow() {
     for (wxWindow* window : wxTopLevelWindows)
-        if (auto* frame = dynamic_cast<TabFrame*>(window)) return frame;
+        if (auto* frame = dynamic_cast<SectionWindow*>(window)) return frame;
     return nullptr;
 }
 
@@ -75,9 +75,9 @@ TEST(WatchWorld, AStoreFilledByTheWorldsClockBringsOneNotice) {
     Click(panel, ID_SELECT_VILLAGE_BUTTON);
     ASSERT_EQ(panel.CurrentPage(), BUILD_OPTIONS_PAGE);
     Click(panel, ID_RESOURCES_BUTTON);
-    TabFrame* section = OpenSectionWindow();
+    SectionWindow* section = OpenSectionWindow();
     ASSERT_NE(section, nullptr);
-    TabPanel& tabs = *section->Panel();
+    SectionPanel& tabs = *section->Panel();
     ASSERT_NE(tabs.Watch(), nullptr);
     const std::string name = tabs.GetAccount().SelectedVillage().name;
     EXPECT_EQ(tabs.GetAccount().SelectedVillage().stocks[0].amount, "800");
@@ -130,7 +130,7 @@ TEST(WatchWorld, ASessionTheWorldForgotEndsTheUsualWayOnce) {
     PumpEvents();
     Click(panel, ID_SELECT_VILLAGE_BUTTON);
     Click(panel, ID_BUILDINGS_BUTTON);
-    wxWeakRef<TabFrame> section(OpenSectionWindow());
+    wxWeakRef<SectionWindow> section(OpenSectionWindow());
     ASSERT_TRUE(section);
     prompts.messages.clear();
 

@@ -22,8 +22,8 @@
 #include "ui/main/main_panel.h"
 #include "ui/main/main_panel_ids.h"
 #include "ui/section/section_ids.h"
-#include "ui/section/tab_frame.h"
-#include "ui/section/tab_panel.h"
+#include "ui/section/section_panel.h"
+#include "ui/section/section_window.h"
 
 namespace {
 
@@ -48,9 +48,9 @@ void ExpectWhole(wxWindow* window, const std::string& where) {
     EXPECT_TRUE(off.empty()) << "off the screen:" << Lines(off);
 }
 
-TabFrame* OpenSectionWindow() {
+SectionWindow* OpenSectionWindow() {
     for (wxWindow* window : wxTopLevelWindows)
-        if (auto* frame = dynamic_cast<TabFrame*>(window))
+        if (auto* frame = dynamic_cast<SectionWindow*>(window))
             if (!frame->IsBeingDeleted()) return frame;
     return nullptr;
 }
@@ -63,9 +63,9 @@ bool InView(wxWindow* panel, wxWindow* control) {
 
 /// The village name shows when the window opens; a control that takes the focus
 /// is scrolled into view, and so is the tab strip when it takes it again.
-void ExpectFocusInView(TabFrame* section, const std::string& name) {
+void ExpectFocusInView(SectionWindow* section, const std::string& name) {
     SCOPED_TRACE(name);
-    TabPanel* panel = section->Panel();
+    SectionPanel* panel = section->Panel();
     PumpEvents();
     EXPECT_TRUE(InView(panel, panel->VillageHeader()));
     wxWindow* exit = panel->FindWindow(ID_SECTION_EXIT_BUTTON);
@@ -88,7 +88,7 @@ void ExpectSectionWhole(MainPanel& panel, wxFrame* mainWindow, int button,
                         const std::string& name) {
     const wxRect mainRect = mainWindow->GetScreenRect();
     Click(panel, button);
-    TabFrame* section = OpenSectionWindow();
+    SectionWindow* section = OpenSectionWindow();
     ASSERT_NE(section, nullptr) << name;
     // Centred on the main window, unless the screen's edge pushed it aside.
     const wxRect screen = wxDisplay(0u).GetClientArea();

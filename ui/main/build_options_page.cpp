@@ -16,8 +16,8 @@
 #include "ui/main/main_panel_ids.h"
 #include "ui/main/page_host.h"
 #include "ui/operation_runner.h"
-#include "ui/section/tab_frame.h"
-#include "ui/section/tab_panel.h"
+#include "ui/section/section_panel.h"
+#include "ui/section/section_window.h"
 
 namespace {
 /// Widest the village name makes the page; longer names end in "...".
@@ -154,8 +154,8 @@ void BuildOptionsPage::OpenSection(const Village& village, Section section, cons
     model.VillageRead(village);
     std::string cookie = model.SessionCookie();
     wxFrame* frame = host_.Frame();
-    auto* sectionWindow = new TabFrame(frame, title, section, model.GetAccount(), wxDefaultPosition,
-                                       wxSize(840, 520));
+    auto* sectionWindow = new SectionWindow(frame, title, section, model.GetAccount(),
+                                            wxDefaultPosition, wxSize(840, 520));
     sectionWindow->Show();
     frame->Hide();
     WatchSetup watch{

@@ -1,8 +1,8 @@
 #include "ui/main/failure_presenter.h"
 
 #include "session/flow_result.h"
+#include "ui/main/failure_messages.h"
 #include "ui/main/page_host.h"
-#include "ui/main/selection_messages.h"
 
 void PresentFailure(const FlowFailure& failure, PageHost& host) {
     if (failure.kind == FailureKind::Cancelled) return;

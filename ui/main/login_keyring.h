@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "base/cancel_token.h"
 #include "keyring/password_keyring.h"
-#include "net/cancel_token.h"
 
 class LoginPage;
 class wxWindow;

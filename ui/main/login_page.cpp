@@ -15,10 +15,10 @@
 #include "session/session_model.h"
 #include "ui/accessibility.h"
 #include "ui/display_text.h"
+#include "ui/main/failure_messages.h"
 #include "ui/main/failure_presenter.h"
 #include "ui/main/main_panel_ids.h"
 #include "ui/main/page_host.h"
-#include "ui/main/selection_messages.h"
 #include "ui/operation_runner.h"
 #include "ui/prompts.h"
 
@@ -162,7 +162,7 @@ void LoginPage::OnLoginButton(wxCommandEvent&) {
     if (!OperationRunner::IsIdle()) return;
     // An empty field would only come back from the server as an unknown user.
     if (userName->IsEmpty()) {
-        ShowSelectionError("Please enter your user name.", kLoginErrorCaption);
+        ShowErrorBox("Please enter your user name.", kLoginErrorCaption);
         userName->SetFocus();
         return;
     }
@@ -176,10 +176,10 @@ void LoginPage::OnLoginButton(wxCommandEvent&) {
     const std::string serverText = FromUserInput(server->GetValue().Strip(wxString::both));
     std::string problem;
     if (!ParseServerAddress(serverText, model.Server().address, problem)) {
-        ShowSelectionError("The game server address cannot be used: " + ToDisplay(problem) +
-                               ".\n\nWrite it as https://host, http://host or host, each with an "
-                               "optional :port, for example https://game.example.",
-                           kLoginErrorCaption);
+        ShowErrorBox("The game server address cannot be used: " + ToDisplay(problem) +
+                         ".\n\nWrite it as https://host, http://host or host, each with an "
+                         "optional :port, for example https://game.example.",
+                     kLoginErrorCaption);
         server->SetFocus();
         return;
     }
@@ -190,7 +190,7 @@ void LoginPage::OnLoginButton(wxCommandEvent&) {
     const KeyringPlan plan = keyring_.PlanLogin(KeyringServerName(settings.address), user, typed);
     // An empty password may still come from the keyring.
     if (typed.empty() && !plan.lookUpFirst) {
-        ShowSelectionError(kMissingPassword, kLoginErrorCaption);
+        ShowErrorBox(kMissingPassword, kLoginErrorCaption);
         password->SetFocus();
         return;
     }
@@ -234,17 +234,16 @@ void LoginPage::OfferToRememberServer() {
         model.ServerRemembered();
         return;
     }
-    ShowSelectionError("The game server could not be added to " + path + ": " + ToDisplay(problem) +
-                           ".\n\nYou can add the line Server:" + address +
-                           "; to that file yourself.",
-                       "Quorvel Bot - Login Error");
+    ShowErrorBox("The game server could not be added to " + path + ": " + ToDisplay(problem) +
+                     ".\n\nYou can add the line Server:" + address + "; to that file yourself.",
+                 "Quorvel Bot - Login Error");
 }
 
 void LoginPage::PresentLoginAttempt(LoginAttempt& attempt, RunningOperation& operation) {
     keyring_.PresentLogin(attempt.keyring, attempt.keyringOutcome);
     if (attempt.passwordMissing) {
         operation.Close();
-        ShowSelectionError(kMissingPassword, kLoginErrorCaption);
+        ShowErrorBox(kMissingPassword, kLoginErrorCaption);
         host_.ShowPage(LOGIN_PAGE);
         password->SetFocus();
         return;
@@ -264,7 +263,7 @@ void LoginPage::PresentLogin(FlowResult<LoginResult>& result, RunningOperation& 
     if (!rejection.empty()) {
         host_.Model().LoginRefused(result.failure.kind);
         // The box comes while the progress still shows how far the login got.
-        ShowSelectionError(rejection, kLoginErrorCaption);
+        ShowErrorBox(rejection, kLoginErrorCaption);
         operation.Finish();
     } else {
         operation.Close();

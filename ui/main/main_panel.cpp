@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "session/config_reader.h"
+#include "ui/main/failure_messages.h"
 #include "ui/main/main_panel_ids.h"
-#include "ui/main/selection_messages.h"
 #include "ui/window_fit.h"
 #include "ui/window_placement.h"
 
@@ -135,8 +135,8 @@ void MainPanel::MoveBack() {
 
 void MainPanel::EndSession(bool announce) {
     if (announce)
-        ShowSelectionError("Your game session has ended. Please log in again.",
-                           "Quorvel Bot - Session Ended");
+        ShowErrorBox("Your game session has ended. Please log in again.",
+                     "Quorvel Bot - Session Ended");
     HidePage(model_.CurrentPage());
     model_.EndSession();
     ShowPage(LOGIN_PAGE);

@@ -14,14 +14,14 @@
 #include "ui/accessibility.h"
 #include "ui/busy_cursor.h"
 #include "ui/display_text.h"
+#include "ui/main/failure_messages.h"
 #include "ui/main/failure_presenter.h"
 #include "ui/main/main_panel_ids.h"
 #include "ui/main/page_host.h"
-#include "ui/main/selection_messages.h"
 #include "ui/main/village_list.h"
 #include "ui/operation_runner.h"
 #include "ui/progress.h"
-#include "ui/section/tab_frame.h"
+#include "ui/section/section_window.h"
 
 namespace {
 const char* const kSelectionErrorCaption = "Quorvel Bot - Village";
@@ -137,7 +137,7 @@ void VillageSelectionPage::AskToChoose() {
     progress->Update(100, "Done");
     progress.reset();
     busy.End();
-    ShowSelectionError("Please select a village from the list.", kSelectionErrorCaption);
+    ShowErrorBox("Please select a village from the list.", kSelectionErrorCaption);
     Focus();
 }
 
@@ -173,14 +173,14 @@ void VillageSelectionPage::PresentSwitch(FlowResult<VillageSwitched>& result, si
         host_.MoveForward(BUILD_OPTIONS_PAGE);
     } else if (result.failure.kind == FailureKind::SwitchFailed) {
         operation.Finish();
-        ShowSelectionError(
+        ShowErrorBox(
             "The village could not be made active: the game's village overview "
             "has no link to it.\n\nLog out and log in again to read your "
             "villages anew, then try again.",
             kSelectionErrorCaption);
     } else if (result.failure.kind == FailureKind::UnusableLink) {
         operation.Finish();
-        ShowSelectionError(ToDisplay(result.failure.detail), kSelectionErrorCaption);
+        ShowErrorBox(ToDisplay(result.failure.detail), kSelectionErrorCaption);
     } else {
         operation.Close();
         PresentFailure(result.failure, host_);

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/clock.h"
 #include "game/affordability.h"
 #include "game/stock_curve.h"
-#include "session/wall_clock.h"
 #include "ui/display_text.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <random>
 
+#include "base/clock.h"
 #include "session/flows.h"
-#include "session/wall_clock.h"
 #include "ui/desktop_notice.h"
 #include "ui/display_text.h"
 #include "ui/operation_runner.h"

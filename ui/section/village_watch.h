@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "base/cancel_token.h"
 #include "game/records.h"
-#include "net/cancel_token.h"
 #include "net/server_settings.h"
 #include "session/flow_result.h"
 #include "session/refresh_schedule.h"

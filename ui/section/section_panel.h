@@ -13,8 +13,8 @@
 #include "ui/section/village_watch.h"
 
 class BuildQueuePanel;
-class InformationPanel;
-class TabFrame;
+class OverviewPage;
+class SectionWindow;
 class StocksPanel;
 class UpgradesPanel;
 class wxBoxSizer;
@@ -26,11 +26,11 @@ class wxStaticText;
 /// The section window's content: village header, stock line, the overview and
 /// build queue pages, Back and Exit, and the one-minute stock ticker. It scrolls
 /// where large text makes it bigger than the screen.
-class TabPanel : public wxScrolledWindow {
+class SectionPanel : public wxScrolledWindow {
 public:
     /// Copies the account without its password; the section decides the pages.
-    TabPanel(TabFrame* frame, const Account& account, Section section);
-    ~TabPanel() override;
+    SectionPanel(SectionWindow* frame, const Account& account, Section section);
+    ~SectionPanel() override;
 
     /// The focused control itself is scrolled into view instead (ScrollToFocus).
     bool ShouldScrollToChildOnFocus(wxWindow* child) override;
@@ -63,7 +63,7 @@ public:
     wxStaticText* ResourceLine() const { return resourceLine_; }
     wxNotebook* Notebook() const { return notebook_; }
     /// The overview page; nullptr outside the Resources section.
-    InformationPanel* OverviewPage() const { return overviewPage_; }
+    OverviewPage* Overview() const { return overviewPage_; }
     /// The build queue editor; nullptr outside the Resources section.
     BuildQueuePanel* QueuePage() const { return queuePage_; }
     /// The next-upgrades page; nullptr outside the Resources section.
@@ -87,10 +87,10 @@ private:
     /// line would be wider than the screen allows.
     wxString ResourceLineFitting(const std::vector<std::string>& entries) const;
 
-    TabFrame* frame_;
+    SectionWindow* frame_;
     wxBoxSizer* topSizer_ = nullptr;
     wxTimer ticker_;
-    InformationPanel* overviewPage_ = nullptr;
+    OverviewPage* overviewPage_ = nullptr;
     BuildQueuePanel* queuePage_ = nullptr;
     UpgradesPanel* upgradesPage_ = nullptr;
     StocksPanel* stocksPage_ = nullptr;

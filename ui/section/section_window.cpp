@@ -1,4 +1,4 @@
-#include "ui/section/tab_frame.h"
+#include "ui/section/section_window.h"
 
 #include <wx/accel.h>
 #include <wx/notebook.h>
@@ -9,21 +9,21 @@
 
 #include "ui/main_icon.h"
 #include "ui/section/build_queue_panel.h"
-#include "ui/section/tab_panel.h"
+#include "ui/section/section_panel.h"
 #include "ui/window_fit.h"
 #include "ui/window_placement.h"
 
-wxBEGIN_EVENT_TABLE(TabFrame, wxFrame)
-    EVT_CLOSE(TabFrame::OnClose)
-    EVT_MENU(wxID_CLOSE, TabFrame::OnCloseKey)
-    EVT_MENU(wxID_EXIT, TabFrame::OnQuitKey)
-    EVT_MENU(wxID_FORWARD, TabFrame::OnPageKey)
-    EVT_MENU(wxID_BACKWARD, TabFrame::OnPageKey)
-    EVT_COMMAND(wxID_ANY, QUEUE_UNSAVED_CHANGED, TabFrame::OnQueueUnsavedChanged)
+wxBEGIN_EVENT_TABLE(SectionWindow, wxFrame)
+    EVT_CLOSE(SectionWindow::OnClose)
+    EVT_MENU(wxID_CLOSE, SectionWindow::OnCloseKey)
+    EVT_MENU(wxID_EXIT, SectionWindow::OnQuitKey)
+    EVT_MENU(wxID_FORWARD, SectionWindow::OnPageKey)
+    EVT_MENU(wxID_BACKWARD, SectionWindow::OnPageKey)
+    EVT_COMMAND(wxID_ANY, QUEUE_UNSAVED_CHANGED, SectionWindow::OnQueueUnsavedChanged)
 wxEND_EVENT_TABLE()
 
-TabFrame::TabFrame(wxWindow* parent, const wxString& title, Section section, const Account& account,
-                   const wxPoint& position, const wxSize& size)
+SectionWindow::SectionWindow(wxWindow* parent, const wxString& title, Section section,
+                             const Account& account, const wxPoint& position, const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame"),
       mainWindow_(parent),
       title_(title) {
@@ -31,7 +31,7 @@ TabFrame::TabFrame(wxWindow* parent, const wxString& title, Section section, con
     sizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer_);
     Show(false);
-    panel_ = new TabPanel(this, account, section);
+    panel_ = new SectionPanel(this, account, section);
     sizer_->Add(panel_, 1, wxEXPAND, 0);
     FitContent();
     // The window's own keys come before any control's, so the page keys work
@@ -49,29 +49,29 @@ TabFrame::TabFrame(wxWindow* parent, const wxString& title, Section section, con
     panel_->Notebook()->SetFocus();
 }
 
-void TabFrame::FitContent() {
+void SectionWindow::FitContent() {
     // Up to what the screen holds; the content scrolls beyond that.
     wxSize needed = panel_->GetSizer()->GetMinSize();
     needed.DecTo(LargestClientSize(this));
     GrowWindowTo(this, needed, sizer_);
 }
 
-void TabFrame::OnCloseKey(wxCommandEvent&) { Close(false); }
+void SectionWindow::OnCloseKey(wxCommandEvent&) { Close(false); }
 
-void TabFrame::OnQuitKey(wxCommandEvent& event) { panel_->OnExitButton(event); }
+void SectionWindow::OnQuitKey(wxCommandEvent& event) { panel_->OnExitButton(event); }
 
-void TabFrame::OnPageKey(wxCommandEvent& event) {
+void SectionWindow::OnPageKey(wxCommandEvent& event) {
     wxNotebook* notebook = panel_->Notebook();
     if (notebook->GetPageCount() == 0) return;
     notebook->AdvanceSelection(event.GetId() == wxID_FORWARD);
     notebook->SetFocus();  // the focus may have been on the page now hidden
 }
 
-void TabFrame::OnQueueUnsavedChanged(wxCommandEvent& event) {
+void SectionWindow::OnQueueUnsavedChanged(wxCommandEvent& event) {
     SetTitle(event.GetInt() ? "*" + title_ : title_);
 }
 
-void TabFrame::OnClose(wxCloseEvent& event) {
+void SectionWindow::OnClose(wxCloseEvent& event) {
     // When the session ends the close cannot wait for an answer.
     BuildQueuePanel* queue = panel_->QueuePage();
     if (event.CanVeto() && queue && !queue->AgreesToLetRowsGo(RowsLeaving::ByClosing)) {
@@ -86,11 +86,11 @@ void TabFrame::OnClose(wxCloseEvent& event) {
 
 bool SectionWindowsAgreeToEnd() {
     // Collected first: the questions' boxes come and go in the same window list.
-    std::vector<wxWeakRef<TabFrame>> sections;
+    std::vector<wxWeakRef<SectionWindow>> sections;
     for (wxWindow* window : wxTopLevelWindows)
-        if (auto* section = dynamic_cast<TabFrame*>(window))
+        if (auto* section = dynamic_cast<SectionWindow*>(window))
             if (!section->IsBeingDeleted()) sections.emplace_back(section);
-    for (TabFrame* section : sections)
+    for (SectionWindow* section : sections)
         if (section && section->Panel()->QueuePage() &&
             !section->Panel()->QueuePage()->AgreesToLetRowsGo(RowsLeaving::ByClosing))
             return false;

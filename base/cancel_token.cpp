@@ -1,4 +1,4 @@
-#include "net/cancel_token.h"
+#include "base/cancel_token.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -8,8 +8,6 @@
 #include <list>
 #include <mutex>
 #include <utility>
-
-#include "net/transport_error.h"
 
 struct CancelToken::Listener::Entry {
     std::function<void()> call;

@@ -1,4 +1,4 @@
-#include "ui/section/information_panel.h"
+#include "ui/section/overview_page.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
+#include "base/clock.h"
 #include "game/forecast_text.h"
-#include "game/time_of_day.h"
 #include "ui/accessibility.h"
 #include "ui/display_text.h"
 #include "ui/section/section_fonts.h"
@@ -57,7 +57,7 @@ const wxSize SummarySize(250, 125);
 const wxSize StoresSize(250, 95);
 }  // namespace
 
-InformationPanel::InformationPanel(wxWindow* parent, const Village& village, Section section)
+OverviewPage::OverviewPage(wxWindow* parent, const Village& village, Section section)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               "panel") {
     mainSizer_ = new wxBoxSizer(wxVERTICAL);
@@ -66,7 +66,7 @@ InformationPanel::InformationPanel(wxWindow* parent, const Village& village, Sec
     if (section == Section::Resources) BuildContent(village);
 }
 
-void InformationPanel::BuildContent(const Village& village) {
+void OverviewPage::BuildContent(const Village& village) {
     Show(false);
     contentSizer_ = new wxBoxSizer(wxVERTICAL);
     rowSizer_ = new wxBoxSizer(wxHORIZONTAL);
@@ -107,7 +107,7 @@ void InformationPanel::BuildContent(const Village& village) {
     ShowStores(village, MinuteOfDayNow());
 }
 
-void InformationPanel::ShowStores(const Village& village, int minuteOfDay) {
+void OverviewPage::ShowStores(const Village& village, int minuteOfDay) {
     if (!storesText_) return;
     const std::string lines = StoreForecastLines(village, minuteOfDay);
     const wxString text = ToDisplay(lines.empty() ? "Stores:" : "Stores:\n\t" + Indented(lines));

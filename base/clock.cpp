@@ -1,4 +1,4 @@
-#include "session/wall_clock.h"
+#include "base/clock.h"
 
 #include <chrono>
 #include <cstdio>
@@ -38,4 +38,15 @@ std::string LocalClockText(UnixSeconds time) {
 int LocalMinuteOfDay(UnixSeconds time) {
     const std::tm local = LocalTime(time);
     return local.tm_hour * 60 + local.tm_min;
+}
+
+int MinuteOfDayNow() { return LocalMinuteOfDay(WallClockNow()); }
+
+UnixSeconds LocalMomentAt(UnixSeconds day, int minuteOfDay) {
+    std::tm local = LocalTime(day);
+    local.tm_hour = minuteOfDay / 60;
+    local.tm_min = minuteOfDay % 60;
+    local.tm_sec = 0;
+    local.tm_isdst = -1;  // whatever holds on that day
+    return static_cast<UnixSeconds>(std::mktime(&local));
 }

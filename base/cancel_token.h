@@ -3,6 +3,13 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
+
+/// The user stopped the operation; its connections are closed.
+class OperationCancelled : public std::runtime_error {
+public:
+    OperationCancelled() : std::runtime_error("The operation was cancelled.") {}
+};
 
 /// Copies share one signal. Cancel may be called from any thread; every wait
 /// of a connection that watches WakeHandle ends at once. A child token stops

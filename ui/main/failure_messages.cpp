@@ -1,4 +1,4 @@
-#include "ui/main/selection_messages.h"
+#include "ui/main/failure_messages.h"
 
 #include <wx/defs.h>
 #include <wx/toplevel.h>
@@ -8,12 +8,12 @@
 #include "ui/prompts.h"
 #include "ui/unexpected_error.h"
 
-void ShowSelectionError(const wxString& message, const wxString& caption) {
+void ShowErrorBox(const wxString& message, const wxString& caption) {
     GetPrompts().ShowMessage(message, caption, wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
 }
 
 void ShowLoginPageUnreadable() {
-    ShowSelectionError(
+    ShowErrorBox(
         "The login page could not be read: the game server did not offer the login form.\n\n"
         "Try again in a moment; if it keeps happening, check the Server: entry of " +
             ToDisplay(ConfigFilePath()) + ".",
@@ -23,7 +23,7 @@ void ShowLoginPageUnreadable() {
 void ShowFlowFailure(const FlowFailure& failure) {
     switch (failure.kind) {
         case FailureKind::Connection:
-            ShowSelectionError(
+            ShowErrorBox(
                 "The game server could not be reached.\n\n" + ToDisplay(failure.detail) +
                     "\n\nCheck your connection and the game server address (Game server: on "
                     "the login page, and the Server: entry of " +
@@ -31,14 +31,14 @@ void ShowFlowFailure(const FlowFailure& failure) {
                 "Quorvel Bot - Connection Error");
             break;
         case FailureKind::Proxy:
-            ShowSelectionError(ToDisplay(failure.detail) +
-                                   "\n\nCheck the Proxy: entry of config.ini (write Proxy:none; "
-                                   "to connect directly) or the proxy settings of your system, "
-                                   "then try again.",
-                               "Quorvel Bot - Proxy Error");
+            ShowErrorBox(ToDisplay(failure.detail) +
+                             "\n\nCheck the Proxy: entry of config.ini (write Proxy:none; "
+                             "to connect directly) or the proxy settings of your system, "
+                             "then try again.",
+                         "Quorvel Bot - Proxy Error");
             break;
         case FailureKind::AnswerTooLarge:
-            ShowSelectionError(
+            ShowErrorBox(
                 ToDisplay(failure.detail) + "\n\nNothing was changed. Check the Server: entry of " +
                     ToDisplay(ConfigFilePath()) + "; it may name a server that is not the game.",
                 "Quorvel Bot - Connection Error");
@@ -47,17 +47,17 @@ void ShowFlowFailure(const FlowFailure& failure) {
             ShowLoginPageUnreadable();
             break;
         case FailureKind::UnusableLink:
-            ShowSelectionError(ToDisplay(failure.detail), "Quorvel Bot - Error");
+            ShowErrorBox(ToDisplay(failure.detail), "Quorvel Bot - Error");
             break;
         case FailureKind::ResourcesUnreadable:
-            ShowSelectionError("The resources of " + ToDisplay(failure.detail) +
-                                   " could not be read: the game server's page did not show "
-                                   "them.\n\nTry again in a moment; if it keeps happening, log "
-                                   "in again.",
-                               "Quorvel Bot - Error");
+            ShowErrorBox("The resources of " + ToDisplay(failure.detail) +
+                             " could not be read: the game server's page did not show "
+                             "them.\n\nTry again in a moment; if it keeps happening, log "
+                             "in again.",
+                         "Quorvel Bot - Error");
             break;
         case FailureKind::OutOfMemory:
-            ShowSelectionError(
+            ShowErrorBox(
                 "The computer ran out of memory while reading the game server's "
                 "pages. Nothing was changed.\n\nClose other programs, then try "
                 "again.",

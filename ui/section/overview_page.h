@@ -10,10 +10,10 @@ class wxTextCtrl;
 
 /// The overview page: in the Resources section the field overview and the
 /// production summary of the selected village; empty in the other sections.
-class InformationPanel : public wxPanel {
+class OverviewPage : public wxPanel {
 public:
     /// Builds the texts from the village, only in the Resources section.
-    InformationPanel(wxWindow* parent, const Village& village, Section section);
+    OverviewPage(wxWindow* parent, const Village& village, Section section);
 
     /// The field overview text control; nullptr outside the Resources section.
     wxTextCtrl* OverviewText() const { return overviewText_; }

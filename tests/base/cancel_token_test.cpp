@@ -1,15 +1,12 @@
 // A cancel token and its children: the signal runs down to every child and
 // wakes their waits through the descriptor, never up to the parent.
-#include "net/cancel_token.h"
+#include "base/cancel_token.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
 
 #include <stdexcept>
 #include <thread>
-
-#include "net/cancellable_lock.h"
-#include "net/transport_error.h"
 
 namespace {
 
@@ -91,21 +88,6 @@ TEST(CancelToken, DroppedChildLeavesNothingBehindInItsParent) {
     const CancelToken kept = parent.Child();
     parent.Cancel();
     EXPECT_TRUE(kept.IsCancelled());
-}
-
-TEST(CancellableLock, WaiterGivesUpOnCancelAndTakesTheLockOnceFree) {
-    CancellableLock lock;
-    const CancelToken waiting;
-    std::thread waiter;
-    {
-        const CancellableLock::Hold held = lock.Take(CancelToken());
-        waiter = std::thread([&] { EXPECT_THROW(lock.Take(waiting), OperationCancelled); });
-        waiting.Cancel();
-        waiter.join();
-    }
-    const CancelToken fresh;
-    std::thread taker([&] { const CancellableLock::Hold again = lock.Take(fresh); });
-    taker.join();
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #pragma once
-// The boxes the selection flow shows.
+// The boxes that tell the player why a flow failed.
 
 #include <wx/string.h>
 
 #include "session/flow_result.h"
 
 /// An error box: no parent, error icon, stays on top.
-void ShowSelectionError(const wxString& message, const wxString& caption);
+void ShowErrorBox(const wxString& message, const wxString& caption);
 /// The box for a login page without the expected login form.
 void ShowLoginPageUnreadable();
 /// The box for a failure every flow may end in: the connection, an answer too

@@ -1,10 +1,12 @@
 #pragma once
-// The time now, from a clock that tests can set.
+// The time now, from one clock that tests can set, and the local time of day.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
-#include "session/stock_reading.h"
+/// Seconds since 1970-01-01 00:00:00 UTC.
+using UnixSeconds = int64_t;
 
 /// Seconds since the epoch, UTC.
 UnixSeconds WallClockNow();
@@ -14,3 +16,8 @@ void SetWallClockSource(std::function<UnixSeconds()> source);
 std::string LocalClockText(UnixSeconds time);
 /// Minutes since local midnight of a moment, 0 to 1439.
 int LocalMinuteOfDay(UnixSeconds time);
+/// Minutes since local midnight now, by the clock above.
+int MinuteOfDayNow();
+/// The moment of the local day of `day` at `minuteOfDay` (0 to 1439), for
+/// setting the clock to a time of day.
+UnixSeconds LocalMomentAt(UnixSeconds day, int minuteOfDay);

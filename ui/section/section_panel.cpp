@@ -1,4 +1,4 @@
-#include "ui/section/tab_panel.h"
+#include "ui/section/section_panel.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -10,28 +10,27 @@
 #include <cstdlib>
 #include <vector>
 
-#include "game/time_of_day.h"
+#include "base/clock.h"
 #include "session/program_settings.h"
 #include "session/stock_history.h"
-#include "session/wall_clock.h"
 #include "ui/accessibility.h"
 #include "ui/display_text.h"
 #include "ui/focus_scrolling.h"
 #include "ui/section/build_queue_panel.h"
-#include "ui/section/information_panel.h"
+#include "ui/section/overview_page.h"
 #include "ui/section/section_fonts.h"
 #include "ui/section/section_ids.h"
+#include "ui/section/section_window.h"
 #include "ui/section/selected_village.h"
 #include "ui/section/stocks_panel.h"
-#include "ui/section/tab_frame.h"
 #include "ui/section/upgrades_panel.h"
 #include "ui/window_placement.h"
 
-wxBEGIN_EVENT_TABLE(TabPanel, wxScrolledWindow)
-    EVT_BUTTON(ID_BACK_TO_SELECTION_BUTTON, TabPanel::OnBackToSelectionMenu)
-    EVT_BUTTON(ID_SECTION_EXIT_BUTTON, TabPanel::OnExitButton)
-    EVT_TIMER(ID_TICKER, TabPanel::OnTimer)
-    EVT_CHECKBOX(ID_NOTIFY_BOX, TabPanel::OnNotifyBox)
+wxBEGIN_EVENT_TABLE(SectionPanel, wxScrolledWindow)
+    EVT_BUTTON(ID_BACK_TO_SELECTION_BUTTON, SectionPanel::OnBackToSelectionMenu)
+    EVT_BUTTON(ID_SECTION_EXIT_BUTTON, SectionPanel::OnExitButton)
+    EVT_TIMER(ID_TICKER, SectionPanel::OnTimer)
+    EVT_CHECKBOX(ID_NOTIFY_BOX, SectionPanel::OnNotifyBox)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -72,7 +71,7 @@ bool KnownSection(Section section) {
 }
 }  // namespace
 
-TabPanel::TabPanel(TabFrame* frame, const Account& account, Section section)
+SectionPanel::SectionPanel(SectionWindow* frame, const Account& account, Section section)
     : wxScrolledWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxTAB_TRAVERSAL | wxNO_BORDER | wxHSCROLL | wxVSCROLL, "panel"),
       frame_(frame),
@@ -91,24 +90,24 @@ TabPanel::TabPanel(TabFrame* frame, const Account& account, Section section)
     CreateControls(section);
 }
 
-bool TabPanel::ShouldScrollToChildOnFocus(wxWindow*) {
+bool SectionPanel::ShouldScrollToChildOnFocus(wxWindow*) {
     // The toolkit's way aligns the notebook, the child that holds the focus, with
     // the top of the view: the village name goes out of sight and a button
     // further down stays out of it. ScrollToFocus shows the focused control.
     return false;
 }
 
-TabPanel::~TabPanel() {
+SectionPanel::~SectionPanel() {
     ticker_.Stop();
     if (watch_) watch_->Stop();
 }
 
-void TabPanel::StopTicker() {
+void SectionPanel::StopTicker() {
     ticker_.Stop();
     if (watch_) watch_->Stop();
 }
 
-void TabPanel::CreateControls(Section section) {
+void SectionPanel::CreateControls(Section section) {
     ticker_.Start(TickIntervalMs, wxTIMER_CONTINUOUS);
     Show(false);
     auto* mainColumn = new wxBoxSizer(wxVERTICAL);
@@ -154,11 +153,11 @@ void TabPanel::CreateControls(Section section) {
     UpdateForecasts();
 }
 
-void TabPanel::AddPages(Section section) {
+void SectionPanel::AddPages(Section section) {
     if (section == Section::Resources) {
         // Only the Resources section reads the fields' build pages.
         const Village village = SelectedVillageOrEmpty(account_);
-        overviewPage_ = new InformationPanel(notebook_, village, section);
+        overviewPage_ = new OverviewPage(notebook_, village, section);
         notebook_->AddPage(overviewPage_, "Resources Overview", true, -1);
         queuePage_ = new BuildQueuePanel(notebook_, village);
         notebook_->AddPage(queuePage_, "Resources Build Queue", false, -1);
@@ -171,7 +170,7 @@ void TabPanel::AddPages(Section section) {
     }
 }
 
-wxSizer* TabPanel::CreateStatusRow() {
+wxSizer* SectionPanel::CreateStatusRow() {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     notifyBox_ = new wxCheckBox(this, ID_NOTIFY_BOX, "&Notify me", wxDefaultPosition, wxDefaultSize,
                                 0, wxDefaultValidator, "Notify me");
@@ -190,12 +189,12 @@ wxSizer* TabPanel::CreateStatusRow() {
     return row;
 }
 
-void TabPanel::SetStatus(const wxString& text) {
+void SectionPanel::SetStatus(const wxString& text) {
     statusText_->SetLabelText(text);
     statusText_->SetToolTip(text);
 }
 
-void TabPanel::WatchVillage(const WatchSetup& setup) {
+void SectionPanel::WatchVillage(const WatchSetup& setup) {
     if (watch_ || !account_.HasSelectedVillage()) return;
     WatchHooks hooks;
     hooks.village = [this] { return SelectedVillageOrEmpty(account_); };
@@ -214,7 +213,7 @@ void TabPanel::WatchVillage(const WatchSetup& setup) {
     watch_->Start();
 }
 
-void TabPanel::TakeFreshStocks(const Village& fresh) {
+void SectionPanel::TakeFreshStocks(const Village& fresh) {
     if (!account_.HasSelectedVillage()) return;
     Village& village = account_.SelectedVillageRef();
     village.stocks = fresh.stocks;
@@ -224,7 +223,7 @@ void TabPanel::TakeFreshStocks(const Village& fresh) {
     UpdateForecasts();
 }
 
-void TabPanel::OnNotifyBox(wxCommandEvent&) {
+void SectionPanel::OnNotifyBox(wxCommandEvent&) {
     ProgramSettings settings = ProgramSettings::Load();
     settings.SetNotify(notifyBox_->GetValue());
     std::string error;
@@ -232,14 +231,14 @@ void TabPanel::OnNotifyBox(wxCommandEvent&) {
         SetStatus("Could not remember the Notify me choice: " + ToDisplay(error));
 }
 
-void TabPanel::UpdateResourceText() {
+void SectionPanel::UpdateResourceText() {
     std::vector<std::string> entries;
     if (account_.HasSelectedVillage()) entries = ResourceEntries(account_.SelectedVillage());
     resourceLine_->SetLabelText(ResourceLineFitting(entries));
     Layout();  // the line's width changes with its numbers; keep it centred and whole
 }
 
-wxString TabPanel::ResourceLineFitting(const std::vector<std::string>& entries) const {
+wxString SectionPanel::ResourceLineFitting(const std::vector<std::string>& entries) const {
     const wxString whole = ToDisplay(JoinedEntries(entries));
     // The window's borders and a scroll bar share the screen's width with the line.
     const int room = ScreenRoomFor(this).width - 6 * 12;
@@ -260,7 +259,7 @@ wxString TabPanel::ResourceLineFitting(const std::vector<std::string>& entries) 
     return text + line;
 }
 
-void TabPanel::UpdateForecasts() {
+void SectionPanel::UpdateForecasts() {
     const Village village = SelectedVillageOrEmpty(account_);
     const int minuteOfDay = MinuteOfDayNow();
     if (overviewPage_) overviewPage_->ShowStores(village, minuteOfDay);
@@ -273,13 +272,13 @@ void TabPanel::UpdateForecasts() {
     }
 }
 
-void TabPanel::OnBackToSelectionMenu(wxCommandEvent&) { frame_->Close(false); }
+void SectionPanel::OnBackToSelectionMenu(wxCommandEvent&) { frame_->Close(false); }
 
-void TabPanel::OnExitButton(wxCommandEvent&) {
+void SectionPanel::OnExitButton(wxCommandEvent&) {
     if (SectionWindowsAgreeToEnd()) std::exit(0);
 }
 
-void TabPanel::OnTimer(wxTimerEvent&) {
+void SectionPanel::OnTimer(wxTimerEvent&) {
     if (account_.HasSelectedVillage()) AdvanceOneMinute(account_.SelectedVillageRef(), carry_);
     UpdateResourceText();
     UpdateForecasts();

@@ -5,21 +5,21 @@
 #include "game/records.h"
 #include "game/section.h"
 
-class TabPanel;
+class SectionPanel;
 class wxBoxSizer;
 
-/// The section window: a top-level frame holding one TabPanel. Closing it (close
+/// The section window: a top-level frame holding one SectionPanel. Closing it (close
 /// box, Back or Escape) shows the main window again; Ctrl+Q quits like Exit;
 /// Ctrl+PageUp and Ctrl+PageDown turn the pages from wherever the focus is.
 /// While the build queue holds unsaved rows the title starts with "*" and
 /// closing asks first.
-class TabFrame : public wxFrame {
+class SectionWindow : public wxFrame {
 public:
     /// parent is the main window to show again on close; the frame itself has no parent.
-    TabFrame(wxWindow* parent, const wxString& title, Section section, const Account& account,
-             const wxPoint& position, const wxSize& size);
+    SectionWindow(wxWindow* parent, const wxString& title, Section section, const Account& account,
+                  const wxPoint& position, const wxSize& size);
 
-    TabPanel* Panel() const { return panel_; }
+    SectionPanel* Panel() const { return panel_; }
 
 private:
     void OnClose(wxCloseEvent& event);
@@ -35,7 +35,7 @@ private:
     wxWindow* mainWindow_;
     wxString title_;  ///< the title without the unsaved mark
     wxBoxSizer* sizer_ = nullptr;
-    TabPanel* panel_ = nullptr;
+    SectionPanel* panel_ = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };
