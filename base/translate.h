@@ -1,0 +1,22 @@
+#pragma once
+// Texts that the layers below the windows build for the player go through the
+// program's catalog, which the windows install at start. Texts that files,
+// logs, requests or other programs rely on never do.
+
+#include <functional>
+#include <string>
+
+/// The player's language for an English text a player reads; the text itself
+/// until a catalog is installed.
+std::string Tr(const char* english);
+/// The same for a text that counts something: the singular or plural form for n.
+std::string TrPlural(const char* singular, const char* plural, unsigned long n);
+
+/// Where Tr and TrPlural look texts up.
+struct Translator {
+    std::function<std::string(const char* english)> one;
+    std::function<std::string(const char* singular, const char* plural, unsigned long n)> plural;
+};
+/// Installs the catalog, once at start before any other thread runs; an empty
+/// Translator brings back English.
+void SetTranslator(Translator translator);
