@@ -9,14 +9,11 @@
 #include "ui/main_icon.h"
 #include "ui/section/section_window.h"
 
-wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
-    EVT_CLOSE(MainFrame::OnClose)
-    EVT_MENU(wxID_EXIT, MainFrame::OnQuit)
-wxEND_EVENT_TABLE()
-
 MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSize& size,
                      const Config& config) {
     Create(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame");
+    Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
+    Bind(wxEVT_MENU, &MainFrame::OnQuit, this, wxID_EXIT);
     SetIcons(MainIcons());
     wxAcceleratorEntry quit(wxACCEL_CTRL, 'Q', wxID_EXIT);
     SetAcceleratorTable(wxAcceleratorTable(1, &quit));

@@ -22,6 +22,4 @@ private:
 
     wxBoxSizer* sizer_ = nullptr;
     MainPanel* panel_ = nullptr;
-
-    wxDECLARE_EVENT_TABLE();
 };

@@ -17,7 +17,6 @@
 #include "support/scripted_server.h"
 #include "ui/accessibility.h"
 #include "ui/main/main_panel.h"
-#include "ui/main/main_panel_ids.h"
 
 namespace {
 
@@ -45,22 +44,21 @@ protected:
     MainPanel& OpenMainWindow() {
         frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
         frame_->Panel()->Model().Server() = server_;
-        frame_->Panel()->Login().server->SetValue(ServerAddressText(server_.address));
+        frame_->Panel()->Login().Server()->SetValue(ServerAddressText(server_.address));
         return *frame_->Panel();
     }
 
     void LogIn(MainPanel& panel, const wxString& user, const wxString& password) {
-        panel.Login().userName->SetValue(user);
-        panel.Login().password->SetValue(password);
-        wxCommandEvent click(wxEVT_BUTTON, ID_LOGIN_BUTTON);
-        panel.GetEventHandler()->ProcessEvent(click);
+        panel.Login().UserName()->SetValue(user);
+        panel.Login().Password()->SetValue(password);
+        ClickButton(panel.Login().LoginButton());
     }
 
     /// The login page is back, usable, with nothing logged in.
     void ExpectBackOnTheLoginPage(MainPanel& panel) {
         EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
         EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Login");
-        EXPECT_TRUE(panel.Login().userName->IsShown());
+        EXPECT_TRUE(panel.Login().UserName()->IsShown());
         EXPECT_TRUE(panel.PageHistory().empty());
         EXPECT_TRUE(panel.Model().GetAccount().userName.empty());
         EXPECT_TRUE(panel.Model().GetAccount().villages.empty());
@@ -70,10 +68,10 @@ protected:
     }
 
     /// The box left the keyboard on the field it was about (nullptr: the Login button).
-    void ExpectFocusOn(MainPanel& panel, wxTextCtrl* ::LoginPage::*field) {
+    void ExpectFocusOn(MainPanel& panel, wxTextCtrl* (::LoginPage::*field)() const) {
         ::LoginPage& login = panel.Login();
-        wxWindow* expected = field ? static_cast<wxWindow*>(login.*field)
-                                   : static_cast<wxWindow*>(login.loginButton);
+        wxWindow* expected = field ? static_cast<wxWindow*>((login.*field)())
+                                   : static_cast<wxWindow*>(login.LoginButton());
         EXPECT_TRUE(HoldsWindowFocus(expected)) << "focus on " << AccessibleName(expected);
     }
 
@@ -89,7 +87,7 @@ struct RejectedLogin {
     std::string answer;
     wxString message;
     std::vector<int> progressValues;
-    wxTextCtrl* ::LoginPage::*focus;  ///< nullptr: the Login button
+    wxTextCtrl* (::LoginPage::*focus)() const;  ///< nullptr: the Login button
 };
 
 // Test listings and failures show the case's name, not its bytes.
@@ -120,8 +118,8 @@ TEST_P(RejectedLoginTest, ShowsItsBoxWhileTheProgressWaitsThenTheLoginPage) {
     EXPECT_EQ(progress_.opened.back().values, c.progressValues);
     EXPECT_EQ(progress_.opened.back().messages.back(), "Done");
     ExpectBackOnTheLoginPage(panel);
-    EXPECT_EQ(panel.Login().userName->GetValue(), "ada");
-    EXPECT_EQ(panel.Login().password->GetValue(), "wrong one");
+    EXPECT_EQ(panel.Login().UserName()->GetValue(), "ada");
+    EXPECT_EQ(panel.Login().Password()->GetValue(), "wrong one");
     EXPECT_NE(server.Received(1).find("secret=wrong+one"), std::string::npos);
     ExpectFocusOn(panel, c.focus);
 }
@@ -132,13 +130,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   Answer("<p>Incorrect password</p>\n"),
                                   "Incorrect password. Please type your password again.",
                                   {0, 10, 100},
-                                  &::LoginPage::password},
+                                  &::LoginPage::Password},
                     RejectedLogin{"UnknownUser",
                                   Answer("<p>That name does not exist</p>\n"),
                                   "The game server does not know this user name. Please check "
                                   "it and try again.",
                                   {0, 10, 100},
-                                  &::LoginPage::userName},
+                                  &::LoginPage::UserName},
                     RejectedLogin{"NoCookie",
                                   Answer("<a href=\"spieler.php?uid=7\">me</a>\n"),
                                   "The game server accepted the login but started no session "
@@ -159,9 +157,9 @@ TEST_F(LoginFlowTest, RealKeyTypingAfterIncorrectPasswordReplacesThePassword) {
     PumpEvents();
     wxUIActionSimulator keys;
     keys.Char('x');
-    EXPECT_TRUE(WaitUntil([&] { return panel.Login().password->GetValue() == "x"; }))
-        << "the password holds " << panel.Login().password->GetValue();
-    EXPECT_EQ(panel.Login().userName->GetValue(), "ada");
+    EXPECT_TRUE(WaitUntil([&] { return panel.Login().Password()->GetValue() == "x"; }))
+        << "the password holds " << panel.Login().Password()->GetValue();
+    EXPECT_EQ(panel.Login().UserName()->GetValue(), "ada");
 }
 
 TEST_F(LoginFlowTest, EmptyFieldIsAskedForAndNothingIsSent) {
@@ -169,10 +167,10 @@ TEST_F(LoginFlowTest, EmptyFieldIsAskedForAndNothingIsSent) {
         const char* user;
         const char* password;
         const char* message;
-        wxTextCtrl* ::LoginPage::*focus;
-    } cases[] = {{"", "pw", "Please enter your user name.", &::LoginPage::userName},
-                 {"", "", "Please enter your user name.", &::LoginPage::userName},
-                 {"ada", "", "Please enter your password.", &::LoginPage::password}};
+        wxTextCtrl* (::LoginPage::*focus)() const;
+    } cases[] = {{"", "pw", "Please enter your user name.", &::LoginPage::UserName},
+                 {"", "", "Please enter your user name.", &::LoginPage::UserName},
+                 {"ada", "", "Please enter your password.", &::LoginPage::Password}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         ScriptedServer server({ServerAction::AnswerAndClose(LoginPage(6))});
@@ -184,7 +182,7 @@ TEST_F(LoginFlowTest, EmptyFieldIsAskedForAndNothingIsSent) {
         EXPECT_EQ(prompts_.messages[0].message, c.message);
         EXPECT_EQ(prompts_.messages[0].caption, "Quorvel Bot - Login Error");
         EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
-        EXPECT_TRUE(panel.Login().userName->IsShown());
+        EXPECT_TRUE(panel.Login().UserName()->IsShown());
         EXPECT_EQ(server.ConnectionCount(), 0u);
         ExpectFocusOn(panel, c.focus);
         DestroyAllTopLevelWindows();
@@ -210,7 +208,7 @@ TEST_F(LoginFlowTest, LoginPageWithoutTheFormIsReportedAndNothingIsPosted) {
     EXPECT_EQ(prompts_.messages[0].style, kErrorStyle);
     ExpectBackOnTheLoginPage(panel);
     EXPECT_EQ(server.ConnectionCount(), 1u);
-    ExpectFocusOn(panel, &::LoginPage::server);
+    ExpectFocusOn(panel, &::LoginPage::Server);
 }
 
 /// A loopback address where nothing listens any more.
@@ -236,7 +234,7 @@ TEST_F(LoginFlowTest, StoppedServerIsReportedAndTheLoginPageIsUsableAgain) {
     EXPECT_NE(prompts_.messages[0].message.find("refused"), wxString::npos);
     EXPECT_EQ(prompts_.messages[0].style, kErrorStyle);
     ExpectBackOnTheLoginPage(panel);
-    ExpectFocusOn(panel, &::LoginPage::server);
+    ExpectFocusOn(panel, &::LoginPage::Server);
 }
 
 TEST_F(LoginFlowTest, SilentServerTimesOutWithABox) {
@@ -249,7 +247,7 @@ TEST_F(LoginFlowTest, SilentServerTimesOutWithABox) {
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_NE(prompts_.messages[0].message.find("could not be reached"), wxString::npos);
     ExpectBackOnTheLoginPage(panel);
-    ExpectFocusOn(panel, &::LoginPage::server);
+    ExpectFocusOn(panel, &::LoginPage::Server);
 }
 
 TEST_F(LoginFlowTest, AutoLoginFailureShowsTheBoxBeforeTheMainWindow) {
@@ -267,9 +265,9 @@ TEST_F(LoginFlowTest, AutoLoginFailureShowsTheBoxBeforeTheMainWindow) {
     EXPECT_FALSE(mainWindowShownAtBox);
     EXPECT_TRUE(frame_->IsShown());
     ExpectBackOnTheLoginPage(panel);
-    EXPECT_EQ(panel.Login().userName->GetValue(), "ada");
-    EXPECT_EQ(panel.Login().password->GetValue(), "pw");
-    ExpectFocusOn(panel, &::LoginPage::server);
+    EXPECT_EQ(panel.Login().UserName()->GetValue(), "ada");
+    EXPECT_EQ(panel.Login().Password()->GetValue(), "pw");
+    ExpectFocusOn(panel, &::LoginPage::Server);
 }
 
 }  // namespace

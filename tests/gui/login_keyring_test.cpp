@@ -13,19 +13,19 @@
 #include "app/main_frame.h"
 #include "gui/fake_keyring.h"
 #include "gui/gui_test_support.h"
+#include "gui/widget_inspection.h"
 #include "keyring/secret_service_keyring.h"
 #include "keyring/secret_service_process.h"
 #include "session/config_reader.h"
 #include "session/program_settings.h"
 #include "support/game_world_process.h"
 #include "ui/main/main_panel.h"
-#include "ui/main/main_panel_ids.h"
 
 namespace {
 
 /// The note under the box, on one line: it wraps to the page's width.
 wxString NoteText(const LoginPage& page) {
-    wxString note = page.keyringNoteText->GetLabelText();
+    wxString note = page.KeyringNoteText()->GetLabelText();
     note.Replace("\n", " ");
     return note;
 }
@@ -57,18 +57,12 @@ protected:
         return *frame_->Panel();
     }
 
-    void Click(wxWindow* button) {
-        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-        click.SetEventObject(button);
-        button->ProcessWindowEvent(click);
-    }
-
     /// The user moves on from the user-name field to the password.
     void LeaveUserNameForPassword(MainPanel& panel) {
-        wxFocusEvent leave(wxEVT_KILL_FOCUS, panel.Login().userName->GetId());
-        leave.SetWindow(panel.Login().password);
-        leave.SetEventObject(panel.Login().userName);
-        panel.Login().userName->ProcessWindowEvent(leave);
+        wxFocusEvent leave(wxEVT_KILL_FOCUS, panel.Login().UserName()->GetId());
+        leave.SetWindow(panel.Login().Password());
+        leave.SetEventObject(panel.Login().UserName());
+        panel.Login().UserName()->ProcessWindowEvent(leave);
         PumpEvents();
     }
 
@@ -94,8 +88,8 @@ TEST_F(LoginKeyringTest, StoredPasswordFillsTheFieldAndAutoLoginUsesIt) {
     MainPanel& panel = StartBot("Username:alice;\nAutologin:true;\n");
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
-    EXPECT_EQ(panel.Login().password->GetValue(), kPassword);
-    EXPECT_TRUE(panel.Login().rememberPassword->IsChecked());
+    EXPECT_EQ(panel.Login().Password()->GetValue(), kPassword);
+    EXPECT_TRUE(panel.Login().RememberPassword()->IsChecked());
     EXPECT_EQ(keyring_.calls, std::vector<std::string>({"check", "lookup alice", "store alice"}));
     EXPECT_EQ(frame_->GetTitle().find(kPassword), wxString::npos);
     ExpectInNoFile(kPassword);
@@ -105,7 +99,7 @@ TEST_F(LoginKeyringTest, ConfigPasswordWinsAndReplacesTheStoredOne) {
     keyring_.passwords[Alice()] = "an old one";
     MainPanel& panel = StartBot("Username:alice;\nPassword:" + kPassword + ";\nAutologin:true;\n");
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
-    EXPECT_EQ(panel.Login().password->GetValue(), kPassword);
+    EXPECT_EQ(panel.Login().Password()->GetValue(), kPassword);
     EXPECT_EQ(keyring_.passwords[Alice()], kPassword) << "the box was checked: it was stored";
 }
 
@@ -122,11 +116,11 @@ TEST_P(RememberTest, SuccessfulLoginKeepsThePasswordAsTheBoxSays) {
     const RememberCase& c = GetParam();
     if (c.storedBefore) keyring_.passwords[Alice()] = kPassword;
     MainPanel& panel = StartBot("Username:alice;\n");
-    EXPECT_EQ(panel.Login().rememberPassword->IsChecked(), c.storedBefore);
-    EXPECT_TRUE(panel.Login().rememberPassword->IsEnabled());
-    panel.Login().password->SetValue(kPassword);
-    panel.Login().rememberPassword->SetValue(c.checked);
-    Click(panel.Login().loginButton);
+    EXPECT_EQ(panel.Login().RememberPassword()->IsChecked(), c.storedBefore);
+    EXPECT_TRUE(panel.Login().RememberPassword()->IsEnabled());
+    panel.Login().Password()->SetValue(kPassword);
+    panel.Login().RememberPassword()->SetValue(c.checked);
+    ClickButton(panel.Login().LoginButton());
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
     EXPECT_EQ(keyring_.passwords.count(Alice()), c.storedAfter ? 1u : 0u);
     if (c.storedAfter) {
@@ -145,9 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LoginKeyringTest, RejectedLoginStoresNothing) {
     MainPanel& panel = StartBot("Username:alice;\n");
-    panel.Login().password->SetValue("not it");
-    panel.Login().rememberPassword->SetValue(true);
-    Click(panel.Login().loginButton);
+    panel.Login().Password()->SetValue("not it");
+    panel.Login().RememberPassword()->SetValue(true);
+    ClickButton(panel.Login().LoginButton());
     EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
     EXPECT_TRUE(keyring_.passwords.empty());
     EXPECT_EQ(keyring_.calls, std::vector<std::string>({"check", "lookup alice"}));
@@ -158,13 +152,13 @@ TEST_F(LoginKeyringTest, WithoutAKeyringTheBoxIsOffAndSaysWhyAndLoginGoesOn) {
     MainPanel& panel = StartBot("Username:alice;\nPassword:" + kPassword + ";\nAutologin:true;\n");
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
-    wxCheckBox* box = panel.Login().rememberPassword;
+    wxCheckBox* box = panel.Login().RememberPassword();
     EXPECT_FALSE(box->IsEnabled());
     EXPECT_FALSE(box->IsChecked());
     EXPECT_EQ(box->GetToolTipText(),
               "Your password cannot be kept in the desktop keyring: no keyring here.");
     EXPECT_EQ(keyring_.calls, std::vector<std::string>({"check"}));
-    EXPECT_FALSE(panel.Login().keyringNoteText->IsShown()) << "no offer without a keyring";
+    EXPECT_FALSE(panel.Login().KeyringNoteText()->IsShown()) << "no offer without a keyring";
 }
 
 TEST_F(LoginKeyringTest, KeyringThatNeverAnswersIsCancelledLikeEveryWait) {
@@ -176,16 +170,16 @@ TEST_F(LoginKeyringTest, KeyringThatNeverAnswersIsCancelledLikeEveryWait) {
     EXPECT_TRUE(progress_.opened[0].closed);
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
-    EXPECT_TRUE(panel.Login().userName->IsEnabled());
-    EXPECT_FALSE(panel.Login().rememberPassword->IsEnabled());
-    EXPECT_EQ(panel.Login().rememberPassword->GetToolTipText(),
+    EXPECT_TRUE(panel.Login().UserName()->IsEnabled());
+    EXPECT_FALSE(panel.Login().RememberPassword()->IsEnabled());
+    EXPECT_EQ(panel.Login().RememberPassword()->GetToolTipText(),
               "Your password cannot be kept in the desktop keyring: you stopped waiting for it.");
 
     // The login then goes on without the keyring.
     keyring_.hangs = false;
     progress_.cancelWhen = nullptr;
-    panel.Login().password->SetValue(kPassword);
-    Click(panel.Login().loginButton);
+    panel.Login().Password()->SetValue(kPassword);
+    ClickButton(panel.Login().LoginButton());
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
     EXPECT_EQ(keyring_.calls, std::vector<std::string>({"check"}));
 }
@@ -194,20 +188,20 @@ TEST_F(LoginKeyringTest, ConfigPasswordIsOfferedOnceAndMovedOnRequest) {
     const std::string config = "Username:alice;\nPassword:" + kPassword + ";\n";
     MainPanel& panel = StartBot(config);
     LoginPage& page = panel.Login();
-    ASSERT_TRUE(page.keyringNoteText->IsShown());
+    ASSERT_TRUE(page.KeyringNoteText()->IsShown());
     EXPECT_EQ(NoteText(page), "Your password stands in " + FullConfigPath() + " as plain text.");
-    EXPECT_TRUE(page.moveToKeyringButton->IsShown());
-    EXPECT_EQ(page.moveToKeyringButton->GetLabelText(), "Move to keyring");
+    EXPECT_TRUE(page.MoveToKeyringButton()->IsShown());
+    EXPECT_EQ(page.MoveToKeyringButton()->GetLabelText(), "Move to keyring");
     EXPECT_TRUE(HasFolderFlag("keyring-offer-shown"));
 
-    Click(page.moveToKeyringButton);
+    ClickButton(page.MoveToKeyringButton());
     EXPECT_EQ(keyring_.passwords[Alice()], kPassword);
-    EXPECT_TRUE(page.rememberPassword->IsChecked());
-    EXPECT_TRUE(page.keyringNoteText->IsShown());
+    EXPECT_TRUE(page.RememberPassword()->IsChecked());
+    EXPECT_TRUE(page.KeyringNoteText()->IsShown());
     EXPECT_EQ(NoteText(page),
               "Your password is now in the keyring. Remove the Password: line from " +
                   FullConfigPath() + ".");
-    EXPECT_FALSE(page.moveToKeyringButton->IsShown());
+    EXPECT_FALSE(page.MoveToKeyringButton()->IsShown());
     EXPECT_EQ(ReadTextFile("config.ini"), config + Server()) << "config.ini is never written";
     ExpectInNoFile(kPassword);
 
@@ -215,27 +209,27 @@ TEST_F(LoginKeyringTest, ConfigPasswordIsOfferedOnceAndMovedOnRequest) {
     DestroyAllTopLevelWindows();
     keyring_.passwords.clear();
     MainPanel& again = StartBot(config);
-    EXPECT_FALSE(again.Login().keyringNoteText->IsShown());
-    EXPECT_FALSE(again.Login().moveToKeyringButton->IsShown());
+    EXPECT_FALSE(again.Login().KeyringNoteText()->IsShown());
+    EXPECT_FALSE(again.Login().MoveToKeyringButton()->IsShown());
 }
 
 TEST_F(LoginKeyringTest, NoteStaysHiddenWhenThePageIsShownAgain) {
     MainPanel& panel = StartBot("Username:alice;\n");
     panel.EndSession(false);
-    EXPECT_FALSE(panel.Login().keyringNoteText->IsShown());
-    EXPECT_FALSE(panel.Login().moveToKeyringButton->IsShown());
-    EXPECT_TRUE(panel.Login().rememberPassword->IsShown());
+    EXPECT_FALSE(panel.Login().KeyringNoteText()->IsShown());
+    EXPECT_FALSE(panel.Login().MoveToKeyringButton()->IsShown());
+    EXPECT_TRUE(panel.Login().RememberPassword()->IsShown());
 }
 
 TEST_F(LoginKeyringTest, KeyringThatFailsAfterTheLoginKeepsTheLogin) {
     keyring_.storeFails = "the keyring is locked.";
     MainPanel& panel = StartBot("Username:alice;\nPassword:" + kPassword + ";\n");
-    panel.Login().rememberPassword->SetValue(true);
-    Click(panel.Login().loginButton);
+    panel.Login().RememberPassword()->SetValue(true);
+    ClickButton(panel.Login().LoginButton());
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
-    EXPECT_FALSE(panel.Login().rememberPassword->IsEnabled());
-    EXPECT_EQ(panel.Login().rememberPassword->GetToolTipText(),
+    EXPECT_FALSE(panel.Login().RememberPassword()->IsEnabled());
+    EXPECT_EQ(panel.Login().RememberPassword()->GetToolTipText(),
               "Your password cannot be kept in the desktop keyring: the keyring is locked.");
 }
 
@@ -243,29 +237,29 @@ TEST_F(LoginKeyringTest, AnotherUserNameBringsItsOwnStoredPassword) {
     keyring_.passwords[{Alice().first, "bob"}] = "bob's";
     MainPanel& panel = StartBot("Username:alice;\n");
     LoginPage& page = panel.Login();
-    EXPECT_TRUE(page.password->IsEmpty());
-    EXPECT_FALSE(page.rememberPassword->IsChecked());
+    EXPECT_TRUE(page.Password()->IsEmpty());
+    EXPECT_FALSE(page.RememberPassword()->IsChecked());
 
-    page.userName->SetValue("bob");
+    page.UserName()->SetValue("bob");
     LeaveUserNameForPassword(panel);
-    EXPECT_EQ(page.password->GetValue(), "bob's");
-    EXPECT_TRUE(page.rememberPassword->IsChecked());
+    EXPECT_EQ(page.Password()->GetValue(), "bob's");
+    EXPECT_TRUE(page.RememberPassword()->IsChecked());
 
     // Another name: bob's password goes from the field.
-    page.userName->SetValue("alice");
-    EXPECT_TRUE(page.password->IsEmpty());
+    page.UserName()->SetValue("alice");
+    EXPECT_TRUE(page.Password()->IsEmpty());
     LeaveUserNameForPassword(panel);
-    EXPECT_TRUE(page.password->IsEmpty());
-    EXPECT_FALSE(page.rememberPassword->IsChecked());
+    EXPECT_TRUE(page.Password()->IsEmpty());
+    EXPECT_FALSE(page.RememberPassword()->IsChecked());
 }
 
 TEST_F(LoginKeyringTest, LoginRightAfterTypingAUserNameUsesItsStoredPassword) {
     keyring_.passwords[Alice()] = kPassword;
     MainPanel& panel = StartBot("Username:someone;\n");
-    panel.Login().userName->SetValue("alice");
-    Click(panel.Login().loginButton);
+    panel.Login().UserName()->SetValue("alice");
+    ClickButton(panel.Login().LoginButton());
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
-    EXPECT_EQ(panel.Login().password->GetValue(), kPassword);
+    EXPECT_EQ(panel.Login().Password()->GetValue(), kPassword);
     EXPECT_EQ(keyring_.passwords[Alice()], kPassword) << "kept: the keyring gave it";
 }
 
@@ -281,15 +275,15 @@ protected:
 
 TEST_F(DesktopKeyringLoginTest, RememberedPasswordLogsInAtTheNextStartAndIsForgottenOnRequest) {
     MainPanel& first = StartBot("Username:alice;\nPassword:" + kPassword + ";\nAutologin:true;\n");
-    EXPECT_TRUE(first.Login().rememberPassword->IsEnabled());
+    EXPECT_TRUE(first.Login().RememberPassword()->IsEnabled());
     EXPECT_EQ(first.CurrentPage(), VILLAGE_SELECTION_PAGE);
     CancelToken cancel;
     const KeyringAccount alice{Alice().first, "alice"};
     EXPECT_EQ(desktopKeyring_.Lookup(alice, cancel), std::nullopt) << "the box was not checked";
 
     first.EndSession(false);
-    first.Login().rememberPassword->SetValue(true);
-    Click(first.Login().loginButton);
+    first.Login().RememberPassword()->SetValue(true);
+    ClickButton(first.Login().LoginButton());
     EXPECT_EQ(first.CurrentPage(), VILLAGE_SELECTION_PAGE);
     EXPECT_EQ(desktopKeyring_.Lookup(alice, cancel), kPassword);
 
@@ -298,12 +292,12 @@ TEST_F(DesktopKeyringLoginTest, RememberedPasswordLogsInAtTheNextStartAndIsForgo
     MainPanel& second = StartBot("Username:alice;\nAutologin:true;\n");
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_EQ(second.CurrentPage(), VILLAGE_SELECTION_PAGE);
-    EXPECT_TRUE(second.Login().rememberPassword->IsChecked());
+    EXPECT_TRUE(second.Login().RememberPassword()->IsChecked());
     ExpectInNoFile(kPassword);
 
     second.EndSession(false);
-    second.Login().rememberPassword->SetValue(false);
-    Click(second.Login().loginButton);
+    second.Login().RememberPassword()->SetValue(false);
+    ClickButton(second.Login().LoginButton());
     EXPECT_EQ(second.CurrentPage(), VILLAGE_SELECTION_PAGE);
     EXPECT_EQ(desktopKeyring_.Lookup(alice, cancel), std::nullopt);
 }

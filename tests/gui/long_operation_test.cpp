@@ -22,7 +22,6 @@
 #include "support/game_world_process.h"
 #include "support/scripted_server.h"
 #include "ui/main/main_panel.h"
-#include "ui/main/main_panel_ids.h"
 #include "ui/main/village_list.h"
 #include "ui/operation_runner.h"
 #include "ui/section/section_window.h"
@@ -77,18 +76,13 @@ protected:
     MainPanel& StartOnBuildOptions() {
         frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
         MainPanel& panel = *frame_->Panel();
-        ChooseRow(panel.VillageSelection().villageList, 0);
+        ChooseRow(panel.VillageSelection().Villages(), 0);
         PumpEvents();
-        Click(panel, ID_SELECT_VILLAGE_BUTTON);
+        ClickButton(panel.VillageSelection().SelectVillageButton());
         EXPECT_EQ(panel.CurrentPage(), BUILD_OPTIONS_PAGE);
         prompts_.messages.clear();
         progress_.opened.clear();
         return panel;
-    }
-
-    void Click(MainPanel& panel, int id) {
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        panel.GetEventHandler()->ProcessEvent(click);
     }
 
     /// The window can be used again: nothing busy, nothing disabled, the main window shown.
@@ -126,7 +120,7 @@ TEST_F(LongOperationTest, EventLoopRunsWhileARequestWaitsAndCancelEndsIt) {
     // Cancel is pressed only after the timer has fired while the request waits.
     progress_.cancelWhen = [&] { return timer.ticks >= 10; };
     const PanelState before(panel);
-    Click(panel, ID_RESOURCES_BUTTON);
+    ClickButton(panel.BuildOptions().ResourcesButton());
     timer.Stop();
 
     EXPECT_GE(timer.ticks, 10);
@@ -136,9 +130,17 @@ TEST_F(LongOperationTest, EventLoopRunsWhileARequestWaitsAndCancelEndsIt) {
     ExpectUsable();
 }
 
+// The buttons a cancel step presses.
+wxButton* SelectVillageButton(MainPanel& panel) {
+    return panel.VillageSelection().SelectVillageButton();
+}
+wxButton* ResourcesButton(MainPanel& panel) { return panel.BuildOptions().ResourcesButton(); }
+wxButton* BuildingsButton(MainPanel& panel) { return panel.BuildOptions().BuildingsButton(); }
+wxButton* UnitsButton(MainPanel& panel) { return panel.BuildOptions().UnitsButton(); }
+
 struct CancelStep {
     const char* name;
-    int button;
+    wxButton* (*button)(MainPanel&);
     size_t answeredFirst;  ///< requests the world answers before the silent one
 };
 
@@ -161,11 +163,13 @@ TEST_P(CancelStepTest, LeavesEverythingAsItWasWithoutABox) {
     script.push_back(ServerAction::StaySilent());
     ScriptedServer server(script);
     panel.Model().Server().address = server.Address();
-    if (step.button == ID_SELECT_VILLAGE_BUTTON) Click(panel, ID_BACK_BUTTON);
+    wxButton* button = step.button(panel);
+    if (button == panel.VillageSelection().SelectVillageButton())
+        ClickButton(panel.BuildOptions().BackButton());
     const PanelState before(panel);
     progress_.cancelWhen = [&] { return server.ConnectionCount() > step.answeredFirst; };
 
-    Click(panel, step.button);
+    ClickButton(button);
 
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_TRUE(before == PanelState(panel));
@@ -176,17 +180,17 @@ TEST_P(CancelStepTest, LeavesEverythingAsItWasWithoutABox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, CancelStepTest,
-    testing::Values(CancelStep{"SelectVillageOverview", ID_SELECT_VILLAGE_BUTTON, 0},
-                    CancelStep{"ResourcesResourcePage", ID_RESOURCES_BUTTON, 0},
-                    CancelStep{"ResourcesBuildPage", ID_RESOURCES_BUTTON, 1},
-                    CancelStep{"Buildings", ID_BUILDINGS_BUTTON, 0},
-                    CancelStep{"Units", ID_UNITS_BUTTON, 0}),
+    testing::Values(CancelStep{"SelectVillageOverview", SelectVillageButton, 0},
+                    CancelStep{"ResourcesResourcePage", ResourcesButton, 0},
+                    CancelStep{"ResourcesBuildPage", ResourcesButton, 1},
+                    CancelStep{"Buildings", BuildingsButton, 0},
+                    CancelStep{"Units", UnitsButton, 0}),
     [](const testing::TestParamInfo<CancelStep>& info) { return info.param.name; });
 
 TEST_F(LongOperationTest, CancelDuringTheSwitchKeepsTheVillageSelectionPage) {
     MainPanel& panel = StartOnBuildOptions();
-    Click(panel, ID_BACK_BUTTON);
-    ChooseRow(panel.VillageSelection().villageList, 1);
+    ClickButton(panel.BuildOptions().BackButton());
+    ChooseRow(panel.VillageSelection().Villages(), 1);
     PumpEvents();
     // The overview links the chosen village; the switch request then meets silence.
     const std::string name = panel.Model().GetAccount().villages[1].name;
@@ -199,7 +203,7 @@ TEST_F(LongOperationTest, CancelDuringTheSwitchKeepsTheVillageSelectionPage) {
     panel.Model().Server().address = server.Address();
     const PanelState before(panel);
     progress_.cancelWhen = [&] { return server.ConnectionCount() >= 2; };
-    Click(panel, ID_SELECT_VILLAGE_BUTTON);
+    ClickButton(panel.VillageSelection().SelectVillageButton());
 
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_TRUE(before == PanelState(panel));
@@ -219,7 +223,7 @@ TEST_F(LongOperationTest, CancelDuringATlsHandshakeWithASilentServerEndsWithoutA
     panel.Model().Server().limits.connectMs = 60000;
     progress_.cancelWhen = [&] { return silent.ConnectionCount() >= 1; };
     const PanelState before(panel);
-    Click(panel, ID_RESOURCES_BUTTON);
+    ClickButton(panel.BuildOptions().ResourcesButton());
 
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_TRUE(before == PanelState(panel));
@@ -259,9 +263,9 @@ TEST_F(LongOperationTest, RealProgressDialogCancelButtonStopsTheLogin) {
     EXPECT_TRUE(dialogShown);
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
-    EXPECT_TRUE(panel.Login().userName->IsShown());
-    EXPECT_EQ(panel.Login().userName->GetValue(), "alice") << "fields filled from config.ini";
-    EXPECT_EQ(panel.Login().password->GetValue(), "pw");
+    EXPECT_TRUE(panel.Login().UserName()->IsShown());
+    EXPECT_EQ(panel.Login().UserName()->GetValue(), "alice") << "fields filled from config.ini";
+    EXPECT_EQ(panel.Login().Password()->GetValue(), "pw");
     EXPECT_TRUE(panel.Model().SessionCookie().empty());
     EXPECT_TRUE(silent.AllConnectionsEnd());
     ExpectUsable();
@@ -273,7 +277,7 @@ TEST_F(LongOperationTest, OversizedAnswerIsAClearBox) {
                                                       std::string(300 * 1024, 'x') + "\n")});
     panel.Model().Server().address = huge.Address();
     panel.Model().Server().limits.maxAnswerBytes = 64 * 1024;
-    Click(panel, ID_RESOURCES_BUTTON);
+    ClickButton(panel.BuildOptions().ResourcesButton());
     ExpectOneBoxSaying("the game server's answer was too large");
     EXPECT_EQ(panel.CurrentPage(), BUILD_OPTIONS_PAGE);
     ExpectUsable();
@@ -285,7 +289,7 @@ TEST_F(LongOperationTest, TricklingServerHitsTheRequestDeadline) {
         {ServerAction::Trickle("HTTP/1.1 200 OK\r\n\r\n" + std::string(1000, 'x'), 20)});
     panel.Model().Server().address = trickle.Address();
     panel.Model().Server().limits.requestMs = 300;
-    Click(panel, ID_UNITS_BUTTON);
+    ClickButton(panel.BuildOptions().UnitsButton());
     ExpectOneBoxSaying("did not finish its answer within 300 milliseconds");
     ExpectUsable();
 }
@@ -294,7 +298,7 @@ TEST_F(LongOperationTest, ProxyThatCannotBeReachedIsABoxOfItsOwnNamingTheEntry) 
     MainPanel& panel = StartOnBuildOptions();
     const std::string proxy = "127.0.0.1:" + std::to_string(FreeLoopbackPort());
     panel.Model().Server().proxy = {ProxySetting::Kind::Given, "socks5://ada:pw@" + proxy};
-    Click(panel, ID_UNITS_BUTTON);
+    ClickButton(panel.BuildOptions().UnitsButton());
     ExpectOneBoxSaying("through the proxy " + proxy + " named by the Proxy: entry of config.ini");
     EXPECT_EQ(prompts_.messages[0].caption, "Quorvel Bot - Proxy Error");
     EXPECT_EQ(prompts_.messages[0].message.find(":pw"), wxString::npos) << "no password shown";
@@ -307,12 +311,12 @@ TEST_F(LongOperationTest, PageShowingTheLoginFormEndsTheSession) {
         "HTTP/1.1 200 OK\r\n\r\n<form><input type=\"text\" name=\"name\">"
         "<input type=\"password\" name=\"password\"></form>\n")});
     panel.Model().Server().address = signedOut.Address();
-    Click(panel, ID_BUILDINGS_BUTTON);
+    ClickButton(panel.BuildOptions().BuildingsButton());
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].message, "Your game session has ended. Please log in again.");
     EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
     EXPECT_TRUE(panel.Model().SessionCookie().empty());
-    EXPECT_EQ(panel.Login().userName->GetValue(), "alice");
+    EXPECT_EQ(panel.Login().UserName()->GetValue(), "alice");
     ExpectUsable();
 }
 

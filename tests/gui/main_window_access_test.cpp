@@ -23,7 +23,6 @@
 #include "session/config_reader.h"
 #include "ui/accessibility.h"
 #include "ui/main/main_panel.h"
-#include "ui/main/main_panel_ids.h"
 #include "ui/main/village_list.h"
 
 namespace {
@@ -143,7 +142,7 @@ TEST_F(MainWindowAccessTest, EndlessTextsFromTheServerKeepTheWindowOnScreen) {
     Open();
     GoTo(BUILD_OPTIONS_PAGE, account);
     EXPECT_LT(frame_->GetSize().x, 1000);
-    Click(ID_BACK_BUTTON);
+    ClickButton(Panel().BuildOptions().BackButton());
     EXPECT_LT(frame_->GetSize().x, 1000);
     ExpectNothingClipped();
 }
@@ -156,7 +155,7 @@ TEST_F(MainWindowAccessTest, LoginPageKeepsTheDefaultSize) {
 TEST_F(MainWindowAccessTest, VillageColumnsAreAsWideAsTheirTexts) {
     Open();
     ShowVillagesOf(LongAccount());
-    VillageList* list = Panel().VillageSelection().villageList;
+    VillageList* list = Panel().VillageSelection().Villages();
     // Columns get their widths when the list is laid out on the screen.
     WaitUntil([&] { return list->GetColumn(1)->GetWidth() > 0; });
     for (unsigned column = 0; column < list->GetColumnCount(); ++column) {
@@ -170,7 +169,7 @@ TEST_F(MainWindowAccessTest, VillageColumnsAreAsWideAsTheirTexts) {
 TEST_F(MainWindowAccessTest, VillageListGrowsWithTheWindow) {
     Open();
     ShowVillagesOf(LongAccount());
-    VillageList* list = Panel().VillageSelection().villageList;
+    VillageList* list = Panel().VillageSelection().Villages();
     const wxSize before = list->GetSize();
     frame_->SetClientSize(frame_->GetClientSize() + wxSize(200, 200));
     PumpEvents();
@@ -182,7 +181,7 @@ TEST_F(MainWindowAccessTest, VillageListGrowsWithTheWindow) {
 TEST_F(MainWindowAccessTest, LongAccountValuesAreShortenedWithTheWholeTextAtHand) {
     Open();
     ShowVillagesOf(LongAccount());
-    wxStaticText* alliance = Panel().VillageSelection().alliance;
+    wxStaticText* alliance = Panel().VillageSelection().Alliance();
     EXPECT_EQ(alliance->GetLabelText(), wxString(LongAccount().allianceName)) << "& is no mnemonic";
     EXPECT_EQ(alliance->GetToolTipText(), wxString(LongAccount().allianceName));
     EXPECT_LT(alliance->GetSize().x, alliance->GetTextExtent(alliance->GetLabelText()).x);
@@ -199,9 +198,9 @@ TEST_F(MainWindowAccessTest, RealKeyAltLettersReachTheLoginFields) {
     const struct {
         char letter;
         wxTextCtrl* field;
-    } cases[] = {{'g', Panel().Login().server},
-                 {'p', Panel().Login().password},
-                 {'u', Panel().Login().userName}};
+    } cases[] = {{'g', Panel().Login().Server()},
+                 {'p', Panel().Login().Password()},
+                 {'u', Panel().Login().UserName()}};
     wxUIActionSimulator keys;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.letter);
@@ -212,24 +211,24 @@ TEST_F(MainWindowAccessTest, RealKeyAltLettersReachTheLoginFields) {
 
 TEST_F(MainWindowAccessTest, EnterInTheUserNameMovesToThePassword) {
     Open("Username:ada;\n");
-    wxTextCtrl* userName = Panel().Login().userName;
+    wxTextCtrl* userName = Panel().Login().UserName();
     userName->SetFocus();
     wxCommandEvent enter(wxEVT_TEXT_ENTER, userName->GetId());
     enter.SetEventObject(userName);
     userName->ProcessWindowEvent(enter);
     PumpEvents();
-    EXPECT_TRUE(HoldsWindowFocus(Panel().Login().password));
+    EXPECT_TRUE(HoldsWindowFocus(Panel().Login().Password()));
 }
 
 TEST_F(MainWindowAccessTest, EnterInThePasswordPressesLogin) {
     Open("Username:ada;\nPassword:pw;\n");
     int clicks = 0;
     // Caught at the button, so no login is run.
-    Panel().Login().loginButton->Bind(wxEVT_BUTTON, [&](wxCommandEvent& event) {
-        EXPECT_EQ(event.GetId(), ID_LOGIN_BUTTON);
+    Panel().Login().LoginButton()->Bind(wxEVT_BUTTON, [&](wxCommandEvent& event) {
+        EXPECT_EQ(event.GetId(), Panel().Login().LoginButton()->GetId());
         ++clicks;
     });
-    wxTextCtrl* password = Panel().Login().password;
+    wxTextCtrl* password = Panel().Login().Password();
     wxCommandEvent enter(wxEVT_TEXT_ENTER, password->GetId());
     enter.SetEventObject(password);
     password->ProcessWindowEvent(enter);
@@ -289,9 +288,9 @@ TEST_F(MainWindowAccessTest, NoLetterOpensTwoControlsOfAPage) {
         size_t mnemonics;
     } steps[] = {
         {"build options", [] {}, 4},
-        {"village selection", [&] { Click(ID_BACK_BUTTON); }, 3},
+        {"village selection", [&] { ClickButton(Panel().BuildOptions().BackButton()); }, 3},
         // the three fields' labels, Remember password, Login
-        {"login", [&] { Click(ID_LOGOUT_BUTTON); }, 5},
+        {"login", [&] { ClickButton(Panel().VillageSelection().LogoutButton()); }, 5},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.page);
@@ -350,23 +349,23 @@ TEST_F(MainWindowAccessTest, EveryControlHasTheNameAScreenReaderReads) {
     const VillageSelectionPage& villages = Panel().VillageSelection();
     const BuildOptionsPage& options = Panel().BuildOptions();
     const Case cases[] = {
-        {"login", login.userName, "Username"},
-        {"login", login.password, "Password"},
-        {"login", login.server, "Game server"},
-        {"login", login.loginButton, "Login"},
-        {"village selection", villages.userName, "ada"},
-        {"village selection", villages.rank, "117"},
-        {"village selection", villages.tribe, "Romans"},
-        {"village selection", villages.alliance, "Wolves"},
-        {"village selection", villages.villageList, "Villages"},
-        {"village selection", villages.selectVillageButton, "Select Village"},
-        {"village selection", villages.logoutButton, "Log out"},
-        {"village selection", villages.exitButton, "Exit"},
-        {"build options", options.activeVillage, wxString::FromUTF8("Active village: Dörfchen")},
-        {"build options", options.resourcesButton, "Resources"},
-        {"build options", options.buildingsButton, "Buildings"},
-        {"build options", options.unitsButton, "Units"},
-        {"build options", options.backButton, "Back"},
+        {"login", login.UserName(), "Username"},
+        {"login", login.Password(), "Password"},
+        {"login", login.Server(), "Game server"},
+        {"login", login.LoginButton(), "Login"},
+        {"village selection", villages.UserName(), "ada"},
+        {"village selection", villages.Rank(), "117"},
+        {"village selection", villages.Tribe(), "Romans"},
+        {"village selection", villages.Alliance(), "Wolves"},
+        {"village selection", villages.Villages(), "Villages"},
+        {"village selection", villages.SelectVillageButton(), "Select Village"},
+        {"village selection", villages.LogoutButton(), "Log out"},
+        {"village selection", villages.ExitButton(), "Exit"},
+        {"build options", options.ActiveVillage(), wxString::FromUTF8("Active village: Dörfchen")},
+        {"build options", options.ResourcesButton(), "Resources"},
+        {"build options", options.BuildingsButton(), "Buildings"},
+        {"build options", options.UnitsButton(), "Units"},
+        {"build options", options.BackButton(), "Back"},
     };
     for (const Case& c : cases) EXPECT_EQ(AccessibleName(c.control), c.name) << c.page;
 }
@@ -374,16 +373,16 @@ TEST_F(MainWindowAccessTest, EveryControlHasTheNameAScreenReaderReads) {
 TEST_F(MainWindowAccessTest, FieldsAndTheListAreLabelledByTheTextBeforeThem) {
     Open();
     ShowVillagesOf(SampleAccount());
-    EXPECT_EQ(LabelledBy(Panel().Login().userName), "User name: ");
-    EXPECT_EQ(LabelledBy(Panel().Login().password), "Password: ");
-    EXPECT_EQ(LabelledBy(Panel().Login().server), "Game server: ");
-    EXPECT_EQ(LabelledBy(Panel().VillageSelection().villageList), "Villages:");
+    EXPECT_EQ(LabelledBy(Panel().Login().UserName()), "User name: ");
+    EXPECT_EQ(LabelledBy(Panel().Login().Password()), "Password: ");
+    EXPECT_EQ(LabelledBy(Panel().Login().Server()), "Game server: ");
+    EXPECT_EQ(LabelledBy(Panel().VillageSelection().Villages()), "Villages:");
 }
 
 struct FocusCase {
     const char* name;
     std::string config;
-    wxTextCtrl* LoginPage::*field;  ///< nullptr: the Login button
+    wxTextCtrl* (LoginPage::*field)() const;  ///< nullptr: the Login button
 };
 
 class LoginFocusTest : public MainWindowAccessTest,
@@ -392,22 +391,22 @@ class LoginFocusTest : public MainWindowAccessTest,
 TEST_P(LoginFocusTest, GoesToTheFirstEmptyFieldOrElseLogin) {
     Open(GetParam().config);
     LoginPage& login = Panel().Login();
-    wxWindow* expected = GetParam().field ? static_cast<wxWindow*>(login.*GetParam().field)
-                                          : static_cast<wxWindow*>(login.loginButton);
+    wxWindow* expected = GetParam().field ? static_cast<wxWindow*>((login.*GetParam().field)())
+                                          : static_cast<wxWindow*>(login.LoginButton());
     EXPECT_TRUE(HoldsWindowFocus(expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Configs, LoginFocusTest,
-    testing::Values(FocusCase{"NothingConfigured", "", &LoginPage::userName},
-                    FocusCase{"OnlyTheUserName", "Username:ada;\n", &LoginPage::password},
+    testing::Values(FocusCase{"NothingConfigured", "", &LoginPage::UserName},
+                    FocusCase{"OnlyTheUserName", "Username:ada;\n", &LoginPage::Password},
                     FocusCase{"Both", "Username:ada;\nPassword:pw;\n", nullptr}),
     [](const testing::TestParamInfo<FocusCase>& info) { return info.param.name; });
 
 TEST_F(MainWindowAccessTest, PageChangesFocusTheListAndTheFirstButton) {
     Open();
     ShowVillagesOf(SampleAccount());
-    VillageList* list = Panel().VillageSelection().villageList;
+    VillageList* list = Panel().VillageSelection().Villages();
     EXPECT_TRUE(HoldsWindowFocus(list));
     EXPECT_EQ(list->GetSelectedRow(), wxNOT_FOUND) << "focus selects nothing by itself";
     EXPECT_EQ(Panel().Model().ListSelection(), -1);
@@ -416,9 +415,9 @@ TEST_F(MainWindowAccessTest, PageChangesFocusTheListAndTheFirstButton) {
     Panel().Model().GetAccount().selectedVillage = 2;
     Panel().MoveForward(BUILD_OPTIONS_PAGE);
     PumpEvents();
-    EXPECT_TRUE(HoldsWindowFocus(Panel().BuildOptions().resourcesButton));
+    EXPECT_TRUE(HoldsWindowFocus(Panel().BuildOptions().ResourcesButton()));
 
-    Click(ID_BACK_BUTTON);
+    ClickButton(Panel().BuildOptions().BackButton());
     EXPECT_TRUE(HoldsWindowFocus(list));
     EXPECT_EQ(list->GetSelectedRow(), 2);
 }
@@ -426,7 +425,7 @@ TEST_F(MainWindowAccessTest, PageChangesFocusTheListAndTheFirstButton) {
 TEST_F(MainWindowAccessTest, ScreenReadersGetTheVillageRowsAndCells) {
     Open();
     ShowVillagesOf(SampleAccount());
-    VillageList* list = Panel().VillageSelection().villageList;
+    VillageList* list = Panel().VillageSelection().Villages();
     EXPECT_EQ(AccessibleRowCount(list), 3);
     EXPECT_EQ(AccessibleColumnCount(list), 4);
     EXPECT_EQ(AccessibleCell(list, 0, 0), "1");
@@ -440,13 +439,13 @@ TEST_F(MainWindowAccessTest, ScreenReadersGetTheVillageRowsAndCells) {
 TEST_F(MainWindowAccessTest, ActiveVillageIsNoControlsLabel) {
     Open();
     ShowBuildOptionsFor(SampleAccount(), 1);
-    Click(ID_BACK_BUTTON);
+    ClickButton(Panel().BuildOptions().BackButton());
     Panel().MoveForward(BUILD_OPTIONS_PAGE);  // the name is written a second time
     PumpEvents();
     const BuildOptionsPage& options = Panel().BuildOptions();
-    EXPECT_TRUE(LabelledControls(options.activeVillage).empty());
-    for (wxButton* button : {options.resourcesButton, options.buildingsButton, options.unitsButton,
-                             options.backButton})
+    EXPECT_TRUE(LabelledControls(options.ActiveVillage()).empty());
+    for (wxButton* button : {options.ResourcesButton(), options.BuildingsButton(),
+                             options.UnitsButton(), options.BackButton()})
         EXPECT_EQ(LabelledBy(button), "") << AccessibleName(button);
 }
 
@@ -464,8 +463,14 @@ TEST_F(MainWindowAccessTest, HiddenPagesAreOutOfTheScreenReadersReach) {
         std::vector<const Names*> hidden;
     } steps[] = {
         {"build options", [] {}, options, {&login, &villages}},
-        {"village selection", [&] { Click(ID_BACK_BUTTON); }, villages, {&login, &options}},
-        {"login", [&] { Click(ID_LOGOUT_BUTTON); }, login, {&villages, &options}},
+        {"village selection",
+         [&] { ClickButton(Panel().BuildOptions().BackButton()); },
+         villages,
+         {&login, &options}},
+        {"login",
+         [&] { ClickButton(Panel().VillageSelection().LogoutButton()); },
+         login,
+         {&villages, &options}},
     };
     Open();
     ShowBuildOptionsFor(SampleAccount(), 1);
@@ -486,7 +491,7 @@ TEST_F(MainWindowAccessTest, ActivatingARowSelectsThatVillage) {
     Open();
     ShowVillagesOf(SampleAccount());
     // Enter on the cursor row activates it without a selection event first.
-    ActivateRow(Panel().VillageSelection().villageList, 2);
+    ActivateRow(Panel().VillageSelection().Villages(), 2);
     EXPECT_EQ(Panel().Model().ListSelection(), 2);
 }
 
@@ -495,12 +500,12 @@ TEST_F(MainWindowAccessTest, ActivatingARowSelectsThatVillage) {
 TEST_F(MainWindowAccessTest, BuildOptionsNameTheActiveVillageAndFollowAChange) {
     Open();
     ShowBuildOptionsFor(SampleAccount(), 0);
-    EXPECT_EQ(Panel().BuildOptions().activeVillage->GetLabel(), "Active village: Hillfort");
+    EXPECT_EQ(Panel().BuildOptions().ActiveVillage()->GetLabel(), "Active village: Hillfort");
     EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Build Options");
-    Click(ID_BACK_BUTTON);
+    ClickButton(Panel().BuildOptions().BackButton());
     Panel().Model().GetAccount().selectedVillage = 2;
     Panel().MoveForward(BUILD_OPTIONS_PAGE);
-    EXPECT_EQ(Panel().BuildOptions().activeVillage->GetLabel(), "Active village: Lakeside");
+    EXPECT_EQ(Panel().BuildOptions().ActiveVillage()->GetLabel(), "Active village: Lakeside");
 }
 
 // When the session ends
@@ -508,19 +513,19 @@ TEST_F(MainWindowAccessTest, BuildOptionsNameTheActiveVillageAndFollowAChange) {
 TEST_F(MainWindowAccessTest, LogOutReturnsToTheLoginWithTheFieldsKept) {
     Open("Username:ada;\nPassword:pw;\n");
     ShowVillagesOf(SampleAccount());
-    ChooseRow(Panel().VillageSelection().villageList, 1);
-    Click(ID_LOGOUT_BUTTON);
+    ChooseRow(Panel().VillageSelection().Villages(), 1);
+    ClickButton(Panel().VillageSelection().LogoutButton());
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_EQ(Panel().CurrentPage(), LOGIN_PAGE);
     EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Login");
     EXPECT_TRUE(Panel().PageHistory().empty());
     EXPECT_TRUE(Panel().Model().SessionCookie().empty());
     EXPECT_EQ(Panel().Model().ListSelection(), -1);
-    EXPECT_EQ(Panel().Login().userName->GetValue(), "ada");
-    EXPECT_EQ(Panel().Login().password->GetValue(), "pw");
-    EXPECT_TRUE(Panel().Login().loginButton->IsShown());
-    EXPECT_FALSE(Panel().VillageSelection().villageList->IsShown());
-    EXPECT_TRUE(HoldsWindowFocus(Panel().Login().loginButton));
+    EXPECT_EQ(Panel().Login().UserName()->GetValue(), "ada");
+    EXPECT_EQ(Panel().Login().Password()->GetValue(), "pw");
+    EXPECT_TRUE(Panel().Login().LoginButton()->IsShown());
+    EXPECT_FALSE(Panel().VillageSelection().Villages()->IsShown());
+    EXPECT_TRUE(HoldsWindowFocus(Panel().Login().LoginButton()));
 }
 
 class SessionEndTest : public MainWindowAccessTest, public testing::WithParamInterface<int> {};
@@ -539,14 +544,14 @@ TEST_P(SessionEndTest, SaysSoAndReturnsToTheLogin) {
     EXPECT_TRUE(Panel().PageHistory().empty());
     EXPECT_TRUE(Panel().Model().SessionCookie().empty());
     EXPECT_TRUE(Panel().Model().GetAccount().villages.empty());
-    EXPECT_EQ(Panel().Login().userName->GetValue(), "ada");
-    EXPECT_EQ(Panel().Login().password->GetValue(), "pw");
+    EXPECT_EQ(Panel().Login().UserName()->GetValue(), "ada");
+    EXPECT_EQ(Panel().Login().Password()->GetValue(), "pw");
     int shown = 0;
     for (wxWindow* child : Panel().GetChildren()) shown += child->IsShown() ? 1 : 0;
     EXPECT_EQ(shown, 8)
         << "the login page's three labels, three fields, the Remember password box and the button";
-    EXPECT_TRUE(Panel().Login().loginButton->IsShown());
-    EXPECT_TRUE(HoldsWindowFocus(Panel().Login().loginButton)) << "both fields are filled";
+    EXPECT_TRUE(Panel().Login().LoginButton()->IsShown());
+    EXPECT_TRUE(HoldsWindowFocus(Panel().Login().LoginButton())) << "both fields are filled";
 }
 
 std::string PageName(const testing::TestParamInfo<int>& info) {
@@ -561,8 +566,8 @@ INSTANTIATE_TEST_SUITE_P(Pages, SessionEndTest,
 TEST_F(MainWindowAccessTest, NextLoginShowsTheNewAccountOnly) {
     Open();
     ShowVillagesOf(LongAccount());
-    ChooseRow(Panel().VillageSelection().villageList, 4);
-    Click(ID_LOGOUT_BUTTON);
+    ChooseRow(Panel().VillageSelection().Villages(), 4);
+    ClickButton(Panel().VillageSelection().LogoutButton());
 
     Account other;
     other.userName = "bob";
@@ -573,13 +578,13 @@ TEST_F(MainWindowAccessTest, NextLoginShowsTheNewAccountOnly) {
     ShowVillagesOf(other);
 
     const VillageSelectionPage& page = Panel().VillageSelection();
-    EXPECT_EQ(page.userName->GetLabel(), "bob");
-    EXPECT_EQ(page.rank->GetLabel(), "9");
-    EXPECT_EQ(page.alliance->GetLabel(), "");
-    EXPECT_EQ(page.alliance->GetToolTipText(), "");
-    ASSERT_EQ(page.villageList->GetItemCount(), 1);
-    EXPECT_EQ(page.villageList->GetTextValue(0, 1), "Bobsville");
-    EXPECT_EQ(page.villageList->GetSelectedRow(), wxNOT_FOUND);
+    EXPECT_EQ(page.UserName()->GetLabel(), "bob");
+    EXPECT_EQ(page.Rank()->GetLabel(), "9");
+    EXPECT_EQ(page.Alliance()->GetLabel(), "");
+    EXPECT_EQ(page.Alliance()->GetToolTipText(), "");
+    ASSERT_EQ(page.Villages()->GetItemCount(), 1);
+    EXPECT_EQ(page.Villages()->GetTextValue(0, 1), "Bobsville");
+    EXPECT_EQ(page.Villages()->GetSelectedRow(), wxNOT_FOUND);
     EXPECT_EQ(Panel().Model().ListSelection(), -1);
     EXPECT_EQ(Panel().PageHistory(), std::deque<int>({LOGIN_PAGE}));
 }

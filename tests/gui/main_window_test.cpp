@@ -11,7 +11,6 @@
 #include "gui/widget_inspection.h"
 #include "session/config_reader.h"
 #include "ui/main/main_panel.h"
-#include "ui/main/main_panel_ids.h"
 #include "ui/main/village_list.h"
 
 namespace fs = std::filesystem;
@@ -38,7 +37,7 @@ protected:
         Panel().MoveForward(VILLAGE_SELECTION_PAGE);
     }
 
-    VillageList* List() { return Panel().VillageSelection().villageList; }
+    VillageList* List() { return Panel().VillageSelection().Villages(); }
 
     void SelectRow(int row) {
         ChooseRow(List(), row);
@@ -86,16 +85,16 @@ TEST_F(MainWindowTest, OpensOnTheLoginPageWithTheConfiguredAccount) {
     EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Login");
     EXPECT_EQ(frame_->GetSize(), wxSize(320, 320));
     EXPECT_EQ(Panel().CurrentPage(), LOGIN_PAGE);
-    EXPECT_EQ(Panel().Login().userName->GetValue(), "ada");
-    EXPECT_EQ(Panel().Login().password->GetValue(), "se cret");
-    EXPECT_TRUE(Panel().Login().password->HasFlag(wxTE_PASSWORD));
-    EXPECT_TRUE(Panel().Login().loginButton->IsShownOnScreen());
+    EXPECT_EQ(Panel().Login().UserName()->GetValue(), "ada");
+    EXPECT_EQ(Panel().Login().Password()->GetValue(), "se cret");
+    EXPECT_TRUE(Panel().Login().Password()->HasFlag(wxTE_PASSWORD));
+    EXPECT_TRUE(Panel().Login().LoginButton()->IsShownOnScreen());
 }
 
 TEST_F(MainWindowTest, WithoutConfigTheFieldsAreEmpty) {
     OpenMainWindow();
-    EXPECT_TRUE(Panel().Login().userName->GetValue().empty());
-    EXPECT_TRUE(Panel().Login().password->GetValue().empty());
+    EXPECT_TRUE(Panel().Login().UserName()->GetValue().empty());
+    EXPECT_TRUE(Panel().Login().Password()->GetValue().empty());
     EXPECT_TRUE(Panel().Model().GetAccount().villages.empty());
 }
 
@@ -116,8 +115,8 @@ TEST_F(MainWindowTest, VillageListShowsOneRowPerVillageWithTheCapitalStarred) {
     EXPECT_EQ(CellText(1, 2), "240");
     EXPECT_EQ(CellText(2, 3), "(-20|15)");
     EXPECT_EQ(list->GetItemData(list->RowToItem(2)), 2u);
-    EXPECT_EQ(Panel().VillageSelection().rank->GetLabel(), "117");
-    EXPECT_EQ(Panel().VillageSelection().alliance->GetLabel(), "Wolves");
+    EXPECT_EQ(Panel().VillageSelection().Rank()->GetLabel(), "117");
+    EXPECT_EQ(Panel().VillageSelection().Alliance()->GetLabel(), "Wolves");
     EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Village Selection");
 }
 
@@ -159,15 +158,14 @@ TEST_F(MainWindowTest, PageMovesKeepTheHistoryAndBackReturnsToTheSamePage) {
     EXPECT_EQ(Panel().PageHistory(), std::deque<int>({LOGIN_PAGE, VILLAGE_SELECTION_PAGE}));
     EXPECT_FALSE(List()->IsShown());
 
-    wxCommandEvent back(wxEVT_BUTTON, ID_BACK_BUTTON);
-    Panel().GetEventHandler()->ProcessEvent(back);
+    ClickButton(Panel().BuildOptions().BackButton());
     EXPECT_EQ(Panel().CurrentPage(), VILLAGE_SELECTION_PAGE);
     EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Village Selection");
     EXPECT_EQ(Panel().PageHistory(), std::deque<int>({LOGIN_PAGE}));
     EXPECT_TRUE(List()->IsShown());
     EXPECT_TRUE(List()->IsRowSelected(1));
     EXPECT_EQ(Panel().Model().ListSelection(), 1);
-    EXPECT_FALSE(Panel().Login().userName->IsShown());
+    EXPECT_FALSE(Panel().Login().UserName()->IsShown());
 }
 
 TEST_F(MainWindowTest, PagesAreBuiltOnceAndKeepTheirFirstTexts) {
@@ -175,10 +173,9 @@ TEST_F(MainWindowTest, PagesAreBuiltOnceAndKeepTheirFirstTexts) {
     ShowVillagesOf(SampleAccount());
     Panel().MoveForward(BUILD_OPTIONS_PAGE);
     Panel().Model().GetAccount().rank = "1";
-    wxCommandEvent back(wxEVT_BUTTON, ID_BACK_BUTTON);
-    Panel().GetEventHandler()->ProcessEvent(back);
+    ClickButton(Panel().BuildOptions().BackButton());
     EXPECT_TRUE(Panel().IsPageBuilt(BUILD_OPTIONS_PAGE));
-    EXPECT_EQ(Panel().VillageSelection().rank->GetLabel(), "117");
+    EXPECT_EQ(Panel().VillageSelection().Rank()->GetLabel(), "117");
 }
 
 using MainWindowDeathTest = MainWindowTest;
@@ -199,8 +196,7 @@ TEST_F(MainWindowDeathTest, ExitButtonEndsTheProcessWithStatusZero) {
         {
             OpenMainWindow();
             ShowVillagesOf(SampleAccount());
-            wxCommandEvent exitClick(wxEVT_BUTTON, ID_EXIT_BUTTON);
-            Panel().GetEventHandler()->ProcessEvent(exitClick);
+            ClickButton(Panel().VillageSelection().ExitButton());
             std::exit(3);
         },
         testing::ExitedWithCode(0), "");

@@ -83,8 +83,8 @@ TEST_F(SectionKeyboardTest, EveryControlHasAName) {
         const char* name;
     } controls[] = {
         {"section", Panel()->Notebook(), "Section pages"},
-        {"section", ChildWithId(Panel(), ID_BACK_TO_SELECTION_BUTTON), "Back to Selection Menu"},
-        {"section", ChildWithId(Panel(), ID_SECTION_EXIT_BUTTON), "Exit"},
+        {"section", Panel()->BackButton(), "Back to Selection Menu"},
+        {"section", Panel()->ExitButton(), "Exit"},
         {"overview", Panel()->Overview()->OverviewText(), "Field overview"},
         {"overview", Panel()->Overview()->SummaryText(), "Production summary"},
         {"queue", queue->TypeChoice(), "Resource Type"},
@@ -126,8 +126,7 @@ TEST_F(SectionKeyboardTest, KeyboardOrderIsReadingOrder) {
             queue->StatusBox()}));
     EXPECT_EQ(KeyboardOrder(Panel()),
               (std::vector<wxWindow*>{Panel()->Notebook(), Panel()->NotifyBox(),
-                                      ChildWithId(Panel(), ID_BACK_TO_SELECTION_BUTTON),
-                                      ChildWithId(Panel(), ID_SECTION_EXIT_BUTTON)}));
+                                      Panel()->BackButton(), Panel()->ExitButton()}));
 }
 
 TEST_F(SectionKeyboardTest, QueueChoicesHaveMnemonicsOnTheirLabels) {
@@ -193,7 +192,7 @@ TEST_F(SectionKeyboardTest, RealKeyCtrlPageTurnsThePagesFromAnywhereInTheWindow)
         {"overview text", 0, [&] { return Panel()->Overview()->OverviewText(); }},
         {"queue list", 1, [&] { return static_cast<wxWindow*>(Queue()->QueueList()); }},
         {"status box", 1, [&] { return Queue()->StatusBox(); }},
-        {"Exit button", 2, [&] { return ChildWithId(Panel(), ID_SECTION_EXIT_BUTTON); }},
+        {"Exit button", 2, [&] { return Panel()->ExitButton(); }},
     };
     wxNotebook* notebook = Panel()->Notebook();
     const int pages = static_cast<int>(notebook->GetPageCount());
@@ -269,7 +268,7 @@ TEST_F(SectionKeyboardTest, AfterEachBoxTheFocusIsOnWhatTheBoxIsAbout) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
         c.before();
-        ChildWithId(Panel(), ID_BACK_TO_SELECTION_BUTTON)->SetFocus();
+        Panel()->BackButton()->SetFocus();
         const size_t shown = prompts_.messages.size();
         Click(Queue(), c.button);
         ASSERT_EQ(prompts_.messages.size(), shown + 1);

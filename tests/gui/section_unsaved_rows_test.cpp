@@ -1,6 +1,7 @@
 // Rows not yet saved are never thrown away unasked: the title shows them, and
 // closing the section window, loading or ending the program asks first.
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
@@ -14,9 +15,9 @@
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
 #include "gui/unsaved_rows_fixture.h"
+#include "gui/widget_inspection.h"
 #include "session/config_reader.h"
 #include "ui/main/main_panel.h"
-#include "ui/main/main_panel_ids.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/section_ids.h"
 #include "ui/section/section_panel.h"
@@ -27,6 +28,12 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const ClosingQuestion = "Save changes to the build queue before closing?";
+
+/// Presses Exit on the main window's village selection page.
+void PressMainWindowExit(MainFrame* main) {
+    main->Panel()->MoveForward(VILLAGE_SELECTION_PAGE);
+    ClickButton(main->Panel()->VillageSelection().ExitButton());
+}
 
 /// The ways a user closes the section window without ending the program.
 const struct ClosingWay {
@@ -40,7 +47,7 @@ const struct ClosingWay {
      }},
     {"close box", [](SectionWindow* frame) { frame->Close(false); }},
     {"Back to Selection Menu",
-     [](SectionWindow* frame) { Click(frame->Panel(), ID_BACK_TO_SELECTION_BUTTON); }},
+     [](SectionWindow* frame) { ClickButton(frame->Panel()->BackButton()); }},
 };
 
 /// The section window as it opens, nothing added yet.
@@ -237,7 +244,7 @@ TEST_F(UnsavedRowsTest, ExitWithUnsavedRowsCancelledKeepsEverything) {
         const char* name;
         std::function<void()> exit;
     } ways[] = {
-        {"Exit", [this] { Click(frame_->Panel(), ID_SECTION_EXIT_BUTTON); }},
+        {"Exit", [this] { ClickButton(frame_->Panel()->ExitButton()); }},
         {"Ctrl+Q",
          [this] {
              wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
@@ -264,7 +271,7 @@ TEST_F(UnsavedRowsTest, MainWindowClosingAsksTheSectionWindowFirst) {
     EXPECT_EQ(prompts_.questions[0].message, ClosingQuestion);
 
     prompts_.questions.clear();
-    Click(main->Panel(), ID_EXIT_BUTTON);
+    PressMainWindowExit(main);
     EXPECT_EQ(prompts_.questions.size(), 1u);
 
     prompts_.questions.clear();
@@ -301,7 +308,7 @@ TEST_F(UnsavedRowsDeathTest, ExitEndsTheProgramOnlyAfterTheAnswer) {
         const char* name;
         std::function<void()> exit;
     } ways[] = {
-        {"Exit", [this] { Click(frame_->Panel(), ID_SECTION_EXIT_BUTTON); }},
+        {"Exit", [this] { ClickButton(frame_->Panel()->ExitButton()); }},
         {"Ctrl+Q",
          [this] {
              wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
@@ -311,7 +318,7 @@ TEST_F(UnsavedRowsDeathTest, ExitEndsTheProgramOnlyAfterTheAnswer) {
          [] {
              auto* main =
                  new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
-             Click(main->Panel(), ID_EXIT_BUTTON);
+             PressMainWindowExit(main);
          }},
     };
     for (const auto& way : ways) {

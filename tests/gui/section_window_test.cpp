@@ -24,13 +24,6 @@ namespace {
 const char* const SampleLine =
     "Wood: 750/800     Clay: 420/800     Iron: 310/800     Wheat: 600/800     Population: 85/228";
 
-/// The direct child with the id (the pages repeat the panel's ids further down).
-wxWindow* ChildWithId(wxWindow& parent, int id) {
-    for (wxWindow* child : parent.GetChildren())
-        if (child->GetId() == id) return child;
-    return nullptr;
-}
-
 /// A hidden plain frame as the main window and a section window opened over it.
 class SectionWindowTest : public testing::Test {
 protected:
@@ -166,8 +159,8 @@ TEST_F(SectionWindowTest, ShowsTheVillageHeaderTheStockLineAndTheButtons) {
     EXPECT_EQ(Panel().VillageHeader()->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
     EXPECT_EQ(Panel().ResourceLine()->GetFont().GetPointSize(), 10);
     EXPECT_EQ(ResourceLine(), SampleLine);
-    auto* back = wxDynamicCast(ChildWithId(Panel(), ID_BACK_TO_SELECTION_BUTTON), wxButton);
-    auto* exit = wxDynamicCast(ChildWithId(Panel(), ID_SECTION_EXIT_BUTTON), wxButton);
+    wxButton* back = Panel().BackButton();
+    wxButton* exit = Panel().ExitButton();
     ASSERT_TRUE(back && exit);
     EXPECT_EQ(back->GetLabelText(), "Back to Selection Menu");
     EXPECT_EQ(exit->GetLabelText(), "Exit");
@@ -190,7 +183,7 @@ TEST_F(SectionWindowTest, TickerRunsEveryMinuteOwnedByThePanel) {
     EXPECT_TRUE(Panel().Ticker().IsRunning());
     EXPECT_EQ(Panel().Ticker().GetInterval(), 60000);
     EXPECT_FALSE(Panel().Ticker().IsOneShot());
-    EXPECT_EQ(Panel().Ticker().GetId(), ID_TICKER);
+    EXPECT_EQ(Panel().Ticker().GetOwner(), &Panel());
     EXPECT_EQ(Panel().Carry(), (std::vector<double>{0.0, 0.0, 0.0, 0.0}));
 }
 
@@ -285,7 +278,7 @@ TEST_F(SectionWindowTest, BackAndTheCloseBoxShowTheMainWindowAndEndTheSection) {
         wxTimer& ticker = Panel().Ticker();
         ASSERT_TRUE(ticker.IsRunning());
         if (viaBackButton)
-            Click(frame_->Panel(), ID_BACK_TO_SELECTION_BUTTON);
+            ClickButton(frame_->Panel()->BackButton());
         else
             frame_->Close(false);
         EXPECT_FALSE(ticker.IsRunning());  // stopped before the deferred destruction
@@ -313,7 +306,7 @@ TEST_F(SectionWindowDeathTest, ExitEndsTheProcessWithStatusZero) {
     EXPECT_EXIT(
         {
             Open(SampleAccount(), Section::Resources);
-            Click(frame_->Panel(), ID_SECTION_EXIT_BUTTON);
+            ClickButton(frame_->Panel()->ExitButton());
             std::exit(3);  // not reached when Exit ends the program
         },
         testing::ExitedWithCode(0), "");

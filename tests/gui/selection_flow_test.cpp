@@ -22,7 +22,6 @@
 #include "support/game_world_process.h"
 #include "support/scripted_server.h"
 #include "ui/main/main_panel.h"
-#include "ui/main/main_panel_ids.h"
 #include "ui/main/village_list.h"
 #include "ui/section/section_window.h"
 
@@ -64,13 +63,8 @@ protected:
         return *frame_->Panel();
     }
 
-    void Click(MainPanel& panel, int id) {
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        panel.GetEventHandler()->ProcessEvent(click);
-    }
-
     void SelectRow(MainPanel& panel, int row) {
-        ChooseRow(panel.VillageSelection().villageList, row);
+        ChooseRow(panel.VillageSelection().Villages(), row);
         PumpEvents();
     }
 
@@ -78,7 +72,7 @@ protected:
     MainPanel& StartOnBuildOptions(long row) {
         MainPanel& panel = StartBot();
         SelectRow(panel, row);
-        Click(panel, ID_SELECT_VILLAGE_BUTTON);
+        ClickButton(panel.VillageSelection().SelectVillageButton());
         EXPECT_EQ(panel.CurrentPage(), BUILD_OPTIONS_PAGE);
         prompts_.messages.clear();
         progress_.opened.clear();
@@ -118,14 +112,14 @@ TEST_F(SelectionFlowTest, AutoLoginOpensOnTheVillageSelectionWithTheAccount) {
     EXPECT_TRUE(progress_.opened[0].closed);
 
     VillageSelectionPage& page = panel.VillageSelection();
-    EXPECT_EQ(page.userName->GetLabel(), "alice");
-    EXPECT_EQ(page.rank->GetLabel(), "88");
-    EXPECT_EQ(page.tribe->GetLabel(), "Highlanders");
-    EXPECT_EQ(page.alliance->GetLabel(), "Wolves");
-    ASSERT_EQ(page.villageList->GetItemCount(), 2);
-    EXPECT_EQ(page.villageList->GetTextValue(0, 1), "Alicetown (capital)");
-    EXPECT_EQ(page.villageList->GetTextValue(1, 1), wxString::FromUTF8("Dörfchen"));
-    EXPECT_EQ(page.villageList->GetTextValue(0, 2), "150");
+    EXPECT_EQ(page.UserName()->GetLabel(), "alice");
+    EXPECT_EQ(page.Rank()->GetLabel(), "88");
+    EXPECT_EQ(page.Tribe()->GetLabel(), "Highlanders");
+    EXPECT_EQ(page.Alliance()->GetLabel(), "Wolves");
+    ASSERT_EQ(page.Villages()->GetItemCount(), 2);
+    EXPECT_EQ(page.Villages()->GetTextValue(0, 1), "Alicetown (capital)");
+    EXPECT_EQ(page.Villages()->GetTextValue(1, 1), wxString::FromUTF8("Dörfchen"));
+    EXPECT_EQ(page.Villages()->GetTextValue(0, 2), "150");
     EXPECT_FALSE(panel.Model().SessionCookie().empty());
     EXPECT_EQ(panel.PageHistory(), std::deque<int>({LOGIN_PAGE}));
 
@@ -142,17 +136,17 @@ TEST_F(SelectionFlowTest, TypedGameServerIsOfferedOnceAndAppendedToConfig) {
     const std::string address = "http://127.0.0.1:" + std::to_string(world_.port());
 
     // A server the parser refuses is named in a box before anything is sent.
-    panel.Login().server->SetValue("gopher://127.0.0.1");
-    Click(panel, ID_LOGIN_BUTTON);
+    panel.Login().Server()->SetValue("gopher://127.0.0.1");
+    ClickButton(panel.Login().LoginButton());
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_TRUE(prompts_.messages[0].message.StartsWith(
         "The game server address cannot be used: the scheme \"gopher\" is not known"));
     EXPECT_EQ(RequestsSoFar(), 0u);
     EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
 
-    panel.Login().server->SetValue(address);
+    panel.Login().Server()->SetValue(address);
     prompts_.answers.push_back(Answer::Affirmative);
-    Click(panel, ID_LOGIN_BUTTON);
+    ClickButton(panel.Login().LoginButton());
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
     ASSERT_EQ(prompts_.questions.size(), 1u);
     EXPECT_NE(prompts_.questions[0].message.find(wxString(address)), wxString::npos);
@@ -160,9 +154,9 @@ TEST_F(SelectionFlowTest, TypedGameServerIsOfferedOnceAndAppendedToConfig) {
     EXPECT_EQ(ReadTextFile("config.ini"), config + "\nServer:" + address + ";\n");
 
     // The next login asks nothing: config.ini names the server now.
-    Click(panel, ID_LOGOUT_BUTTON);
-    EXPECT_EQ(panel.Login().server->GetValue(), address);
-    Click(panel, ID_LOGIN_BUTTON);
+    ClickButton(panel.VillageSelection().LogoutButton());
+    EXPECT_EQ(panel.Login().Server()->GetValue(), address);
+    ClickButton(panel.Login().LoginButton());
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
     EXPECT_EQ(prompts_.questions.size(), 1u);
 }
@@ -192,11 +186,11 @@ TEST_F(SelectionFlowTest, UnusableServerEntryIsToldOnTheLoginPageAndCorrectedThe
     // No auto-login while the entry is bad: nothing went to any server.
     EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
     EXPECT_EQ(RequestsSoFar(), 0u);
-    EXPECT_EQ(panel.Login().server->GetValue(), "gopher://" + address) << "as config.ini said";
-    EXPECT_TRUE(HoldsWindowFocus(panel.Login().server));
+    EXPECT_EQ(panel.Login().Server()->GetValue(), "gopher://" + address) << "as config.ini said";
+    EXPECT_TRUE(HoldsWindowFocus(panel.Login().Server()));
 
-    panel.Login().server->SetValue(address);
-    Click(panel, ID_LOGIN_BUTTON);
+    panel.Login().Server()->SetValue(address);
+    ClickButton(panel.Login().LoginButton());
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
     EXPECT_EQ(prompts_.messages.size(), 1u);
     EXPECT_TRUE(prompts_.questions.empty()) << "config.ini names a server already";
@@ -213,11 +207,11 @@ TEST_F(SelectionFlowTest, UnusableProxyEntryIsToldAndNoLoginGoesAroundIt) {
                                    " cannot be used: the scheme \"ftp\" is not known"));
     EXPECT_EQ(prompts_.messages[0].caption, "Quorvel Bot");
     EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
-    EXPECT_EQ(panel.Login().server->GetValue(), "http://" + address);
-    EXPECT_TRUE(HoldsWindowFocus(panel.Login().server));
+    EXPECT_EQ(panel.Login().Server()->GetValue(), "http://" + address);
+    EXPECT_TRUE(HoldsWindowFocus(panel.Login().Server()));
 
     // The proxy is never guessed: Login tells the entry again and sends nothing.
-    Click(panel, ID_LOGIN_BUTTON);
+    ClickButton(panel.Login().LoginButton());
     ASSERT_EQ(prompts_.messages.size(), 2u);
     EXPECT_EQ(prompts_.messages[1].message, problem);
     EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
@@ -227,12 +221,12 @@ TEST_F(SelectionFlowTest, UnusableProxyEntryIsToldAndNoLoginGoesAroundIt) {
 TEST_F(SelectionFlowTest, DeclinedGameServerOfferLeavesConfigAloneAndIsNotRepeated) {
     WriteTextFile("config.ini", "Username:alice;\nPassword:s3cret pass&word;\n");
     MainPanel& panel = StartBot();
-    panel.Login().server->SetValue("127.0.0.1:" + std::to_string(world_.port()));
-    Click(panel, ID_LOGIN_BUTTON);  // the question ends without its button: Cancel
+    panel.Login().Server()->SetValue("127.0.0.1:" + std::to_string(world_.port()));
+    ClickButton(panel.Login().LoginButton());  // the question ends without its button: Cancel
     ASSERT_EQ(prompts_.questions.size(), 1u);
     EXPECT_EQ(ReadTextFile("config.ini"), "Username:alice;\nPassword:s3cret pass&word;\n");
-    Click(panel, ID_LOGOUT_BUTTON);
-    Click(panel, ID_LOGIN_BUTTON);
+    ClickButton(panel.VillageSelection().LogoutButton());
+    ClickButton(panel.Login().LoginButton());
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
     EXPECT_EQ(prompts_.questions.size(), 1u) << "offered once";
 }
@@ -240,9 +234,9 @@ TEST_F(SelectionFlowTest, DeclinedGameServerOfferLeavesConfigAloneAndIsNotRepeat
 TEST_F(SelectionFlowTest, SelectVillageWithoutARowAsksForOneAndSendsNothing) {
     MainPanel& panel = StartBot();
     const size_t before = RequestsSoFar();
-    EXPECT_FALSE(panel.VillageSelection().selectVillageButton->IsEnabled());
+    EXPECT_FALSE(panel.VillageSelection().SelectVillageButton()->IsEnabled());
     // Should the button still be pressed, it asks for a row.
-    Click(panel, ID_SELECT_VILLAGE_BUTTON);
+    ClickButton(panel.VillageSelection().SelectVillageButton());
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].message, "Please select a village from the list.");
     EXPECT_EQ(prompts_.messages[0].caption, "Quorvel Bot - Village");
@@ -251,21 +245,21 @@ TEST_F(SelectionFlowTest, SelectVillageWithoutARowAsksForOneAndSendsNothing) {
     EXPECT_EQ(progress_.opened.back().values, std::vector<int>({0, 100}));
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
     EXPECT_EQ(RequestsSoFar(), before);
-    EXPECT_TRUE(HoldsWindowFocus(panel.VillageSelection().villageList));
+    EXPECT_TRUE(HoldsWindowFocus(panel.VillageSelection().Villages()));
 }
 
 // Presses real keys, so it runs alone.
 TEST_F(SelectionFlowTest, RealKeyArrowAfterTheNoVillageBoxChoosesARow) {
     MainPanel& panel = StartBot();
     frame_->Raise();
-    panel.VillageSelection().exitButton->SetFocus();
-    Click(panel, ID_SELECT_VILLAGE_BUTTON);
+    panel.VillageSelection().ExitButton()->SetFocus();
+    ClickButton(panel.VillageSelection().SelectVillageButton());
     ASSERT_EQ(prompts_.messages.size(), 1u);
     PumpEvents();
     wxUIActionSimulator keys;
     keys.Char(WXK_DOWN);
     EXPECT_TRUE(WaitUntil([&] { return panel.Model().ListSelection() >= 0; }));
-    EXPECT_TRUE(panel.VillageSelection().selectVillageButton->IsEnabled());
+    EXPECT_TRUE(panel.VillageSelection().SelectVillageButton()->IsEnabled());
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
 }
 
@@ -275,14 +269,14 @@ TEST_F(SelectionFlowTest, RealKeyArrowAfterTheNoVillageBoxChoosesARow) {
 TEST_F(SelectionFlowTest, RealKeyShiftTabAfterAVillageBoxStaysOffExit) {
     MainPanel& panel = StartBot();
     frame_->Raise();
-    Click(panel, ID_SELECT_VILLAGE_BUTTON);
+    ClickButton(panel.VillageSelection().SelectVillageButton());
     PumpEvents();
-    VillageList* list = panel.VillageSelection().villageList;
+    VillageList* list = panel.VillageSelection().Villages();
     ASSERT_TRUE(HoldsWindowFocus(list));
     wxUIActionSimulator keys;
     keys.Char(WXK_TAB, wxMOD_SHIFT);
     ASSERT_TRUE(WaitUntil([&] { return !HoldsWindowFocus(list); }));
-    EXPECT_FALSE(HoldsWindowFocus(panel.VillageSelection().exitButton));
+    EXPECT_FALSE(HoldsWindowFocus(panel.VillageSelection().ExitButton()));
     EXPECT_TRUE(FocusWithin(list)) << "a heading of the list";
 }
 
@@ -291,9 +285,9 @@ TEST_F(SelectionFlowTest, VillageWithoutALinkIsNotSwitched) {
     panel.Model().GetAccount().villages[1].name = "Nowhere";
     SelectRow(panel, 1);
     const size_t before = RequestsSoFar();
-    panel.VillageSelection().selectVillageButton->SetFocus();
-    Click(panel, ID_SELECT_VILLAGE_BUTTON);
-    EXPECT_TRUE(HoldsWindowFocus(panel.VillageSelection().villageList)) << "to choose again";
+    panel.VillageSelection().SelectVillageButton()->SetFocus();
+    ClickButton(panel.VillageSelection().SelectVillageButton());
+    EXPECT_TRUE(HoldsWindowFocus(panel.VillageSelection().Villages())) << "to choose again";
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].message.BeforeFirst('\n'),
               "The village could not be made active: the game's village overview has no link "
@@ -307,22 +301,22 @@ TEST_F(SelectionFlowTest, VillageWithoutALinkIsNotSwitched) {
 
 TEST_F(SelectionFlowTest, SelectVillageSwitchesAndBackAllowsAnother) {
     MainPanel& panel = StartBot();
-    EXPECT_FALSE(panel.VillageSelection().selectVillageButton->IsEnabled()) << "no row yet";
+    EXPECT_FALSE(panel.VillageSelection().SelectVillageButton()->IsEnabled()) << "no row yet";
     SelectRow(panel, 1);
-    EXPECT_TRUE(panel.VillageSelection().selectVillageButton->IsEnabled());
-    Click(panel, ID_SELECT_VILLAGE_BUTTON);
+    EXPECT_TRUE(panel.VillageSelection().SelectVillageButton()->IsEnabled());
+    ClickButton(panel.VillageSelection().SelectVillageButton());
     EXPECT_TRUE(prompts_.messages.empty()) << "the next page tells the switch, not a box";
     EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Build Options");
-    EXPECT_EQ(panel.BuildOptions().activeVillage->GetLabelText(),
+    EXPECT_EQ(panel.BuildOptions().ActiveVillage()->GetLabelText(),
               wxString::FromUTF8("Active village: Dörfchen"));
     EXPECT_EQ(panel.Model().GetAccount().selectedVillage, 1u);
     EXPECT_EQ(panel.PageHistory(), std::deque<int>({LOGIN_PAGE, VILLAGE_SELECTION_PAGE}));
     EXPECT_NE(RequestLog(logPath_, 0).back().find("newdid=302"), std::string::npos);
 
-    Click(panel, ID_BACK_BUTTON);
+    ClickButton(panel.BuildOptions().BackButton());
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
     SelectRow(panel, 0);
-    ActivateRow(panel.VillageSelection().villageList, 0);
+    ActivateRow(panel.VillageSelection().Villages(), 0);
     EXPECT_EQ(panel.CurrentPage(), BUILD_OPTIONS_PAGE);
     EXPECT_EQ(panel.Model().GetAccount().selectedVillage, 0u);
     EXPECT_EQ(panel.PageHistory(), std::deque<int>({LOGIN_PAGE, VILLAGE_SELECTION_PAGE}));
@@ -333,26 +327,26 @@ TEST_F(SelectionFlowTest, LogOutAndLogInAgainShowsTheAccountOnce) {
     MainPanel& panel = StartBot();
     SelectRow(panel, 1);
     const size_t before = RequestsSoFar();
-    Click(panel, ID_LOGOUT_BUTTON);
+    ClickButton(panel.VillageSelection().LogoutButton());
     EXPECT_EQ(RequestsSoFar(), before) << "logging out asks the server nothing";
     EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
     EXPECT_TRUE(panel.Model().SessionCookie().empty());
 
-    Click(panel, ID_LOGIN_BUTTON);
+    ClickButton(panel.Login().LoginButton());
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
     EXPECT_FALSE(panel.Model().SessionCookie().empty());
     EXPECT_EQ(panel.Model().GetAccount().villages.size(), 2u);
-    EXPECT_EQ(panel.VillageSelection().villageList->GetItemCount(), 2);
+    EXPECT_EQ(panel.VillageSelection().Villages()->GetItemCount(), 2);
     EXPECT_EQ(panel.Model().ListSelection(), -1);
-    EXPECT_FALSE(panel.VillageSelection().selectVillageButton->IsEnabled());
+    EXPECT_FALSE(panel.VillageSelection().SelectVillageButton()->IsEnabled());
     EXPECT_EQ(panel.PageHistory(), std::deque<int>({LOGIN_PAGE}));
 }
 
 TEST_F(SelectionFlowTest, ResourcesReadsEveryFieldAndOpensTheSectionWindow) {
     MainPanel& panel = StartOnBuildOptions(1);
     const size_t before = RequestsSoFar();
-    Click(panel, ID_RESOURCES_BUTTON);
+    ClickButton(panel.BuildOptions().ResourcesButton());
 
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_EQ(RequestLog(logPath_, before + 19).size(), before + 19);
@@ -385,14 +379,15 @@ TEST_F(SelectionFlowTest, ResourcesReadsEveryFieldAndOpensTheSectionWindow) {
 
 TEST_F(SelectionFlowTest, BuildingsAndUnitsOpenAfterOneRequest) {
     struct Case {
-        int button;
+        wxButton* button;
         wxString title;
     };
     MainPanel& panel = StartOnBuildOptions(0);
-    for (const Case& c : {Case{ID_BUILDINGS_BUTTON, "Quorvel Bot - Buildings"},
-                          Case{ID_UNITS_BUTTON, "Quorvel Bot - Units"}}) {
+    const BuildOptionsPage& options = panel.BuildOptions();
+    for (const Case& c : {Case{options.BuildingsButton(), "Quorvel Bot - Buildings"},
+                          Case{options.UnitsButton(), "Quorvel Bot - Units"}}) {
         const size_t before = RequestsSoFar();
-        Click(panel, c.button);
+        ClickButton(c.button);
         EXPECT_EQ(RequestLog(logPath_, before + 1).size(), before + 1);
         SectionWindow* section = OpenSectionWindow();
         ASSERT_NE(section, nullptr);
@@ -411,26 +406,24 @@ TEST_F(SelectionFlowTest, StoppedWorldAtSelectVillageKeepsThePage) {
     MainPanel& panel = StartBot();
     world_.Stop();
     SelectRow(panel, 0);
-    panel.VillageSelection().selectVillageButton->SetFocus();
-    Click(panel, ID_SELECT_VILLAGE_BUTTON);
+    panel.VillageSelection().SelectVillageButton()->SetFocus();
+    ClickButton(panel.VillageSelection().SelectVillageButton());
     ExpectServerUnreachableBox();
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
     EXPECT_TRUE(progress_.opened.back().closed);
-    EXPECT_TRUE(panel.VillageSelection().villageList->IsShown());
-    EXPECT_TRUE(HoldsWindowFocus(panel.VillageSelection().villageList));
+    EXPECT_TRUE(panel.VillageSelection().Villages()->IsShown());
+    EXPECT_TRUE(HoldsWindowFocus(panel.VillageSelection().Villages()));
 }
 
 TEST_F(SelectionFlowTest, StoppedWorldAtEachSectionKeepsTheBuildOptions) {
     MainPanel& panel = StartOnBuildOptions(0);
     world_.Stop();
     const BuildOptionsPage& options = panel.BuildOptions();
-    const std::pair<int, wxButton*> buttons[] = {{ID_RESOURCES_BUTTON, options.resourcesButton},
-                                                 {ID_BUILDINGS_BUTTON, options.buildingsButton},
-                                                 {ID_UNITS_BUTTON, options.unitsButton}};
-    for (const auto& [id, button] : buttons) {
+    for (wxButton* button :
+         {options.ResourcesButton(), options.BuildingsButton(), options.UnitsButton()}) {
         prompts_.messages.clear();
-        options.backButton->SetFocus();
-        Click(panel, id);
+        options.BackButton()->SetFocus();
+        ClickButton(button);
         ExpectServerUnreachableBox();
         EXPECT_EQ(panel.CurrentPage(), BUILD_OPTIONS_PAGE);
         EXPECT_TRUE(HoldsWindowFocus(button)) << "back on " << button->GetLabel();
@@ -444,7 +437,7 @@ TEST_F(SelectionFlowTest, SilentServerDuringResourcesTimesOut) {
     panel.Model().Server().limits.receiveIdleMs = 200;
     ScriptedServer silent({ServerAction::StaySilent()});
     panel.Model().Server().address = silent.Address();
-    Click(panel, ID_RESOURCES_BUTTON);
+    ClickButton(panel.BuildOptions().ResourcesButton());
     ExpectServerUnreachableBox();
     EXPECT_NE(prompts_.messages[0].message.find("did not answer"), wxString::npos);
 }
@@ -454,9 +447,10 @@ TEST_F(SelectionFlowTest, ResourcePageWithoutStocksOpensNoWindow) {
     ScriptedServer other({ServerAction::AnswerAndClose(
         "HTTP/1.1 200 OK\r\n\r\n<html><body>Maintenance</body></html>\n")});
     panel.Model().Server().address = other.Address();
-    for (int button : {ID_RESOURCES_BUTTON, ID_UNITS_BUTTON}) {
+    for (wxButton* button :
+         {panel.BuildOptions().ResourcesButton(), panel.BuildOptions().UnitsButton()}) {
         prompts_.messages.clear();
-        Click(panel, button);
+        ClickButton(button);
         ASSERT_EQ(prompts_.messages.size(), 1u);
         EXPECT_NE(prompts_.messages[0].message.find("could not be read"), wxString::npos);
         EXPECT_EQ(OpenSectionWindow(), nullptr);

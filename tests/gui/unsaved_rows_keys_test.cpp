@@ -2,6 +2,7 @@
 // in the real boxes: Escape never replaces a file nor loses rows, wherever the
 // keyboard focus was left. These tests press real keys and so run alone.
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/dataview.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
@@ -123,12 +124,6 @@ protected:
         ASSERT_TRUE(WaitUntil([this] { return frame_->IsActive(); }, 20000));
     }
 
-    /// The section panel's own child with the id (the pages below repeat ids).
-    wxWindow* PanelChild(int id) {
-        for (wxWindow* child : frame_->Panel()->GetChildren())
-            if (child->GetId() == id) return child;
-        return nullptr;
-    }
     /// Presses a key in the section window itself, with the focus on `focus`.
     void PressInSection(wxWindow* focus, const BoxKey& key) {
         focus->SetFocus();
@@ -212,7 +207,7 @@ TEST_F(UnsavedRowsKeysTest, RealKeyEscapeWithUnsavedRowsAsksFirst) {
 TEST_F(UnsavedRowsKeysTest, RealKeyBackWithUnsavedRowsAsksFirst) {
     CheckClosingAnswers(
         [this] {
-            PressInSection(PanelChild(ID_BACK_TO_SELECTION_BUTTON), {' ', wxMOD_NONE});
+            PressInSection(frame_->Panel()->BackButton(), {' ', wxMOD_NONE});
         },
         false);
 }
@@ -220,7 +215,7 @@ TEST_F(UnsavedRowsKeysTest, RealKeyBackWithUnsavedRowsAsksFirst) {
 TEST_F(UnsavedRowsKeysTest, RealKeyExitWithUnsavedRowsCancelledGoesOn) {
     CheckClosingAnswers(
         [this] {
-            PressInSection(PanelChild(ID_SECTION_EXIT_BUTTON), {' ', wxMOD_NONE});
+            PressInSection(frame_->Panel()->ExitButton(), {' ', wxMOD_NONE});
         },
         true);
 }
@@ -247,7 +242,7 @@ TEST_F(UnsavedRowsKeysDeathTest, RealKeyExitEndsTheProgramOnlyAfterTheAnswer) {
                 prompts_.fileAnswers.push_back("Queues/plan.queue");
                 std::atexit(ReportPlanAtExit);
                 KeysForBoxes keys(answer.keys, false);
-                PressInSection(PanelChild(ID_SECTION_EXIT_BUTTON), {' ', wxMOD_NONE});
+                PressInSection(frame_->Panel()->ExitButton(), {' ', wxMOD_NONE});
                 WaitForBoxes(keys);
                 PumpEvents();
                 std::exit(3);  // not reached when the program ends

@@ -18,7 +18,6 @@
 #include "support/game_world_process.h"
 #include "support/notification_bus.h"
 #include "ui/main/main_panel.h"
-#include "ui/main/main_panel_ids.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
 
@@ -28,11 +27,6 @@ SectionWindow* OpenSectionWindow() {
     for (wxWindow* window : wxTopLevelWindows)
         if (auto* frame = dynamic_cast<SectionWindow*>(window)) return frame;
     return nullptr;
-}
-
-void Click(MainPanel& panel, int id) {
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    panel.GetEventHandler()->ProcessEvent(click);
 }
 
 /// The one history file the run wrote.
@@ -70,11 +64,11 @@ TEST(WatchWorld, AStoreFilledByTheWorldsClockBringsOneNotice) {
 
     auto* frame = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
     MainPanel& panel = *frame->Panel();
-    ChooseRow(panel.VillageSelection().villageList, 0);
+    ChooseRow(panel.VillageSelection().Villages(), 0);
     PumpEvents();
-    Click(panel, ID_SELECT_VILLAGE_BUTTON);
+    ClickButton(panel.VillageSelection().SelectVillageButton());
     ASSERT_EQ(panel.CurrentPage(), BUILD_OPTIONS_PAGE);
-    Click(panel, ID_RESOURCES_BUTTON);
+    ClickButton(panel.BuildOptions().ResourcesButton());
     SectionWindow* section = OpenSectionWindow();
     ASSERT_NE(section, nullptr);
     SectionPanel& tabs = *section->Panel();
@@ -100,7 +94,7 @@ TEST(WatchWorld, AStoreFilledByTheWorldsClockBringsOneNotice) {
     // Another window on the village tells nothing new.
     section->Close(true);
     PumpEvents();
-    Click(panel, ID_RESOURCES_BUTTON);
+    ClickButton(panel.BuildOptions().ResourcesButton());
     ASSERT_NE(OpenSectionWindow(), nullptr);
     EXPECT_EQ(bus.Received().size(), 1u);
 }
@@ -126,10 +120,10 @@ TEST(WatchWorld, ASessionTheWorldForgotEndsTheUsualWayOnce) {
 
     auto* frame = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
     MainPanel& panel = *frame->Panel();
-    ChooseRow(panel.VillageSelection().villageList, 0);
+    ChooseRow(panel.VillageSelection().Villages(), 0);
     PumpEvents();
-    Click(panel, ID_SELECT_VILLAGE_BUTTON);
-    Click(panel, ID_BUILDINGS_BUTTON);
+    ClickButton(panel.VillageSelection().SelectVillageButton());
+    ClickButton(panel.BuildOptions().BuildingsButton());
     wxWeakRef<SectionWindow> section(OpenSectionWindow());
     ASSERT_TRUE(section);
     prompts.messages.clear();
@@ -147,5 +141,5 @@ TEST(WatchWorld, ASessionTheWorldForgotEndsTheUsualWayOnce) {
     EXPECT_EQ(prompts.messages[0].message, "Your game session has ended. Please log in again.");
     EXPECT_TRUE(frame->IsShown());
     EXPECT_TRUE(panel.Model().SessionCookie().empty());
-    EXPECT_TRUE(HoldsWindowFocus(panel.Login().loginButton)) << "the window is back with a focus";
+    EXPECT_TRUE(HoldsWindowFocus(panel.Login().LoginButton())) << "the window is back with a focus";
 }

@@ -159,3 +159,9 @@ void ActivateRow(VillageList* list, int row) {
     wxDataViewEvent activated(wxEVT_DATAVIEW_ITEM_ACTIVATED, list, list->RowToItem(row));
     list->ProcessWindowEvent(activated);
 }
+
+void ClickButton(wxWindow* button) {
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}

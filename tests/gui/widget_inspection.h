@@ -1,6 +1,7 @@
 #pragma once
 // What the GUI tests read from the toolkit underneath: label relations,
-// keyboard focus and the village list's rows as the user works them.
+// keyboard focus, and the village list's rows and the buttons as the user
+// works them.
 
 #include <wx/string.h>
 
@@ -38,5 +39,7 @@ std::vector<wxWindow*> TabOrder(wxWindow* parent);
 void ChooseRow(VillageList* list, int row);
 /// Activates a row as a double click or Enter does.
 void ActivateRow(VillageList* list, int row);
+/// Sends the click a press on the button sends, starting at the button.
+void ClickButton(wxWindow* button);
 /// The accessible name of the control the label names ("label for"), or "".
 wxString LabelFor(wxWindow* label);

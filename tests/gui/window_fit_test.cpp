@@ -20,8 +20,6 @@
 #include "session/config_reader.h"
 #include "support/game_world_process.h"
 #include "ui/main/main_panel.h"
-#include "ui/main/main_panel_ids.h"
-#include "ui/section/section_ids.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
 
@@ -68,7 +66,7 @@ void ExpectFocusInView(SectionWindow* section, const std::string& name) {
     SectionPanel* panel = section->Panel();
     PumpEvents();
     EXPECT_TRUE(InView(panel, panel->VillageHeader()));
-    wxWindow* exit = panel->FindWindow(ID_SECTION_EXIT_BUTTON);
+    wxWindow* exit = panel->ExitButton();
     ASSERT_NE(exit, nullptr);
     exit->SetFocus();
     EXPECT_TRUE(WaitUntil([&] { return InView(panel, exit); }));
@@ -78,16 +76,10 @@ void ExpectFocusInView(SectionWindow* section, const std::string& name) {
         WaitUntil([&] { return notebook->GetScreenRect().y >= panel->GetScreenPosition().y; }));
 }
 
-void Click(MainPanel& panel, int id) {
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    panel.GetEventHandler()->ProcessEvent(click);
-}
-
 /// Opens a section from the build options page, checks each of its pages and closes it.
-void ExpectSectionWhole(MainPanel& panel, wxFrame* mainWindow, int button,
-                        const std::string& name) {
+void ExpectSectionWhole(wxButton* button, wxFrame* mainWindow, const std::string& name) {
     const wxRect mainRect = mainWindow->GetScreenRect();
-    Click(panel, button);
+    ClickButton(button);
     SectionWindow* section = OpenSectionWindow();
     ASSERT_NE(section, nullptr) << name;
     // Centred on the main window, unless the screen's edge pushed it aside.
@@ -167,18 +159,18 @@ TEST(WindowFit, EveryWindowShowsItsTextWholeOnTheScreen) {
     ASSERT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
     ExpectWhole(frame, "village selection");
 
-    ChooseRow(panel.VillageSelection().villageList, 0);
+    ChooseRow(panel.VillageSelection().Villages(), 0);
     PumpEvents();
-    Click(panel, ID_SELECT_VILLAGE_BUTTON);
+    ClickButton(panel.VillageSelection().SelectVillageButton());
     ASSERT_EQ(panel.CurrentPage(), BUILD_OPTIONS_PAGE);
     ExpectWhole(frame, "build options");
 
-    ExpectSectionWhole(panel, frame, ID_RESOURCES_BUTTON, "Resources");
-    ExpectSectionWhole(panel, frame, ID_BUILDINGS_BUTTON, "Buildings");
-    ExpectSectionWhole(panel, frame, ID_UNITS_BUTTON, "Units");
+    ExpectSectionWhole(panel.BuildOptions().ResourcesButton(), frame, "Resources");
+    ExpectSectionWhole(panel.BuildOptions().BuildingsButton(), frame, "Buildings");
+    ExpectSectionWhole(panel.BuildOptions().UnitsButton(), frame, "Units");
 
-    Click(panel, ID_BACK_BUTTON);
-    Click(panel, ID_LOGOUT_BUTTON);
+    ClickButton(panel.BuildOptions().BackButton());
+    ClickButton(panel.VillageSelection().LogoutButton());
     ASSERT_EQ(panel.CurrentPage(), LOGIN_PAGE);
     ExpectWhole(frame, "login");
 }

@@ -13,7 +13,6 @@
 #include "ui/accessibility.h"
 #include "ui/display_text.h"
 #include "ui/main/failure_presenter.h"
-#include "ui/main/main_panel_ids.h"
 #include "ui/main/page_host.h"
 #include "ui/operation_runner.h"
 #include "ui/section/section_panel.h"
@@ -24,8 +23,8 @@ namespace {
 const int kVillageWidth = 300;
 
 /// A button at least 120x40, wider when its label needs it.
-wxButton* MakeButton(wxWindow* panel, wxWindowID id, const wxString& label) {
-    auto* button = new wxButton(panel, id, label);
+wxButton* MakeButton(wxWindow* panel, const wxString& label) {
+    auto* button = new wxButton(panel, wxID_ANY, label);
     wxSize size(120, 40);
     size.IncTo(button->GetBestSize());
     button->SetMinSize(size);
@@ -33,32 +32,30 @@ wxButton* MakeButton(wxWindow* panel, wxWindowID id, const wxString& label) {
 }
 }  // namespace
 
-BuildOptionsPage::BuildOptionsPage(PageHost& host) : host_(host) {
-    // Bound on the panel, like table entries: the ids reach them even before the page is built.
-    wxWindow* panel = host.Window();
-    panel->Bind(wxEVT_BUTTON, &BuildOptionsPage::OnResourcesButton, this, ID_RESOURCES_BUTTON);
-    panel->Bind(wxEVT_BUTTON, &BuildOptionsPage::OnBuildingsButton, this, ID_BUILDINGS_BUTTON);
-    panel->Bind(wxEVT_BUTTON, &BuildOptionsPage::OnUnitsButton, this, ID_UNITS_BUTTON);
-    panel->Bind(wxEVT_BUTTON, &BuildOptionsPage::OnBackButton, this, ID_BACK_BUTTON);
-}
+BuildOptionsPage::BuildOptionsPage(PageHost& host) : host_(host) {}
 
 wxBoxSizer* BuildOptionsPage::Build(wxWindow* panel) {
     auto* page = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(1, 0, 0);
     auto* backRow = new wxBoxSizer(wxHORIZONTAL);
 
-    activeVillage = new wxStaticText(panel, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                     wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL | wxST_ELLIPSIZE_END);
-    resourcesButton = MakeButton(panel, ID_RESOURCES_BUTTON, "&Resources");
-    buildingsButton = MakeButton(panel, ID_BUILDINGS_BUTTON, "Bu&ildings");
-    unitsButton = MakeButton(panel, ID_UNITS_BUTTON, "&Units");
-    backButton = MakeButton(panel, ID_BACK_BUTTON, "&Back");
-    grid->Add(resourcesButton, 0, wxALL, 10);
-    grid->Add(buildingsButton, 0, wxALL, 10);
-    grid->Add(unitsButton, 0, wxALL, 10);
-    backRow->Add(backButton, 0, wxALL, 5);
+    activeVillage_ =
+        new wxStaticText(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                         wxALIGN_CENTRE_HORIZONTAL | wxST_ELLIPSIZE_END);
+    resourcesButton_ = MakeButton(panel, "&Resources");
+    buildingsButton_ = MakeButton(panel, "Bu&ildings");
+    unitsButton_ = MakeButton(panel, "&Units");
+    backButton_ = MakeButton(panel, "&Back");
+    resourcesButton_->Bind(wxEVT_BUTTON, &BuildOptionsPage::OnResourcesButton, this);
+    buildingsButton_->Bind(wxEVT_BUTTON, &BuildOptionsPage::OnBuildingsButton, this);
+    unitsButton_->Bind(wxEVT_BUTTON, &BuildOptionsPage::OnUnitsButton, this);
+    backButton_->Bind(wxEVT_BUTTON, &BuildOptionsPage::OnBackButton, this);
+    grid->Add(resourcesButton_, 0, wxALL, 10);
+    grid->Add(buildingsButton_, 0, wxALL, 10);
+    grid->Add(unitsButton_, 0, wxALL, 10);
+    backRow->Add(backButton_, 0, wxALL, 5);
 
-    page->Add(activeVillage, 0, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, 12);
+    page->Add(activeVillage_, 0, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, 12);
     page->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL, 0);
     page->Add(20, 20);
     page->Add(backRow, 0, wxALIGN_CENTER_HORIZONTAL, 0);
@@ -66,16 +63,16 @@ wxBoxSizer* BuildOptionsPage::Build(wxWindow* panel) {
 }
 
 void BuildOptionsPage::ShowVillage(const Village& village) {
-    activeVillage->SetLabelText("Active village: " + ToDisplay(village.name));
-    activeVillage->SetToolTip(activeVillage->GetLabelText());
+    activeVillage_->SetLabelText("Active village: " + ToDisplay(village.name));
+    activeVillage_->SetToolTip(activeVillage_->GetLabelText());
     // It tells which village the buttons act on; it names none of them.
-    UnrelateLabel(activeVillage);
-    activeVillage->SetMinSize(wxDefaultSize);
-    const wxSize best = activeVillage->GetBestSize();
-    activeVillage->SetMinSize(wxSize(std::min(best.x, kVillageWidth), best.y));
+    UnrelateLabel(activeVillage_);
+    activeVillage_->SetMinSize(wxDefaultSize);
+    const wxSize best = activeVillage_->GetBestSize();
+    activeVillage_->SetMinSize(wxSize(std::min(best.x, kVillageWidth), best.y));
 }
 
-void BuildOptionsPage::Focus() { resourcesButton->SetFocus(); }
+void BuildOptionsPage::Focus() { resourcesButton_->SetFocus(); }
 
 void BuildOptionsPage::OnBackButton(wxCommandEvent&) { host_.MoveBack(); }
 
@@ -141,11 +138,11 @@ void BuildOptionsPage::PresentSection(FlowResult<Village>& result, RunningOperat
 wxButton* BuildOptionsPage::SectionButton(Section section) const {
     switch (section) {
         case Section::Buildings:
-            return buildingsButton;
+            return buildingsButton_;
         case Section::Units:
-            return unitsButton;
+            return unitsButton_;
         default:
-            return resourcesButton;
+            return resourcesButton_;
     }
 }
 

@@ -39,11 +39,11 @@ public:
     void OnUnitsButton(wxCommandEvent& event);
     void OnBackButton(wxCommandEvent& event);
 
-    wxStaticText* activeVillage = nullptr;
-    wxButton* resourcesButton = nullptr;
-    wxButton* buildingsButton = nullptr;
-    wxButton* unitsButton = nullptr;
-    wxButton* backButton = nullptr;
+    wxStaticText* ActiveVillage() const { return activeVillage_; }
+    wxButton* ResourcesButton() const { return resourcesButton_; }
+    wxButton* BuildingsButton() const { return buildingsButton_; }
+    wxButton* UnitsButton() const { return unitsButton_; }
+    wxButton* BackButton() const { return backButton_; }
 
 private:
     /// One section's read of the active village, run on the worker thread.
@@ -59,4 +59,9 @@ private:
     void OpenSection(const Village& village, Section section, const wxString& title);
 
     PageHost& host_;
+    wxStaticText* activeVillage_ = nullptr;
+    wxButton* resourcesButton_ = nullptr;
+    wxButton* buildingsButton_ = nullptr;
+    wxButton* unitsButton_ = nullptr;
+    wxButton* backButton_ = nullptr;
 };

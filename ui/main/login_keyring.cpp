@@ -84,36 +84,37 @@ LoginKeyring::LoginKeyring(wxWindow* panel, LoginPage& page, std::function<void(
     : panel_(panel), page_(page), relayout_(std::move(relayout)) {}
 
 void LoginKeyring::Bind() {
-    page_.userName->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+    page_.UserName()->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
         OnUserNameEdited();
         event.Skip();
     });
-    page_.userName->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+    page_.UserName()->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
         // Only on the way to the password: a look-up then would swallow a
         // click on Login, which looks the name up itself.
-        if (event.GetWindow() == page_.password) panel_->CallAfter([this] { LookUpForUserName(); });
+        if (event.GetWindow() == page_.Password())
+            panel_->CallAfter([this] { LookUpForUserName(); });
         event.Skip();
     });
-    page_.moveToKeyringButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnMoveToKeyring(); });
+    page_.MoveToKeyringButton()->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnMoveToKeyring(); });
 }
 
 void LoginKeyring::Start(const std::string& server,
                          const std::optional<std::string>& configPassword) {
     server_ = server;
     configPassword_ = configPassword;
-    page_.rememberPassword->Disable();
+    page_.RememberPassword()->Disable();
     Bind();
-    const std::string user = FromUserInput(page_.userName->GetValue());
+    const std::string user = FromUserInput(page_.UserName()->GetValue());
     AskKeyring(
         panel_, {server_, user}, true,
         [this, user](StoredPassword& stored, RunningOperation&) {
             if (!stored.problem.empty()) return SetUnavailable(stored.problem);
             available_ = true;
-            page_.rememberPassword->Enable();
-            page_.rememberPassword->UnsetToolTip();
+            page_.RememberPassword()->Enable();
+            page_.RememberPassword()->UnsetToolTip();
             // A password in config.ini wins over the stored one.
             Fill(user, configPassword_ ? std::nullopt : stored.password);
-            page_.rememberPassword->SetValue(stored.password.has_value());
+            page_.RememberPassword()->SetValue(stored.password.has_value());
             if (configPassword_ && stored.password != configPassword_ &&
                 !HasFolderFlag(kOfferShownFlag)) {
                 SetFolderFlag(kOfferShownFlag);
@@ -126,32 +127,32 @@ void LoginKeyring::Start(const std::string& server,
 }
 
 bool LoginKeyring::CanAsk() const {
-    return available_ && OperationRunner::IsIdle() && page_.userName->IsShownOnScreen();
+    return available_ && OperationRunner::IsIdle() && page_.UserName()->IsShownOnScreen();
 }
 
 void LoginKeyring::LookUpForUserName() {
-    const std::string user = FromUserInput(page_.userName->GetValue());
+    const std::string user = FromUserInput(page_.UserName()->GetValue());
     if (!CanAsk() || lookedUpUser_ == user) return;
     AskKeyring(panel_, {server_, user}, false,
                [this, user](StoredPassword& stored, RunningOperation&) {
                    if (!stored.problem.empty()) return SetUnavailable(stored.problem);
                    Fill(user, stored.password);
-                   page_.rememberPassword->SetValue(stored.password.has_value());
-                   page_.password->SetFocus();
+                   page_.RememberPassword()->SetValue(stored.password.has_value());
+                   page_.Password()->SetFocus();
                });
 }
 
 void LoginKeyring::Fill(const std::string& userName, const std::optional<std::string>& stored) {
     lookedUpUser_ = userName;
     if (!stored) return;
-    page_.password->ChangeValue(ToDisplay(*stored));
+    page_.Password()->ChangeValue(ToDisplay(*stored));
     filledPassword_ = stored;
 }
 
 void LoginKeyring::OnUserNameEdited() {
     // A filled-in password belongs to the name it was stored for.
-    if (filledPassword_ && FromUserInput(page_.password->GetValue()) == *filledPassword_)
-        page_.password->ChangeValue(wxEmptyString);
+    if (filledPassword_ && FromUserInput(page_.Password()->GetValue()) == *filledPassword_)
+        page_.Password()->ChangeValue(wxEmptyString);
     filledPassword_.reset();
 }
 
@@ -164,7 +165,7 @@ KeyringPlan LoginKeyring::PlanLogin(const std::string& server, const std::string
     KeyringPlan plan;
     plan.keyring = &GetPasswordKeyring();
     plan.use = available_;
-    plan.remember = page_.rememberPassword->IsChecked();
+    plan.remember = page_.RememberPassword()->IsChecked();
     plan.lookUpFirst = available_ && password.empty() && lookedUpUser_ != userName;
     plan.account = {server_, userName};
     return plan;
@@ -173,16 +174,16 @@ KeyringPlan LoginKeyring::PlanLogin(const std::string& server, const std::string
 void LoginKeyring::PresentLogin(const KeyringPlan& plan, const KeyringOutcome& outcome) {
     if (plan.lookUpFirst && outcome.problem.empty()) lookedUpUser_ = plan.account.user;
     if (outcome.lookedUp) {
-        page_.password->ChangeValue(ToDisplay(*outcome.lookedUp));
+        page_.Password()->ChangeValue(ToDisplay(*outcome.lookedUp));
         filledPassword_ = outcome.lookedUp;
-        page_.rememberPassword->SetValue(true);
+        page_.RememberPassword()->SetValue(true);
     }
     if (!outcome.problem.empty()) SetUnavailable(outcome.problem);
 }
 
 void LoginKeyring::OnMoveToKeyring() {
     if (!CanAsk() || !configPassword_) return;
-    const std::string user = FromUserInput(page_.userName->GetValue());
+    const std::string user = FromUserInput(page_.UserName()->GetValue());
     PasswordKeyring* keyring = &GetPasswordKeyring();
     const KeyringAccount account{server_, user};
     const std::string password = *configPassword_;
@@ -194,7 +195,7 @@ void LoginKeyring::OnMoveToKeyring() {
         [this, user](std::string& problem, RunningOperation&) {
             if (!problem.empty()) return SetUnavailable(problem);
             lookedUpUser_ = user;
-            page_.rememberPassword->SetValue(true);
+            page_.RememberPassword()->SetValue(true);
             ShowNote(
                 "Your password is now in the keyring.\n"
                 "Remove the Password: line from " +
@@ -205,18 +206,18 @@ void LoginKeyring::OnMoveToKeyring() {
 
 void LoginKeyring::SetUnavailable(const std::string& reason) {
     available_ = false;
-    page_.rememberPassword->SetValue(false);
-    page_.rememberPassword->Disable();
-    page_.rememberPassword->SetToolTip("Your password cannot be kept in the desktop keyring: " +
-                                       ToDisplay(reason));
+    page_.RememberPassword()->SetValue(false);
+    page_.RememberPassword()->Disable();
+    page_.RememberPassword()->SetToolTip("Your password cannot be kept in the desktop keyring: " +
+                                         ToDisplay(reason));
     HideNote();
 }
 
 void LoginKeyring::ShowNote(const wxString& text, bool withButton) {
     noteShown_ = true;
     noteButtonShown_ = withButton;
-    page_.keyringNoteText->SetLabel(text);
-    page_.keyringNoteText->Wrap(kNoteWidth);
+    page_.KeyringNoteText()->SetLabel(text);
+    page_.KeyringNoteText()->Wrap(kNoteWidth);
     RestoreNote();
     relayout_();
 }
@@ -230,6 +231,7 @@ void LoginKeyring::HideNote() {
 
 void LoginKeyring::RestoreNote() {
     // Showing the page shows every control in it; the note follows its own state.
-    page_.keyringNote->ShowItems(noteShown_);
-    if (noteShown_ && !noteButtonShown_) page_.keyringNote->Show(page_.moveToKeyringButton, false);
+    page_.KeyringNote()->ShowItems(noteShown_);
+    if (noteShown_ && !noteButtonShown_)
+        page_.KeyringNote()->Show(page_.MoveToKeyringButton(), false);
 }

@@ -17,7 +17,6 @@
 #include "ui/display_text.h"
 #include "ui/main/failure_messages.h"
 #include "ui/main/failure_presenter.h"
-#include "ui/main/main_panel_ids.h"
 #include "ui/main/page_host.h"
 #include "ui/operation_runner.h"
 #include "ui/prompts.h"
@@ -72,74 +71,72 @@ wxTextCtrl* AddField(wxWindow* panel, wxFlexGridSizer* grid, const wxString& lab
 }  // namespace
 
 LoginPage::LoginPage(PageHost& host)
-    : host_(host), keyring_(host.Window(), *this, [&host] { host.FitToPage(); }) {
-    // Bound on the panel, like a table entry: the id reaches it before the page is built.
-    host.Window()->Bind(wxEVT_BUTTON, &LoginPage::OnLoginButton, this, ID_LOGIN_BUTTON);
-}
+    : host_(host), keyring_(host.Window(), *this, [&host] { host.FitToPage(); }) {}
 
 wxBoxSizer* LoginPage::Build(wxWindow* panel) {
     auto* page = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(2, 0, 0);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
 
-    userName = AddField(panel, grid, "&User name: ", "Username", 0);
-    password = AddField(panel, grid, "&Password: ", "Password", wxTE_PASSWORD);
-    server = AddField(panel, grid, "&Game server: ", "Game server", 0);
+    userName_ = AddField(panel, grid, "&User name: ", "Username", 0);
+    password_ = AddField(panel, grid, "&Password: ", "Password", wxTE_PASSWORD);
+    server_ = AddField(panel, grid, "&Game server: ", "Game server", 0);
     // One width for the three fields, room for a usual server address.
-    const wxSize fieldSize(server->GetTextExtent("https://game.example:8443").x + 24, -1);
-    for (wxTextCtrl* field : {userName, password, server}) field->SetMinSize(fieldSize);
-    rememberPassword = new wxCheckBox(panel, wxID_ANY, "&Remember password");
-    keyringNote = new wxBoxSizer(wxVERTICAL);
-    keyringNoteText = new wxStaticText(panel, wxID_ANY, wxEmptyString);
-    moveToKeyringButton = new wxButton(panel, wxID_ANY, "&Move to keyring", wxDefaultPosition,
-                                       wxDefaultSize, wxBU_EXACTFIT);
-    keyringNote->Add(keyringNoteText, 0, wxALL, 0);
-    keyringNote->Add(moveToKeyringButton, 0, wxTOP, 6);
-    loginButton = new wxButton(panel, ID_LOGIN_BUTTON, "&Login");
-    loginButton->SetDefault();
-    buttons->Add(loginButton, 0, wxALL, 10);
+    const wxSize fieldSize(server_->GetTextExtent("https://game.example:8443").x + 24, -1);
+    for (wxTextCtrl* field : {userName_, password_, server_}) field->SetMinSize(fieldSize);
+    rememberPassword_ = new wxCheckBox(panel, wxID_ANY, "&Remember password");
+    keyringNote_ = new wxBoxSizer(wxVERTICAL);
+    keyringNoteText_ = new wxStaticText(panel, wxID_ANY, wxEmptyString);
+    moveToKeyringButton_ = new wxButton(panel, wxID_ANY, "&Move to keyring", wxDefaultPosition,
+                                        wxDefaultSize, wxBU_EXACTFIT);
+    keyringNote_->Add(keyringNoteText_, 0, wxALL, 0);
+    keyringNote_->Add(moveToKeyringButton_, 0, wxTOP, 6);
+    loginButton_ = new wxButton(panel, wxID_ANY, "&Login");
+    loginButton_->SetDefault();
+    loginButton_->Bind(wxEVT_BUTTON, &LoginPage::OnLoginButton, this);
+    buttons->Add(loginButton_, 0, wxALL, 10);
 
     // Enter in the user name goes on to the password; Enter there logs in.
-    userName->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { password->SetFocus(); });
+    userName_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { password_->SetFocus(); });
     auto logIn = [this](wxCommandEvent&) {
-        wxCommandEvent click(wxEVT_BUTTON, ID_LOGIN_BUTTON);
-        click.SetEventObject(loginButton);
-        loginButton->ProcessWindowEvent(click);
+        wxCommandEvent click(wxEVT_BUTTON, loginButton_->GetId());
+        click.SetEventObject(loginButton_);
+        loginButton_->ProcessWindowEvent(click);
     };
-    password->Bind(wxEVT_TEXT_ENTER, logIn);
-    server->Bind(wxEVT_TEXT_ENTER, logIn);
+    password_->Bind(wxEVT_TEXT_ENTER, logIn);
+    server_->Bind(wxEVT_TEXT_ENTER, logIn);
 
     // The free height is shared 80:100 above and below the fields, so the
     // page keeps its look and still fits a small window.
     page->AddStretchSpacer(80);
     page->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL, 0);
-    page->Add(rememberPassword, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP, 6);
-    page->Add(keyringNote, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | wxTOP, 6);
-    page->Show(keyringNote, false, true);
+    page->Add(rememberPassword_, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP, 6);
+    page->Add(keyringNote_, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | wxTOP, 6);
+    page->Show(keyringNote_, false, true);
     page->AddStretchSpacer(100);
     page->Add(buttons, 0, wxALIGN_RIGHT, 0);
     return page;
 }
 
 void LoginPage::Focus() {
-    if (userName->IsEmpty())
-        userName->SetFocus();
-    else if (password->IsEmpty())
-        password->SetFocus();
+    if (userName_->IsEmpty())
+        userName_->SetFocus();
+    else if (password_->IsEmpty())
+        password_->SetFocus();
     else
-        loginButton->SetFocus();
+        loginButton_->SetFocus();
 }
 
 void LoginPage::Shown() { keyring_.RestoreNote(); }
 
 void LoginPage::Start(const Config& config) {
-    userName->SetValue(ToDisplay(config.userName));
-    password->SetValue(ToDisplay(config.password.value_or("")));
+    userName_->SetValue(ToDisplay(config.userName));
+    password_->SetValue(ToDisplay(config.password.value_or("")));
     // A Server: entry that cannot be used stands in the field as written, to be corrected there.
     const std::string address = config.serverProblem.empty()
                                     ? ServerAddressText(config.server.address)
                                     : config.serverEntry.value_or("");
-    server->SetValue(ToDisplay(address));
+    server_->SetValue(ToDisplay(address));
     keyring_.Start(KeyringServerName(config.server.address), config.password);
     Focus();
     if (!config.Problem().empty()) {
@@ -155,15 +152,15 @@ void LoginPage::Start(const Config& config) {
 void LoginPage::ShowConfigProblem(const std::string& problem) {
     GetPrompts().ShowMessage(ToDisplay(problem), "Quorvel Bot",
                              wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
-    server->SetFocus();
+    server_->SetFocus();
 }
 
 void LoginPage::OnLoginButton(wxCommandEvent&) {
     if (!OperationRunner::IsIdle()) return;
     // An empty field would only come back from the server as an unknown user.
-    if (userName->IsEmpty()) {
+    if (userName_->IsEmpty()) {
         ShowErrorBox("Please enter your user name.", kLoginErrorCaption);
-        userName->SetFocus();
+        userName_->SetFocus();
         return;
     }
     SessionModel& model = host_.Model();
@@ -173,25 +170,25 @@ void LoginPage::OnLoginButton(wxCommandEvent&) {
         return;
     }
     // The address is checked before anything is sent.
-    const std::string serverText = FromUserInput(server->GetValue().Strip(wxString::both));
+    const std::string serverText = FromUserInput(server_->GetValue().Strip(wxString::both));
     std::string problem;
     if (!ParseServerAddress(serverText, model.Server().address, problem)) {
         ShowErrorBox("The game server address cannot be used: " + ToDisplay(problem) +
                          ".\n\nWrite it as https://host, http://host or host, each with an "
                          "optional :port, for example https://game.example.",
                      kLoginErrorCaption);
-        server->SetFocus();
+        server_->SetFocus();
         return;
     }
-    const std::string user = FromUserInput(userName->GetValue());
-    const std::string typed = FromUserInput(password->GetValue());
+    const std::string user = FromUserInput(userName_->GetValue());
+    const std::string typed = FromUserInput(password_->GetValue());
     const Account account = model.GetAccount();
     const ServerSettings settings = model.Server();
     const KeyringPlan plan = keyring_.PlanLogin(KeyringServerName(settings.address), user, typed);
     // An empty password may still come from the keyring.
     if (typed.empty() && !plan.lookUpFirst) {
         ShowErrorBox(kMissingPassword, kLoginErrorCaption);
-        password->SetFocus();
+        password_->SetFocus();
         return;
     }
     host_.HidePage(model.CurrentPage());
@@ -245,7 +242,7 @@ void LoginPage::PresentLoginAttempt(LoginAttempt& attempt, RunningOperation& ope
         operation.Close();
         ShowErrorBox(kMissingPassword, kLoginErrorCaption);
         host_.ShowPage(LOGIN_PAGE);
-        password->SetFocus();
+        password_->SetFocus();
         return;
     }
     PresentLogin(attempt.login, operation);
@@ -280,14 +277,14 @@ void LoginPage::PresentLogin(FlowResult<LoginResult>& result, RunningOperation& 
 wxTextCtrl* LoginPage::FieldToCorrect(FailureKind kind) const {
     switch (kind) {
         case FailureKind::WrongPassword:
-            return password;
+            return password_;
         case FailureKind::UnknownUser:
-            return userName;
+            return userName_;
         // Each of these boxes sends the player to check the game server's address.
         case FailureKind::Connection:
         case FailureKind::AnswerTooLarge:
         case FailureKind::LoginPageUnreadable:
-            return server;
+            return server_;
         default:
             return nullptr;
     }

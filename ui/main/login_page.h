@@ -37,17 +37,14 @@ public:
 
     void OnLoginButton(wxCommandEvent& event);
 
-    wxTextCtrl* userName = nullptr;
-    wxTextCtrl* password = nullptr;
-    /// The game server's address, checked before anything is sent.
-    wxTextCtrl* server = nullptr;
-    wxButton* loginButton = nullptr;
-    /// Keep the password in the desktop's keyring after a successful login.
-    wxCheckBox* rememberPassword = nullptr;
-    /// The line under the box about a password in config.ini, hidden unless needed.
-    wxBoxSizer* keyringNote = nullptr;
-    wxStaticText* keyringNoteText = nullptr;
-    wxButton* moveToKeyringButton = nullptr;
+    wxTextCtrl* UserName() const { return userName_; }
+    wxTextCtrl* Password() const { return password_; }
+    wxTextCtrl* Server() const { return server_; }
+    wxButton* LoginButton() const { return loginButton_; }
+    wxCheckBox* RememberPassword() const { return rememberPassword_; }
+    wxBoxSizer* KeyringNote() const { return keyringNote_; }
+    wxStaticText* KeyringNoteText() const { return keyringNoteText_; }
+    wxButton* MoveToKeyringButton() const { return moveToKeyringButton_; }
 
 private:
     /// The box about config.ini's entry, then the game server field to correct it.
@@ -61,5 +58,16 @@ private:
     void OfferToRememberServer();
 
     PageHost& host_;
+    wxTextCtrl* userName_ = nullptr;
+    wxTextCtrl* password_ = nullptr;
+    /// The game server's address, checked before anything is sent.
+    wxTextCtrl* server_ = nullptr;
+    wxButton* loginButton_ = nullptr;
+    /// Keep the password in the desktop's keyring after a successful login.
+    wxCheckBox* rememberPassword_ = nullptr;
+    /// The line under the box about a password in config.ini, hidden unless needed.
+    wxBoxSizer* keyringNote_ = nullptr;
+    wxStaticText* keyringNoteText_ = nullptr;
+    wxButton* moveToKeyringButton_ = nullptr;
     LoginKeyring keyring_;
 };

@@ -7,7 +7,6 @@
 
 #include "session/config_reader.h"
 #include "ui/main/failure_messages.h"
-#include "ui/main/main_panel_ids.h"
 #include "ui/window_fit.h"
 #include "ui/window_placement.h"
 

@@ -16,7 +16,6 @@
 #include "ui/display_text.h"
 #include "ui/main/failure_messages.h"
 #include "ui/main/failure_presenter.h"
-#include "ui/main/main_panel_ids.h"
 #include "ui/main/page_host.h"
 #include "ui/main/village_list.h"
 #include "ui/operation_runner.h"
@@ -47,25 +46,14 @@ void SetValue(wxStaticText* value, const std::string& text) {
     value->SetToolTip(best.x > kValueWidth ? shown : wxString());
 }
 
-wxButton* AddButton(wxWindow* panel, wxBoxSizer* row, wxWindowID id, const wxString& label) {
-    auto* button = new wxButton(panel, id, label);
+wxButton* AddButton(wxWindow* panel, wxBoxSizer* row, const wxString& label) {
+    auto* button = new wxButton(panel, wxID_ANY, label);
     row->Add(button, 0, wxALL, 10);
     return button;
 }
 }  // namespace
 
-VillageSelectionPage::VillageSelectionPage(PageHost& host) : host_(host) {
-    // Bound on the panel, like table entries: the ids reach them even before the page is built.
-    wxWindow* panel = host.Window();
-    panel->Bind(wxEVT_BUTTON, &VillageSelectionPage::OnSelectVillageButton, this,
-                ID_SELECT_VILLAGE_BUTTON);
-    panel->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &VillageSelectionPage::OnVillageSelectionChanged,
-                this, ID_VILLAGE_LIST);
-    panel->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, &VillageSelectionPage::OnVillageActivated, this,
-                ID_VILLAGE_LIST);
-    panel->Bind(wxEVT_BUTTON, &VillageSelectionPage::OnLogoutButton, this, ID_LOGOUT_BUTTON);
-    panel->Bind(wxEVT_BUTTON, &VillageSelectionPage::OnExitButton, this, ID_EXIT_BUTTON);
-}
+VillageSelectionPage::VillageSelectionPage(PageHost& host) : host_(host) {}
 
 wxBoxSizer* VillageSelectionPage::Build(wxWindow* panel) {
     auto* page = new wxBoxSizer(wxVERTICAL);
@@ -73,21 +61,27 @@ wxBoxSizer* VillageSelectionPage::Build(wxWindow* panel) {
     auto* listColumn = new wxBoxSizer(wxVERTICAL);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
 
-    userName = AddInfo(panel, grid, "Username: ");
-    rank = AddInfo(panel, grid, "Rank: ");
-    tribe = AddInfo(panel, grid, "Tribe: ");
-    alliance = AddInfo(panel, grid, "Alliance: ");
+    userName_ = AddInfo(panel, grid, "Username: ");
+    rank_ = AddInfo(panel, grid, "Rank: ");
+    tribe_ = AddInfo(panel, grid, "Tribe: ");
+    alliance_ = AddInfo(panel, grid, "Alliance: ");
 
     auto* caption = new wxStaticText(panel, wxID_ANY, "Villages:");
-    villageList = new VillageList(panel, ID_VILLAGE_LIST);
-    RelateLabel(caption, villageList);
-    SetAccessibleName(villageList, "Villages");
+    villages_ = new VillageList(panel, wxID_ANY);
+    RelateLabel(caption, villages_);
+    SetAccessibleName(villages_, "Villages");
     listColumn->Add(caption, 0, wxALL, 5);
-    listColumn->Add(villageList, 1, wxALL | wxEXPAND, 5);
+    listColumn->Add(villages_, 1, wxALL | wxEXPAND, 5);
 
-    selectVillageButton = AddButton(panel, buttons, ID_SELECT_VILLAGE_BUTTON, "&Select Village");
-    logoutButton = AddButton(panel, buttons, ID_LOGOUT_BUTTON, "&Log out");
-    exitButton = AddButton(panel, buttons, ID_EXIT_BUTTON, "E&xit");
+    selectVillageButton_ = AddButton(panel, buttons, "&Select Village");
+    logoutButton_ = AddButton(panel, buttons, "&Log out");
+    exitButton_ = AddButton(panel, buttons, "E&xit");
+    villages_->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED,
+                    &VillageSelectionPage::OnVillageSelectionChanged, this);
+    villages_->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, &VillageSelectionPage::OnVillageActivated, this);
+    selectVillageButton_->Bind(wxEVT_BUTTON, &VillageSelectionPage::OnSelectVillageButton, this);
+    logoutButton_->Bind(wxEVT_BUTTON, &VillageSelectionPage::OnLogoutButton, this);
+    exitButton_->Bind(wxEVT_BUTTON, &VillageSelectionPage::OnExitButton, this);
 
     page->Add(20, 20);
     page->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL, 0);
@@ -99,25 +93,25 @@ wxBoxSizer* VillageSelectionPage::Build(wxWindow* panel) {
 }
 
 void VillageSelectionPage::Fill(const Account& account) {
-    SetValue(userName, account.userName);
-    SetValue(rank, account.rank);
-    SetValue(tribe, account.tribe);
-    SetValue(alliance, account.allianceName);
-    villageList->Fill(account);
+    SetValue(userName_, account.userName);
+    SetValue(rank_, account.rank);
+    SetValue(tribe_, account.tribe);
+    SetValue(alliance_, account.allianceName);
+    villages_->Fill(account);
     // Nothing is chosen in a freshly filled list.
-    selectVillageButton->Disable();
+    selectVillageButton_->Disable();
 }
 
-void VillageSelectionPage::Focus() { villageList->FocusWithoutSelecting(); }
+void VillageSelectionPage::Focus() { villages_->FocusWithoutSelecting(); }
 
 void VillageSelectionPage::OnVillageSelectionChanged(wxDataViewEvent&) {
-    host_.Model().SetListSelection(villageList->GetSelectedRow());
-    selectVillageButton->Enable(host_.Model().ListSelection() >= 0);
+    host_.Model().SetListSelection(villages_->GetSelectedRow());
+    selectVillageButton_->Enable(host_.Model().ListSelection() >= 0);
 }
 
 void VillageSelectionPage::OnVillageActivated(wxDataViewEvent& event) {
     // Enter on the cursor row activates it even when nothing was selected.
-    const int row = villageList->ItemToRow(event.GetItem());
+    const int row = villages_->ItemToRow(event.GetItem());
     if (row >= 0) host_.Model().SetListSelection(row);
     wxCommandEvent command(wxEVT_NULL, 0);
     OnSelectVillageButton(command);

@@ -35,14 +35,14 @@ public:
     void OnLogoutButton(wxCommandEvent& event);
     void OnExitButton(wxCommandEvent& event);
 
-    wxStaticText* userName = nullptr;
-    wxStaticText* rank = nullptr;
-    wxStaticText* tribe = nullptr;
-    wxStaticText* alliance = nullptr;
-    VillageList* villageList = nullptr;
-    wxButton* selectVillageButton = nullptr;
-    wxButton* logoutButton = nullptr;
-    wxButton* exitButton = nullptr;
+    wxStaticText* UserName() const { return userName_; }
+    wxStaticText* Rank() const { return rank_; }
+    wxStaticText* Tribe() const { return tribe_; }
+    wxStaticText* Alliance() const { return alliance_; }
+    VillageList* Villages() const { return villages_; }
+    wxButton* SelectVillageButton() const { return selectVillageButton_; }
+    wxButton* LogoutButton() const { return logoutButton_; }
+    wxButton* ExitButton() const { return exitButton_; }
 
 private:
     /// Select Village with nothing chosen: the progress comes and goes, then the box.
@@ -51,4 +51,12 @@ private:
                        RunningOperation& operation);
 
     PageHost& host_;
+    wxStaticText* userName_ = nullptr;
+    wxStaticText* rank_ = nullptr;
+    wxStaticText* tribe_ = nullptr;
+    wxStaticText* alliance_ = nullptr;
+    VillageList* villages_ = nullptr;
+    wxButton* selectVillageButton_ = nullptr;
+    wxButton* logoutButton_ = nullptr;
+    wxButton* exitButton_ = nullptr;
 };

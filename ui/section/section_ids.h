@@ -1,13 +1,5 @@
 #pragma once
 
-/// Control ids of the section window's panel.
-enum TabPanelId {
-    ID_BACK_TO_SELECTION_BUTTON = 5999,
-    ID_SECTION_EXIT_BUTTON = 6000,
-    ID_TICKER = 6001,
-    ID_NOTIFY_BOX = 6002,
-};
-
 /// Control ids of the build queue page; they repeat ids of other panels.
 enum BuildQueuePanelId {
     ID_RESOURCE_TYPE_CHOICE = 5999,

@@ -19,19 +19,11 @@
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/overview_page.h"
 #include "ui/section/section_fonts.h"
-#include "ui/section/section_ids.h"
 #include "ui/section/section_window.h"
 #include "ui/section/selected_village.h"
 #include "ui/section/stocks_panel.h"
 #include "ui/section/upgrades_panel.h"
 #include "ui/window_placement.h"
-
-wxBEGIN_EVENT_TABLE(SectionPanel, wxScrolledWindow)
-    EVT_BUTTON(ID_BACK_TO_SELECTION_BUTTON, SectionPanel::OnBackToSelectionMenu)
-    EVT_BUTTON(ID_SECTION_EXIT_BUTTON, SectionPanel::OnExitButton)
-    EVT_TIMER(ID_TICKER, SectionPanel::OnTimer)
-    EVT_CHECKBOX(ID_NOTIFY_BOX, SectionPanel::OnNotifyBox)
-wxEND_EVENT_TABLE()
 
 namespace {
 constexpr int TickIntervalMs = 60000;
@@ -75,13 +67,14 @@ SectionPanel::SectionPanel(SectionWindow* frame, const Account& account, Section
     : wxScrolledWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxTAB_TRAVERSAL | wxNO_BORDER | wxHSCROLL | wxVSCROLL, "panel"),
       frame_(frame),
-      ticker_(this, ID_TICKER),
+      ticker_(this),
       account_(WithoutPassword(account)),
       carry_(4, 0.0) {
     topSizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(topSizer_);
     topSizer_->Layout();
     SetScrollRate(12, 12);
+    Bind(wxEVT_TIMER, &SectionPanel::OnTimer, this, ticker_.GetId());
     // Runs after the scroll helper's own handler, which is told to leave it alone.
     Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
         event.Skip();
@@ -135,12 +128,14 @@ void SectionPanel::CreateControls(Section section) {
 
     // The status line shares the buttons' row, so the notebook keeps its height.
     buttonRow->Add(CreateStatusRow(), 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
-    buttonRow->Add(new wxButton(this, ID_BACK_TO_SELECTION_BUTTON, "&Back to Selection Menu",
-                                wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                                "Back to Selection Menu"),
-                   0, wxRIGHT, 6);
-    buttonRow->Add(new wxButton(this, ID_SECTION_EXIT_BUTTON, "E&xit", wxDefaultPosition,
-                                wxDefaultSize, 0, wxDefaultValidator, "Exit"));
+    backButton_ = new wxButton(this, wxID_ANY, "&Back to Selection Menu", wxDefaultPosition,
+                               wxDefaultSize, 0, wxDefaultValidator, "Back to Selection Menu");
+    exitButton_ = new wxButton(this, wxID_ANY, "E&xit", wxDefaultPosition, wxDefaultSize, 0,
+                               wxDefaultValidator, "Exit");
+    backButton_->Bind(wxEVT_BUTTON, &SectionPanel::OnBackToSelectionMenu, this);
+    exitButton_->Bind(wxEVT_BUTTON, &SectionPanel::OnExitButton, this);
+    buttonRow->Add(backButton_, 0, wxRIGHT, 6);
+    buttonRow->Add(exitButton_);
 
     mainColumn->Add(headerColumn, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 12);
     mainColumn->Add(notebook_, 1, wxEXPAND | wxLEFT | wxRIGHT, 12);
@@ -172,8 +167,9 @@ void SectionPanel::AddPages(Section section) {
 
 wxSizer* SectionPanel::CreateStatusRow() {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    notifyBox_ = new wxCheckBox(this, ID_NOTIFY_BOX, "&Notify me", wxDefaultPosition, wxDefaultSize,
-                                0, wxDefaultValidator, "Notify me");
+    notifyBox_ = new wxCheckBox(this, wxID_ANY, "&Notify me", wxDefaultPosition, wxDefaultSize, 0,
+                                wxDefaultValidator, "Notify me");
+    notifyBox_->Bind(wxEVT_CHECKBOX, &SectionPanel::OnNotifyBox, this);
     notifyBox_->SetValue(ProgramSettings::Load().Notify());
     notifyBox_->SetToolTip(
         "Desktop notices when a store is nearly full, the crop runs out, "

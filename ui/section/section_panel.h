@@ -18,6 +18,7 @@ class SectionWindow;
 class StocksPanel;
 class UpgradesPanel;
 class wxBoxSizer;
+class wxButton;
 class wxCheckBox;
 class wxNotebook;
 class wxSizer;
@@ -73,6 +74,9 @@ public:
     /// The watch; nullptr until WatchVillage.
     VillageWatch* Watch() const { return watch_.get(); }
     wxCheckBox* NotifyBox() const { return notifyBox_; }
+    /// Back to Selection Menu.
+    wxButton* BackButton() const { return backButton_; }
+    wxButton* ExitButton() const { return exitButton_; }
     /// The status line: what the watch is doing or has to tell.
     wxStaticText* StatusText() const { return statusText_; }
     /// "Last read at 14:05".
@@ -104,6 +108,6 @@ private:
     wxStaticText* statusText_ = nullptr;
     wxStaticText* lastReadText_ = nullptr;
     std::unique_ptr<VillageWatch> watch_;
-
-    wxDECLARE_EVENT_TABLE();
+    wxButton* backButton_ = nullptr;
+    wxButton* exitButton_ = nullptr;
 };

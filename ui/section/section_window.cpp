@@ -13,20 +13,17 @@
 #include "ui/window_fit.h"
 #include "ui/window_placement.h"
 
-wxBEGIN_EVENT_TABLE(SectionWindow, wxFrame)
-    EVT_CLOSE(SectionWindow::OnClose)
-    EVT_MENU(wxID_CLOSE, SectionWindow::OnCloseKey)
-    EVT_MENU(wxID_EXIT, SectionWindow::OnQuitKey)
-    EVT_MENU(wxID_FORWARD, SectionWindow::OnPageKey)
-    EVT_MENU(wxID_BACKWARD, SectionWindow::OnPageKey)
-    EVT_COMMAND(wxID_ANY, QUEUE_UNSAVED_CHANGED, SectionWindow::OnQueueUnsavedChanged)
-wxEND_EVENT_TABLE()
-
 SectionWindow::SectionWindow(wxWindow* parent, const wxString& title, Section section,
                              const Account& account, const wxPoint& position, const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame"),
       mainWindow_(parent),
       title_(title) {
+    Bind(wxEVT_CLOSE_WINDOW, &SectionWindow::OnClose, this);
+    Bind(wxEVT_MENU, &SectionWindow::OnCloseKey, this, wxID_CLOSE);
+    Bind(wxEVT_MENU, &SectionWindow::OnQuitKey, this, wxID_EXIT);
+    Bind(wxEVT_MENU, &SectionWindow::OnPageKey, this, wxID_FORWARD);
+    Bind(wxEVT_MENU, &SectionWindow::OnPageKey, this, wxID_BACKWARD);
+    Bind(QUEUE_UNSAVED_CHANGED, &SectionWindow::OnQueueUnsavedChanged, this);
     SetIcons(MainIcons());
     sizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer_);

@@ -36,8 +36,6 @@ private:
     wxString title_;  ///< the title without the unsaved mark
     wxBoxSizer* sizer_ = nullptr;
     SectionPanel* panel_ = nullptr;
-
-    wxDECLARE_EVENT_TABLE();
 };
 
 /// Before the program ends: asks each section window with unsaved rows whether to
