@@ -1,10 +1,14 @@
 #include "session/program_settings.h"
 
 #include "files/file_names.h"
+#include "game/records.h"
 #include "queue/file_io.h"
 
 namespace {
 const char* const NotifyKey = "Notify";
+const char* const LastServerKey = "LastServer";
+const char* const LastUserKey = "LastUser";
+const char* const LastVillageKey = "LastVillage";
 // The file is the program's and small; anything bigger is not ours.
 constexpr size_t MaxSettingsBytes = 64 * 1024;
 }  // namespace
@@ -16,6 +20,25 @@ void ProgramSettings::SetNotify(bool on) { SetValue(NotifyKey, on ? "true" : "fa
 bool ProgramSettings::Flag(const std::string& name) const { return Value(name) == "true"; }
 
 void ProgramSettings::SetFlag(const std::string& name) { SetValue(name, "true"); }
+
+int LastLogin::RowToChoose(const Account& account, const std::string& loginServer,
+                           const std::string& loginUser) const {
+    if (account.villages.empty()) return -1;
+    if (loginServer != server || loginUser != user || village.empty()) return 0;
+    for (size_t row = 0; row < account.villages.size(); ++row)
+        if (account.villages[row].name == village) return static_cast<int>(row);
+    return 0;
+}
+
+LastLogin ProgramSettings::GetLastLogin() const {
+    return {Text(LastServerKey), Text(LastUserKey), Text(LastVillageKey)};
+}
+
+void ProgramSettings::SetLastLogin(const LastLogin& last) {
+    SetText(LastServerKey, last.server);
+    SetText(LastUserKey, last.user);
+    SetText(LastVillageKey, last.village);
+}
 
 ProgramSettings ProgramSettings::Parse(const std::string& text) {
     ProgramSettings settings;
@@ -60,12 +83,42 @@ std::string ProgramSettings::Value(const std::string& key) const {
 }
 
 void ProgramSettings::SetValue(const std::string& key, const std::string& value) {
-    for (auto& line : lines_)
-        if (line.first == key) {
-            line.second = value;
+    // The last line of a key is the one read.
+    for (auto it = lines_.rbegin(); it != lines_.rend(); ++it)
+        if (it->first == key) {
+            it->second = value;
             return;
         }
     lines_.emplace_back(key, value);
+}
+
+std::string ProgramSettings::Text(const std::string& key) const {
+    const std::string written = Value(key);
+    std::string text;
+    for (size_t i = 0; i < written.size(); ++i) {
+        if (written[i] != '\\' || i + 1 == written.size()) {
+            text += written[i];
+            continue;
+        }
+        const char escaped = written[++i];
+        text += escaped == 'n' ? '\n' : escaped == 'r' ? '\r' : escaped;
+    }
+    return text;
+}
+
+void ProgramSettings::SetText(const std::string& key, const std::string& text) {
+    std::string written;
+    for (const char c : text) {
+        if (c == '\n')
+            written += "\\n";
+        else if (c == '\r')
+            written += "\\r";
+        else if (c == '\\')
+            written += "\\\\";
+        else
+            written += c;
+    }
+    SetValue(key, written);
 }
 
 bool HasFolderFlag(const std::string& name) { return ProgramSettings::Load().Flag(name); }
@@ -76,4 +129,33 @@ bool SetFolderFlag(const std::string& name) {
     settings.SetFlag(name);
     std::string error;
     return settings.Save(error);
+}
+
+namespace {
+/// Loads the folder's settings, changes them and writes them back whole.
+template <typename Change>
+bool ChangeFolderSettings(Change change) {
+    ProgramSettings settings = ProgramSettings::Load();
+    change(settings);
+    std::string error;
+    return settings.Save(error);
+}
+}  // namespace
+
+LastLogin FolderLastLogin() { return ProgramSettings::Load().GetLastLogin(); }
+
+bool RememberLogin(const std::string& server, const std::string& user) {
+    return ChangeFolderSettings([&](ProgramSettings& settings) {
+        LastLogin last = settings.GetLastLogin();
+        if (last.server != server || last.user != user) last = {server, user, ""};
+        settings.SetLastLogin(last);
+    });
+}
+
+bool RememberVillage(const std::string& name) {
+    return ChangeFolderSettings([&](ProgramSettings& settings) {
+        LastLogin last = settings.GetLastLogin();
+        last.village = name;
+        settings.SetLastLogin(last);
+    });
 }

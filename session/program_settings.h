@@ -6,6 +6,20 @@
 #include <utility>
 #include <vector>
 
+class Account;
+
+/// Who logged in last in a folder and the village they chose last; never a password.
+struct LastLogin {
+    std::string server;   ///< the game server as the login page writes it; "" for none
+    std::string user;     ///< "" for none
+    std::string village;  ///< the name of the village they made active last; "" for none
+
+    /// The row to choose in the village list after `user` logged in on
+    /// `server`: their village of last time, else the first; -1 without villages.
+    int RowToChoose(const Account& account, const std::string& server,
+                    const std::string& user) const;
+};
+
 class ProgramSettings {
 public:
     /// Desktop notices from the section window; on unless switched off.
@@ -15,6 +29,9 @@ public:
     /// A flag of this folder, such as an offer already made once; false until set.
     bool Flag(const std::string& name) const;
     void SetFlag(const std::string& name);
+
+    LastLogin GetLastLogin() const;
+    void SetLastLogin(const LastLogin& last);
 
     /// The settings a file's text holds; lines it does not know are kept as they are.
     static ProgramSettings Parse(const std::string& text);
@@ -29,9 +46,20 @@ private:
     std::vector<std::pair<std::string, std::string>> lines_;  ///< key (empty: kept line), value
     std::string Value(const std::string& key) const;
     void SetValue(const std::string& key, const std::string& value);
+    /// Any text, its line breaks and backslashes written as \n, \r and \\.
+    std::string Text(const std::string& key) const;
+    void SetText(const std::string& key, const std::string& text);
 };
 
 /// Whether the flag was set in this folder; false when the file is missing or unreadable.
 bool HasFolderFlag(const std::string& name);
 /// Sets the flag, keeping the file's other lines; false when the file could not be written.
 bool SetFolderFlag(const std::string& name);
+
+/// Who logged in last in this folder; empty when nobody did or the file is unreadable.
+LastLogin FolderLastLogin();
+/// Keeps the user and the server of a successful login; the village chosen
+/// last stays only when they are the same as last time. False when not written.
+bool RememberLogin(const std::string& server, const std::string& user);
+/// Keeps the village just made active as the last login's. False when not written.
+bool RememberVillage(const std::string& name);

@@ -28,7 +28,6 @@ bool SessionModel::MoveBack() {
 
 bool SessionModel::TakeVillagePageStale() {
     const bool stale = villagePageStale_;
-    if (stale) listSelection_ = -1;
     villagePageStale_ = false;
     return stale;
 }

@@ -46,7 +46,7 @@ public:
     /// Returns to the page before; false when there is none.
     bool MoveBack();
     /// True once after a session ended: the village page shows the next
-    /// login's account, with nothing chosen in it.
+    /// login's account, with the row the login chose.
     bool TakeVillagePageStale();
 
     // The village list.

@@ -98,9 +98,10 @@ TEST(SessionModel, VillagePageIsStaleOnceAfterASessionEnded) {
     SessionModel model = LoggedInModel();
     EXPECT_FALSE(model.TakeVillagePageStale()) << "the first login fills a new page";
     model.EndSession();
-    model.SetListSelection(2);
+    EXPECT_EQ(model.ListSelection(), -1);
+    model.SetListSelection(1);  // as the next login chooses a row
     EXPECT_TRUE(model.TakeVillagePageStale());
-    EXPECT_EQ(model.ListSelection(), -1) << "nothing chosen in the refilled list";
+    EXPECT_EQ(model.ListSelection(), 1) << "the refilled list shows the login's row";
     model.SetListSelection(2);
     EXPECT_FALSE(model.TakeVillagePageStale());
     EXPECT_EQ(model.ListSelection(), 2);
