@@ -1,6 +1,7 @@
 #include "ui/main/failure_presenter.h"
 
 #include "session/flow_result.h"
+#include "session/session_model.h"
 #include "ui/main/failure_messages.h"
 #include "ui/main/page_host.h"
 
@@ -10,5 +11,5 @@ void PresentFailure(const FlowFailure& failure, PageHost& host) {
         host.EndSession(true);
         return;
     }
-    ShowFlowFailure(failure);
+    ShowFlowFailure(failure, host.Model().ConfigNamesServer());
 }

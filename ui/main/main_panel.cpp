@@ -15,8 +15,9 @@ MainPanel::MainPanel(wxFrame* frame, const Config& config)
               "panel"),
       frame_(frame),
       model_(config),
-      loginPage_(*this),
-      villagePage_(*this),
+      afterLoginNote_([this] { FitToPage(); }),
+      loginPage_(*this, afterLoginNote_),
+      villagePage_(*this, afterLoginNote_),
       buildOptionsPage_(*this) {
     mainSizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(mainSizer_);
@@ -109,6 +110,8 @@ void MainPanel::ShowVillageSelectionPage() {
         villagePage_.Fill(model_.GetAccount());
     ShowOrBuild(VILLAGE_SELECTION_PAGE, "Quorvel Bot - Village Selection",
                 [this] { return villagePage_.Build(this); });
+    afterLoginNote_.Restore();
+    mainSizer_->Layout();
 }
 
 void MainPanel::ShowBuildOptionsPage() {

@@ -7,6 +7,7 @@
 
 #include "session/session_model.h"
 #include "ui/main/build_options_page.h"
+#include "ui/main/keyring_note.h"
 #include "ui/main/login_page.h"
 #include "ui/main/page_host.h"
 #include "ui/main/village_selection_page.h"
@@ -54,6 +55,8 @@ private:
     wxBoxSizer* mainSizer_ = nullptr;
     SessionModel model_;
     std::vector<int> builtPages_;
+    /// On the village selection page: what the keyring does after a login.
+    KeyringNote afterLoginNote_;
     LoginPage loginPage_;
     VillageSelectionPage villagePage_;
     BuildOptionsPage buildOptionsPage_;

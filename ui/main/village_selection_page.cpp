@@ -10,12 +10,14 @@
 
 #include "game/records.h"
 #include "session/flows.h"
+#include "session/program_settings.h"
 #include "session/session_model.h"
 #include "ui/accessibility.h"
 #include "ui/busy_cursor.h"
 #include "ui/display_text.h"
 #include "ui/main/failure_messages.h"
 #include "ui/main/failure_presenter.h"
+#include "ui/main/keyring_note.h"
 #include "ui/main/page_host.h"
 #include "ui/main/village_list.h"
 #include "ui/operation_runner.h"
@@ -53,7 +55,8 @@ wxButton* AddButton(wxWindow* panel, wxBoxSizer* row, const wxString& label) {
 }
 }  // namespace
 
-VillageSelectionPage::VillageSelectionPage(PageHost& host) : host_(host) {}
+VillageSelectionPage::VillageSelectionPage(PageHost& host, KeyringNote& keyringNote)
+    : host_(host), keyringNote_(keyringNote) {}
 
 wxBoxSizer* VillageSelectionPage::Build(wxWindow* panel) {
     auto* page = new wxBoxSizer(wxVERTICAL);
@@ -72,6 +75,7 @@ wxBoxSizer* VillageSelectionPage::Build(wxWindow* panel) {
     SetAccessibleName(villages_, "Villages");
     listColumn->Add(caption, 0, wxALL, 5);
     listColumn->Add(villages_, 1, wxALL | wxEXPAND, 5);
+    wxSizer* note = keyringNote_.Build(panel);
 
     selectVillageButton_ = AddButton(panel, buttons, "&Select Village");
     logoutButton_ = AddButton(panel, buttons, "&Log out");
@@ -87,6 +91,7 @@ wxBoxSizer* VillageSelectionPage::Build(wxWindow* panel) {
     page->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL, 0);
     page->Add(30, 30);
     page->Add(listColumn, 1, wxEXPAND, 0);
+    page->Add(note, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | wxTOP, 6);
     page->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL, 0);
     Fill(host_.Model().GetAccount());
     return page;
@@ -98,11 +103,22 @@ void VillageSelectionPage::Fill(const Account& account) {
     SetValue(tribe_, account.tribe);
     SetValue(alliance_, account.allianceName);
     villages_->Fill(account);
-    // Nothing is chosen in a freshly filled list.
-    selectVillageButton_->Disable();
+    ShowChosenRow();
 }
 
-void VillageSelectionPage::Focus() { villages_->FocusWithoutSelecting(); }
+void VillageSelectionPage::ShowChosenRow() {
+    const std::optional<size_t> chosen = host_.Model().ChosenVillage();
+    if (chosen) villages_->SelectWithCursor(static_cast<int>(*chosen));
+    selectVillageButton_->Enable(chosen.has_value());
+}
+
+void VillageSelectionPage::Focus() {
+    ShowChosenRow();
+    if (host_.Model().ChosenVillage())
+        villages_->SetFocus();
+    else
+        villages_->FocusWithoutSelecting();
+}
 
 void VillageSelectionPage::OnVillageSelectionChanged(wxDataViewEvent&) {
     host_.Model().SetListSelection(villages_->GetSelectedRow());
@@ -163,6 +179,8 @@ void VillageSelectionPage::PresentSwitch(FlowResult<VillageSwitched>& result, si
     if (result.Succeeded()) {
         operation.Finish();
         host_.Model().VillageMadeActive(selection, result.value);
+        // The next login of this player starts on it.
+        RememberVillage(host_.Model().GetAccount().villages[selection].name);
         // The next page names the active village: no box to dismiss.
         host_.MoveForward(BUILD_OPTIONS_PAGE);
     } else if (result.failure.kind == FailureKind::SwitchFailed) {

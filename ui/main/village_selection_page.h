@@ -5,6 +5,7 @@
 #include "session/flow_result.h"
 
 class Account;
+class KeyringNote;
 class PageHost;
 class RunningOperation;
 class VillageList;
@@ -20,13 +21,16 @@ class wxWindow;
 /// which makes the chosen village the active one on the server.
 class VillageSelectionPage {
 public:
-    explicit VillageSelectionPage(PageHost& host);
+    /// `keyringNote` tells what the keyring does after the login; the page places it.
+    VillageSelectionPage(PageHost& host, KeyringNote& keyringNote);
 
     /// Creates the controls, fills them from the model's account and returns the page sizer.
     wxBoxSizer* Build(wxWindow* panel);
-    /// Shows another account's texts and villages (after a new login).
+    /// Shows another account's texts and villages (after a new login), the
+    /// model's chosen row selected.
     void Fill(const Account& account);
-    /// Focuses the village list.
+    /// Focuses the village list on the chosen row, so that Enter opens it and
+    /// the arrows move from it.
     void Focus();
 
     void OnSelectVillageButton(wxCommandEvent& event);
@@ -43,6 +47,8 @@ public:
     wxButton* SelectVillageButton() const { return selectVillageButton_; }
     wxButton* LogoutButton() const { return logoutButton_; }
     wxButton* ExitButton() const { return exitButton_; }
+    /// What the keyring does after the login, with its Cancel while it waits.
+    KeyringNote& Note() { return keyringNote_; }
 
 private:
     /// Select Village with nothing chosen: the progress comes and goes, then the box.
@@ -50,7 +56,11 @@ private:
     void PresentSwitch(FlowResult<VillageSwitched>& result, size_t selection,
                        RunningOperation& operation);
 
+    /// Selects the model's chosen row, if any, and lets Select Village act on it.
+    void ShowChosenRow();
+
     PageHost& host_;
+    KeyringNote& keyringNote_;
     wxStaticText* userName_ = nullptr;
     wxStaticText* rank_ = nullptr;
     wxStaticText* tribe_ = nullptr;
