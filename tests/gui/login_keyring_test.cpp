@@ -300,16 +300,29 @@ TEST_F(LoginKeyringTest, CancelOnTheVillagePageStopsTheStore) {
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
 }
 
-TEST_F(LoginKeyringTest, KeyringThatFailsAfterTheLoginKeepsTheLoginAndSaysSo) {
+TEST_F(LoginKeyringTest, KeyringThatFailsAfterTheLoginKeepsTheLoginAndSaysSoOnItsPage) {
     keyring_.FailFromNextStore(KeyringProblem::Locked, "the keyring is locked.");
     MainPanel& panel = StartBot("Username:alice;\nPassword:" + kPassword + ";\n");
     ASSERT_TRUE(Started(panel));
     panel.Login().RememberPassword()->SetValue(true);
+    keyring_.Hold();
     ClickButton(panel.Login().LoginButton());
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    KeyringNote& note = panel.VillageSelection().Note();
+    ASSERT_TRUE(WaitUntil([&] { return keyring_.Held() == 1; }));
+
+    // The player goes on to the next page before the keyring answers.
+    ClickButton(panel.VillageSelection().SelectVillageButton());
+    ASSERT_EQ(panel.CurrentPage(), BUILD_OPTIONS_PAGE);
+    keyring_.Release();
     ASSERT_TRUE(KeyringCallsEnd());
     EXPECT_TRUE(prompts_.messages.empty());
-    EXPECT_EQ(NoteText(panel.VillageSelection().Note()), kLocked);
+    EXPECT_FALSE(note.Text()->IsShown()) << "nothing of a hidden page shows";
+    EXPECT_FALSE(panel.Login().Note().Text()->IsShown());
+
+    ClickButton(panel.BuildOptions().BackButton());
+    EXPECT_EQ(NoteText(note), kLocked);
+    EXPECT_TRUE(note.Text()->IsShownOnScreen());
     EXPECT_FALSE(panel.Login().RememberPassword()->IsEnabled());
 }
 

@@ -13,7 +13,8 @@ const int kNoteWidth = 280;
 
 KeyringNote::KeyringNote(std::function<void()> relayout) : relayout_(std::move(relayout)) {}
 
-wxSizer* KeyringNote::Build(wxWindow* panel) {
+wxSizer* KeyringNote::Build(wxWindow* panel, wxWindow* onPage) {
+    onPage_ = onPage;
     sizer_ = new wxBoxSizer(wxVERTICAL);
     text_ = new wxStaticText(panel, wxID_ANY, wxEmptyString);
     button_ =
@@ -66,6 +67,7 @@ void KeyringNote::Present() {
 void KeyringNote::Restore() {
     if (!sizer_) return;
     const Content& content = Current();
-    sizer_->ShowItems(!content.text.empty());
+    // On a hidden page it waits for the page to be shown again.
+    sizer_->ShowItems(!content.text.empty() && onPage_->IsShown());
     if (content.button.empty()) sizer_->Show(button_, false);
 }

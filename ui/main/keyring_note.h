@@ -18,8 +18,9 @@ public:
     /// `relayout` lays the page out again when the note appears, changes or goes.
     explicit KeyringNote(std::function<void()> relayout);
 
-    /// Creates the text and the button, hidden, and returns their sizer.
-    wxSizer* Build(wxWindow* panel);
+    /// Creates the text and the button, hidden, and returns their sizer. The
+    /// note shows only while `onPage`, a control of its page, is shown.
+    wxSizer* Build(wxWindow* panel, wxWindow* onPage);
     /// What the note says while nothing waits; "" hides it. The button shows
     /// with a label and runs `action` when pressed.
     void SetMessage(const wxString& text, const wxString& button = wxString(),
@@ -48,6 +49,7 @@ private:
 
     std::function<void()> relayout_;
     wxSizer* sizer_ = nullptr;
+    wxWindow* onPage_ = nullptr;
     wxStaticText* text_ = nullptr;
     wxButton* button_ = nullptr;
     Content message_;

@@ -83,7 +83,7 @@ wxBoxSizer* LoginPage::Build(wxWindow* panel) {
     const wxSize fieldSize(server_->GetTextExtent("https://game.example:8443").x + 24, -1);
     for (wxTextCtrl* field : {userName_, password_, server_}) field->SetMinSize(fieldSize);
     rememberPassword_ = new wxCheckBox(panel, wxID_ANY, "&Remember password");
-    wxSizer* note = keyringNote_.Build(panel);
+    wxSizer* note = keyringNote_.Build(panel, userName_);
     loginButton_ = new wxButton(panel, wxID_ANY, "&Log in");
     loginButton_->SetDefault();
     loginButton_->Bind(wxEVT_BUTTON, &LoginPage::OnLoginButton, this);

@@ -75,7 +75,7 @@ wxBoxSizer* VillageSelectionPage::Build(wxWindow* panel) {
     SetAccessibleName(villages_, "Villages");
     listColumn->Add(caption, 0, wxALL, 5);
     listColumn->Add(villages_, 1, wxALL | wxEXPAND, 5);
-    wxSizer* note = keyringNote_.Build(panel);
+    wxSizer* note = keyringNote_.Build(panel, villages_);
 
     selectVillageButton_ = AddButton(panel, buttons, "&Select Village");
     logoutButton_ = AddButton(panel, buttons, "&Log out");
