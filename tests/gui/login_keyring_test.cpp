@@ -107,6 +107,27 @@ protected:
                 << entry.path();
         }
     }
+    /// Types alice's name and password, ticks Remember password and logs in.
+    void LogInRememberingAlice(MainPanel& panel) {
+        ASSERT_TRUE(Started(panel));
+        panel.Login().UserName()->SetValue("alice");
+        panel.Login().Password()->SetValue(kPassword);
+        panel.Login().RememberPassword()->SetValue(true);
+        ClickButton(panel.Login().LoginButton());
+        ASSERT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+        ASSERT_TRUE(KeyringCallsEnd());
+    }
+    /// alice logs in with config.ini's password and Remember password ticked,
+    /// while every keyring call waits (as for a prompt): the village page is shown.
+    MainPanel& LogInWhileTheKeyringWaits() {
+        MainPanel& panel = StartBot("Username:alice;\nPassword:" + kPassword + ";\n");
+        EXPECT_TRUE(Started(panel));
+        panel.Login().RememberPassword()->SetValue(true);
+        keyring_.Hold();
+        ClickButton(panel.Login().LoginButton());
+        EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+        return panel;
+    }
     /// Only the login's own progress dialog opened, and it is closed.
     void ExpectOnlyTheLoginProgressClosed() {
         ASSERT_EQ(progress_.opened.size(), 1u);
@@ -264,12 +285,7 @@ TEST_F(LoginKeyringTest, SlowKeyringWaitsOnThePageWithItsOwnCancel) {
 // A keyring prompt that waits after the login holds no dialog open: the
 // session goes on, and the wait and its Cancel are on the page.
 TEST_F(LoginKeyringTest, KeyringThatWaitsAfterTheLoginHoldsNothingOpen) {
-    MainPanel& panel = StartBot("Username:alice;\nPassword:" + kPassword + ";\n");
-    ASSERT_TRUE(Started(panel));
-    panel.Login().RememberPassword()->SetValue(true);
-    keyring_.Hold();
-    ClickButton(panel.Login().LoginButton());
-    EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    MainPanel& panel = LogInWhileTheKeyringWaits();
     ExpectOnlyTheLoginProgressClosed();
     KeyringNote& note = panel.VillageSelection().Note();
     ASSERT_TRUE(WaitUntil([&] { return NoteText(note) == kStoring; }));
@@ -285,11 +301,7 @@ TEST_F(LoginKeyringTest, KeyringThatWaitsAfterTheLoginHoldsNothingOpen) {
 }
 
 TEST_F(LoginKeyringTest, CancelOnTheVillagePageStopsTheStore) {
-    MainPanel& panel = StartBot("Username:alice;\nPassword:" + kPassword + ";\n");
-    ASSERT_TRUE(Started(panel));
-    panel.Login().RememberPassword()->SetValue(true);
-    keyring_.Hold();
-    ClickButton(panel.Login().LoginButton());
+    MainPanel& panel = LogInWhileTheKeyringWaits();
     KeyringNote& note = panel.VillageSelection().Note();
     ASSERT_TRUE(WaitUntil([&] { return ShowsButton(note, "&Cancel"); }));
     ClickButton(note.Button());
@@ -302,12 +314,7 @@ TEST_F(LoginKeyringTest, CancelOnTheVillagePageStopsTheStore) {
 
 TEST_F(LoginKeyringTest, KeyringThatFailsAfterTheLoginKeepsTheLoginAndSaysSoOnItsPage) {
     keyring_.FailFromNextStore(KeyringProblem::Locked, "the keyring is locked.");
-    MainPanel& panel = StartBot("Username:alice;\nPassword:" + kPassword + ";\n");
-    ASSERT_TRUE(Started(panel));
-    panel.Login().RememberPassword()->SetValue(true);
-    keyring_.Hold();
-    ClickButton(panel.Login().LoginButton());
-    EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    MainPanel& panel = LogInWhileTheKeyringWaits();
     KeyringNote& note = panel.VillageSelection().Note();
     ASSERT_TRUE(WaitUntil([&] { return keyring_.Held() == 1; }));
 
@@ -435,14 +442,8 @@ INSTANTIATE_TEST_SUITE_P(Changes, ElsewhereTest,
 TEST_F(LoginKeyringTest, RememberedUserAndServerFillTheNextStart) {
     WriteTextFile("config.ini", Server());
     MainPanel& first = StartBotAsItIs();
-    ASSERT_TRUE(Started(first));
     EXPECT_TRUE(first.Login().UserName()->IsEmpty());
-    first.Login().UserName()->SetValue("alice");
-    first.Login().Password()->SetValue(kPassword);
-    first.Login().RememberPassword()->SetValue(true);
-    ClickButton(first.Login().LoginButton());
-    ASSERT_EQ(first.CurrentPage(), VILLAGE_SELECTION_PAGE);
-    ASSERT_TRUE(KeyringCallsEnd());
+    LogInRememberingAlice(first);
     DestroyAllTopLevelWindows();
 
     // Without config.ini at all: who logged in last, where, and their password.
@@ -538,14 +539,7 @@ TEST_F(DesktopKeyringLoginTest, RememberedPasswordLogsInAtTheNextStartAndIsForgo
 }
 
 TEST_F(DesktopKeyringLoginTest, RememberedUserNameAndPasswordFillTheNextStart) {
-    MainPanel& first = StartBot("");
-    ASSERT_TRUE(Started(first));
-    first.Login().UserName()->SetValue("alice");
-    first.Login().Password()->SetValue(kPassword);
-    first.Login().RememberPassword()->SetValue(true);
-    ClickButton(first.Login().LoginButton());
-    ASSERT_EQ(first.CurrentPage(), VILLAGE_SELECTION_PAGE);
-    ASSERT_TRUE(KeyringCallsEnd());
+    LogInRememberingAlice(StartBot(""));
     DestroyAllTopLevelWindows();
 
     MainPanel& second = StartBot("");
