@@ -39,8 +39,7 @@ struct WorkResult {
     bool cancelled = false;
 };
 
-}  // namespace
-
+/// What the page says when the keyring cannot be used, with the next step.
 wxString KeyringUnavailableText(const KeyringAnswer& answer) {
     if (answer.stoppedWaiting)
         return "You stopped waiting for the keyring, so the password is not remembered. Open "
@@ -60,6 +59,8 @@ wxString KeyringUnavailableText(const KeyringAnswer& answer) {
         }
     }
 }
+
+}  // namespace
 
 /// One keyring call under way.
 struct LoginKeyring::Call {
@@ -370,5 +371,3 @@ void LoginKeyring::SetUnavailable(const KeyringAnswer& answer) {
     page_.RememberPassword()->Disable();
     note_.SetMessage(KeyringUnavailableText(answer));
 }
-
-void LoginKeyring::RestoreNote() { note_.Restore(); }

@@ -59,9 +59,6 @@ public:
     /// stored one, as the box says, in the background; `note` is on the page shown.
     void AfterLogin(const KeyringAccount& account, const std::string& password, KeyringNote& note);
 
-    /// The note under the box (after the page showed all its controls).
-    void RestoreNote();
-
 private:
     enum class State { Asking, Available, Unavailable };
     using Work = std::function<std::optional<std::string>(PasswordKeyring&, const CancelToken&)>;
@@ -114,6 +111,3 @@ private:
     /// Gone with this object, so answers that arrive later are dropped.
     std::shared_ptr<char> life_ = std::make_shared<char>();
 };
-
-/// What the page says when the keyring cannot be used, with the next step.
-wxString KeyringUnavailableText(const KeyringAnswer& answer);

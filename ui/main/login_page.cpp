@@ -119,7 +119,7 @@ void LoginPage::Focus() {
         loginButton_->SetFocus();
 }
 
-void LoginPage::Shown() { keyring_.RestoreNote(); }
+void LoginPage::Shown() { keyringNote_.Restore(); }
 
 std::optional<KeyringAccount> LoginPage::FieldsAccount() const {
     ServerAddress address;
