@@ -9,8 +9,9 @@
 #include "ui/section/section_ids.h"
 #include "ui/section/selected_village.h"
 
-int SectionPrompts::ShowMessage(const wxString& message, const wxString& caption, long style) {
-    const int shown = RecordingPrompts::ShowMessage(message, caption, style);
+int SectionPrompts::ShowMessage(const wxString& message, const wxString& caption, long style,
+                                wxWindow* parent) {
+    const int shown = RecordingPrompts::ShowMessage(message, caption, style, parent);
     if (messageAnswers.empty()) return shown;
     const int answer = messageAnswers.front();
     messageAnswers.pop_front();
@@ -19,10 +20,10 @@ int SectionPrompts::ShowMessage(const wxString& message, const wxString& caption
 
 wxString SectionPrompts::SelectFile(const wxString& message, const wxString& defaultDir,
                                     const wxString& defaultFile, const wxString& extension,
-                                    const wxString& wildcard, int flags) {
+                                    const wxString& wildcard, int flags, wxWindow* parent) {
     defaultFiles.push_back(defaultFile);
     return RecordingPrompts::SelectFile(message, defaultDir, defaultFile, extension, wildcard,
-                                        flags);
+                                        flags, parent);
 }
 
 ResourceField FieldOf(const std::string& type, int id, int level) {

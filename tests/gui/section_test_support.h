@@ -18,10 +18,11 @@ class wxWindow;
 /// and answer message boxes from a script.
 class SectionPrompts : public RecordingPrompts {
 public:
-    int ShowMessage(const wxString& message, const wxString& caption, long style) override;
+    int ShowMessage(const wxString& message, const wxString& caption, long style,
+                    wxWindow* parent) override;
     wxString SelectFile(const wxString& message, const wxString& defaultDir,
                         const wxString& defaultFile, const wxString& extension,
-                        const wxString& wildcard, int flags) override;
+                        const wxString& wildcard, int flags, wxWindow* parent) override;
 
     std::vector<wxString> defaultFiles;
     /// Answers of the next message boxes; wxOK when empty (questions go through Ask).
