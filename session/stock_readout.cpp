@@ -80,14 +80,13 @@ StockReadout ReadoutAt(const Village& village, const std::vector<StockReading>& 
 }
 
 std::string ReadoutText(const StockReadout& readout, const Village& village, UnixSeconds now) {
-    std::string text = WhenText(readout.minutes, now) + ": ";
+    std::string text = WhenText(readout.minutes, now) + ":";
     bool any = false;
     std::string amounts;
     for (size_t i = 0; i < readout.amount.size(); ++i) {
-        if (i > 0) amounts += ", ";
-        amounts += StockNameOf(village.stocks, i) + " " +
+        amounts += "\n" + StockNameOf(village.stocks, i) + " " +
                    (readout.amount[i] ? std::to_string(*readout.amount[i]) : UnknownText);
         any = any || readout.amount[i].has_value();
     }
-    return text + (any ? amounts : Tr("not read then"));
+    return text + (any ? amounts : " " + Tr("not read then"));
 }

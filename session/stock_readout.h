@@ -23,7 +23,7 @@ struct StockReadout {
 /// reading); nothing before the first reading.
 StockReadout ReadoutAt(const Village& village, const std::vector<StockReading>& history,
                        UnixSeconds now, int64_t minutes);
-/// "Now (10:00): Wood 620, Clay 800, Iron 410, Wheat 300", "2 h 30 min ago
-/// (07:30): ..." or "In 6 h (16:00): ..."; "not read then" in place of the
+/// "Now (10:00):", "2 h 30 min ago (07:30):" or "In 6 h (16:00):", then each
+/// stock on a line of its own, "Wood 620"; "not read then" in place of the
 /// amounts before the first reading.
 std::string ReadoutText(const StockReadout& readout, const Village& village, UnixSeconds now);

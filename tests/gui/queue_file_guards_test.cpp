@@ -69,10 +69,10 @@ TEST_F(QueueFileGuardsTest, SaveAndSetActiveReplaceTheLinkAndLeaveItsFileAlone) 
          [this] {
              prompts_.fileAnswers.push_back("Queues/linked.queue");
              prompts_.answers.push_back(Answer::Affirmative);  // replace the existing "file"
-             Click(page_, ID_SAVE_QUEUE_BUTTON);
+             Click(page_->SaveButton());
          }},
         {"SetActive", "Queues/QUEUE_RESOURCES_ACTIVE",
-         [this] { Click(page_, ID_SET_ACTIVE_BUTTON); }},
+         [this] { Click(page_->SetActiveButton()); }},
     };
     for (const auto& operation : operations) {
         SCOPED_TRACE(operation.name);
@@ -96,7 +96,7 @@ TEST_F(QueueFileGuardsTest, ASizeLimitIsReportedAndKeepsTheOldFile) {
     rlimit limit = saved;
     limit.rlim_cur = 20;  // the queue's 52 bytes do not fit
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    Click(page_, ID_SET_ACTIVE_BUTTON);
+    Click(page_->SetActiveButton());
     ::setrlimit(RLIMIT_FSIZE, &saved);
     ::signal(SIGXFSZ, previousHandler);
 

@@ -1,5 +1,6 @@
 #include "gui/section_test_support.h"
 
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dataview.h>
 #include <wx/frame.h>
@@ -85,6 +86,12 @@ void Click(wxWindow* window, int id) {
     window->GetEventHandler()->ProcessEvent(event);
 }
 
+void Click(wxButton* button) {
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
 void SelectListRow(wxDataViewListCtrl* list, int row) {
     // Selecting from code sends no event; send the one a click sends.
     if (row >= 0)
@@ -102,7 +109,7 @@ void AddRow(BuildQueuePanel* page, const std::string& type, const std::string& l
     Choose(page->TypeChoice(), type);
     Choose(page->LevelChoice(), level);
     Choose(page->NumberChoice(), number);
-    Click(page, ID_ADD_BUTTON);
+    Click(page->AddButton());
 }
 
 std::vector<std::string> ChoiceTexts(const wxChoice* choice) {

@@ -10,6 +10,7 @@
 #include "gui/gui_test_support.h"
 
 class BuildQueuePanel;
+class wxButton;
 class wxChoice;
 class wxDataViewListCtrl;
 class wxWindow;
@@ -45,6 +46,8 @@ BuildQueuePanel* OpenQueuePage(const Account& account);
 void Choose(wxChoice* choice, const std::string& text);
 /// Sends a button click with the id to the window.
 void Click(wxWindow* window, int id);
+/// Clicks the button as a user would: the button's own handlers run.
+void Click(wxButton* button);
 /// Selects a row of the list (-1: none) as a click would.
 void SelectListRow(wxDataViewListCtrl* list, int row);
 /// Chooses type, level and number on the page and presses Add.

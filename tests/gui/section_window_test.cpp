@@ -266,12 +266,12 @@ TEST_F(SectionWindowTest, NoValidSelectedVillageShowsEmptyContent) {
         Tick();
         EXPECT_EQ(ResourceLine(), "");
         EXPECT_EQ(Panel().Overview()->OverviewText()->GetValue(),
-                  "Type of Resource Field ( ID ) : Level : Production / hour\n\n\n\n\n");
+                  "Resource field : Level : Production / hour\n\n\n\n\n");
         BuildQueuePanel* page = Panel().QueuePage();
         Choose(page->TypeChoice(), "Woodcutter");
         EXPECT_TRUE(ChoiceTexts(page->NumberChoice()).empty());
         EXPECT_TRUE(ChoiceTexts(page->LevelChoice()).empty());
-        Click(page, ID_SET_ACTIVE_BUTTON);
+        Click(page->SetActiveButton());
         EXPECT_EQ(ReadTextFile("Queues/QUEUE_RESOURCES_ACTIVE"), "");
         DestroyAllTopLevelWindows();
     }

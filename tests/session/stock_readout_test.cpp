@@ -34,13 +34,14 @@ TEST(StockReadout, ForecastAfterNowAndReadingsBefore) {
         Amounts amounts;
         std::string text;
     } cases[] = {
-        {0, {600, 800, 10, 30}, "Now (10:00): Lumber 600, Clay 800, Iron 10, Crop 30"},
-        {90, {690, 800, 10, 0}, "In 1 h 30 min (11:30): Lumber 690, Clay 800, Iron 10, Crop 0"},
-        {5000, {800, 800, 10, 0}, "In 1 d (10:00 tomorrow): Lumber 800, Clay 800, Iron 10, Crop 0"},
-        {-180, {300, 700, 10, 100},
-         "3 h ago (07:00): Lumber 300, Clay 700, Iron 10, Crop 100"},
+        {0, {600, 800, 10, 30}, "Now (10:00):\nLumber 600\nClay 800\nIron 10\nCrop 30"},
+        {90, {690, 800, 10, 0}, "In 1 h 30 min (11:30):\nLumber 690\nClay 800\nIron 10\nCrop 0"},
+        {5000,
+         {800, 800, 10, 0},
+         "In 1 d (10:00 tomorrow):\nLumber 800\nClay 800\nIron 10\nCrop 0"},
+        {-180, {300, 700, 10, 100}, "3 h ago (07:00):\nLumber 300\nClay 700\nIron 10\nCrop 100"},
         // After the last reading the line runs on towards the amounts now.
-        {-60, {500, 750, 10, 65}, "1 h ago (09:00): Lumber 500, Clay 750, Iron 10, Crop 65"},
+        {-60, {500, 750, 10, 65}, "1 h ago (09:00):\nLumber 500\nClay 750\nIron 10\nCrop 65"},
         {-300, {}, "5 h ago (05:00): not read then"},
         {-1380, {}, "23 h ago (11:00 yesterday): not read then"},
     };
@@ -58,7 +59,7 @@ TEST(StockReadout, UnreadableFiguresAndNoStocksGiveDashesAndNames) {
     const UnixSeconds now = LocalMomentAt(1700000000, 10 * 60);
     const StockReadout readout = ReadoutAt(village, {}, now, 30);
     EXPECT_EQ(ReadoutText(readout, village, now),
-              "In 30 min (10:30): Lumber 630, Clay 800, Iron -, Wheat -");
+              "In 30 min (10:30):\nLumber 630\nClay 800\nIron -\nWheat -");
     // A page's figures so large that the forecast leaves 64 bits is held at the edge.
     village.stocks[0] = {"Lumber", "9223372036854775807", "9223372036854775807",
                          "9223372036854775807"};

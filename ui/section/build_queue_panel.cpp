@@ -181,7 +181,8 @@ wxSizer* BuildQueuePanel::CreateEditorRow() {
 wxSizer* BuildQueuePanel::CreateListRow() {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     CreateQueueList();
-    auto* buttons = new wxBoxSizer(wxVERTICAL);
+    // Two by two, so the list sets the row's height, not a tall column of buttons.
+    auto* buttons = new wxGridSizer(2, 2, LabelGap, LabelGap);
     addButton_ = RowButton(this, "&Add");
     removeButton_ = RowButton(this, "&Remove");
     moveUpButton_ = RowButton(this, "Move &Up");
@@ -190,9 +191,8 @@ wxSizer* BuildQueuePanel::CreateListRow() {
     removeButton_->SetToolTip("Remove the selected rows (Delete)");
     moveUpButton_->SetToolTip("Move the selected row up (Alt+Up)");
     moveDownButton_->SetToolTip("Move the selected row down (Alt+Down)");
-    for (wxButton* button : {addButton_, removeButton_, moveUpButton_})
-        buttons->Add(button, 0, wxEXPAND | wxBOTTOM, LabelGap);
-    buttons->Add(moveDownButton_, 0, wxEXPAND);
+    for (wxButton* button : {addButton_, removeButton_, moveUpButton_, moveDownButton_})
+        buttons->Add(button, 0, wxEXPAND);
     row->Add(queueList_, 1, wxEXPAND | wxRIGHT, GroupGap);
     row->Add(buttons);
     return row;

@@ -34,13 +34,24 @@ void RefillChoice(wxChoice* choice, const std::vector<std::string>& texts,
     }
 }
 
-/// Tells the user what is missing, as an error box with the queue editor's caption.
-void ShowEditorError(const wxString& message) {
-    GetPrompts().ShowMessage(message, QueueEditorCaption, wxICON_ERROR | wxOK);
+/// Tells the user what is missing, as an error box with the queue editor's caption
+/// over the window of `control`.
+void ShowEditorError(const wxString& message, wxWindow* control) {
+    GetPrompts().ShowMessage(message, QueueEditorCaption, wxICON_ERROR | wxOK,
+                             wxGetTopLevelParent(control));
 }
 
-/// The six cells of a queue row: position, number, type, level, cost and time.
-/// planBefore is the plan as it stands before the row: its first step is priced on it.
+/// "Field 2, Field 3": the fields the row raises on the plan before it, or a dash.
+std::string RaisedFieldsText(const QueueItem& item, const Village& planBefore) {
+    std::string text;
+    for (const ResourceField& field : FieldsRaisedBy(item, planBefore))
+        text += (text.empty() ? "" : ", ") + FieldNumberText(field.fieldQuery);
+    return text.empty() ? UnknownText : text;
+}
+
+/// The cells of a queue row: position, how many, type, level, the fields it raises,
+/// cost and time. planBefore is the plan as it stands before the row: its first
+/// step is priced on it.
 wxVector<wxVariant> RowCells(const QueueItem& item, const Village& planBefore) {
     const StepCostTexts step =
         RowStepCost(planBefore, DecimalText(item.fieldCount), item.resourceType, item.targetLevel);

@@ -56,10 +56,14 @@ Palette ThemePalette() {
 
 wxFont ChartFont() { return wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT); }
 
-wxSize2DDouble TextSize(wxGraphicsContext& gc, const wxString& text) {
-    double width = 0, height = 0;
-    gc.GetTextExtent(text, &width, &height);
-    return {width, height};
+struct Extent {
+    double m_width = 0, m_height = 0;
+};
+
+Extent TextSize(wxGraphicsContext& gc, const wxString& text) {
+    Extent extent;
+    gc.GetTextExtent(text, &extent.m_width, &extent.m_height);
+    return extent;
 }
 
 double Largest(const Village& village, const std::vector<StockReading>& history) {
@@ -105,7 +109,7 @@ double Legend(wxGraphicsContext& gc, const std::vector<LegendEntry>& entries, do
     double x = Margin, y = top, lineHeight = 0;
     for (const LegendEntry& entry : entries) {
         gc.SetFont(ChartFont(), entry.colour);
-        const wxSize2DDouble size = TextSize(gc, entry.name);
+        const Extent size = TextSize(gc, entry.name);
         const double entryWidth = SampleWidth + Gap + size.m_width;
         if (x > Margin && x + entryWidth > width - Margin) {
             x = Margin;
@@ -143,7 +147,7 @@ void DrawAmountAxis(wxGraphicsContext& gc, const StocksChart::Plot& plot,
         const double y = plot.Y(static_cast<double>(tick));
         gc.SetPen(wxPen(palette.grid, 1));
         gc.StrokeLine(plot.left, y, plot.left + plot.width, y);
-        const wxSize2DDouble size = TextSize(gc, AmountText(tick));
+        const Extent size = TextSize(gc, AmountText(tick));
         gc.DrawText(AmountText(tick), plot.left - Gap - size.m_width, y - size.m_height / 2);
     }
 }
@@ -157,7 +161,7 @@ void DrawTimeAxis(wxGraphicsContext& gc, const StocksChart::Plot& plot, const Pa
         const double x = plot.X(static_cast<double>(tick));
         gc.SetPen(wxPen(palette.grid, 1));
         if (tick != 0) gc.StrokeLine(x, plot.top, x, bottom);
-        const wxSize2DDouble size = TextSize(gc, HourText(tick));
+        const Extent size = TextSize(gc, HourText(tick));
         const double left =
             std::clamp(x - size.m_width / 2, plot.left - Gap, plot.left + plot.width - size.m_width);
         gc.DrawText(HourText(tick), left, bottom + 2);
@@ -240,7 +244,7 @@ void DrawCapacities(wxGraphicsContext& gc, const StocksChart::Plot& plot, const 
     gc.SetFont(ChartFont(), palette.text);
     for (const auto& [capacity, names] : capacities) {
         const wxString label = ToDisplay(names) + ": " + AmountText(capacity);
-        const wxSize2DDouble size = TextSize(gc, label);
+        const Extent size = TextSize(gc, label);
         const wxPoint2DDouble at = placer.Place(
             {plot.left + plot.width - size.m_width, plot.Y(static_cast<double>(capacity))},
             size.m_width, size.m_height);
@@ -264,7 +268,7 @@ void DrawTurns(wxGraphicsContext& gc, const StocksChart::Plot& plot, const Villa
             ToDisplay(stock.name) + (fills ? " full at " : " empty at ") +
             ToDisplay(LocalClockText(now + static_cast<UnixSeconds>(points[1].minutes) * 60));
         gc.SetFont(ChartFont(), palette.text);
-        const wxSize2DDouble size = TextSize(gc, label);
+        const Extent size = TextSize(gc, label);
         const wxPoint2DDouble corner = placer.Place(at, size.m_width, size.m_height);
         gc.DrawText(label, corner.m_x, corner.m_y);
     }
