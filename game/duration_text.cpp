@@ -12,8 +12,7 @@ struct Unit {
 };
 
 /// Largest first; seconds come last and are shown only below an hour.
-constexpr std::array<Unit, 4> Units = {
-    {{86400, "d"}, {3600, "h"}, {60, "min"}, {1, "s"}}};
+constexpr std::array<Unit, 4> Units = {{{86400, "d"}, {3600, "h"}, {60, "min"}, {1, "s"}}};
 constexpr int64_t Hour = 3600;
 
 std::string Part(int64_t count, const Unit& unit) {

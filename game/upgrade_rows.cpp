@@ -8,7 +8,6 @@
 const std::array<const char*, 8> UpgradeColumnHeadings = {"Field", "Level", "Wood", "Clay",
                                                           "Iron",  "Wheat", "Time", "Affordable"};
 
-
 std::vector<UpgradeRow> UpgradeRows(const Village& village, int minuteOfDay) {
     std::vector<UpgradeRow> rows;
     for (const ResourceField& field : village.fields) {

@@ -53,8 +53,8 @@ std::optional<size_t> SharedField(const std::vector<const Raises*>& sets) {
 /// "Row 3 builds on row 2 (both raise Woodcutter (Field 7)), so it cannot come before it."
 std::string BuildsOnText(size_t earlier, const std::optional<ResourceField>& shared) {
     const std::string later = std::to_string(earlier + 2);
-    std::string text = Tr("Row") + " " + later + " " + Tr("builds on row") + " " +
-                       std::to_string(earlier + 1);
+    std::string text =
+        Tr("Row") + " " + later + " " + Tr("builds on row") + " " + std::to_string(earlier + 1);
     if (shared) text += " (" + Tr("both raise") + " " + FieldName(*shared) + ")";
     return text + ", " + Tr("so it cannot come before it.");
 }
@@ -103,11 +103,10 @@ RowMove BuildQueue::Move(int index, int step) {
     const auto [early, late] = PairRaises(items_, first, start_);
     const auto [lateFirst, earlySecond] = PairRaises(swapped, first, start_);
     if (early != earlySecond || late != lateFirst) {
-        const std::optional<size_t> shared =
-            SharedField({&early, &late, &lateFirst, &earlySecond});
-        return {false, BuildsOnText(first, shared ? std::optional<ResourceField>(
-                                                        start_.fields[*shared])
-                                                  : std::nullopt)};
+        const std::optional<size_t> shared = SharedField({&early, &late, &lateFirst, &earlySecond});
+        std::optional<ResourceField> field;
+        if (shared) field = start_.fields[*shared];
+        return {false, BuildsOnText(first, field)};
     }
     items_ = std::move(swapped);
     Renumber();

@@ -40,8 +40,9 @@ std::optional<int64_t> PastAmount(const Village& village, const std::vector<Stoc
     }
     if (!before) return std::nullopt;
     const double from = static_cast<double>(before->amount[index]);
-    if (after) return Whole(Between(before->time, from, after->time,
-                                    static_cast<double>(after->amount[index]), at));
+    if (after)
+        return Whole(Between(before->time, from, after->time,
+                             static_cast<double>(after->amount[index]), at));
     // After the last reading: on towards the amount now, when it is known.
     if (index >= village.stocks.size()) return std::nullopt;
     const std::optional<double> current = ForecastAmount(village.stocks[index], 0);
@@ -55,8 +56,8 @@ std::string WhenText(int64_t minutes, UnixSeconds now) {
     if (minutes == 0) return Tr("Now") + " (" + ClockText(minuteOfDay, 0) + ")";
     if (minutes > 0)
         return Tr("In") + " " + MinutesText(minutes) + " (" + ClockText(minuteOfDay, minutes) + ")";
-    std::string text = MinutesText(-minutes) + " " + Tr("ago") + " (" +
-                       LocalClockText(now + minutes * 60);
+    std::string text =
+        MinutesText(-minutes) + " " + Tr("ago") + " (" + LocalClockText(now + minutes * 60);
     if (minuteOfDay + minutes < 0) text += " " + Tr("yesterday");
     return text + ")";
 }

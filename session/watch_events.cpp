@@ -104,7 +104,6 @@ std::optional<QueueStepCost> FirstQueueStepCost(const Village& village,
     const std::optional<UpgradeStep> step =
         FirstStepToward(village, row.resourceType, AtoiText(row.targetLevel));
     if (!step) return std::nullopt;
-    return QueueStepCost{
-        FieldName(step->field) + " to level " + step->nextLevel,
-        step->figures.cost};
+    return QueueStepCost{FieldName(step->field) + " to level " + step->nextLevel,
+                         step->figures.cost};
 }

@@ -46,8 +46,7 @@ public:
     wxString SelectFile(const wxString& message, const wxString& defaultDir,
                         const wxString& defaultFile, const wxString& extension,
                         const wxString& wildcard, int flags, wxWindow* parent) override {
-        return wxFileSelector(message, defaultDir, defaultFile, extension, wildcard, flags,
-                              parent);
+        return wxFileSelector(message, defaultDir, defaultFile, extension, wildcard, flags, parent);
     }
 };
 

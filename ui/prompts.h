@@ -12,8 +12,8 @@ class wxWindow;
 struct Question {
     wxString message;
     wxString caption;
-    wxString affirmative;  ///< the button that does what was asked, e.g. "&Replace"
-    wxString alternative;  ///< a second way on, e.g. "Close &without saving"; empty for none
+    wxString affirmative;        ///< the button that does what was asked, e.g. "&Replace"
+    wxString alternative;        ///< a second way on, e.g. "Close &without saving"; empty for none
     wxWindow* parent = nullptr;  ///< the window the box belongs to; none centres it on the screen
 };
 

@@ -139,8 +139,7 @@ TEST(UpgradeStep, FirstStepOfTakesTheLowestField) {
     EXPECT_EQ(step->field.fieldQuery, "id=2");
     EXPECT_EQ(step->nextLevel, "4");
     // Without stocks read from the page the resources get plain names.
-    EXPECT_EQ(StepCostText(step->figures, {}),
-              "Wood 1 \u00b7 Clay 2 \u00b7 Iron 3 \u00b7 Wheat 4");
+    EXPECT_EQ(StepCostText(step->figures, {}), "Wood 1 \u00b7 Clay 2 \u00b7 Iron 3 \u00b7 Wheat 4");
     EXPECT_EQ(StepTimeText(step->figures), "1 min 1 s");
     EXPECT_FALSE(FirstStepOf(village, "Iron Mine"));
     const std::optional<UpgradeStep> clay = FirstStepOf(village, "Clay Pit");
@@ -187,8 +186,8 @@ TEST(UpgradeRows, OneRowPerFieldWithItsState) {
     const std::vector<UpgradeRow> rows = UpgradeRows(village, 14 * 60);
     ASSERT_EQ(rows.size(), 5u);
     using Cells = std::array<std::string, 8>;
-    EXPECT_EQ(RowCells(rows[0]),
-              (Cells{"Woodcutter (Field 1)", "5 -> 6", "100", "100", "100", "100", "8 min 20 s", "now"}));
+    EXPECT_EQ(RowCells(rows[0]), (Cells{"Woodcutter (Field 1)", "5 -> 6", "100", "100", "100",
+                                        "100", "8 min 20 s", "now"}));
     EXPECT_EQ(RowCells(rows[1]), (Cells{"Clay Pit (Field 2)", "1 -> 2", "101", "100", "100", "100",
                                         "1 h", "in 1 min (at 14:01)"}));
     EXPECT_EQ(rows[2].affordable, "never at this production");

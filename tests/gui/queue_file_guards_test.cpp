@@ -71,8 +71,7 @@ TEST_F(QueueFileGuardsTest, SaveAndSetActiveReplaceTheLinkAndLeaveItsFileAlone) 
              prompts_.answers.push_back(Answer::Affirmative);  // replace the existing "file"
              Click(page_->SaveButton());
          }},
-        {"SetActive", "Queues/QUEUE_RESOURCES_ACTIVE",
-         [this] { Click(page_->SetActiveButton()); }},
+        {"SetActive", "Queues/QUEUE_RESOURCES_ACTIVE", [this] { Click(page_->SetActiveButton()); }},
     };
     for (const auto& operation : operations) {
         SCOPED_TRACE(operation.name);

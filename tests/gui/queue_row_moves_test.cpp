@@ -2,8 +2,8 @@
 // and Alt+Up / Alt+Down reorder them as far as the plan allows.
 #include <gtest/gtest.h>
 #include <wx/button.h>
-#include <wx/dataview.h>
 #include <wx/choice.h>
+#include <wx/dataview.h>
 #include <wx/frame.h>
 
 #include "gui/gui_test_support.h"
@@ -86,15 +86,15 @@ TEST_F(QueueRowMovesTest, MoveButtonsAndAltArrowsReorderIndependentRows) {
     EXPECT_TRUE(page_->MoveUpButton()->IsEnabled());
     EXPECT_TRUE(page_->MoveDownButton()->IsEnabled());
     Click(page_->MoveUpButton());
-    EXPECT_EQ(Rows(), (Texts{"Iron Mine to 1", "Woodcutter to 4", "Woodcutter to 8",
-                             "Woodcutter to 9"}));
+    EXPECT_EQ(Rows(),
+              (Texts{"Iron Mine to 1", "Woodcutter to 4", "Woodcutter to 8", "Woodcutter to 9"}));
     // The moved row stays selected, so the next press moves it on.
     EXPECT_EQ(page_->SelectedRow(), 0);
     EXPECT_FALSE(page_->MoveUpButton()->IsEnabled());
     PressOnList(WXK_DOWN, true);
     PressOnList(WXK_DOWN, true);
-    EXPECT_EQ(Rows(), (Texts{"Woodcutter to 4", "Woodcutter to 8", "Iron Mine to 1",
-                             "Woodcutter to 9"}));
+    EXPECT_EQ(Rows(),
+              (Texts{"Woodcutter to 4", "Woodcutter to 8", "Iron Mine to 1", "Woodcutter to 9"}));
     EXPECT_EQ(page_->SelectedRow(), 2);
     EXPECT_TRUE(page_->Model().HasUnsavedRows());
     EXPECT_TRUE(prompts_.messages.empty());

@@ -76,7 +76,8 @@ TEST_F(BuildQueueTest, ChoicesFollowThePlannedLevels) {
     Click(page_->AddButton());
     EXPECT_EQ(WoodcutterLevels(), (Texts{"3", "6", "6", "7"}));
     ASSERT_EQ(page_->RowCount(), 1);
-    EXPECT_EQ(ListRow(page_->QueueList(), 0), (Texts{"1", "2", "Woodcutter", "6", "Field 2, Field 3", "-", "-"}));
+    EXPECT_EQ(ListRow(page_->QueueList(), 0),
+              (Texts{"1", "2", "Woodcutter", "6", "Field 2, Field 3", "-", "-"}));
     EXPECT_EQ(page_->QueueList()->GetItemData(page_->QueueList()->RowToItem(0)), 0u);
     // Add clears the selections; the lists stay.
     EXPECT_EQ(page_->TypeChoice()->GetSelection(), wxNOT_FOUND);
@@ -172,7 +173,8 @@ TEST_F(BuildQueueTest, AddWithAMissingChoiceAsksForAllThree) {
         if (*c.level) Choose(page_->LevelChoice(), c.level);
         if (*c.number) page_->NumberChoice()->SetStringSelection(c.number);
         Click(page_->AddButton());
-        ExpectMessage(shown++, "Please choose a resource type, a level and how many fields to raise.");
+        ExpectMessage(shown++,
+                      "Please choose a resource type, a level and how many fields to raise.");
         EXPECT_EQ(page_->RowCount(), 0);
     }
     // Right after a successful Add the choices are cleared again.
@@ -231,9 +233,12 @@ TEST_F(BuildQueueTest, RemoveRenumbersTheRowsAndRebuildsThePlan) {
     Click(page_->RemoveButton());
 
     ASSERT_EQ(page_->RowCount(), 3);
-    EXPECT_EQ(ListRow(page_->QueueList(), 0), (Texts{"1", "1", "Woodcutter", "4", "Field 1", "-", "-"}));
-    EXPECT_EQ(ListRow(page_->QueueList(), 1), (Texts{"2", "1", "Iron Mine", "2", "Field 6", "-", "-"}));
-    EXPECT_EQ(ListRow(page_->QueueList(), 2), (Texts{"3", "2", "Woodcutter", "6", "Field 2, Field 3", "-", "-"}));
+    EXPECT_EQ(ListRow(page_->QueueList(), 0),
+              (Texts{"1", "1", "Woodcutter", "4", "Field 1", "-", "-"}));
+    EXPECT_EQ(ListRow(page_->QueueList(), 1),
+              (Texts{"2", "1", "Iron Mine", "2", "Field 6", "-", "-"}));
+    EXPECT_EQ(ListRow(page_->QueueList(), 2),
+              (Texts{"3", "2", "Woodcutter", "6", "Field 2, Field 3", "-", "-"}));
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(page_->QueueList()->GetItemData(page_->QueueList()->RowToItem(k)),
                   static_cast<wxUIntPtr>(k));
@@ -250,7 +255,8 @@ TEST_F(BuildQueueTest, RemoveRenumbersTheRowsAndRebuildsThePlan) {
     EXPECT_EQ(page_->QueueList()->GetSelectedItemsCount(), 1);
     Click(page_->RemoveButton());
     ASSERT_EQ(page_->RowCount(), 2);
-    EXPECT_EQ(ListRow(page_->QueueList(), 1), (Texts{"2", "2", "Woodcutter", "6", "Field 2, Field 3", "-", "-"}));
+    EXPECT_EQ(ListRow(page_->QueueList(), 1),
+              (Texts{"2", "2", "Woodcutter", "6", "Field 2, Field 3", "-", "-"}));
     Click(page_->RemoveButton());
     ASSERT_EQ(page_->RowCount(), 1);
     EXPECT_EQ(page_->QueueList()->GetSelectedItemsCount(), 0);

@@ -115,7 +115,8 @@ TEST_F(SectionCostsTest, UpgradesListShowsEveryFieldsNextStepAndWhenItIsAffordab
     EXPECT_EQ(UpgradeRow(1)[7], "now");
     EXPECT_EQ(UpgradeRow(2)[7], "never at this production");
     EXPECT_EQ(UpgradeRow(3)[7], "not with this storage");
-    EXPECT_EQ(UpgradeRow(4), (Texts{"Woodcutter (Field 5)", "10 -> 11", "-", "-", "-", "-", "-", "-"}));
+    EXPECT_EQ(UpgradeRow(4),
+              (Texts{"Woodcutter (Field 5)", "10 -> 11", "-", "-", "-", "-", "-", "-"}));
 }
 
 TEST_F(SectionCostsTest, OneTickMovesAnInOneMinuteRowToNow) {
@@ -160,7 +161,8 @@ TEST_F(SectionCostsTest, QueueEditorShowsTheCostOfTheFirstStepOrADash) {
     EXPECT_EQ(page->CostBox()->GetValue(), "-");  // the choices are cleared
     // id=1 now stands at 5 in the plan: its cost from there is not known.
     AddRow(page, "Woodcutter", "7", "1");
-    EXPECT_EQ(ListRow(page->QueueList(), 1), (Texts{"2", "1", "Woodcutter", "7", "Field 1", "-", "-"}));
+    EXPECT_EQ(ListRow(page->QueueList(), 1),
+              (Texts{"2", "1", "Woodcutter", "7", "Field 1", "-", "-"}));
     // Removing the first row makes the second one start from the page's level again.
     SelectListRow(page->QueueList(), 0);
     Click(page->RemoveButton());

@@ -121,13 +121,11 @@ TEST_F(SectionKeyboardTest, KeyboardOrderIsReadingOrder) {
         button->Enable();
     EXPECT_EQ(
         KeyboardOrder(queue),
-        (std::vector<wxWindow*>{
-            queue->TypeChoice(), queue->LevelChoice(), queue->NumberChoice(), queue->CostBox(),
-            queue->TimeBox(), queue->QueueList(), queue->AddButton(),
-            queue->RemoveButton(), queue->MoveUpButton(), queue->MoveDownButton(),
-            queue->SetActiveButton(),
-            queue->SaveButton(), queue->LoadButton(),
-            queue->StatusBox()}));
+        (std::vector<wxWindow*>{queue->TypeChoice(), queue->LevelChoice(), queue->NumberChoice(),
+                                queue->CostBox(), queue->TimeBox(), queue->QueueList(),
+                                queue->AddButton(), queue->RemoveButton(), queue->MoveUpButton(),
+                                queue->MoveDownButton(), queue->SetActiveButton(),
+                                queue->SaveButton(), queue->LoadButton(), queue->StatusBox()}));
     EXPECT_EQ(KeyboardOrder(Panel()),
               (std::vector<wxWindow*>{Panel()->Notebook(), Panel()->NotifyBox(),
                                       ChildWithId(Panel(), ID_BACK_TO_SELECTION_BUTTON),
@@ -259,8 +257,10 @@ TEST_F(SectionKeyboardTest, AfterEachBoxTheFocusIsOnWhatTheBoxIsAbout) {
         std::function<void()> before;
         std::function<wxWindow*()> focus;
     } cases[] = {
-        {"no type chosen", [&] { return Queue()->AddButton(); }, [] {}, [&] { return Queue()->TypeChoice(); }},
-        {"no level chosen", [&] { return Queue()->AddButton(); }, [&] { Choose(Queue()->TypeChoice(), "Woodcutter"); },
+        {"no type chosen", [&] { return Queue()->AddButton(); }, [] {},
+         [&] { return Queue()->TypeChoice(); }},
+        {"no level chosen", [&] { return Queue()->AddButton(); },
+         [&] { Choose(Queue()->TypeChoice(), "Woodcutter"); },
          [&] { return Queue()->LevelChoice(); }},
         {"no row selected", [&] { return Queue()->RemoveButton(); }, [] {},
          [&] { return static_cast<wxWindow*>(Queue()->QueueList()); }},

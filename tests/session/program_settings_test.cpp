@@ -27,7 +27,8 @@ TEST(ProgramSettings, ActiveQueueIsRememberedOnOneLineEach) {
     EXPECT_EQ(settings.Format(),
               "Notify=false\nActiveQueueFile=plan.queue\nActiveQueueVillage=D\xc3\xb6rfchen\n"
               "ActiveQueueSince=1700000000\n");
-    const std::optional<ActiveQueueNote> note = ProgramSettings::Parse(settings.Format()).ActiveQueue();
+    const std::optional<ActiveQueueNote> note =
+        ProgramSettings::Parse(settings.Format()).ActiveQueue();
     ASSERT_TRUE(note);
     EXPECT_EQ(note->file, "plan.queue");
     EXPECT_EQ(note->village, "D\xc3\xb6rfchen");

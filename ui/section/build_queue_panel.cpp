@@ -11,16 +11,15 @@
 
 #include <algorithm>
 
+#include "base/clock.h"
 #include "game/constants.h"
 #include "game/forecast_text.h"
+#include "session/program_settings.h"
 #include "ui/accessibility.h"
 #include "ui/display_text.h"
-#include "base/clock.h"
-#include "session/program_settings.h"
 #include "ui/list_columns.h"
 
 wxDEFINE_EVENT(QUEUE_UNSAVED_CHANGED, wxCommandEvent);
-
 
 namespace {
 /// Space between a label and its control, and between neighbouring groups.
@@ -81,8 +80,7 @@ BuildQueuePanel::BuildQueuePanel(wxWindow* parent, const Village& village)
     editor_ = std::make_unique<QueueRowEditor>(
         model_,
         QueueEditorControls{typeChoice_, levelChoice_, numberChoice_, costBox_, timeBox_,
-                            queueList_, addButton_, removeButton_, moveUpButton_,
-                            moveDownButton_},
+                            queueList_, addButton_, removeButton_, moveUpButton_, moveDownButton_},
         [this] { RowsEdited(); });
     BindHandlers();
     if (model_.LeftOutFields() > 0) SetStatus(LeftOutNote(model_));
@@ -98,8 +96,7 @@ void BuildQueuePanel::BindHandlers() {
     addButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { editor_->AddChosenRow(); });
     removeButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { editor_->RemoveSelectedRows(); });
     moveUpButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { editor_->MoveSelectedRow(-1); });
-    moveDownButton_->Bind(wxEVT_BUTTON,
-                          [this](wxCommandEvent&) { editor_->MoveSelectedRow(1); });
+    moveDownButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { editor_->MoveSelectedRow(1); });
     setActiveButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { fileActions_.SetActive(); });
     saveButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { fileActions_.Save(); });
     loadButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { fileActions_.Load(); });
@@ -141,9 +138,9 @@ wxSizer* BuildQueuePanel::CreateEditorRow() {
     // order, and the toolkit relates the label to that control.
     auto* choices = new wxBoxSizer(wxHORIZONTAL);
     wxStaticText* label = LabelFor(this, "Resource &Type: ");
-    typeChoice_ = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                               ChoiceTexts(ResourceTypeNames), 0, wxDefaultValidator,
-                               "Resource Type");
+    typeChoice_ =
+        new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                     ChoiceTexts(ResourceTypeNames), 0, wxDefaultValidator, "Resource Type");
     AddLabelled(choices, label, typeChoice_, GroupGap);
     label = LabelFor(this, "Le&vel: ");
     levelChoice_ = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -151,21 +148,22 @@ wxSizer* BuildQueuePanel::CreateEditorRow() {
     AddLabelled(choices, label, levelChoice_, GroupGap);
     // How many fields of the type the row raises; the row names them once added.
     label = LabelFor(this, "&How many: ");
-    numberChoice_ = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                 ChoiceTexts(FieldNumberChoices), 0, wxDefaultValidator,
-                                 "How many");
+    numberChoice_ =
+        new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                     ChoiceTexts(FieldNumberChoices), 0, wxDefaultValidator, "How many");
     AddLabelled(choices, label, numberChoice_, 0);
 
     // What the chosen step costs, on a line of its own so the page fits its window.
     auto* costs = new wxBoxSizer(wxHORIZONTAL);
     label = LabelFor(this, "Cost: ");
     costBox_ = ReadOnlyBox(this, wxEmptyString, "Cost");
-    costBox_->SetMinSize(wxSize(
-        costBox_->GetTextExtent(wxString::FromUTF8("Wheat 00000 \u00b7 Clay 00000 \u00b7 Iron 00000 "
-                                                   "\u00b7 Wheat 00000"))
-                .x +
-            24,
-        -1));
+    costBox_->SetMinSize(
+        wxSize(costBox_->GetTextExtent(
+                           wxString::FromUTF8("Wheat 00000 \u00b7 Clay 00000 \u00b7 Iron 00000 "
+                                              "\u00b7 Wheat 00000"))
+                       .x +
+                   24,
+               -1));
     AddLabelled(costs, label, costBox_, GroupGap);
     label = LabelFor(this, "Time: ");
     timeBox_ = ReadOnlyBox(this, UnknownText, "Time");
@@ -199,19 +197,19 @@ wxSizer* BuildQueuePanel::CreateListRow() {
 }
 
 void BuildQueuePanel::CreateQueueList() {
-    queueList_ =
-        new wxDataViewListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                               wxDV_MULTIPLE | wxDV_ROW_LINES | wxDV_VERT_RULES, wxDefaultValidator);
+    queueList_ = new wxDataViewListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                        wxDV_MULTIPLE | wxDV_ROW_LINES | wxDV_VERT_RULES,
+                                        wxDefaultValidator);
     queueList_->SetName("Build queue");
     SetAccessibleName(queueList_, "Build queue");
     const struct {
         const char* heading;
         int width;
         const char* widest;  ///< a cell text the column must show whole
-    } columns[] = {{"#", 20, "999"},        {"How many", 50, "18"},
-                   {"Resource Type", 120, "Wheat Field"},
-                   {"Level", 40, "20"},     {"Fields", 80, "Field 18"},
-                   {"Cost", 80, ""},        {"Time", 80, ""}};
+    } columns[] = {
+        {"#", 20, "999"},    {"How many", 50, "18"},     {"Resource Type", 120, "Wheat Field"},
+        {"Level", 40, "20"}, {"Fields", 80, "Field 18"}, {"Cost", 80, ""},
+        {"Time", 80, ""}};
     for (const auto& column : columns) {
         const int fit = std::max(queueList_->GetTextExtent(column.heading).x,
                                  queueList_->GetTextExtent(column.widest).x) +
@@ -238,8 +236,8 @@ wxSizer* BuildQueuePanel::CreateBottomRow() {
     SetAccessibleName(statusBox_, "Status");
     row->Add(statusBox_, 1, wxALIGN_CENTER_VERTICAL);
     // Which queue the bot builds from, whichever page set it.
-    activeLine_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                   wxDefaultSize, wxST_ELLIPSIZE_END, "Active queue");
+    activeLine_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                   wxST_ELLIPSIZE_END, "Active queue");
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(row, 0, wxEXPAND | wxBOTTOM, LabelGap);
     column->Add(activeLine_, 0, wxEXPAND);

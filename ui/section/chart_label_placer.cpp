@@ -21,8 +21,7 @@ bool SegmentsCross(const wxPoint2DDouble& a, const wxPoint2DDouble& b, const wxP
     return Side(a, b, c) * Side(a, b, d) <= 0 && Side(c, d, a) * Side(c, d, b) <= 0;
 }
 
-bool LineCrossesBox(const wxPoint2DDouble& a, const wxPoint2DDouble& b,
-                    const wxRect2DDouble& box) {
+bool LineCrossesBox(const wxPoint2DDouble& a, const wxPoint2DDouble& b, const wxRect2DDouble& box) {
     if (Inside(box, a) || Inside(box, b)) return true;
     const wxPoint2DDouble corners[] = {box.GetLeftTop(), box.GetRightTop(), box.GetRightBottom(),
                                        box.GetLeftBottom()};
@@ -38,8 +37,7 @@ void ChartLabelPlacer::AddLine(const wxPoint2DDouble& from, const wxPoint2DDoubl
 
 wxRect2DDouble ChartLabelPlacer::Clamped(wxRect2DDouble box) const {
     box.m_x = std::clamp(box.m_x, area_.m_x, std::max(area_.m_x, area_.GetRight() - box.m_width));
-    box.m_y =
-        std::clamp(box.m_y, area_.m_y, std::max(area_.m_y, area_.GetBottom() - box.m_height));
+    box.m_y = std::clamp(box.m_y, area_.m_y, std::max(area_.m_y, area_.GetBottom() - box.m_height));
     return box;
 }
 

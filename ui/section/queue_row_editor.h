@@ -70,5 +70,5 @@ private:
     QueueEditorControls controls_;
     std::function<void()> rowsEdited_;
     std::vector<int> selectedRows_;  ///< in list order
-    bool showingRows_ = false;  ///< list changes made here are no user selection
+    bool showingRows_ = false;       ///< list changes made here are no user selection
 };

@@ -93,8 +93,8 @@ struct LegendEntry {
 std::vector<LegendEntry> LegendEntries(const Village& village, const Palette& palette) {
     std::vector<LegendEntry> entries;
     for (size_t i = 0; i < StockCount; ++i)
-        entries.push_back({ToDisplay(StockNameOf(village.stocks, i)),
-                           StockColour(i, palette.dark), wxPENSTYLE_SOLID});
+        entries.push_back({ToDisplay(StockNameOf(village.stocks, i)), StockColour(i, palette.dark),
+                           wxPENSTYLE_SOLID});
     entries.push_back({"read", palette.text, wxPENSTYLE_SOLID});
     entries.push_back({"forecast", palette.text, wxPENSTYLE_SHORT_DASH});
     entries.push_back({"capacity", palette.text, wxPENSTYLE_DOT});
@@ -162,8 +162,8 @@ void DrawTimeAxis(wxGraphicsContext& gc, const StocksChart::Plot& plot, const Pa
         gc.SetPen(wxPen(palette.grid, 1));
         if (tick != 0) gc.StrokeLine(x, plot.top, x, bottom);
         const Extent size = TextSize(gc, HourText(tick));
-        const double left =
-            std::clamp(x - size.m_width / 2, plot.left - Gap, plot.left + plot.width - size.m_width);
+        const double left = std::clamp(x - size.m_width / 2, plot.left - Gap,
+                                       plot.left + plot.width - size.m_width);
         gc.DrawText(HourText(tick), left, bottom + 2);
     }
     // Now: a solid vertical line.
@@ -421,7 +421,8 @@ void StocksChart::Draw(wxDC& dc, const wxSize& size) const {
     gc->SetFont(ChartFont(), palette.text);
     const std::vector<int64_t> ticks = RoundTicks(Largest(village_, history_), 4);
     double axisWidth = 0;
-    for (int64_t tick : ticks) axisWidth = std::max(axisWidth, TextSize(*gc, AmountText(tick)).m_width);
+    for (int64_t tick : ticks)
+        axisWidth = std::max(axisWidth, TextSize(*gc, AmountText(tick)).m_width);
     const double textHeight = TextSize(*gc, "now").m_height;
     Plot plot;
     plot.left = Margin + axisWidth + Gap;

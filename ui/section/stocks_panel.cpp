@@ -18,9 +18,9 @@ const wxSize WordsSize(230, 60);
 wxTextCtrl* WordsBox(wxWindow* parent, wxSizer* column, const wxString& label,
                      const wxString& name) {
     auto* text = new wxStaticText(parent, wxID_ANY, label);
-    auto* box = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, WordsSize,
-                               wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP,
-                               wxDefaultValidator, name);
+    auto* box =
+        new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, WordsSize,
+                       wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP, wxDefaultValidator, name);
     RelateLabel(text, box);
     column->Add(text, 0, wxBOTTOM, 6);
     column->Add(box, 0, wxEXPAND | wxBOTTOM, 6);
@@ -54,7 +54,8 @@ void StocksPanel::ShowReadout() {
     ShowWholeText(readoutText_, readout, WordsSize);
     SetAccessibleName(readoutText_, readout);
     // The picture's own name tells a screen reader the same, and how to move the crosshair.
-    SetAccessibleName(chart_, "Stocks over the last and the next 24 hours; the arrow keys move "
-                              "the crosshair. " +
-                                  readout + "\n" + ToDisplay(facts_));
+    SetAccessibleName(chart_,
+                      "Stocks over the last and the next 24 hours; the arrow keys move "
+                      "the crosshair. " +
+                          readout + "\n" + ToDisplay(facts_));
 }

@@ -33,4 +33,3 @@ void ShowWholeText(wxTextCtrl* box, const wxString& text, const wxSize& designed
          window = window->GetParent())
         window->Layout();
 }
-
