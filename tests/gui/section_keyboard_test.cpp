@@ -122,8 +122,8 @@ TEST_F(SectionKeyboardTest, KeyboardOrderIsReadingOrder) {
     EXPECT_EQ(
         KeyboardOrder(queue),
         (std::vector<wxWindow*>{queue->TypeChoice(), queue->LevelChoice(), queue->NumberChoice(),
-                                queue->CostBox(), queue->TimeBox(), queue->QueueList(),
-                                queue->AddButton(), queue->RemoveButton(), queue->MoveUpButton(),
+                                queue->AddButton(), queue->CostBox(), queue->TimeBox(),
+                                queue->QueueList(), queue->RemoveButton(), queue->MoveUpButton(),
                                 queue->MoveDownButton(), queue->SetActiveButton(),
                                 queue->SaveButton(), queue->LoadButton(), queue->StatusBox()}));
     EXPECT_EQ(KeyboardOrder(Panel()),

@@ -151,7 +151,11 @@ wxSizer* BuildQueuePanel::CreateEditorRow() {
     numberChoice_ =
         new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                      ChoiceTexts(FieldNumberChoices), 0, wxDefaultValidator, "How many");
-    AddLabelled(choices, label, numberChoice_, 0);
+    AddLabelled(choices, label, numberChoice_, GroupGap);
+    // Add right after the last choice: it takes what the three say.
+    addButton_ = RowButton(this, "&Add");
+    addButton_->SetToolTip("Add a row with the chosen type, level and how many fields");
+    choices->Add(addButton_, 0, wxALIGN_CENTER_VERTICAL);
 
     // What the chosen step costs, on a line of its own so the page fits its window.
     auto* costs = new wxBoxSizer(wxHORIZONTAL);
@@ -179,18 +183,16 @@ wxSizer* BuildQueuePanel::CreateEditorRow() {
 wxSizer* BuildQueuePanel::CreateListRow() {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     CreateQueueList();
-    // Two by two, so the list sets the row's height, not a tall column of buttons.
-    auto* buttons = new wxGridSizer(2, 2, LabelGap, LabelGap);
-    addButton_ = RowButton(this, "&Add");
+    auto* buttons = new wxBoxSizer(wxVERTICAL);
     removeButton_ = RowButton(this, "&Remove");
     moveUpButton_ = RowButton(this, "Move &Up");
     moveDownButton_ = RowButton(this, "Move &Down");
-    addButton_->SetToolTip("Add a row with the chosen type, level and how many fields");
     removeButton_->SetToolTip("Remove the selected rows (Delete)");
     moveUpButton_->SetToolTip("Move the selected row up (Alt+Up)");
     moveDownButton_->SetToolTip("Move the selected row down (Alt+Down)");
-    for (wxButton* button : {addButton_, removeButton_, moveUpButton_, moveDownButton_})
-        buttons->Add(button, 0, wxEXPAND);
+    buttons->Add(removeButton_, 0, wxEXPAND | wxBOTTOM, LabelGap);
+    buttons->Add(moveUpButton_, 0, wxEXPAND | wxBOTTOM, LabelGap);
+    buttons->Add(moveDownButton_, 0, wxEXPAND);
     row->Add(queueList_, 1, wxEXPAND | wxRIGHT, GroupGap);
     row->Add(buttons);
     return row;

@@ -128,8 +128,9 @@ double Legend(wxGraphicsContext& gc, const std::vector<LegendEntry>& entries, do
 
 /// The hours on the time axis: every 6 hours, or 12 where they would crowd.
 std::vector<int64_t> HourTicks(wxGraphicsContext& gc, double width) {
+    // Nine labels and the half of one that each end overhangs.
     const double label = TextSize(gc, "+24 h").m_width + 8;
-    const int64_t step = label * 9 > width ? 12 * 60 : 6 * 60;
+    const int64_t step = label * 10 > width ? 12 * 60 : 6 * 60;
     std::vector<int64_t> ticks;
     for (int64_t m = -DayMinutes; m <= DayMinutes; m += step) ticks.push_back(m);
     return ticks;
@@ -242,7 +243,9 @@ void DrawCapacities(wxGraphicsContext& gc, const StocksChart::Plot& plot, const 
         placer.AddLine({plot.left, y}, {plot.left + plot.width, y});
     }
     gc.SetFont(ChartFont(), palette.text);
-    for (const auto& [capacity, names] : capacities) {
+    // From the top down, so each label finds room beside its own line first.
+    for (auto it = capacities.rbegin(); it != capacities.rend(); ++it) {
+        const auto& [capacity, names] = *it;
         const wxString label = ToDisplay(names) + ": " + AmountText(capacity);
         const Extent size = TextSize(gc, label);
         const wxPoint2DDouble at = placer.Place(
