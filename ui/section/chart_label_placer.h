@@ -14,6 +14,8 @@ public:
 
     /// A line drawn on the chart, which labels keep clear of.
     void AddLine(const wxPoint2DDouble& from, const wxPoint2DDouble& to);
+    /// Room taken by something else drawn, such as a message.
+    void Reserve(const wxRect2DDouble& box) { labels_.push_back(box); }
     /// The top left corner for a label of the given size near the anchor; the
     /// label is taken as placed from then on.
     wxPoint2DDouble Place(const wxPoint2DDouble& anchor, double width, double height);

@@ -153,7 +153,8 @@ void DrawAmountAxis(wxGraphicsContext& gc, const StocksChart::Plot& plot,
     }
 }
 
-void DrawTimeAxis(wxGraphicsContext& gc, const StocksChart::Plot& plot, const Palette& palette) {
+void DrawTimeAxis(wxGraphicsContext& gc, const StocksChart::Plot& plot, const Palette& palette,
+                  ChartLabelPlacer& placer) {
     gc.SetFont(ChartFont(), palette.text);
     const double bottom = plot.top + plot.height;
     gc.SetPen(wxPen(palette.text, 1));
@@ -170,6 +171,7 @@ void DrawTimeAxis(wxGraphicsContext& gc, const StocksChart::Plot& plot, const Pa
     // Now: a solid vertical line.
     gc.SetPen(wxPen(palette.text, 2));
     gc.StrokeLine(plot.X(0), plot.top, plot.X(0), bottom);
+    placer.AddLine({plot.X(0), plot.top}, {plot.X(0), bottom});
 }
 
 /// The points of the readings of the last day, as drawn.
@@ -284,14 +286,17 @@ bool HasPastReadings(const std::vector<StockReading>& history, UnixSeconds now) 
 }
 
 /// Why the past half is empty, in its middle.
-void DrawNoReadings(wxGraphicsContext& gc, const StocksChart::Plot& plot, const Palette& palette) {
+void DrawNoReadings(wxGraphicsContext& gc, const StocksChart::Plot& plot, const Palette& palette,
+                    ChartLabelPlacer& placer) {
     gc.SetFont(ChartFont(), palette.text);
     const wxString lines[] = {"No readings yet: the chart", "fills as the stocks are read"};
     const double height = TextSize(gc, lines[0]).m_height;
     double y = plot.top + plot.height / 2 - height;
     for (const wxString& line : lines) {
         const double width = TextSize(gc, line).m_width;
-        gc.DrawText(line, std::max(plot.left, plot.X(-DayMinutes / 2.0) - width / 2), y);
+        const double left = std::max(plot.left, plot.X(-DayMinutes / 2.0) - width / 2);
+        gc.DrawText(line, left, y);
+        placer.Reserve({left, y, width, height});
         y += height;
     }
 }
@@ -435,10 +440,10 @@ void StocksChart::Draw(wxDC& dc, const wxSize& size) const {
     plot.most = static_cast<double>(std::max<int64_t>(1, ticks.back()));
     plot_ = plot;
 
-    DrawAmountAxis(*gc, plot, ticks, palette);
-    DrawTimeAxis(*gc, plot, palette);
-    if (!HasPastReadings(history_, now_)) DrawNoReadings(*gc, plot, palette);
     ChartLabelPlacer placer({plot.left, plot.top, plot.width, plot.height});
+    DrawAmountAxis(*gc, plot, ticks, palette);
+    DrawTimeAxis(*gc, plot, palette, placer);
+    if (!HasPastReadings(history_, now_)) DrawNoReadings(*gc, plot, palette, placer);
     DrawCurves(*gc, plot, village_, history_, now_, palette, placer);
     DrawCrosshair(*gc, plot, ReadoutAt(village_, history_, now_, cursor_), palette);
     DrawCapacities(*gc, plot, village_, palette, placer);
