@@ -281,20 +281,9 @@ bool BuildQueuePanel::SaveQueue() { return fileActions_.Save(); }
 void BuildQueuePanel::ShowReplacedRows() { editor_->ShowReplacedRows(); }
 
 void BuildQueuePanel::FocusControl(QueueControl control) {
-    switch (control) {
-        case QueueControl::List:
-            queueList_->SetFocus();
-            break;
-        case QueueControl::SetActiveButton:
-            setActiveButton_->SetFocus();
-            break;
-        case QueueControl::SaveButton:
-            saveButton_->SetFocus();
-            break;
-        case QueueControl::LoadButton:
-            loadButton_->SetFocus();
-            break;
-    }
+    // In the order of QueueControl.
+    wxWindow* const controls[] = {queueList_, setActiveButton_, saveButton_, loadButton_};
+    controls[static_cast<size_t>(control)]->SetFocus();
 }
 
 void BuildQueuePanel::ShowActiveQueue(const wxString& line) {
