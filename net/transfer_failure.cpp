@@ -2,6 +2,7 @@
 
 #include <openssl/x509.h>
 
+#include "base/size_text.h"
 #include "net/transport_error.h"
 #include "net/transport_text.h"
 

@@ -2,9 +2,13 @@
 // The program's own settings, one file per working folder beside config.ini,
 // which stays the user's: written by the program, lines "Key=value".
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
+
+/// The settings file is the program's and small; anything bigger is not ours.
+constexpr size_t MaxSettingsBytes = 64 * 1024;
 
 class ProgramSettings {
 public:
@@ -22,6 +26,10 @@ public:
 
     /// The settings of the working folder; the defaults when there is no file.
     static ProgramSettings Load();
+    /// The same, with what was wrong with a file that was there but not read
+    /// (a link, not a plain file, too large): the defaults then, and `problem`
+    /// a message for the player; "" when the file was read or is missing.
+    static ProgramSettings Load(std::string& problem);
     /// Writes the file whole or not at all. False with a reason.
     bool Save(std::string& error) const;
 
