@@ -105,6 +105,10 @@ void ThrowProxyAnswer(long status, const ProxyChoice& proxy) {
 
 void ThrowTransferFailure(const TransferFacts& facts, const ServerAddress& address,
                           const TransportLimits& limits, const ProxyChoice& proxy) {
+    if (facts.tooLarge && facts.flowTooLarge)
+        throw AnswerTooLarge(
+            "The page could not be read: the game server's answers were too large (more than " +
+            SizeText(limits.maxFlowBytes) + " together).");
     if (facts.tooLarge)
         throw AnswerTooLarge(
             "The page could not be read: the game server's answer was too large (more than " +

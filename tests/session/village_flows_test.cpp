@@ -189,6 +189,30 @@ TEST_F(VillageFlowTest, ResourcesGivesTheSameVillageForEveryConnectionCount) {
     }
 }
 
+// Each build page is under the limit of one answer; eighteen of them are over the flow's.
+TEST_F(VillageFlowTest, ResourcesWhosePagesAddUpPastTheFlowsLimitFailAsTooLarge) {
+    ScriptedServer server({ResourcesServer([](const std::string& request) {
+        return BuildPageFor(request) + "<!--" + std::string(90 * 1024, 'p') + "-->\n";
+    })});
+    context_.server.address = server.Address();
+    context_.server.limits.maxAnswerBytes = 100 * 1024;
+    context_.server.limits.maxFlowBytes = 1024 * 1024;
+    auto result = RunResourcesFlow(context_, kCookie, Village(), progress_);
+    EXPECT_EQ(result.failure.kind, FailureKind::AnswerTooLarge);
+    EXPECT_EQ(result.failure.detail,
+              "The page could not be read: the game server's answers were too large (more than "
+              "1 MiB together).");
+    EXPECT_TRUE(result.value.fields.empty());
+    EXPECT_LT(server.ConnectionCount(), 19u) << "the pages past the limit are not asked for";
+
+    // The limit is the flow's: the next flow counts from nothing again.
+    RequestContext next{context_.server, context_.cancel};
+    next.server.limits.maxFlowBytes = 2 * 1024 * 1024;
+    result = RunResourcesFlow(next, kCookie, Village(), progress_);
+    ASSERT_TRUE(result.Succeeded()) << result.failure.detail;
+    EXPECT_EQ(result.value.fields.size(), 18u);
+}
+
 TEST_F(VillageFlowTest, FailureInTheMiddleStopsTheRestAndGivesOneError) {
     const std::string shortAnswer = "HTTP/1.1 200 OK\r\nContent-Length: 900\r\n\r\nshort\n";
     std::atomic<int> served{0};

@@ -1,0 +1,19 @@
+#pragma once
+// What the answers of one flow hold together: a login, a village switch, a
+// Resources read with its build pages. One answer has its own limit; this one
+// keeps many answers just under it from adding up to more than the program holds.
+
+#include <atomic>
+#include <cstddef>
+
+class AnswerTally {
+public:
+    /// Counts `bytes` more unless the sum would pass `limit`; false then, and
+    /// nothing is counted. Safe from any thread.
+    bool Add(size_t bytes, size_t limit);
+    /// The bytes counted so far.
+    size_t Bytes() const { return bytes_.load(); }
+
+private:
+    std::atomic<size_t> bytes_{0};
+};
