@@ -21,8 +21,9 @@ std::string SystemReason(const TransferFacts& facts, const char* whenNone) {
 }
 
 [[noreturn]] void ThrowProxy(const ProxyChoice& proxy, const std::string& reason) {
-    throw ProxyError("Could not reach the game server through the proxy " + proxy.label +
-                     " named by " + proxy.source + ": " + reason + ".");
+    const std::string proxyName = proxy.label.empty() ? "" : proxy.label + " ";
+    throw ProxyError("Could not reach the game server through the proxy " + proxyName +
+                     "named by " + proxy.source + ": " + reason + ".");
 }
 
 /// The failures that are the proxy's; returns when the failure is not.
