@@ -7,3 +7,9 @@ bool AnswerTally::Add(size_t bytes, size_t limit) {
     } while (!bytes_.compare_exchange_weak(now, now + bytes));
     return true;
 }
+
+void AnswerTally::Release(size_t bytes) {
+    size_t now = bytes_.load();
+    while (!bytes_.compare_exchange_weak(now, now > bytes ? now - bytes : 0)) {
+    }
+}

@@ -7,8 +7,8 @@
 #include "net/server_settings.h"
 
 /// What every request needs: the server with its limits, the signal that stops
-/// it, and the tally of what the answers of its flow hold (shared by copies, so
-/// one flow's requests count together against limits.maxFlowBytes).
+/// it, and the tally of what the answers of its flow hold at once (shared by
+/// copies, so one flow's requests count together against limits.maxFlowBytes).
 struct RequestContext {
     ServerSettings server;
     CancelToken cancel;

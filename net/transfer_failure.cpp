@@ -109,7 +109,7 @@ void ThrowTransferFailure(const TransferFacts& facts, const ServerAddress& addre
     if (facts.tooLarge && facts.flowTooLarge)
         throw AnswerTooLarge(
             "The page could not be read: the game server's answers were too large (more than " +
-            SizeText(limits.maxFlowBytes) + " together).");
+            SizeText(limits.maxFlowBytes) + " at once).");
     if (facts.tooLarge)
         throw AnswerTooLarge(
             "The page could not be read: the game server's answer was too large (more than " +
