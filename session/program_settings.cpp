@@ -83,7 +83,10 @@ void ProgramSettings::SetValue(const std::string& key, const std::string& value)
 bool HasFolderFlag(const std::string& name) { return ProgramSettings::Load().Flag(name); }
 
 bool SetFolderFlag(const std::string& name) {
-    ProgramSettings settings = ProgramSettings::Load();
+    std::string problem;
+    ProgramSettings settings = ProgramSettings::Load(problem);
+    // A file that was there but not read is not replaced behind the player's back.
+    if (!problem.empty()) return false;
     if (settings.Flag(name)) return true;
     settings.SetFlag(name);
     std::string error;

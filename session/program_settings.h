@@ -41,5 +41,6 @@ private:
 
 /// Whether the flag was set in this folder; false when the file is missing or unreadable.
 bool HasFolderFlag(const std::string& name);
-/// Sets the flag, keeping the file's other lines; false when the file could not be written.
+/// Sets the flag, keeping the file's other lines; false when the file could not be
+/// written, or was there but could not be read (it is then left as it is).
 bool SetFolderFlag(const std::string& name);

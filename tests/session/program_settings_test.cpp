@@ -70,6 +70,10 @@ TEST_P(HostileSettingsTest, GivesTheDefaultsAndSaysWhy) {
     EXPECT_NE(problem.find(GetParam().problemHas), std::string::npos) << problem;
     EXPECT_NE(problem.find("default settings"), std::string::npos) << problem;
     EXPECT_FALSE(HasFolderFlag("first"));
+    EXPECT_FALSE(SetFolderFlag("first"));
+    std::string again;
+    ProgramSettings::Load(again);
+    EXPECT_EQ(again, problem) << "the file is left as it was";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileSettingsTest, testing::ValuesIn(HostileSettingsFiles),
