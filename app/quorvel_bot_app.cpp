@@ -3,15 +3,19 @@
 #include "app/main_frame.h"
 #include "app/working_directory.h"
 #include "session/config_reader.h"
+#include "session/program_settings.h"
 #include "ui/display_text.h"
 #include "ui/operation_runner.h"
 #include "ui/prompts.h"
 
 bool QuorvelBotApp::OnInit() {
-    const std::string folderProblem = PrepareWorkingDirectory();
-    if (!folderProblem.empty())  // told once; the program goes on without the log
-        GetPrompts().ShowMessage(ToDisplay(folderProblem), "Quorvel Bot",
-                                 wxOK | wxICON_WARNING | wxSTAY_ON_TOP);
+    std::string settingsProblem;
+    ProgramSettings::Load(settingsProblem);
+    // Each told once; the program goes on without the log, or with default settings.
+    for (const std::string& problem : {PrepareWorkingDirectory(), settingsProblem})
+        if (!problem.empty())
+            GetPrompts().ShowMessage(ToDisplay(problem), "Quorvel Bot",
+                                     wxOK | wxICON_WARNING | wxSTAY_ON_TOP);
     // A Server: or Proxy: entry that cannot be used is told on the login page.
     frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
     frame_->Centre(wxBOTH | wxCENTRE_ON_SCREEN);

@@ -1,25 +1,44 @@
 #include "session/program_settings.h"
 
+#include "base/safe_file_writer.h"
+#include "base/small_file_reader.h"
+#include "base/translate.h"
 #include "files/file_names.h"
+#include "game/figure_text.h"
 #include "game/records.h"
-#include "queue/file_io.h"
 
 namespace {
 const char* const NotifyKey = "Notify";
+const char* const ActiveFileKey = "ActiveQueueFile";
+const char* const ActiveVillageKey = "ActiveQueueVillage";
+const char* const ActiveSinceKey = "ActiveQueueSince";
 const char* const LastServerKey = "LastServer";
 const char* const LastUserKey = "LastUser";
 const char* const LastVillageKey = "LastVillage";
-// The file is the program's and small; anything bigger is not ours.
-constexpr size_t MaxSettingsBytes = 64 * 1024;
+
+std::string OneLine(std::string text) {
+    std::string line;
+    for (char c : text)
+        if (c != '\n' && c != '\r') line += c;
+    return line;
+}
 }  // namespace
 
 bool ProgramSettings::Notify() const { return Value(NotifyKey) != "false"; }
 
 void ProgramSettings::SetNotify(bool on) { SetValue(NotifyKey, on ? "true" : "false"); }
 
-bool ProgramSettings::Flag(const std::string& name) const { return Value(name) == "true"; }
+std::optional<ActiveQueueNote> ProgramSettings::ActiveQueue() const {
+    const std::optional<int64_t> since = ReadCountNumber(Value(ActiveSinceKey));
+    if (!since) return std::nullopt;
+    return ActiveQueueNote{Value(ActiveFileKey), Value(ActiveVillageKey), *since};
+}
 
-void ProgramSettings::SetFlag(const std::string& name) { SetValue(name, "true"); }
+void ProgramSettings::SetActiveQueue(const ActiveQueueNote& note) {
+    SetValue(ActiveFileKey, OneLine(note.file));
+    SetValue(ActiveVillageKey, OneLine(note.village));
+    SetValue(ActiveSinceKey, std::to_string(note.since));
+}
 
 int LastLogin::RowToChoose(const Account& account, const std::string& loginServer,
                            const std::string& loginUser) const {
@@ -31,14 +50,18 @@ int LastLogin::RowToChoose(const Account& account, const std::string& loginServe
 }
 
 LastLogin ProgramSettings::GetLastLogin() const {
-    return {Text(LastServerKey), Text(LastUserKey), Text(LastVillageKey)};
+    return {Value(LastServerKey), Value(LastUserKey), Value(LastVillageKey)};
 }
 
 void ProgramSettings::SetLastLogin(const LastLogin& last) {
-    SetText(LastServerKey, last.server);
-    SetText(LastUserKey, last.user);
-    SetText(LastVillageKey, last.village);
+    SetValue(LastServerKey, OneLine(last.server));
+    SetValue(LastUserKey, OneLine(last.user));
+    SetValue(LastVillageKey, OneLine(last.village));
 }
+
+bool ProgramSettings::Flag(const std::string& name) const { return Value(name) == "true"; }
+
+void ProgramSettings::SetFlag(const std::string& name) { SetValue(name, "true"); }
 
 ProgramSettings ProgramSettings::Parse(const std::string& text) {
     ProgramSettings settings;
@@ -65,11 +88,23 @@ std::string ProgramSettings::Format() const {
 }
 
 ProgramSettings ProgramSettings::Load() {
+    std::string problem;
+    return Load(problem);
+}
+
+ProgramSettings ProgramSettings::Load(std::string& problem) {
     std::string text;
-    std::string error;
-    if (!ReadWholeFile(SettingsFileName, text, error) || text.size() > MaxSettingsBytes)
-        return ProgramSettings();
-    return Parse(text);
+    std::string reason;
+    switch (ReadSmallFile(SettingsFileName, MaxSettingsBytes, text, reason)) {
+        case SmallFileReading::Read:
+            return Parse(text);
+        case SmallFileReading::Missing:
+            return ProgramSettings();
+        default:
+            problem = Tr("The program's settings could not be read: ") + reason +
+                      Tr("\n\nThe program goes on with its default settings.");
+            return ProgramSettings();
+    }
 }
 
 bool ProgramSettings::Save(std::string& error) const {
@@ -92,39 +127,13 @@ void ProgramSettings::SetValue(const std::string& key, const std::string& value)
     lines_.emplace_back(key, value);
 }
 
-std::string ProgramSettings::Text(const std::string& key) const {
-    const std::string written = Value(key);
-    std::string text;
-    for (size_t i = 0; i < written.size(); ++i) {
-        if (written[i] != '\\' || i + 1 == written.size()) {
-            text += written[i];
-            continue;
-        }
-        const char escaped = written[++i];
-        text += escaped == 'n' ? '\n' : escaped == 'r' ? '\r' : escaped;
-    }
-    return text;
-}
-
-void ProgramSettings::SetText(const std::string& key, const std::string& text) {
-    std::string written;
-    for (const char c : text) {
-        if (c == '\n')
-            written += "\\n";
-        else if (c == '\r')
-            written += "\\r";
-        else if (c == '\\')
-            written += "\\\\";
-        else
-            written += c;
-    }
-    SetValue(key, written);
-}
-
 bool HasFolderFlag(const std::string& name) { return ProgramSettings::Load().Flag(name); }
 
 bool SetFolderFlag(const std::string& name) {
-    ProgramSettings settings = ProgramSettings::Load();
+    std::string problem;
+    ProgramSettings settings = ProgramSettings::Load(problem);
+    // A file that was there but not read is not replaced behind the player's back.
+    if (!problem.empty()) return false;
     if (settings.Flag(name)) return true;
     settings.SetFlag(name);
     std::string error;
@@ -132,10 +141,13 @@ bool SetFolderFlag(const std::string& name) {
 }
 
 namespace {
-/// Loads the folder's settings, changes them and writes them back whole.
+/// Loads the folder's settings, changes them and writes them back whole; a
+/// file that was there but not read is left as it is.
 template <typename Change>
 bool ChangeFolderSettings(Change change) {
-    ProgramSettings settings = ProgramSettings::Load();
+    std::string problem;
+    ProgramSettings settings = ProgramSettings::Load(problem);
+    if (!problem.empty()) return false;
     change(settings);
     std::string error;
     return settings.Save(error);

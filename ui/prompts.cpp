@@ -9,15 +9,16 @@ namespace {
 
 class RealDialogs : public Prompts {
 public:
-    int ShowMessage(const wxString& message, const wxString& caption, long style) override {
+    int ShowMessage(const wxString& message, const wxString& caption, long style,
+                    wxWindow* parent) override {
         wxASSERT_MSG(!(style & (wxYES | wxNO | wxCANCEL)), "questions go through Ask");
         // The native GTK box drops a caption equal to its own default "Message".
         if (caption == "Message") {
-            wxGenericMessageDialog dialog(nullptr, message, caption, style);
+            wxGenericMessageDialog dialog(parent, message, caption, style);
             dialog.ShowModal();
             return wxOK;
         }
-        return wxMessageBox(message, caption, style);
+        return wxMessageBox(message, caption, style, parent);
     }
 
     Answer Ask(const Question& question) override {
@@ -25,7 +26,7 @@ public:
         // Cancel button present, Escape and the close box end it as Cancel.
         const bool twoWays = !question.alternative.empty();
         const long buttons = twoWays ? wxYES_NO | wxCANCEL : wxOK | wxCANCEL;
-        wxGenericMessageDialog dialog(nullptr, question.message, question.caption,
+        wxGenericMessageDialog dialog(question.parent, question.message, question.caption,
                                       buttons | wxCANCEL_DEFAULT | wxICON_WARNING);
         if (twoWays)
             dialog.SetYesNoCancelLabels(question.affirmative, question.alternative, "&Cancel");
@@ -44,8 +45,8 @@ public:
 
     wxString SelectFile(const wxString& message, const wxString& defaultDir,
                         const wxString& defaultFile, const wxString& extension,
-                        const wxString& wildcard, int flags) override {
-        return wxFileSelector(message, defaultDir, defaultFile, extension, wildcard, flags);
+                        const wxString& wildcard, int flags, wxWindow* parent) override {
+        return wxFileSelector(message, defaultDir, defaultFile, extension, wildcard, flags, parent);
     }
 };
 
@@ -56,9 +57,10 @@ int openPrompts = 0;
 /// Counts the prompts under way, so background work knows to wait for the user.
 class CountingPrompts : public Prompts {
 public:
-    int ShowMessage(const wxString& message, const wxString& caption, long style) override {
+    int ShowMessage(const wxString& message, const wxString& caption, long style,
+                    wxWindow* parent) override {
         const Open open;
-        return currentPrompts->ShowMessage(message, caption, style);
+        return currentPrompts->ShowMessage(message, caption, style, parent);
     }
     Answer Ask(const Question& question) override {
         const Open open;
@@ -66,10 +68,10 @@ public:
     }
     wxString SelectFile(const wxString& message, const wxString& defaultDir,
                         const wxString& defaultFile, const wxString& extension,
-                        const wxString& wildcard, int flags) override {
+                        const wxString& wildcard, int flags, wxWindow* parent) override {
         const Open open;
         return currentPrompts->SelectFile(message, defaultDir, defaultFile, extension, wildcard,
-                                          flags);
+                                          flags, parent);
     }
 
 private:

@@ -1,7 +1,9 @@
 #include "session/program_settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -21,6 +23,27 @@ TEST(ProgramSettings, NotifyIsOnUnlessSwitchedOffAndOtherLinesStay) {
     EXPECT_EQ(fresh.Format(), "Notify=false\n");
 }
 
+TEST(ProgramSettings, ActiveQueueIsRememberedOnOneLineEach) {
+    EXPECT_FALSE(ProgramSettings().ActiveQueue());
+    ProgramSettings settings = ProgramSettings::Parse("Notify=false\n");
+    settings.SetActiveQueue({"plan.queue", "D\xc3\xb6rf\nchen\r", 1700000000});
+    EXPECT_EQ(settings.Format(),
+              "Notify=false\nActiveQueueFile=plan.queue\nActiveQueueVillage=D\xc3\xb6rfchen\n"
+              "ActiveQueueSince=1700000000\n");
+    const std::optional<ActiveQueueNote> note =
+        ProgramSettings::Parse(settings.Format()).ActiveQueue();
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->file, "plan.queue");
+    EXPECT_EQ(note->village, "D\xc3\xb6rfchen");
+    EXPECT_EQ(note->since, 1700000000);
+    // A time that is no count of seconds makes the whole note unknown.
+    for (const char* since : {"", "soon", "-5", "12.5"})
+        EXPECT_FALSE(ProgramSettings::Parse(std::string("ActiveQueueFile=a\nActiveQueueSince=") +
+                                            since + "\n")
+                         .ActiveQueue())
+            << since;
+}
+
 using ProgramSettingsFile = SessionTest;
 
 TEST_F(ProgramSettingsFile, IsKeptInTheWorkingFolderBesideConfigIni) {
@@ -36,19 +59,70 @@ TEST_F(ProgramSettingsFile, IsKeptInTheWorkingFolderBesideConfigIni) {
     EXPECT_EQ(text.str(), "Notify=false\n");
 }
 
-TEST(ProgramSettings, LastLoginKeepsAnyTextOnItsOwnLine) {
+/// What stands where the settings file should be.
+struct HostileSettings {
+    const char* name;
+    void (*make)();
+    const char* problemHas;
+};
+
+void PrintTo(const HostileSettings& c, std::ostream* out) { *out << c.name; }
+
+const HostileSettings HostileSettingsFiles[] = {
+    {"Fifo", [] { ::mkfifo(SettingsFileName.c_str(), 0600); }, "is not a plain file"},
+    {"LinkToDevZero", [] { std::filesystem::create_symlink("/dev/zero", SettingsFileName); },
+     "is a symbolic link"},
+    {"Folder", [] { std::filesystem::create_directory(SettingsFileName); }, "is not a plain file"},
+    {"LargerThan64KiB",
+     [] {
+         std::ofstream(SettingsFileName, std::ios::binary)
+             << "Notify=false\n" + std::string(MaxSettingsBytes, '#');
+     },
+     "is larger than 64 KiB"},
+};
+
+class HostileSettingsTest : public SessionTest,
+                            public testing::WithParamInterface<HostileSettings> {};
+
+// Read at once, never waited on: the defaults hold, and the player is told why.
+TEST_P(HostileSettingsTest, GivesTheDefaultsAndSaysWhy) {
+    GetParam().make();
+    std::string problem;
+    EXPECT_TRUE(ProgramSettings::Load(problem).Notify());
+    EXPECT_NE(problem.find(GetParam().problemHas), std::string::npos) << problem;
+    EXPECT_NE(problem.find("default settings"), std::string::npos) << problem;
+    EXPECT_FALSE(HasFolderFlag("first"));
+    EXPECT_FALSE(SetFolderFlag("first"));
+    EXPECT_FALSE(RememberLogin("http://game.example", "alice"));
+    std::string again;
+    ProgramSettings::Load(again);
+    EXPECT_EQ(again, problem) << "the file is left as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileSettingsTest, testing::ValuesIn(HostileSettingsFiles),
+                         [](const testing::TestParamInfo<HostileSettings>& info) {
+                             return info.param.name;
+                         });
+
+TEST_F(ProgramSettingsFile, AMissingFileIsNoProblem) {
+    std::string problem;
+    EXPECT_TRUE(ProgramSettings::Load(problem).Notify());
+    EXPECT_EQ(problem, "");
+}
+
+TEST(ProgramSettings, LastLoginKeepsEachNameOnItsOwnLine) {
     // A line break in a name must not start a setting of its own.
-    const LastLogin last{"https://game.example:8443", "ann\nNotify=false\\n", "Dorf\r\\ am See"};
+    const LastLogin last{"https://game.example:8443", "ann\nNotify=false", "Dorf\r am See"};
     ProgramSettings settings;
     settings.SetLastLogin(last);
     const std::string text = settings.Format();
     EXPECT_EQ(text,
-              "LastServer=https://game.example:8443\nLastUser=ann\\nNotify=false\\\\n\n"
-              "LastVillage=Dorf\\r\\\\ am See\n");
+              "LastServer=https://game.example:8443\nLastUser=annNotify=false\n"
+              "LastVillage=Dorf am See\n");
     const ProgramSettings read = ProgramSettings::Parse(text);
     EXPECT_EQ(read.GetLastLogin().server, last.server);
-    EXPECT_EQ(read.GetLastLogin().user, last.user);
-    EXPECT_EQ(read.GetLastLogin().village, last.village);
+    EXPECT_EQ(read.GetLastLogin().user, "annNotify=false");
+    EXPECT_EQ(read.GetLastLogin().village, "Dorf am See");
     EXPECT_TRUE(read.Notify());
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// The queue page's row editing: the choices, Add and Remove, and the list of rows.
+// The queue page's row editing: the choices, Add, Remove, Move Up and Move
+// Down, and the list of rows.
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "queue/build_queue.h"
 
@@ -21,13 +23,15 @@ struct QueueEditorControls {
     wxDataViewListCtrl* list = nullptr;
     wxButton* add = nullptr;
     wxButton* remove = nullptr;
+    wxButton* moveUp = nullptr;
+    wxButton* moveDown = nullptr;
 };
 
 /// Keeps the choices, the buttons and the list in step with the queue's model
-/// as the user picks, adds and removes rows.
+/// as the user picks, adds, removes and moves rows.
 class QueueRowEditor {
 public:
-    /// rowsEdited runs after each row added or removed.
+    /// rowsEdited runs after each row added, removed or moved.
     QueueRowEditor(BuildQueue& model, const QueueEditorControls& controls,
                    std::function<void()> rowsEdited);
 
@@ -40,18 +44,23 @@ public:
     /// Appends a row and applies it to the planned village.
     void AddRow(const std::string& numberText, const std::string& levelText,
                 const std::string& typeText);
-    /// Removes the selected row, or tells the user to select one.
-    void RemoveSelectedRow();
+    /// Removes the selected rows, or tells the user to select one.
+    void RemoveSelectedRows();
+    /// Moves the one selected row up (step -1) or down (+1) when the plan allows
+    /// it, or tells the user why not.
+    void MoveSelectedRow(int step);
     /// Shows the rows of a queue that replaced the old one, with nothing selected.
     void ShowReplacedRows();
 
-    int SelectedRow() const { return selectedRow_; }
+    /// The selected row when exactly one is selected, else -1.
+    int SelectedRow() const { return selectedRows_.size() == 1 ? selectedRows_[0] : -1; }
 
 private:
     void ShowRows();
+    /// Selects the row without the list telling it as the user's choice.
     void SelectRowQuietly(int index);
     void ClearChoiceSelections();
-    /// Add and Remove can be pressed only when they have something to act on.
+    /// The buttons can be pressed only when they have something to act on.
     void UpdateButtons();
     /// Cost and Time boxes: the first step the current choices would add.
     void ShowChoiceStepCost();
@@ -60,6 +69,6 @@ private:
     BuildQueue& model_;
     QueueEditorControls controls_;
     std::function<void()> rowsEdited_;
-    int selectedRow_ = -1;
-    bool showingRows_ = false;  ///< list changes made here are no user selection
+    std::vector<int> selectedRows_;  ///< in list order
+    bool showingRows_ = false;       ///< list changes made here are no user selection
 };
