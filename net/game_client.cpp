@@ -38,15 +38,21 @@ std::string FetchBuildPage(const RequestContext& context, const std::string& ses
     return FetchPage(context, BuildPageTarget(fieldQuery), sessionCookie);
 }
 
-std::vector<std::string> FetchBuildPages(const RequestContext& context,
-                                         const std::string& sessionCookie,
-                                         const std::vector<std::string>& fieldQueries,
-                                         const std::function<void(size_t doneBefore)>& pageDone) {
+std::vector<std::string> FetchBuildPages(
+    const RequestContext& context, const std::string& sessionCookie,
+    const std::vector<std::string>& fieldQueries,
+    const std::function<void(size_t index, const std::string& page)>& arrived) {
     std::vector<HttpRequest> requests;
     requests.reserve(fieldQueries.size());
     for (const std::string& query : fieldQueries)
         requests.push_back(PageRequest(BuildPageTarget(query), sessionCookie));
-    return ExchangeRequests(context, requests, pageDone);
+    std::vector<std::string> pages(requests.size());
+    ExchangeEach(context, requests, [&](size_t index, ExchangeOutcome& outcome) {
+        if (outcome.failure) std::rethrow_exception(outcome.failure);
+        pages[index] = std::move(outcome.answer);
+        arrived(index, pages[index]);
+    });
+    return pages;
 }
 
 std::string FetchResourcePage(const RequestContext& context, const std::string& sessionCookie) {
@@ -57,4 +63,14 @@ std::string SwitchVillage(const RequestContext& context, const std::string& sess
                           const std::string& villageQuery) {
     if (villageQuery.empty()) return "error";
     return FetchPage(context, VillageSwitchTarget(villageQuery), sessionCookie);
+}
+
+void SwitchVillages(const RequestContext& context, const std::string& sessionCookie,
+                    const std::vector<std::string>& villageQueries,
+                    const std::function<void(size_t index, ExchangeOutcome& outcome)>& arrived) {
+    std::vector<HttpRequest> requests;
+    requests.reserve(villageQueries.size());
+    for (const std::string& query : villageQueries)
+        requests.push_back(PageRequest(VillageSwitchTarget(query), sessionCookie));
+    ExchangeEach(context, requests, arrived);
 }

@@ -22,6 +22,13 @@ FlowFailure FetchSessionResourcePage(const RequestContext& context, const std::s
     return {};
 }
 
+/// For callers that want the village only at the end.
+class SilentResourcesObserver : public ResourcesObserver {
+public:
+    void PageRead(const Village&) override {}
+    void FieldRead(size_t, const ResourceField&) override {}
+};
+
 FlowFailure StocksFailure(const Village& village) {
     if (StocksRead(village)) return {};
     return {FailureKind::ResourcesUnreadable, village.name};
@@ -45,6 +52,13 @@ FlowResult<Village> ReadStocks(const RequestContext& context, const std::string&
 FlowResult<Village> RunResourcesFlow(const RequestContext& context,
                                      const std::string& sessionCookie, const Village& village,
                                      ProgressObserver& progress) {
+    SilentResourcesObserver silent;
+    return RunResourcesFlow(context, sessionCookie, village, progress, silent);
+}
+
+FlowResult<Village> RunResourcesFlow(const RequestContext& context,
+                                     const std::string& sessionCookie, const Village& village,
+                                     ProgressObserver& progress, ResourcesObserver& observer) {
     return RunGuarded<Village>([&](Village& result) -> FlowFailure {
         std::string page;
         if (FlowFailure failure = FetchSessionResourcePage(context, sessionCookie, page);
@@ -52,6 +66,10 @@ FlowResult<Village> RunResourcesFlow(const RequestContext& context,
             return failure;
         result = village;
         ParseResourceFields(result, page);
+        ParseResourceStocks(result, page);
+        if (FlowFailure failure = StocksFailure(result); failure.kind != FailureKind::None)
+            return failure;
+        observer.PageRead(result);
         progress.Step(20, "Reading the details of each field\u2026");
 
         // A field whose link is not a plain build page query is not requested: its
@@ -64,18 +82,20 @@ FlowResult<Village> RunResourcesFlow(const RequestContext& context,
             fieldIndexes.push_back(i);
         }
         // All at once over the pool: multiplexed over HTTP/2, else over up to
-        // `connections` keep-alive connections.
-        const std::vector<std::string> buildPages = FetchBuildPages(
-            context, sessionCookie, queries,
-            [&](size_t doneBefore) { progress.Step(20 + 4 * static_cast<int>(doneBefore), ""); });
-        for (size_t i = 0; i < buildPages.size(); ++i) {
-            if (ShowsLoginForm(buildPages[i])) return {FailureKind::SessionEnded, ""};
-            ParseFieldDetails(result, buildPages[i], fieldIndexes[i]);
-        }
+        // `connections` keep-alive connections. A page that shows the login form
+        // ends the read; the pages after it are not told.
+        bool sessionEnded = false;
+        int doneBefore = 0;
+        FetchBuildPages(context, sessionCookie, queries, [&](size_t index, const std::string& build) {
+            progress.Step(20 + 4 * doneBefore++, "");
+            if (sessionEnded || (sessionEnded = ShowsLoginForm(build))) return;
+            ParseFieldDetails(result, build, fieldIndexes[index]);
+            observer.FieldRead(fieldIndexes[index], result.fields[fieldIndexes[index]]);
+        });
+        if (sessionEnded) return {FailureKind::SessionEnded, ""};
 
         progress.Step(90, "Reading the stocks\u2026");
-        ParseResourceStocks(result, page);
-        return StocksFailure(result);
+        return {};
     });
 }
 

@@ -52,7 +52,7 @@ std::string ReadThroughFlow(const RequestContext& context, const std::string& us
     for (const ResourceField& field : village.fields) queries.push_back(field.fieldQuery);
     // All at once, as the Resources section reads them.
     const std::vector<std::string> buildPages =
-        FetchBuildPages(context, cookie, queries, [](size_t) {});
+        FetchBuildPages(context, cookie, queries, [](size_t, const std::string&) {});
     for (size_t i = 0; i < buildPages.size(); ++i) ParseFieldDetails(village, buildPages[i], i);
     ParseResourceStocks(village, page);
     Describe(out, village);

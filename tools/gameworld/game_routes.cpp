@@ -64,11 +64,13 @@ std::map<std::string, std::string> ParseFormPairs(const std::string& text) {
     return pairs;
 }
 
-GameRoutes::GameRoutes(World world, bool frozen, double advanceHours)
+GameRoutes::GameRoutes(World world, bool frozen, double advanceHours,
+                       std::chrono::milliseconds sessionLifetime)
     : world_(std::move(world)),
       frozen_(frozen),
       advanceHours_(advanceHours),
-      started_(std::chrono::steady_clock::now()) {}
+      started_(std::chrono::steady_clock::now()),
+      sessions_(sessionLifetime) {}
 
 double GameRoutes::HoursRunning() const {
     if (frozen_) return advanceHours_;

@@ -13,11 +13,15 @@
 class GameRoutes {
 public:
     /// The world's clock starts at advanceHours; frozen keeps it there (for
-    /// exact checks).
-    GameRoutes(World world, bool frozen, double advanceHours = 0.0);
+    /// exact checks). A session lasts sessionLifetime after its login (zero: as
+    /// long as the server runs).
+    GameRoutes(World world, bool frozen, double advanceHours = 0.0,
+               std::chrono::milliseconds sessionLifetime = std::chrono::milliseconds(0));
 
     /// The answer to one request; never throws for any request.
     HttpResponse Handle(const HttpRequest& request);
+    /// Forgets every session; returns how many there were.
+    size_t ForgetSessions() { return sessions_.ForgetAll(); }
 
 private:
     HttpResponse Login(const HttpRequest& request);

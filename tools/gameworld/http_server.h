@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,10 +66,11 @@ public:
 
     /// Starts serving; returns the port. Throws std::runtime_error.
     uint16_t Start();
-    /// Serves until stopFd becomes readable, then stops.
-    void Run(int stopFd);
     /// Closes every connection and waits for their threads.
     void Stop();
+    /// Shuts every open connection down, idle or in the middle of a request,
+    /// as a server that drops its connections does; serving goes on. Returns how many.
+    size_t DropConnections();
 
     /// libmicrohttpd's entry points; they forward to the members below.
     struct Callbacks;
@@ -91,4 +93,6 @@ private:
     std::mutex mutex_;
     std::condition_variable stopping_;
     bool stopped_ = false;
+    std::mutex socketsMutex_;
+    std::set<int> sockets_;  ///< the open connections' sockets
 };
