@@ -64,6 +64,17 @@ TEST(WorldSessions, TheAdminPortForgetsEverySessionAtOnce) {
     EXPECT_TRUE(SignedIn(world.port(), LogIn(world.port())));
 }
 
+TEST(WorldSessions, TheAdminPortForgetsSessionsAfterSomeRequests) {
+    GameWorldProcess world(GameWorldFile("small.json"));
+    const std::string cookie = LogIn(world.port());
+    ASSERT_TRUE(world.ForgetSessionsAfter(2));
+    EXPECT_TRUE(SignedIn(world.port(), cookie));
+    EXPECT_TRUE(SignedIn(world.port(), cookie));
+    EXPECT_FALSE(SignedIn(world.port(), cookie)) << "forgotten after the second answer";
+    const std::string again = LogIn(world.port());
+    EXPECT_TRUE(SignedIn(world.port(), again)) << "once only";
+}
+
 TEST(WorldSessions, SigusrOneForgetsEverySession) {
     GameWorldProcess world(GameWorldFile("small.json"));
     const std::string cookie = LogIn(world.port());
@@ -100,6 +111,9 @@ TEST(WorldSessions, TheAdminPortTakesOnlyItsTwoRequests) {
         {"GET /forget-sessions HTTP/1.1\r\nConnection: close\r\n\r\n", "HTTP/1.1 405"},
         {"POST /dorf1.php HTTP/1.1\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
          "HTTP/1.1 404"},
+        {"POST /forget-sessions?after=0 HTTP/1.1\r\nContent-Length: 0\r\nConnection: close"
+         "\r\n\r\n",
+         "HTTP/1.1 400"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(StatusLine(Exchange(world.adminPort(), c.request)).substr(0, 12), c.status)

@@ -145,6 +145,10 @@ GameWorldProcess::GameWorldProcess(const std::string& worldFile,
 
 bool GameWorldProcess::ForgetSessions() { return Administer("/forget-sessions"); }
 
+bool GameWorldProcess::ForgetSessionsAfter(int requests) {
+    return Administer("/forget-sessions?after=" + std::to_string(requests));
+}
+
 bool GameWorldProcess::DropConnections() { return Administer("/reset-connections"); }
 
 bool GameWorldProcess::Administer(const std::string& path) {

@@ -47,6 +47,9 @@ public:
     /// Makes the world forget every session (through its admin port), as a
     /// restart would; returns once it has. False when the world did not answer.
     bool ForgetSessions();
+    /// Makes the world forget every session once it has answered `requests`
+    /// more requests; returns once the world has taken the order.
+    bool ForgetSessionsAfter(int requests);
     /// Makes the world drop every open connection, idle or busy; returns once
     /// it has. False when the world did not answer.
     bool DropConnections();

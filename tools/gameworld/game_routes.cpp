@@ -79,6 +79,15 @@ double GameRoutes::HoursRunning() const {
 }
 
 HttpResponse GameRoutes::Handle(const HttpRequest& request) {
+    HttpResponse response = Route(request);
+    long left = forgetCountdown_.load();
+    while (left > 0 && !forgetCountdown_.compare_exchange_weak(left, left - 1)) {
+    }
+    if (left == 1) sessions_.ForgetAll();
+    return response;
+}
+
+HttpResponse GameRoutes::Route(const HttpRequest& request) {
     if (request.method != "GET" && request.method != "HEAD" && request.method != "POST") {
         HttpResponse response = Html(405,
                                      "<!DOCTYPE html>\n<html><body><h1>Method Not Allowed"

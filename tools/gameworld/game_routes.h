@@ -2,6 +2,7 @@
 // Maps the game's requests to pages: the login post, the session check and
 // the page paths the bot asks for.
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <string>
@@ -22,8 +23,12 @@ public:
     HttpResponse Handle(const HttpRequest& request);
     /// Forgets every session; returns how many there were.
     size_t ForgetSessions() { return sessions_.ForgetAll(); }
+    /// Forgets every session once `requests` more requests have been answered,
+    /// so that a test can end a session in the middle of what a client does.
+    void ForgetSessionsAfter(long requests) { forgetCountdown_ = requests; }
 
 private:
+    HttpResponse Route(const HttpRequest& request);
     HttpResponse Login(const HttpRequest& request);
     HttpResponse Page(const HttpRequest& request, const std::string& sessionId, Session session);
     double HoursRunning() const;
@@ -33,6 +38,7 @@ private:
     double advanceHours_;
     std::chrono::steady_clock::time_point started_;
     SessionStore sessions_;
+    std::atomic<long> forgetCountdown_{0};  ///< 0: nothing planned
 };
 
 /// Decodes one application/x-www-form-urlencoded component ('+' and %XX).

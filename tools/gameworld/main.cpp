@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -92,8 +93,17 @@ HttpResponse PlainText(int status, const std::string& text) {
 /// The admin port's answers: what tests and the soak do to the world.
 HttpResponse Administer(const HttpRequest& request, GameRoutes& routes, HttpServer& game) {
     if (request.method != "POST") return PlainText(405, "use POST");
-    if (request.path == "/forget-sessions")
-        return PlainText(200, "forgot " + std::to_string(routes.ForgetSessions()) + " sessions");
+    if (request.path == "/forget-sessions") {
+        const std::map<std::string, std::string> query = ParseFormPairs(request.query);
+        if (!query.count("after"))
+            return PlainText(200, "forgot " + std::to_string(routes.ForgetSessions()) + " sessions");
+        const std::string& after = query.at("after");
+        if (after.empty() || after.size() > 6 ||
+            after.find_first_not_of("0123456789") != std::string::npos || std::stol(after) < 1)
+            return PlainText(400, "after= needs a number of requests from 1 to 999999");
+        routes.ForgetSessionsAfter(std::stol(after));
+        return PlainText(200, "forgetting sessions after " + after + " requests");
+    }
     if (request.path == "/reset-connections")
         return PlainText(200, "dropped " + std::to_string(game.DropConnections()) + " connections");
     return PlainText(404, "POST /forget-sessions or POST /reset-connections");
