@@ -34,7 +34,8 @@ std::string CurrentVillageId(std::string_view page) {
     const size_t list = page.find(VillageListMarker);
     if (list == std::string_view::npos) return "";
     const size_t end = page.find(TableEnd, list);
-    const std::string_view table = page.substr(list, end == std::string_view::npos ? end : end - list);
+    const std::string_view table =
+        page.substr(list, end == std::string_view::npos ? end : end - list);
     const size_t row = table.find(CurrentRowMarker);
     if (row == std::string_view::npos) return "";
     const size_t rowEnd = table.find(RowEnd, row);
@@ -43,5 +44,6 @@ std::string CurrentVillageId(std::string_view page) {
     const size_t link = cells.find("newdid=");
     if (link == std::string_view::npos) return "";
     const size_t quote = cells.find('"', link);
-    return VillageIdFromLink(cells.substr(link, quote == std::string_view::npos ? quote : quote - link));
+    return VillageIdFromLink(
+        cells.substr(link, quote == std::string_view::npos ? quote : quote - link));
 }

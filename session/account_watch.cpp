@@ -46,34 +46,6 @@ size_t ChosenVillage(const Account& account) {
 
 }  // namespace
 
-struct AccountWatch::Hold::Count {
-    int held = 0;
-    std::function<void()> released;
-};
-
-AccountWatch::Hold::Hold(std::shared_ptr<Count> count) : count_(count) { ++count->held; }
-
-AccountWatch::Hold::~Hold() { Release(); }
-
-AccountWatch::Hold::Hold(Hold&& other) noexcept : count_(std::move(other.count_)) {
-    other.count_.reset();
-}
-
-AccountWatch::Hold& AccountWatch::Hold::operator=(Hold&& other) noexcept {
-    if (this != &other) {
-        Release();
-        count_ = std::move(other.count_);
-        other.count_.reset();
-    }
-    return *this;
-}
-
-void AccountWatch::Hold::Release() {
-    const std::shared_ptr<Count> count = count_.lock();
-    count_.reset();
-    if (count && --count->held == 0 && count->released) count->released();
-}
-
 AccountWatch::AccountWatch(SessionModel& model, Scheduler& scheduler, Notifier& notifier,
                            WatchOptions options)
     : model_(model),
@@ -82,7 +54,7 @@ AccountWatch::AccountWatch(SessionModel& model, Scheduler& scheduler, Notifier& 
       options_(std::move(options)),
       schedule_(options_.refreshMinutes, options_.random ? options_.random : RandomShare),
       history_(options_.historyFolder),
-      holds_(std::make_shared<Hold::Count>()),
+      holds_(std::make_shared<RoundHold::Count>()),
       alive_(std::make_shared<bool>(true)) {
     holds_->released = [this] { HoldsReleased(); };
 }
@@ -94,8 +66,7 @@ AccountWatch::~AccountWatch() {
 }
 
 template <typename Result>
-void AccountWatch::RunOff(std::function<Result()> work,
-                          std::function<void(const Result&)> finish) {
+void AccountWatch::RunOff(std::function<Result()> work, std::function<void(const Result&)> finish) {
     inFlight_ = true;
     Scheduler& scheduler = scheduler_;
     std::shared_ptr<bool> alive = alive_;
@@ -178,6 +149,7 @@ void AccountWatch::FinishRound(const VillageRound& round,
         unread_ = round.notRead;
         // A session that ends again before anything was read counts as a failed login.
         if (justLoggedIn_ && !anyRead) {
+            justLoggedIn_ = false;
             LoginAgainFailed({FailureKind::SessionEnded, ""});
             return;
         }
@@ -192,7 +164,8 @@ void AccountWatch::FinishRound(const VillageRound& round,
 }
 
 void AccountWatch::TellNotices(const VillageReading& reading) {
-    const Village& village = model_.GetAccount().villages.at(reading.index);
+    if (reading.index >= model_.GetAccount().villages.size()) return;
+    const Village& village = model_.GetAccount().villages[reading.index];
     const std::string key = village.id.empty() ? "name:" + village.name : village.id;
     auto told = told_.try_emplace(key, village.name).first;
     const std::optional<QueueStepCost> step =
@@ -206,7 +179,7 @@ void AccountWatch::BeginLoginAgain() {
     loginTimer_.reset();
     const Account account = model_.GetAccount();
     if (account.password.empty()) {
-        StopWatching(StopReason::NoPassword);
+        StopWatching(model_.Watch(), StopReason::NoPassword);
         return;
     }
     WatchState state = model_.Watch();
@@ -233,9 +206,9 @@ void AccountWatch::FinishLoginAgain(const FlowResult<std::string>& result) {
     state.lastFailure = {};
     ++state.loginsAgain;
     model_.SetWatchState(state);
-    justLoggedIn_ = true;
     // The round the session's end broke off goes on with what it had left.
     if (!unread_.empty()) {
+        justLoggedIn_ = true;
         BeginRound(unread_);
         return;
     }
@@ -246,11 +219,12 @@ void AccountWatch::LoginAgainFailed(const FlowFailure& failure) {
     WatchState state = model_.Watch();
     ++state.failedTries;
     state.lastFailure = failure;
-    model_.SetWatchState(state);
-    if (failure.kind == FailureKind::WrongPassword) return StopWatching(StopReason::PasswordRefused);
-    if (failure.kind == FailureKind::UnknownUser) return StopWatching(StopReason::UnknownUser);
+    if (failure.kind == FailureKind::WrongPassword)
+        return StopWatching(state, StopReason::PasswordRefused);
+    if (failure.kind == FailureKind::UnknownUser)
+        return StopWatching(state, StopReason::UnknownUser);
     const size_t waits = std::size(LoginAgainWaitSeconds);
-    if (state.failedTries > static_cast<int>(waits)) return StopWatching(StopReason::GaveUp);
+    if (state.failedTries > static_cast<int>(waits)) return StopWatching(state, StopReason::GaveUp);
     const int64_t wait = LoginAgainWaitSeconds[state.failedTries - 1];
     state.phase = WatchPhase::WaitingToLogInAgain;
     state.nextTryAt = WallClockNow() + wait;
@@ -259,8 +233,7 @@ void AccountWatch::LoginAgainFailed(const FlowFailure& failure) {
     WorkEnded();
 }
 
-void AccountWatch::StopWatching(StopReason reason) {
-    WatchState state = model_.Watch();
+void AccountWatch::StopWatching(WatchState state, StopReason reason) {
     state.phase = WatchPhase::Stopped;
     state.stopReason = reason;
     model_.SetWatchState(state);
@@ -268,9 +241,10 @@ void AccountWatch::StopWatching(StopReason reason) {
     roundTimer_.reset();
     loginTimer_.reset();
     unread_.clear();
-    notifier_.Tell({Tr("Watching stopped"), WatchStateText(state) + ". " +
-                                                Tr("Log in again to go on watching your villages.")},
-                   std::nullopt);
+    notifier_.Tell(
+        {Tr("Watching stopped"),
+         WatchStateText(state) + ". " + Tr("Log in again to go on watching your villages.")},
+        std::nullopt);
     WorkEnded();
 }
 
@@ -283,7 +257,7 @@ void AccountWatch::SessionLost() {
     BeginLoginAgain();
 }
 
-AccountWatch::Hold AccountWatch::HoldRounds() { return Hold(holds_); }
+RoundHold AccountWatch::HoldRounds() { return RoundHold(holds_); }
 
 void AccountWatch::HoldsReleased() {
     if (roundWaiting_ && !inFlight_) StartRound(true);

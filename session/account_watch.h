@@ -19,6 +19,7 @@
 #include "base/cancel_token.h"
 #include "session/flows.h"
 #include "session/refresh_schedule.h"
+#include "session/round_hold.h"
 #include "session/scheduler.h"
 #include "session/stock_history.h"
 #include "session/watch_events.h"
@@ -53,26 +54,6 @@ constexpr int64_t LoginAgainWaitSeconds[] = {60, 300};
 
 class AccountWatch {
 public:
-    /// While any hold lives no round begins; a round that falls due waits for
-    /// the last hold to go. Take one for a box or an operation of the player.
-    class Hold {
-    public:
-        Hold() = default;
-        ~Hold();
-        Hold(Hold&& other) noexcept;
-        Hold& operator=(Hold&& other) noexcept;
-        Hold(const Hold&) = delete;
-        Hold& operator=(const Hold&) = delete;
-        /// Lets go early; a no-op once let go.
-        void Release();
-
-    private:
-        friend class AccountWatch;
-        struct Count;
-        explicit Hold(std::shared_ptr<Count> count);
-        std::weak_ptr<Count> count_;
-    };
-
     /// The model must hold a logged-in session; the watch plans its first round
     /// at Start. The model, scheduler and notifier must outlive the watch.
     AccountWatch(SessionModel& model, Scheduler& scheduler, Notifier& notifier,
@@ -88,8 +69,9 @@ public:
     /// A round at once, unless one is under way, the watch waits for a login,
     /// or a hold makes it wait.
     void RoundNow();
-    /// Holds the rounds back until the returned hold goes.
-    [[nodiscard]] Hold HoldRounds();
+    /// Holds the rounds back until the returned hold goes: take one for a box
+    /// or an operation of the player's.
+    [[nodiscard]] RoundHold HoldRounds();
     /// Runs the task on the model's thread as soon as none of the watch's
     /// requests is under way: at once when none is. A round cannot begin
     /// between then and a hold that the task takes.
@@ -111,7 +93,8 @@ private:
     void BeginLoginAgain();
     void FinishLoginAgain(const FlowResult<std::string>& result);
     void LoginAgainFailed(const FlowFailure& failure);
-    void StopWatching(StopReason reason);
+    /// Stops for good with the state given and tells so.
+    void StopWatching(WatchState state, StopReason reason);
     /// The watch's work ended: what waited for it runs, and the next round is planned.
     void WorkEnded();
     void HoldsReleased();
@@ -134,11 +117,11 @@ private:
     /// The villages the round that met the login form has still to read.
     std::vector<size_t> unread_;
     std::deque<std::function<void()>> idleTasks_;
-    std::shared_ptr<Hold::Count> holds_;
+    std::shared_ptr<RoundHold::Count> holds_;
     bool inFlight_ = false;
     bool roundWaiting_ = false;  ///< a round fell due while held
     bool loginWanted_ = false;   ///< the player's operation met the login form during a round
-    bool justLoggedIn_ = false;  ///< no village has been read since the last login again
+    bool justLoggedIn_ = false;  ///< the round under way follows a login again
     CancelToken cancel_;
     /// Cleared when the watch goes; results check it on the model's thread.
     std::shared_ptr<bool> alive_;

@@ -86,12 +86,13 @@ FlowResult<Village> RunResourcesFlow(const RequestContext& context,
         // ends the read; the pages after it are not told.
         bool sessionEnded = false;
         int doneBefore = 0;
-        FetchBuildPages(context, sessionCookie, queries, [&](size_t index, const std::string& build) {
-            progress.Step(20 + 4 * doneBefore++, "");
-            if (sessionEnded || (sessionEnded = ShowsLoginForm(build))) return;
-            ParseFieldDetails(result, build, fieldIndexes[index]);
-            observer.FieldRead(fieldIndexes[index], result.fields[fieldIndexes[index]]);
-        });
+        FetchBuildPages(
+            context, sessionCookie, queries, [&](size_t index, const std::string& build) {
+                progress.Step(20 + 4 * doneBefore++, "");
+                if (sessionEnded || (sessionEnded = ShowsLoginForm(build))) return;
+                ParseFieldDetails(result, build, fieldIndexes[index]);
+                observer.FieldRead(fieldIndexes[index], result.fields[fieldIndexes[index]]);
+            });
         if (sessionEnded) return {FailureKind::SessionEnded, ""};
 
         progress.Step(90, "Reading the stocks\u2026");

@@ -10,12 +10,12 @@
 
 /// What changed.
 enum class SessionChangeKind {
-    LoggedIn,      ///< a login brought a session: a new account with its villages
-    LoggedOut,     ///< the session ended (Log out, or the player gave it up): nothing is logged in
-    LoggedInAgain, ///< the watch logged in again: a new cookie, the same account
-    VillageRead,   ///< a village's stocks were read, or its read failed (see `village`)
-    VillageChosen, ///< the player made another village the active one
-    WatchState,    ///< the watch's state changed (logged out by the server, stopped, ...)
+    LoggedIn,       ///< a login brought a session: a new account with its villages
+    LoggedOut,      ///< the session ended (Log out, or the player gave it up): nothing is logged in
+    LoggedInAgain,  ///< the watch logged in again: a new cookie, the same account
+    VillageRead,    ///< a village's stocks were read, or its read failed (see `village`)
+    VillageChosen,  ///< the player made another village the active one
+    WatchState,     ///< the watch's state changed (logged out by the server, stopped, ...)
 };
 
 struct SessionChange {

@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
 #include <vector>
 
 #include "base/clock.h"
@@ -28,7 +27,7 @@ class WatchEvents;
 
 /// What the model knows of the reads of one village in this session.
 struct VillageStatus {
-    std::optional<UnixSeconds> readAt;  ///< when its stocks were last read
+    std::optional<UnixSeconds> readAt;    ///< when its stocks were last read
     std::optional<UnixSeconds> failedAt;  ///< when a read last failed, if after readAt
     FlowFailure failure;                  ///< why it failed then
 };

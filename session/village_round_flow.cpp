@@ -26,7 +26,7 @@ VillageReading Failed(size_t index, const FlowFailure& failure) {
 
 /// The stocks a village's resource page shows, or why they are not the village's.
 VillageReading ReadingFromPage(size_t index, const Village& asked, const std::string& askedId,
-                         const std::string& page) {
+                               const std::string& page) {
     VillageReading reading;
     reading.index = index;
     reading.at = WallClockNow();
@@ -84,7 +84,8 @@ void ReadAtOnce(const RequestContext& context, const std::string& cookie, const 
                 round.notRead.push_back(asked[i]);
             } else {
                 round.readings.push_back(ReadingFromPage(asked[i], account.villages[asked[i]],
-                                                   VillageIdFromLink(queries[i]), outcome.answer));
+                                                         VillageIdFromLink(queries[i]),
+                                                         outcome.answer));
             }
         });
     } catch (...) {

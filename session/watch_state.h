@@ -9,10 +9,10 @@
 #include "session/flow_result.h"
 
 enum class WatchPhase {
-    Watching,            ///< the session holds; rounds come on time
-    LoggingInAgain,      ///< the server ended the session; a login is under way
-    WaitingToLogInAgain, ///< the last login failed; the next try is at nextTryAt
-    Stopped,             ///< no more logins nor rounds until the player logs in
+    Watching,             ///< the session holds; rounds come on time
+    LoggingInAgain,       ///< the server ended the session; a login is under way
+    WaitingToLogInAgain,  ///< the last login failed; the next try is at nextTryAt
+    Stopped,              ///< no more logins nor rounds until the player logs in
 };
 
 /// Why the watch stopped.

@@ -161,8 +161,9 @@ TEST(CurrentVillageId, TheVillageListsCurrentRowNamesThePagesVillage) {
     } cases[] = {
         {"MarkedRow", "<h1>B</h1>" + list, "302"},
         {"NoList", "<tr class=\"current\"><td><a href=\"?newdid=9\">x</a></td></tr>", ""},
-        {"NoMark", "<table id=\"village_list\"><tr><td><a href=\"?newdid=9\">x</a></td></tr>"
-                   "</table>",
+        {"NoMark",
+         "<table id=\"village_list\"><tr><td><a href=\"?newdid=9\">x</a></td></tr>"
+         "</table>",
          ""},
         {"MarkAfterTheList",
          "<table id=\"village_list\"></table><tr class=\"current\"><a href=\"?newdid=9\">", ""},
@@ -170,8 +171,8 @@ TEST(CurrentVillageId, TheVillageListsCurrentRowNamesThePagesVillage) {
          "<table id=\"village_list\"><tr class=\"current\"><td>x</td></tr><tr><td><a "
          "href=\"?newdid=9\">y</a></td></tr></table>",
          ""},
-        {"NotANumber",
-         "<table id=\"village_list\"><tr class=\"current\"><a href=\"?newdid=9x\">", ""},
+        {"NotANumber", "<table id=\"village_list\"><tr class=\"current\"><a href=\"?newdid=9x\">",
+         ""},
         {"CutShort", "<table id=\"village_list\"><tr class=\"current\"><a href=\"?newdid=77", "77"},
         {"SavedGamePage", FixturePage("resource_page.html"), ""},
     };

@@ -347,10 +347,9 @@ TEST(WorldServer, CommandLineMistakesAreRefusedInOneLine) {
 TEST(WorldServer, HelpListsEveryOption) {
     GameWorldRun run = RunGameWorld({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* option :
-         {"--world", "--port", "--log", "--keep-alive", "--chunked", "--frozen", "--advance",
-          "--timeout", "--latency", "--tls-cert", "--tls-key", "--bind", "--session-minutes",
-          "--admin-port"})
+    for (const char* option : {"--world", "--port", "--log", "--keep-alive", "--chunked",
+                               "--frozen", "--advance", "--timeout", "--latency", "--tls-cert",
+                               "--tls-key", "--bind", "--session-minutes", "--admin-port"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
 

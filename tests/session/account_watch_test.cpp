@@ -87,7 +87,8 @@ protected:
     /// Logs cora in, makes the chosen village active and starts the watch.
     void LogInAndWatch(int minutes = 2) {
         model_.Server() = context_.server;
-        FlowResult<LoginResult> login = RunLoginFlow(context_, kUser, kPassword, Account(), progress_);
+        FlowResult<LoginResult> login =
+            RunLoginFlow(context_, kUser, kPassword, Account(), progress_);
         ASSERT_TRUE(login.Succeeded()) << login.failure.detail;
         model_.LoggedIn(login.value);
         const auto switched = RunSelectVillageFlow(context_, model_.SessionCookie(),
@@ -127,8 +128,7 @@ protected:
             EXPECT_EQ(model_.StatusOf(i).readAt, scheduler_.Now()) << kIds[i];
             EXPECT_EQ(HistoryLines(kIds[i]), lines + 1) << kIds[i] << ": header and readings";
             ASSERT_EQ(model_.GetAccount().villages[i].stocks.size(), 4u);
-            EXPECT_EQ(model_.GetAccount().villages[i].stocks[0].amount,
-                      std::to_string(1001 + i));
+            EXPECT_EQ(model_.GetAccount().villages[i].stocks[0].amount, std::to_string(1001 + i));
         }
     }
 
@@ -297,13 +297,13 @@ TEST_F(AccountWatchTest, ARefusedLoginStopsAtOnce) {
 
 TEST_F(AccountWatchTest, ARoundDueWhileHeldWaitsForTheLastHold) {
     LogInAndWatch();
-    AccountWatch::Hold box = watch_->HoldRounds();
-    AccountWatch::Hold operation = watch_->HoldRounds();
+    RoundHold box = watch_->HoldRounds();
+    RoundHold operation = watch_->HoldRounds();
     scheduler_.Advance(120);
     EXPECT_FALSE(watch_->Busy());
     box.Release();
     EXPECT_FALSE(watch_->Busy());
-    operation = AccountWatch::Hold();  // the last one goes
+    operation = RoundHold();  // the last one goes
     EXPECT_TRUE(watch_->Busy()) << "the round starts at once";
     bool ranAfter = false;
     watch_->WhenIdle([&] {

@@ -109,9 +109,9 @@ TEST(SessionModel, ListenersHearEveryChangeUntilTheyUnsubscribe) {
     model.SetWatchState(WatchState());
     model.EndSession();
     const std::vector<std::pair<SessionChangeKind, size_t>> expected = {
-        {SessionChangeKind::LoggedIn, 0},      {SessionChangeKind::VillageChosen, 1},
-        {SessionChangeKind::VillageRead, 1},   {SessionChangeKind::LoggedInAgain, 0},
-        {SessionChangeKind::WatchState, 0},    {SessionChangeKind::LoggedOut, 0}};
+        {SessionChangeKind::LoggedIn, 0},    {SessionChangeKind::VillageChosen, 1},
+        {SessionChangeKind::VillageRead, 1}, {SessionChangeKind::LoggedInAgain, 0},
+        {SessionChangeKind::WatchState, 0},  {SessionChangeKind::LoggedOut, 0}};
     ASSERT_EQ(heard.size(), expected.size());
     for (size_t i = 0; i < heard.size(); ++i) {
         EXPECT_EQ(heard[i].kind, expected[i].first) << i;
@@ -122,9 +122,8 @@ TEST(SessionModel, ListenersHearEveryChangeUntilTheyUnsubscribe) {
     model.LoggedIn(login);
     EXPECT_EQ(heard.size(), expected.size()) << "nothing after Cancel";
     {
-        auto scoped = model.Events().Subscribe([&](const SessionChange& change) {
-            heard.push_back(change);
-        });
+        auto scoped =
+            model.Events().Subscribe([&](const SessionChange& change) { heard.push_back(change); });
     }
     model.EndSession();
     EXPECT_EQ(heard.size(), expected.size()) << "nothing once the subscription is gone";

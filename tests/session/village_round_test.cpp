@@ -116,10 +116,8 @@ protected:
     VillageRoundTest() { context_.server.connections = 4; }
 };
 
-const std::vector<WorldVillage> kFour = {{"North", "newdid=11"},
-                                         {"East", "newdid=12"},
-                                         {"South", "newdid=13"},
-                                         {"West", "newdid=14"}};
+const std::vector<WorldVillage> kFour = {
+    {"North", "newdid=11"}, {"East", "newdid=12"}, {"South", "newdid=13"}, {"West", "newdid=14"}};
 
 TEST_F(VillageRoundTest, EveryVillageOnceAndTheChosenOneLastAndAlone) {
     for (const size_t chosen : {size_t{0}, size_t{2}}) {
@@ -144,16 +142,17 @@ TEST_F(VillageRoundTest, EveryVillageOnceAndTheChosenOneLastAndAlone) {
         const std::vector<std::string> lines = server.Lines();
         ASSERT_EQ(lines.size(), 5u);
         EXPECT_EQ(lines[0], "GET /dorf3.php HTTP/1.1");
-        EXPECT_EQ(lines.back(), "GET /dorf1.php?newdid=1" + std::to_string(chosen + 1) + " HTTP/1.1")
+        EXPECT_EQ(lines.back(),
+                  "GET /dorf1.php?newdid=1" + std::to_string(chosen + 1) + " HTTP/1.1")
             << "the chosen village stays the server's active one";
     }
 }
 
 TEST_F(VillageRoundTest, EachVillageFailsOnItsOwnAndTheOthersAreRead) {
     const std::vector<WorldVillage> villages = {
-        {"Good", "newdid=11"},         {"Renamed", ""},  // no link on the overview
+        {"Good", "newdid=11"},          {"Renamed", ""},  // no link on the overview
         {"Hostile", "newdid=5&c=up#x"}, {"Elsewhere", "newdid=14"},
-        {"Cut", "newdid=15"},          {"Maintenance", "newdid=16"},
+        {"Cut", "newdid=15"},           {"Maintenance", "newdid=16"},
         {"Chosen", "newdid=17"}};
     const std::map<std::string, std::string> pages = {
         {"14", ResourcePage("11", "9")},  // shows another village
@@ -169,9 +168,9 @@ TEST_F(VillageRoundTest, EachVillageFailsOnItsOwnAndTheOthersAreRead) {
     const struct {
         size_t index;
         FailureKind kind;
-    } expected[] = {{0, FailureKind::None},          {1, FailureKind::SwitchFailed},
-                    {2, FailureKind::UnusableLink},  {3, FailureKind::WrongVillage},
-                    {4, FailureKind::Connection},    {5, FailureKind::ResourcesUnreadable},
+    } expected[] = {{0, FailureKind::None},         {1, FailureKind::SwitchFailed},
+                    {2, FailureKind::UnusableLink}, {3, FailureKind::WrongVillage},
+                    {4, FailureKind::Connection},   {5, FailureKind::ResourcesUnreadable},
                     {6, FailureKind::None}};
     for (const auto& e : expected) {
         const VillageReading* reading = ReadingOf(round, e.index);
@@ -187,7 +186,8 @@ TEST_F(VillageRoundTest, EachVillageFailsOnItsOwnAndTheOthersAreRead) {
 TEST_F(VillageRoundTest, TheLoginFormEndsTheRoundBeforeTheChosenVillage) {
     RoundServer server(kFour, {{"12", SignedOutPage()}});
     context_.server.address = server.Address();
-    const VillageRound round = RunVillageRound(context_, kCookie, AccountOf(kFour), {0, 1, 2, 3}, 3);
+    const VillageRound round =
+        RunVillageRound(context_, kCookie, AccountOf(kFour), {0, 1, 2, 3}, 3);
     EXPECT_TRUE(round.sessionEnded);
     std::vector<size_t> notRead = round.notRead;
     std::sort(notRead.begin(), notRead.end());
@@ -201,7 +201,8 @@ TEST_F(VillageRoundTest, TheLoginFormEndsTheRoundBeforeTheChosenVillage) {
 TEST_F(VillageRoundTest, AnOverviewShowingTheLoginFormReadsNothing) {
     RoundServer server(kFour, {}, SignedOutPage());
     context_.server.address = server.Address();
-    const VillageRound round = RunVillageRound(context_, kCookie, AccountOf(kFour), {0, 1, 2, 3}, 1);
+    const VillageRound round =
+        RunVillageRound(context_, kCookie, AccountOf(kFour), {0, 1, 2, 3}, 1);
     EXPECT_TRUE(round.sessionEnded);
     EXPECT_TRUE(round.readings.empty());
     EXPECT_EQ(round.notRead, (std::vector<size_t>{0, 2, 3, 1})) << "the chosen one last";
@@ -210,7 +211,8 @@ TEST_F(VillageRoundTest, AnOverviewShowingTheLoginFormReadsNothing) {
 
 TEST_F(VillageRoundTest, AnUnreachableServerFailsEveryVillage) {
     context_.server.address = {"127.0.0.1", 1};
-    const VillageRound round = RunVillageRound(context_, kCookie, AccountOf(kFour), {0, 1, 2, 3}, 1);
+    const VillageRound round =
+        RunVillageRound(context_, kCookie, AccountOf(kFour), {0, 1, 2, 3}, 1);
     EXPECT_FALSE(round.sessionEnded);
     ASSERT_EQ(round.readings.size(), 4u);
     for (const VillageReading& reading : round.readings)

@@ -71,7 +71,9 @@ std::vector<std::string> ReadFirstLines(int fd, size_t lines, Clock::time_point 
                                         bool& complete) {
     std::string text;
     complete = false;
-    const auto count = [&] { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); };
+    const auto count = [&] {
+        return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    };
     while (count() < lines) {
         int left = static_cast<int>(
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
@@ -130,8 +132,8 @@ GameWorldProcess::GameWorldProcess(const std::string& worldFile,
     int readFd = -1;
     pid_ = Spawn(arguments, errorFile_, readFd);
     bool complete = false;
-    const std::vector<std::string> lines = ReadFirstLines(
-        readFd, 2, Clock::now() + std::chrono::milliseconds(startLimitMs), complete);
+    const std::vector<std::string> lines =
+        ReadFirstLines(readFd, 2, Clock::now() + std::chrono::milliseconds(startLimitMs), complete);
     close(readFd);
     port_ = complete ? PortOf(lines[0], "") : 0;
     adminPort_ = complete ? PortOf(lines[1], "admin ") : 0;
@@ -166,12 +168,13 @@ bool GameWorldProcess::Administer(const std::string& path) {
         if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
             static_cast<ssize_t>(request.size())) {
             // Until the world closes: the answer comes once the deed is done.
-            const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kEventLimitMs);
+            const Clock::time_point deadline =
+                Clock::now() + std::chrono::milliseconds(kEventLimitMs);
             char buffer[512];
             for (;;) {
-                const int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                       deadline - Clock::now())
-                                                       .count());
+                const int left = static_cast<int>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
+                        .count());
                 pollfd p{fd, POLLIN, 0};
                 if (left <= 0 || poll(&p, 1, left) <= 0) break;
                 const ssize_t n = read(fd, buffer, sizeof buffer);

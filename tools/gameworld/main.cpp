@@ -96,7 +96,8 @@ HttpResponse Administer(const HttpRequest& request, GameRoutes& routes, HttpServ
     if (request.path == "/forget-sessions") {
         const std::map<std::string, std::string> query = ParseFormPairs(request.query);
         if (!query.count("after"))
-            return PlainText(200, "forgot " + std::to_string(routes.ForgetSessions()) + " sessions");
+            return PlainText(200,
+                             "forgot " + std::to_string(routes.ForgetSessions()) + " sessions");
         const std::string& after = query.at("after");
         if (after.empty() || after.size() > 6 ||
             after.find_first_not_of("0123456789") != std::string::npos || std::stol(after) < 1)
@@ -131,8 +132,8 @@ int main(int argc, char** argv) {
         std::string worldName = world.name;
         std::unique_ptr<RequestLog> log;
         if (!line.logFile.empty()) log = std::make_unique<RequestLog>(line.logFile);
-        const auto sessionLifetime = std::chrono::milliseconds(
-            static_cast<int64_t>(line.sessionMinutes * 60.0 * 1000.0));
+        const auto sessionLifetime =
+            std::chrono::milliseconds(static_cast<int64_t>(line.sessionMinutes * 60.0 * 1000.0));
         GameRoutes routes(std::move(world), line.frozen, line.advanceHours, sessionLifetime);
         HttpServer server(line.server, [&routes, &log](const HttpRequest& request) {
             HttpResponse response = routes.Handle(request);

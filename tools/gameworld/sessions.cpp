@@ -14,7 +14,8 @@ std::string SessionStore::Open(size_t account, size_t village) {
 }
 
 bool SessionStore::Expired(const Session& session) const {
-    return lifetime_.count() > 0 && std::chrono::steady_clock::now() - session.openedAt >= lifetime_;
+    return lifetime_.count() > 0 &&
+           std::chrono::steady_clock::now() - session.openedAt >= lifetime_;
 }
 
 size_t SessionStore::ForgetAll() {
