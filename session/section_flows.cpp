@@ -67,9 +67,9 @@ FlowResult<Village> RunResourcesFlow(const RequestContext& context,
         result = village;
         ParseResourceFields(result, page);
         ParseResourceStocks(result, page);
-        if (FlowFailure failure = StocksFailure(result); failure.kind != FailureKind::None)
-            return failure;
-        observer.PageRead(result);
+        // A page without the stocks is told of nowhere: the read fails at its end.
+        const bool tell = StocksRead(result);
+        if (tell) observer.PageRead(result);
         progress.Step(20, "Reading the details of each field\u2026");
 
         // A field whose link is not a plain build page query is not requested: its
@@ -91,12 +91,13 @@ FlowResult<Village> RunResourcesFlow(const RequestContext& context,
                 progress.Step(20 + 4 * doneBefore++, "");
                 if (sessionEnded || (sessionEnded = ShowsLoginForm(build))) return;
                 ParseFieldDetails(result, build, fieldIndexes[index]);
-                observer.FieldRead(fieldIndexes[index], result.fields[fieldIndexes[index]]);
+                if (tell)
+                    observer.FieldRead(fieldIndexes[index], result.fields[fieldIndexes[index]]);
             });
         if (sessionEnded) return {FailureKind::SessionEnded, ""};
 
         progress.Step(90, "Reading the stocks\u2026");
-        return {};
+        return StocksFailure(result);
     });
 }
 

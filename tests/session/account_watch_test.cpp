@@ -68,6 +68,26 @@ size_t HistoryLines(const std::string& id) {
     return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
+/// Throwaway certificates whose authority alone is trusted while it lives.
+struct TrustedTestAuthority {
+    TrustedTestAuthority() : certificates(MakeTestCertificates()) {
+        const char* old = getenv("SSL_CERT_FILE");
+        hadPrevious = old != nullptr;
+        if (old) previous = old;
+        setenv("SSL_CERT_FILE", certificates.caFile.c_str(), 1);
+    }
+    ~TrustedTestAuthority() {
+        if (hadPrevious)
+            setenv("SSL_CERT_FILE", previous.c_str(), 1);
+        else
+            unsetenv("SSL_CERT_FILE");
+        RemoveTestCertificates(certificates);
+    }
+    TestCertificates certificates;
+    std::string previous;
+    bool hadPrevious = false;
+};
+
 class AccountWatchTest : public SessionTest {
 protected:
     void SetUp() override {
@@ -123,6 +143,15 @@ protected:
         return CurrentVillageId(FetchResourcePage(context_, model_.SessionCookie()));
     }
 
+    /// The round switched to every village once, the chosen one last, and left
+    /// it the world's active village.
+    void ExpectTheChosenVillageLast() {
+        const std::vector<std::string> switched = SwitchesSinceStart();
+        ASSERT_EQ(switched.size(), kIds.size());
+        EXPECT_EQ(switched.back(), kIds[kChosen]);
+        EXPECT_EQ(WorldsActiveVillage(), kIds[kChosen]);
+    }
+
     void ExpectEveryVillageReadOnce(size_t lines = 1) {
         for (size_t i = 0; i < kIds.size(); ++i) {
             EXPECT_EQ(model_.StatusOf(i).readAt, scheduler_.Now()) << kIds[i];
@@ -147,10 +176,7 @@ TEST_F(AccountWatchTest, ARoundReadsEveryVillageWithTheChosenOneLast) {
     EXPECT_FALSE(watch_->Busy()) << "not before its time";
     ASSERT_TRUE(NextRoundEnds());
     ExpectEveryVillageReadOnce();
-    const std::vector<std::string> switched = SwitchesSinceStart();
-    ASSERT_EQ(switched.size(), 4u);
-    EXPECT_EQ(switched.back(), kIds[kChosen]);
-    EXPECT_EQ(WorldsActiveVillage(), kIds[kChosen]);
+    ExpectTheChosenVillageLast();
     EXPECT_LE(model_.Server().pool->ConnectionsOpened(), 4u);
 
     // The next round comes one wait after this one ended, and adds one line each.
@@ -163,30 +189,17 @@ TEST_F(AccountWatchTest, ARoundReadsEveryVillageWithTheChosenOneLast) {
 
 TEST_F(AccountWatchTest, ARoundOverHttp2ThroughNginxReadsEveryVillageOnOneConnection) {
     if (WebServerBinary(WebServerKind::Nginx).empty()) GTEST_SKIP() << "nginx is not installed";
-    const TestCertificates certificates = MakeTestCertificates();
-    const char* oldTrust = getenv("SSL_CERT_FILE");
-    const std::string previousTrust = oldTrust ? oldTrust : "";
-    setenv("SSL_CERT_FILE", certificates.caFile.c_str(), 1);
-    {
-        WebServerProcess front(WebServerKind::Nginx, world_->port(), certificates.certFile,
-                               certificates.keyFile, true);
-        context_ = RequestContext();
-        context_.server.address = {"localhost", front.port(), true};
-        LogInAndWatch();
-        ASSERT_TRUE(NextRoundEnds());
-        ExpectEveryVillageReadOnce();
-        const std::vector<std::string> switched = SwitchesSinceStart();
-        ASSERT_EQ(switched.size(), 4u);
-        EXPECT_EQ(switched.back(), kIds[kChosen]);
-        EXPECT_EQ(WorldsActiveVillage(), kIds[kChosen]);
-        EXPECT_EQ(model_.Server().pool->ConnectionsOpened(), 1u) << "multiplexed";
-        watch_.reset();
-    }
-    if (oldTrust)
-        setenv("SSL_CERT_FILE", previousTrust.c_str(), 1);
-    else
-        unsetenv("SSL_CERT_FILE");
-    RemoveTestCertificates(certificates);
+    const TrustedTestAuthority trust;
+    WebServerProcess front(WebServerKind::Nginx, world_->port(), trust.certificates.certFile,
+                           trust.certificates.keyFile, true);
+    context_ = RequestContext();
+    context_.server.address = {"localhost", front.port(), true};
+    LogInAndWatch();
+    ASSERT_TRUE(NextRoundEnds());
+    ExpectEveryVillageReadOnce();
+    ExpectTheChosenVillageLast();
+    EXPECT_EQ(model_.Server().pool->ConnectionsOpened(), 1u) << "multiplexed";
+    watch_.reset();
 }
 
 TEST_F(AccountWatchTest, ASessionEndMidRoundLogsInAgainAndFinishesTheRound) {

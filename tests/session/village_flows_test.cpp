@@ -212,13 +212,17 @@ TEST_F(VillageFlowTest, ResourcesTellsThePageAtOnceAndEachFieldAsItsPageComes) {
 }
 
 TEST_F(VillageFlowTest, ResourcesTellsNothingOfAPageWithoutStocks) {
-    ScriptedServer server({ServerAction::AnswerAndClose(Answer("<html>Maintenance</html>\n"))});
+    std::string page = FixturePage("resource_page.html");
+    page.replace(page.find("\"lres0\""), 7, "\"other\"");
+    ScriptedServer server({ServerAction::Respond([&](const std::string& request) {
+        return request.rfind("GET /dorf1.php ", 0) == 0 ? page : BuildPageFor(request);
+    })});
     context_.server.address = server.Address();
     RecordingResources told;
     auto result = RunResourcesFlow(context_, kCookie, Village(), progress_, told);
     EXPECT_EQ(result.failure.kind, FailureKind::ResourcesUnreadable);
     EXPECT_TRUE(told.pages.empty());
-    EXPECT_EQ(server.ConnectionCount(), 1u) << "no build page asked for";
+    EXPECT_TRUE(told.fieldsRead.empty());
 }
 
 TEST_F(VillageFlowTest, ResourcesGivesTheSameVillageForEveryConnectionCount) {
