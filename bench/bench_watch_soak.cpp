@@ -1,6 +1,6 @@
 // The account watch soaked: 500 rounds back to back on a test clock against the
-// local world, with answers delayed, connections dropped now and then and the
-// session forgotten in the middle of rounds. Prints the readings lost (must be
+// local world, with answers delayed, connections dropped now and then (idle or
+// in the middle of a round) and the session forgotten in the middle of rounds. Prints the readings lost (must be
 // 0), the logins again, and this program's memory at the start and the end.
 //
 //     build/bench/bench_watch_soak [ROUNDS]
@@ -122,10 +122,13 @@ int main(int argc, char** argv) {
     const Clock::time_point began = Clock::now();
     int done = 0;
     for (; done < rounds && Clock::now() - began < kTimeCap; ++done) {
-        // Now and then the world drops its connections between rounds, or
-        // forgets the session after 1 to 5 more answers: mid-round, or before
-        // the next round's first page.
-        if (random() % 5 == 0 && world.DropConnections()) ++dropped;
+        // Now and then the world drops its connections, idle between rounds or
+        // in the middle of one (after 1 to 5 more answers), or forgets the
+        // session after 1 to 5 more answers: mid-round, or before the next
+        // round's first page.
+        if (random() % 9 == 0 && world.DropConnections()) ++dropped;
+        if (random() % 6 == 0 && world.DropConnectionsAfter(1 + static_cast<int>(random() % 5)))
+            ++dropped;
         if (random() % 7 == 0 && world.ForgetSessionsAfter(1 + static_cast<int>(random() % 5)))
             ++forgotten;
         scheduler.Advance(120);

@@ -15,6 +15,14 @@ namespace {
 
 /// The resource bar always has four stocks; fewer means another page.
 constexpr size_t StockCount = 4;
+/// A page whose connection broke is asked for this often in all: a server that
+/// drops its connections loses no reading to it.
+constexpr int PageTries = 2;
+
+/// True for a failure that asking once more may mend: the connection broke.
+bool BrokenConnection(const FlowFailure& failure) {
+    return failure.kind == FailureKind::Connection;
+}
 
 VillageReading Failed(size_t index, const FlowFailure& failure) {
     VillageReading reading;
@@ -56,10 +64,11 @@ FlowFailure SwitchQuery(const Account& account, size_t index, const std::string&
     return {};
 }
 
-/// Asks for the villages' pages at once and adds what each brought to the round.
+/// Asks for the villages' pages at once and adds what each brought to the round;
+/// those whose connection broke are asked for again while tries are left.
 void ReadAtOnce(const RequestContext& context, const std::string& cookie, const Account& account,
                 const std::vector<size_t>& villages, const std::string& overview,
-                VillageRound& round) {
+                VillageRound& round, int tries = PageTries) {
     std::vector<std::string> queries;
     std::vector<size_t> asked;
     for (size_t index : villages) {
@@ -74,11 +83,15 @@ void ReadAtOnce(const RequestContext& context, const std::string& cookie, const 
     }
     if (asked.empty()) return;
     std::vector<bool> told(asked.size(), false);
+    std::vector<size_t> again;
     try {
         SwitchVillages(context, cookie, queries, [&](size_t i, ExchangeOutcome& outcome) {
             told[i] = true;
-            if (outcome.failure) {
-                round.readings.push_back(Failed(asked[i], FailureOf(outcome.failure)));
+            const FlowFailure failure = outcome.failure ? FailureOf(outcome.failure) : FlowFailure();
+            if (outcome.failure && BrokenConnection(failure) && tries > 1) {
+                again.push_back(asked[i]);
+            } else if (outcome.failure) {
+                round.readings.push_back(Failed(asked[i], failure));
             } else if (ShowsLoginForm(outcome.answer)) {
                 round.sessionEnded = true;
                 round.notRead.push_back(asked[i]);
@@ -93,6 +106,27 @@ void ReadAtOnce(const RequestContext& context, const std::string& cookie, const 
         const FlowFailure failure = FailureOfCurrentException();
         for (size_t i = 0; i < asked.size(); ++i)
             if (!told[i]) round.readings.push_back(Failed(asked[i], failure));
+        for (size_t index : again) round.readings.push_back(Failed(index, failure));
+        return;
+    }
+    if (again.empty()) return;
+    if (round.sessionEnded) {
+        round.notRead.insert(round.notRead.end(), again.begin(), again.end());
+        return;
+    }
+    ReadAtOnce(context, cookie, account, again, overview, round, tries - 1);
+}
+
+/// The village overview, asked for again when its connection broke.
+std::string FetchOverview(const RequestContext& context, const std::string& cookie) {
+    for (int tries = PageTries;; --tries) {
+        try {
+            std::string overview = FetchVillageOverview(context, cookie);
+            context.cancel.ThrowIfCancelled();
+            return overview;
+        } catch (...) {
+            if (tries <= 1 || !BrokenConnection(FailureOfCurrentException())) throw;
+        }
     }
 }
 
@@ -113,8 +147,7 @@ VillageRound RunVillageRound(const RequestContext& context, const std::string& s
     }
     std::string overview;
     try {
-        overview = FetchVillageOverview(context, sessionCookie);
-        context.cancel.ThrowIfCancelled();
+        overview = FetchOverview(context, sessionCookie);
     } catch (...) {
         const FlowFailure failure = FailureOfCurrentException();
         for (size_t index : others) round.readings.push_back(Failed(index, failure));

@@ -101,7 +101,25 @@ TEST(WorldSessions, TheAdminPortDropsOpenConnectionsAndServingGoesOn) {
     EXPECT_EQ(StatusLine(fresh.ReadFramedAnswer()), "HTTP/1.1 200 OK");
 }
 
-TEST(WorldSessions, TheAdminPortTakesOnlyItsTwoRequests) {
+TEST(WorldSessions, TheAdminPortDropsConnectionsAfterSomeRequests) {
+    GameWorldProcess world(GameWorldFile("small.json"), {"--keep-alive"});
+    const std::string request = "GET /dorf1.php HTTP/1.1\r\nHost: x\r\n\r\n";
+    RawConnection idle(world.port());
+    idle.Send(request);
+    EXPECT_EQ(StatusLine(idle.ReadFramedAnswer()), "HTTP/1.1 200 OK");
+    ASSERT_TRUE(world.DropConnectionsAfter(1));
+    RawConnection busy(world.port());
+    busy.Send(request);
+    EXPECT_EQ(StatusLine(busy.ReadFramedAnswer()), "HTTP/1.1 200 OK") << "one more is answered";
+    busy.Send(request);
+    EXPECT_EQ(busy.ReadToClose(), "") << "the next one is dropped, unanswered";
+    EXPECT_TRUE(idle.ClosedWithin()) << "and every other connection with it";
+    RawConnection fresh(world.port());
+    fresh.Send(request);
+    EXPECT_EQ(StatusLine(fresh.ReadFramedAnswer()), "HTTP/1.1 200 OK") << "once only";
+}
+
+TEST(WorldSessions, TheAdminPortTakesOnlyItsRequests) {
     GameWorldProcess world(GameWorldFile("small.json"));
     const std::string cookie = LogIn(world.port());
     const struct {
@@ -112,6 +130,9 @@ TEST(WorldSessions, TheAdminPortTakesOnlyItsTwoRequests) {
         {"POST /dorf1.php HTTP/1.1\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
          "HTTP/1.1 404"},
         {"POST /forget-sessions?after=0 HTTP/1.1\r\nContent-Length: 0\r\nConnection: close"
+         "\r\n\r\n",
+         "HTTP/1.1 400"},
+        {"POST /reset-connections?after=x HTTP/1.1\r\nContent-Length: 0\r\nConnection: close"
          "\r\n\r\n",
          "HTTP/1.1 400"},
     };

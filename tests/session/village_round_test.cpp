@@ -180,7 +180,33 @@ TEST_F(VillageRoundTest, EachVillageFailsOnItsOwnAndTheOthersAreRead) {
     EXPECT_EQ(ReadingOf(round, 3)->failure.detail, "Elsewhere");
     const std::vector<std::string> asked = server.Asked();
     EXPECT_EQ(std::count(asked.begin(), asked.end(), "5"), 0) << "a hostile link is never sent";
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "15"), 2) << "a broken one twice, no more";
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "16"), 1);
     EXPECT_EQ(asked.back(), "17");
+}
+
+TEST_F(VillageRoundTest, APageWhoseConnectionBrokeIsAskedForOnceMore) {
+    // Each page's first answer is cut short, as when the server drops its connections.
+    std::mutex mutex;
+    std::map<std::string, int> answered;
+    std::vector<std::string> lines;
+    ScriptedServer server({ServerAction::Respond([&](const std::string& request) {
+        std::lock_guard<std::mutex> lock(mutex);
+        lines.push_back(request.substr(0, request.find('\r')));
+        const std::string id = request.rfind("GET /dorf3.php ", 0) == 0 ? "overview" : AskedId(request);
+        if (answered[id]++ == 0) return std::string("HTTP/1.1 200 OK\r\nContent-Length: 900\r\n\r\nshort\n");
+        return id == "overview" ? Overview(kFour) : ResourcePage(id, "1" + id);
+    })});
+    context_.server.address = server.Address();
+    const VillageRound round = RunVillageRound(context_, kCookie, AccountOf(kFour), {0, 1, 2, 3}, 2);
+    ASSERT_EQ(round.readings.size(), 4u);
+    for (const VillageReading& reading : round.readings)
+        EXPECT_TRUE(reading.Succeeded()) << reading.index << ": " << reading.failure.detail;
+    EXPECT_EQ(round.readings.back().index, 2u);
+    server.AllConnectionsEnd();
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(lines.size(), 10u) << "each page twice";
+    EXPECT_EQ(lines.back(), "GET /dorf1.php?newdid=13 HTTP/1.1") << "the chosen one still last";
 }
 
 TEST_F(VillageRoundTest, TheLoginFormEndsTheRoundBeforeTheChosenVillage) {

@@ -153,6 +153,10 @@ bool GameWorldProcess::ForgetSessionsAfter(int requests) {
 
 bool GameWorldProcess::DropConnections() { return Administer("/reset-connections"); }
 
+bool GameWorldProcess::DropConnectionsAfter(int requests) {
+    return Administer("/reset-connections?after=" + std::to_string(requests));
+}
+
 bool GameWorldProcess::Administer(const std::string& path) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;

@@ -53,6 +53,9 @@ public:
     /// Makes the world drop every open connection, idle or busy; returns once
     /// it has. False when the world did not answer.
     bool DropConnections();
+    /// Makes the world answer `requests` more requests, then drop every open
+    /// connection as the next one arrives; returns once the world has taken the order.
+    bool DropConnectionsAfter(int requests);
     /// True while the server process has not exited.
     bool Running();
     /// Sends SIGTERM and waits up to kEventLimitMs; the exit status as waitpid

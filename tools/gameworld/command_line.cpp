@@ -27,8 +27,9 @@ const char kUsage[] =
     "  --session-minutes N  forget each session N minutes after its login\n"
     "                    (fractions allowed: 0.5 is 30 seconds)\n"
     "  --admin-port N    also listen on 127.0.0.1:N for POST /forget-sessions and\n"
-    "                    POST /reset-connections (0 picks a free port, printed as\n"
-    "                    \"admin N\" on the second line of standard output)\n"
+    "                    POST /reset-connections, each with an optional ?after=N\n"
+    "                    (0 picks a free port, printed as \"admin N\" on the second\n"
+    "                    line of standard output)\n"
     "  --help            print this and exit\n";
 
 namespace {

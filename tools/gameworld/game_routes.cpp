@@ -80,10 +80,7 @@ double GameRoutes::HoursRunning() const {
 
 HttpResponse GameRoutes::Handle(const HttpRequest& request) {
     HttpResponse response = Route(request);
-    long left = forgetCountdown_.load();
-    while (left > 0 && !forgetCountdown_.compare_exchange_weak(left, left - 1)) {
-    }
-    if (left == 1) sessions_.ForgetAll();
+    if (forgetAfter_.Tick()) sessions_.ForgetAll();
     return response;
 }
 

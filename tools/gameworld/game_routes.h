@@ -2,11 +2,11 @@
 // Maps the game's requests to pages: the login post, the session check and
 // the page paths the bot asks for.
 
-#include <atomic>
 #include <chrono>
 #include <map>
 #include <string>
 
+#include "countdown.h"
 #include "http_server.h"
 #include "sessions.h"
 #include "world.h"
@@ -25,7 +25,7 @@ public:
     size_t ForgetSessions() { return sessions_.ForgetAll(); }
     /// Forgets every session once `requests` more requests have been answered,
     /// so that a test can end a session in the middle of what a client does.
-    void ForgetSessionsAfter(long requests) { forgetCountdown_ = requests; }
+    void ForgetSessionsAfter(long requests) { forgetAfter_.Plan(requests); }
 
 private:
     HttpResponse Route(const HttpRequest& request);
@@ -38,7 +38,7 @@ private:
     double advanceHours_;
     std::chrono::steady_clock::time_point started_;
     SessionStore sessions_;
-    std::atomic<long> forgetCountdown_{0};  ///< 0: nothing planned
+    Countdown forgetAfter_;
 };
 
 /// Decodes one application/x-www-form-urlencoded component ('+' and %XX).

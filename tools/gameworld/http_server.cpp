@@ -243,6 +243,7 @@ bool HttpServer::Receive(Exchange& exchange, MHD_Connection* connection, const c
     request.query = question == std::string::npos ? "" : request.target.substr(question + 1);
     MHD_get_connection_values(connection, MHD_HEADER_KIND, &CollectHeader, &request.headers);
     request.body = std::move(exchange.body);
+    if (dropAt_.Tick()) DropConnections();
     HttpResponse response;
     try {
         response = handler_(request);

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "countdown.h"
+
 struct MHD_Connection;
 struct MHD_Daemon;
 
@@ -71,6 +73,9 @@ public:
     /// Shuts every open connection down, idle or in the middle of a request,
     /// as a server that drops its connections does; serving goes on. Returns how many.
     size_t DropConnections();
+    /// Answers `requests` more requests, then drops every open connection as
+    /// the next one arrives, that one included.
+    void DropConnectionsAfter(long requests) { dropAt_.Plan(requests + 1); }
 
     /// libmicrohttpd's entry points; they forward to the members below.
     struct Callbacks;
@@ -95,4 +100,5 @@ private:
     bool stopped_ = false;
     std::mutex socketsMutex_;
     std::set<int> sockets_;  ///< the open connections' sockets
+    Countdown dropAt_;
 };

@@ -90,6 +90,13 @@ HttpResponse PlainText(int status, const std::string& text) {
     return response;
 }
 
+/// A count of requests from 1 to 999999, or 0.
+long RequestCount(const std::string& text) {
+    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return std::stol(text);
+}
+
 /// The admin port's answers: what tests and the soak do to the world.
 HttpResponse Administer(const HttpRequest& request, GameRoutes& routes, HttpServer& game) {
     if (request.method != "POST") return PlainText(405, "use POST");
@@ -98,15 +105,21 @@ HttpResponse Administer(const HttpRequest& request, GameRoutes& routes, HttpServ
         if (!query.count("after"))
             return PlainText(200,
                              "forgot " + std::to_string(routes.ForgetSessions()) + " sessions");
-        const std::string& after = query.at("after");
-        if (after.empty() || after.size() > 6 ||
-            after.find_first_not_of("0123456789") != std::string::npos || std::stol(after) < 1)
-            return PlainText(400, "after= needs a number of requests from 1 to 999999");
-        routes.ForgetSessionsAfter(std::stol(after));
-        return PlainText(200, "forgetting sessions after " + after + " requests");
+        const long after = RequestCount(query.at("after"));
+        if (after < 1) return PlainText(400, "after= needs a number of requests from 1 to 999999");
+        routes.ForgetSessionsAfter(after);
+        return PlainText(200, "forgetting sessions after " + std::to_string(after) + " requests");
     }
-    if (request.path == "/reset-connections")
-        return PlainText(200, "dropped " + std::to_string(game.DropConnections()) + " connections");
+    if (request.path == "/reset-connections") {
+        const std::map<std::string, std::string> query = ParseFormPairs(request.query);
+        if (!query.count("after"))
+            return PlainText(200,
+                             "dropped " + std::to_string(game.DropConnections()) + " connections");
+        const long after = RequestCount(query.at("after"));
+        if (after < 1) return PlainText(400, "after= needs a number of requests from 1 to 999999");
+        game.DropConnectionsAfter(after);
+        return PlainText(200, "dropping connections after " + std::to_string(after) + " requests");
+    }
     return PlainText(404, "POST /forget-sessions or POST /reset-connections");
 }
 
