@@ -1,7 +1,7 @@
 // The account watch soaked: 500 rounds back to back on a test clock against the
 // local world, with answers delayed, connections dropped now and then (idle or
-// in the middle of a round) and the session forgotten in the middle of rounds. Prints the readings lost (must be
-// 0), the logins again, and this program's memory at the start and the end.
+// in the middle of a round) and the session forgotten in the middle of rounds. Prints the readings
+// lost (must be 0), the logins again, and this program's memory at the start and the end.
 //
 //     build/bench/bench_watch_soak [ROUNDS]
 

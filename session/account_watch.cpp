@@ -141,7 +141,13 @@ void AccountWatch::FinishRound(const VillageRound& round,
     }
     WatchState state = model_.Watch();
     const std::string problem = historyProblems.empty() ? "" : historyProblems.back();
-    if (state.historyProblem != problem) {
+    // A round that read something, or met no login form, shows the session holds.
+    const bool triesEnded = (anyRead || !round.sessionEnded) && state.failedTries > 0;
+    if (triesEnded) {
+        state.failedTries = 0;
+        state.lastFailure = {};
+    }
+    if (triesEnded || state.historyProblem != problem) {
         state.historyProblem = problem;
         model_.SetWatchState(state);
     }
@@ -202,16 +208,18 @@ void AccountWatch::FinishLoginAgain(const FlowResult<std::string>& result) {
     WatchState state = model_.Watch();
     state.phase = WatchPhase::Watching;
     state.loggedInAgainAt = WallClockNow();
-    state.failedTries = 0;
-    state.lastFailure = {};
     ++state.loginsAgain;
-    model_.SetWatchState(state);
-    // The round the session's end broke off goes on with what it had left.
+    // The round the session's end broke off goes on with what it had left; the
+    // tries count until it has read something.
     if (!unread_.empty()) {
+        model_.SetWatchState(state);
         justLoggedIn_ = true;
         BeginRound(unread_);
         return;
     }
+    state.failedTries = 0;
+    state.lastFailure = {};
+    model_.SetWatchState(state);
     WorkEnded();
 }
 

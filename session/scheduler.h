@@ -18,9 +18,12 @@ public:
     };
 
     virtual ~Scheduler() = default;
-    /// Runs the task on the model's thread soon; may be called from any thread.
+    /// Runs the task on the model's thread soon, in the order posted; may be
+    /// called from any thread, also while the task's sender is going away (the
+    /// task itself checks whether it is still wanted).
     virtual void Post(std::function<void()> task) = 0;
     /// Runs the task on the model's thread once `seconds` have passed by the
-    /// program's clock (base/clock.h); called on the model's thread.
+    /// program's clock (base/clock.h); called on the model's thread. The task
+    /// may destroy or replace its own handle while it runs.
     virtual std::unique_ptr<Timer> After(int64_t seconds, std::function<void()> task) = 0;
 };

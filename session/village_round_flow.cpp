@@ -87,7 +87,8 @@ void ReadAtOnce(const RequestContext& context, const std::string& cookie, const 
     try {
         SwitchVillages(context, cookie, queries, [&](size_t i, ExchangeOutcome& outcome) {
             told[i] = true;
-            const FlowFailure failure = outcome.failure ? FailureOf(outcome.failure) : FlowFailure();
+            const FlowFailure failure =
+                outcome.failure ? FailureOf(outcome.failure) : FlowFailure();
             if (outcome.failure && BrokenConnection(failure) && tries > 1) {
                 again.push_back(asked[i]);
             } else if (outcome.failure) {

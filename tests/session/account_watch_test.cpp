@@ -274,6 +274,35 @@ TEST_F(AccountWatchTest, ThreeFailedLoginsStopAfterOneAndFiveMinutes) {
     EXPECT_EQ(scheduler_.PendingTimers(), 0u);
 }
 
+TEST_F(AccountWatchTest, ASessionThatEndsRightAfterEachLoginCountsAsAFailedTry) {
+    LogInAndWatch();
+    // Each login again (login page, post, profile, overview, switch) is let
+    // through, and the session is forgotten right after it.
+    int logins = 0;
+    auto subscription = model_.Events().Subscribe([&](const SessionChange& change) {
+        if (change.kind != SessionChangeKind::WatchState ||
+            model_.Watch().phase != WatchPhase::LoggingInAgain)
+            return;
+        ++logins;
+        EXPECT_TRUE(world_->ForgetSessionsAfter(5));
+    });
+    ASSERT_TRUE(world_->ForgetSessions());
+    ASSERT_TRUE(NextRoundEnds());
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(model_.Watch().phase, WatchPhase::WaitingToLogInAgain);
+    EXPECT_EQ(model_.Watch().lastFailure.kind, FailureKind::SessionEnded);
+    scheduler_.Advance(60);
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(logins, 2);
+    scheduler_.Advance(300);
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(logins, 3) << "no endless logins";
+    EXPECT_EQ(model_.Watch().phase, WatchPhase::Stopped);
+    EXPECT_EQ(model_.Watch().stopReason, StopReason::GaveUp);
+    EXPECT_EQ(model_.Watch().loginsAgain, 3) << "each login itself went through";
+    for (size_t i = 0; i < kIds.size(); ++i) EXPECT_FALSE(model_.StatusOf(i).readAt);
+}
+
 TEST_F(AccountWatchTest, ARefusedLoginStopsAtOnce) {
     const struct {
         const char* name;

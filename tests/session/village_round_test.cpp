@@ -193,12 +193,15 @@ TEST_F(VillageRoundTest, APageWhoseConnectionBrokeIsAskedForOnceMore) {
     ScriptedServer server({ServerAction::Respond([&](const std::string& request) {
         std::lock_guard<std::mutex> lock(mutex);
         lines.push_back(request.substr(0, request.find('\r')));
-        const std::string id = request.rfind("GET /dorf3.php ", 0) == 0 ? "overview" : AskedId(request);
-        if (answered[id]++ == 0) return std::string("HTTP/1.1 200 OK\r\nContent-Length: 900\r\n\r\nshort\n");
+        const std::string id =
+            request.rfind("GET /dorf3.php ", 0) == 0 ? "overview" : AskedId(request);
+        if (answered[id]++ == 0)
+            return std::string("HTTP/1.1 200 OK\r\nContent-Length: 900\r\n\r\nshort\n");
         return id == "overview" ? Overview(kFour) : ResourcePage(id, "1" + id);
     })});
     context_.server.address = server.Address();
-    const VillageRound round = RunVillageRound(context_, kCookie, AccountOf(kFour), {0, 1, 2, 3}, 2);
+    const VillageRound round =
+        RunVillageRound(context_, kCookie, AccountOf(kFour), {0, 1, 2, 3}, 2);
     ASSERT_EQ(round.readings.size(), 4u);
     for (const VillageReading& reading : round.readings)
         EXPECT_TRUE(reading.Succeeded()) << reading.index << ": " << reading.failure.detail;

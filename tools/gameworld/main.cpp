@@ -92,7 +92,8 @@ HttpResponse PlainText(int status, const std::string& text) {
 
 /// A count of requests from 1 to 999999, or 0.
 long RequestCount(const std::string& text) {
-    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.size() > 6 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
         return 0;
     return std::stol(text);
 }
