@@ -97,8 +97,10 @@ protected:
         StartWorld({});
     }
 
-    void StartWorld(std::vector<std::string> options) {
-        options.insert(options.end(), {"--frozen", "--keep-alive", "--log", log_});
+    /// The world, keeping its connections open unless told to close each after its answer.
+    void StartWorld(std::vector<std::string> options, bool keepAlive = true) {
+        options.insert(options.end(), {"--frozen", "--log", log_});
+        if (keepAlive) options.push_back("--keep-alive");
         world_ = std::make_unique<GameWorldProcess>(GameWorldFile("watch.json"), options);
         context_.server.address = {"127.0.0.1", world_->port()};
         context_.server.connections = 4;
@@ -236,6 +238,22 @@ TEST_F(AccountWatchTest, ASessionEndedBetweenRoundsIsFoundAtTheOverview) {
     ExpectEveryVillageReadOnce();
     EXPECT_EQ(SwitchesSinceStart().back(), kIds[kChosen]);
     EXPECT_EQ(model_.Watch().loginsAgain, 1);
+}
+
+TEST_F(AccountWatchTest, ALoginWhoseConnectionBrokeIsTriedOnceMoreAtOnce) {
+    // A connection for each request: the library itself asks again only on a
+    // connection it had used before.
+    StartWorld({}, false);
+    LogInAndWatch();
+    ASSERT_TRUE(world_->ForgetSessions());
+    // The overview (the login form) and the login page are answered; the
+    // connections drop as the login's post arrives.
+    ASSERT_TRUE(world_->DropConnectionsAfter(2));
+    ASSERT_TRUE(NextRoundEnds());
+    ExpectEveryVillageReadOnce();
+    EXPECT_EQ(model_.Watch().phase, WatchPhase::Watching);
+    EXPECT_EQ(model_.Watch().loginsAgain, 1);
+    EXPECT_EQ(model_.Watch().failedTries, 0) << "no minute's wait for a dropped connection";
 }
 
 TEST_F(AccountWatchTest, ThreeFailedLoginsStopAfterOneAndFiveMinutes) {
