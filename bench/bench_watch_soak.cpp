@@ -145,7 +145,11 @@ int main(int argc, char** argv) {
             const VillageStatus status = model.StatusOf(i);
             if (status.readAt == scheduler.Now()) continue;
             ++lost;
-            ++failures[FailureReasonText(status.failure)];
+            // Not read and not failed: the round waits for a login again.
+            ++failures[status.failedAt == scheduler.Now()
+                           ? FailureReasonText(status.failure)
+                           : WatchStateText(model.Watch()) + " after " +
+                                 FailureReasonText(model.Watch().lastFailure)];
         }
         if (done == 0) startKib = ResidentKib();
         if (done == rounds / 2) middleKib = ResidentKib();

@@ -143,6 +143,7 @@ void AccountWatch::FinishRound(const VillageRound& round,
     const std::string problem = historyProblems.empty() ? "" : historyProblems.back();
     // A round that read something, or met no login form, shows the session holds.
     const bool triesEnded = (anyRead || !round.sessionEnded) && state.failedTries > 0;
+    if (anyRead || !round.sessionEnded) loggedInAtOnce_ = false;
     if (triesEnded) {
         state.failedTries = 0;
         state.lastFailure = {};
@@ -153,11 +154,15 @@ void AccountWatch::FinishRound(const VillageRound& round,
     }
     if (round.sessionEnded) {
         unread_ = round.notRead;
-        // A session that ends again before anything was read counts as a failed login.
+        // A session that ends again before anything was read is logged in
+        // once more at once; a second time it counts as a failed login.
         if (justLoggedIn_ && !anyRead) {
             justLoggedIn_ = false;
-            LoginAgainFailed({FailureKind::SessionEnded, ""});
-            return;
+            if (loggedInAtOnce_) {
+                LoginAgainFailed({FailureKind::SessionEnded, ""});
+                return;
+            }
+            loggedInAtOnce_ = true;
         }
         justLoggedIn_ = false;
         BeginLoginAgain();

@@ -122,6 +122,9 @@ private:
     bool roundWaiting_ = false;  ///< a round fell due while held
     bool loginWanted_ = false;   ///< the player's operation met the login form during a round
     bool justLoggedIn_ = false;  ///< the round under way follows a login again
+    /// A session ended before a round after its login read anything, and the
+    /// watch logged in once more at once; the next such end counts as a failure.
+    bool loggedInAtOnce_ = false;
     CancelToken cancel_;
     /// Cleared when the watch goes; results check it on the model's thread.
     std::shared_ptr<bool> alive_;

@@ -71,8 +71,9 @@ VillageRound RunVillageRound(const RequestContext& context, const std::string& s
 
 /// Logs in again with the account's user name and password and makes
 /// account.villages[chosen] the active village again: what a session that the
-/// server ended needs to go on; once more at once when a connection broke. The
-/// account is left as it is; the value is the new session cookie. No steps.
+/// server ended needs to go on; once more at once when a connection broke or
+/// the new session ended at once. The account is left as it is; the value is
+/// the new session cookie. No steps.
 FlowResult<std::string> RunLoginAgainFlow(const RequestContext& context, const Account& account,
                                           size_t chosen);
 

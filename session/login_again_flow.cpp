@@ -1,9 +1,14 @@
 #include "session/flows.h"
 
 namespace {
-/// A login whose connection broke is tried once more at once: a server that
-/// drops its connections does not cost a minute's wait.
+/// A login whose connection broke, or whose session ended before the village
+/// was chosen, is tried once more at once: a server that drops its connections
+/// or forgets its sessions once does not cost a minute's wait.
 constexpr int LoginTries = 2;
+
+bool WorthTryingAtOnce(FailureKind kind) {
+    return kind == FailureKind::Connection || kind == FailureKind::SessionEnded;
+}
 
 FlowResult<std::string> LogInAndSwitch(const RequestContext& context, const Account& account,
                                        size_t chosen) {
@@ -30,6 +35,6 @@ FlowResult<std::string> RunLoginAgainFlow(const RequestContext& context, const A
                                           size_t chosen) {
     for (int tries = LoginTries;; --tries) {
         FlowResult<std::string> result = LogInAndSwitch(context, account, chosen);
-        if (result.failure.kind != FailureKind::Connection || tries <= 1) return result;
+        if (!WorthTryingAtOnce(result.failure.kind) || tries <= 1) return result;
     }
 }

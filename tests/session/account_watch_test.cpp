@@ -306,18 +306,18 @@ TEST_F(AccountWatchTest, ASessionThatEndsRightAfterEachLoginCountsAsAFailedTry) 
     });
     ASSERT_TRUE(world_->ForgetSessions());
     ASSERT_TRUE(NextRoundEnds());
-    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(logins, 2) << "once more at once";
     EXPECT_EQ(model_.Watch().phase, WatchPhase::WaitingToLogInAgain);
     EXPECT_EQ(model_.Watch().lastFailure.kind, FailureKind::SessionEnded);
     scheduler_.Advance(60);
     ASSERT_TRUE(Settled());
-    EXPECT_EQ(logins, 2);
+    EXPECT_EQ(logins, 3);
     scheduler_.Advance(300);
     ASSERT_TRUE(Settled());
-    EXPECT_EQ(logins, 3) << "no endless logins";
+    EXPECT_EQ(logins, 4) << "no endless logins";
     EXPECT_EQ(model_.Watch().phase, WatchPhase::Stopped);
     EXPECT_EQ(model_.Watch().stopReason, StopReason::GaveUp);
-    EXPECT_EQ(model_.Watch().loginsAgain, 3) << "each login itself went through";
+    EXPECT_EQ(model_.Watch().loginsAgain, 4) << "each login itself went through";
     for (size_t i = 0; i < kIds.size(); ++i) EXPECT_FALSE(model_.StatusOf(i).readAt);
 }
 
