@@ -64,7 +64,8 @@ struct VillageRound {
 /// for at once, then `chosen` alone and last, so that the chosen village is the
 /// server's active one when the round ends. A page must show the village it was
 /// asked for where it says which it shows. One village's failure leaves the
-/// others running; a page that shows the login form ends the round.
+/// others running, and a page whose connection broke is asked for once more;
+/// a page that shows the login form ends the round.
 VillageRound RunVillageRound(const RequestContext& context, const std::string& sessionCookie,
                              const Account& account, const std::vector<size_t>& villages,
                              size_t chosen);
