@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -98,29 +99,30 @@ long RequestCount(const std::string& text) {
     return std::stol(text);
 }
 
+/// An admin deed done at once, or planned for after ?after=N more requests.
+HttpResponse NowOrAfter(const HttpRequest& request, const std::function<std::string()>& now,
+                        const std::function<void(long)>& after) {
+    const std::map<std::string, std::string> query = ParseFormPairs(request.query);
+    if (!query.count("after")) return PlainText(200, now());
+    const long requests = RequestCount(query.at("after"));
+    if (requests < 1) return PlainText(400, "after= needs a number of requests from 1 to 999999");
+    after(requests);
+    return PlainText(200, "planned after " + std::to_string(requests) + " requests");
+}
+
 /// The admin port's answers: what tests and the soak do to the world.
 HttpResponse Administer(const HttpRequest& request, GameRoutes& routes, HttpServer& game) {
     if (request.method != "POST") return PlainText(405, "use POST");
-    if (request.path == "/forget-sessions") {
-        const std::map<std::string, std::string> query = ParseFormPairs(request.query);
-        if (!query.count("after"))
-            return PlainText(200,
-                             "forgot " + std::to_string(routes.ForgetSessions()) + " sessions");
-        const long after = RequestCount(query.at("after"));
-        if (after < 1) return PlainText(400, "after= needs a number of requests from 1 to 999999");
-        routes.ForgetSessionsAfter(after);
-        return PlainText(200, "forgetting sessions after " + std::to_string(after) + " requests");
-    }
-    if (request.path == "/reset-connections") {
-        const std::map<std::string, std::string> query = ParseFormPairs(request.query);
-        if (!query.count("after"))
-            return PlainText(200,
-                             "dropped " + std::to_string(game.DropConnections()) + " connections");
-        const long after = RequestCount(query.at("after"));
-        if (after < 1) return PlainText(400, "after= needs a number of requests from 1 to 999999");
-        game.DropConnectionsAfter(after);
-        return PlainText(200, "dropping connections after " + std::to_string(after) + " requests");
-    }
+    if (request.path == "/forget-sessions")
+        return NowOrAfter(
+            request,
+            [&] { return "forgot " + std::to_string(routes.ForgetSessions()) + " sessions"; },
+            [&](long requests) { routes.ForgetSessionsAfter(requests); });
+    if (request.path == "/reset-connections")
+        return NowOrAfter(
+            request,
+            [&] { return "dropped " + std::to_string(game.DropConnections()) + " connections"; },
+            [&](long requests) { game.DropConnectionsAfter(requests); });
     return PlainText(404, "POST /forget-sessions or POST /reset-connections");
 }
 
