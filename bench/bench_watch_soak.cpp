@@ -30,6 +30,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultRounds = 500;
+/// Every answer of the world waits this long, as a far server's would.
+constexpr int kLatencyMs = 20;
 constexpr size_t kChosen = 1;
 /// The soak stops by itself after this long, whatever it has done.
 constexpr auto kTimeCap = std::chrono::minutes(10);
@@ -83,8 +85,9 @@ size_t HistoryReadings() {
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRounds;
     Scratch scratch;
-    GameWorldProcess world(GameWorldFile("watch.json"),
-                           {"--frozen", "--keep-alive", "--latency", "20", "--timeout", "60"});
+    GameWorldProcess world(
+        GameWorldFile("watch.json"),
+        {"--frozen", "--keep-alive", "--latency", std::to_string(kLatencyMs), "--timeout", "60"});
     ManualScheduler scheduler(1'797'000'000);
     SessionModel model;
     model.Server().address = {"127.0.0.1", world.port()};
@@ -158,8 +161,12 @@ int main(int argc, char** argv) {
     const size_t kept = HistoryReadings();
     std::printf(
         "watch soak: %d rounds of %zu villages in %.1f s (%.1f ms a round), answers "
-        "delayed 20 ms\n",
-        done, villages, seconds, 1000.0 * seconds / std::max(done, 1));
+        "delayed %d ms\n",
+        done, villages, seconds, 1000.0 * seconds / std::max(done, 1), kLatencyMs);
+    std::printf(
+        "  reference: no round takes less than 3 x %d ms = %d ms (the overview, the "
+        "other villages at once, the chosen one)\n",
+        kLatencyMs, 3 * kLatencyMs);
     std::printf("  sessions forgotten %d times, connections dropped %d times\n", forgotten,
                 dropped);
     std::printf("  readings expected %zu, in the model %zu, in the history %zu\n", expected,
