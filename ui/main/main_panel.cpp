@@ -22,6 +22,10 @@ MainPanel::MainPanel(wxFrame* frame, const Config& config)
     mainSizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(mainSizer_);
     mainSizer_->Layout();
+    accountChanges_ = model_.Events().Subscribe([this](const SessionChange& change) {
+        if (change.kind == SessionChangeKind::LoggedIn && IsPageBuilt(VILLAGE_SELECTION_PAGE))
+            villagePage_.Fill(model_.GetAccount());
+    });
     ShowPage(LOGIN_PAGE);
     loginPage_.Start(config);
 }
@@ -106,8 +110,6 @@ void MainPanel::ShowLoginPage() {
 }
 
 void MainPanel::ShowVillageSelectionPage() {
-    if (model_.TakeVillagePageStale() && IsPageBuilt(VILLAGE_SELECTION_PAGE))
-        villagePage_.Fill(model_.GetAccount());
     ShowOrBuild(VILLAGE_SELECTION_PAGE, "Quorvel Bot - Village Selection",
                 [this] { return villagePage_.Build(this); });
     afterLoginNote_.Restore();

@@ -61,4 +61,6 @@ private:
     VillageSelectionPage villagePage_;
     BuildOptionsPage buildOptionsPage_;
     wxBoxSizer* pageSizers_[3] = {nullptr, nullptr, nullptr};
+    /// The village page refills itself when a login brings a new account.
+    SessionEvents::Subscription accountChanges_;
 };
