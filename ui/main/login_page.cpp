@@ -71,9 +71,8 @@ wxTextCtrl* AddField(wxWindow* panel, wxFlexGridSizer* grid, const wxString& lab
 }
 }  // namespace
 
-LoginPage::LoginPage(PageHost& host, KeyringNote& afterLoginNote)
+LoginPage::LoginPage(PageHost& host)
     : host_(host),
-      afterLoginNote_(afterLoginNote),
       keyringNote_([&host] { host.FitToPage(); }),
       keyring_(host.Window(), *this, keyringNote_) {}
 
@@ -237,7 +236,7 @@ void LoginPage::PresentLogin(FlowResult<LoginResult>& result, RunningOperation& 
         operation.Finish();
         host_.MoveForward(VILLAGE_SELECTION_PAGE);
         // Only now, so that a keyring that waits for the player holds nothing up.
-        keyring_.AfterLogin(account, password, afterLoginNote_);
+        keyring_.AfterLogin(account, password, host_.AfterLoginNote());
         return;
     }
     const wxString rejection = RejectionMessage(result.failure.kind);

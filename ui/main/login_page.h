@@ -24,8 +24,7 @@ class wxWindow;
 /// Log in, which runs the login off the GUI thread and presents its outcome.
 class LoginPage {
 public:
-    /// `afterLoginNote` tells on the page after the login what the keyring does then.
-    LoginPage(PageHost& host, KeyringNote& afterLoginNote);
+    explicit LoginPage(PageHost& host);
 
     /// Creates the controls on the panel and returns the page sizer.
     wxBoxSizer* Build(wxWindow* panel);
@@ -66,7 +65,6 @@ private:
     wxTextCtrl* FieldToCorrect(FailureKind kind) const;
 
     PageHost& host_;
-    KeyringNote& afterLoginNote_;
     wxTextCtrl* userName_ = nullptr;
     wxTextCtrl* password_ = nullptr;
     /// The game server's address, checked before anything is sent.

@@ -15,9 +15,8 @@ MainPanel::MainPanel(wxFrame* frame, const Config& config)
               "panel"),
       frame_(frame),
       model_(config),
-      afterLoginNote_([this] { FitToPage(); }),
-      loginPage_(*this, afterLoginNote_),
-      villagePage_(*this, afterLoginNote_),
+      loginPage_(*this),
+      villagePage_(*this),
       buildOptionsPage_(*this) {
     mainSizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(mainSizer_);
@@ -112,7 +111,7 @@ void MainPanel::ShowLoginPage() {
 void MainPanel::ShowVillageSelectionPage() {
     ShowOrBuild(VILLAGE_SELECTION_PAGE, "Quorvel Bot - Village Selection",
                 [this] { return villagePage_.Build(this); });
-    afterLoginNote_.Restore();
+    villagePage_.Shown();
     mainSizer_->Layout();
 }
 

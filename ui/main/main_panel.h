@@ -7,7 +7,6 @@
 
 #include "session/session_model.h"
 #include "ui/main/build_options_page.h"
-#include "ui/main/keyring_note.h"
 #include "ui/main/login_page.h"
 #include "ui/main/page_host.h"
 #include "ui/main/village_selection_page.h"
@@ -29,6 +28,7 @@ public:
     void MoveBack() override;
     void EndSession(bool announce) override;
     void FitToPage() override;
+    KeyringNote& AfterLoginNote() override { return villagePage_.Note(); }
     wxWindow* Window() override { return this; }
     wxFrame* Frame() override { return frame_; }
     SessionModel& Model() override { return model_; }
@@ -55,8 +55,6 @@ private:
     wxBoxSizer* mainSizer_ = nullptr;
     SessionModel model_;
     std::vector<int> builtPages_;
-    /// On the village selection page: what the keyring does after a login.
-    KeyringNote afterLoginNote_;
     LoginPage loginPage_;
     VillageSelectionPage villagePage_;
     BuildOptionsPage buildOptionsPage_;

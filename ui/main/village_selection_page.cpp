@@ -17,7 +17,6 @@
 #include "ui/display_text.h"
 #include "ui/main/failure_messages.h"
 #include "ui/main/failure_presenter.h"
-#include "ui/main/keyring_note.h"
 #include "ui/main/page_host.h"
 #include "ui/main/village_list.h"
 #include "ui/operation_runner.h"
@@ -55,8 +54,8 @@ wxButton* AddButton(wxWindow* panel, wxBoxSizer* row, const wxString& label) {
 }
 }  // namespace
 
-VillageSelectionPage::VillageSelectionPage(PageHost& host, KeyringNote& keyringNote)
-    : host_(host), keyringNote_(keyringNote) {}
+VillageSelectionPage::VillageSelectionPage(PageHost& host)
+    : host_(host), keyringNote_([&host] { host.FitToPage(); }) {}
 
 wxBoxSizer* VillageSelectionPage::Build(wxWindow* panel) {
     auto* page = new wxBoxSizer(wxVERTICAL);
@@ -111,6 +110,8 @@ void VillageSelectionPage::ShowChosenRow() {
     if (chosen) villages_->SelectWithCursor(static_cast<int>(*chosen));
     selectVillageButton_->Enable(chosen.has_value());
 }
+
+void VillageSelectionPage::Shown() { keyringNote_.Restore(); }
 
 void VillageSelectionPage::Focus() {
     ShowChosenRow();

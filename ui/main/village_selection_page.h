@@ -3,9 +3,9 @@
 #include <cstddef>
 
 #include "session/flow_result.h"
+#include "ui/main/keyring_note.h"
 
 class Account;
-class KeyringNote;
 class PageHost;
 class RunningOperation;
 class VillageList;
@@ -21,8 +21,7 @@ class wxWindow;
 /// which makes the chosen village the active one on the server.
 class VillageSelectionPage {
 public:
-    /// `keyringNote` tells what the keyring does after the login; the page places it.
-    VillageSelectionPage(PageHost& host, KeyringNote& keyringNote);
+    explicit VillageSelectionPage(PageHost& host);
 
     /// Creates the controls, fills them from the model's account and returns the page sizer.
     wxBoxSizer* Build(wxWindow* panel);
@@ -32,6 +31,8 @@ public:
     /// Focuses the village list on the chosen row, so that Enter opens it and
     /// the arrows move from it.
     void Focus();
+    /// The keyring's note follows its own state, whatever showing the page showed.
+    void Shown();
 
     void OnSelectVillageButton(wxCommandEvent& event);
     void OnVillageSelectionChanged(wxDataViewEvent& event);
@@ -60,7 +61,7 @@ private:
     void ShowChosenRow();
 
     PageHost& host_;
-    KeyringNote& keyringNote_;
+    KeyringNote keyringNote_;
     wxStaticText* userName_ = nullptr;
     wxStaticText* rank_ = nullptr;
     wxStaticText* tribe_ = nullptr;
