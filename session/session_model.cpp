@@ -73,5 +73,5 @@ void SessionModel::EndSession() {
     listSelection_ = -1;
     villagePageStale_ = true;
     pageHistory_.clear();
-    currentPage_ = LOGIN_PAGE;
+    currentPage_ = StartPage;
 }

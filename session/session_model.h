@@ -20,11 +20,12 @@ struct LoginResult;
 struct VillageSwitched;
 class WatchEvents;
 
-/// The pages of the main window.
-enum MainPage { LOGIN_PAGE = 0, VILLAGE_SELECTION_PAGE = 1, BUILD_OPTIONS_PAGE = 2 };
-
 class SessionModel {
 public:
+    /// The windows number their pages; a session starts on this one, and
+    /// starts there again after it ended.
+    static constexpr int StartPage = 0;
+
     SessionModel();
     /// The game server, the refresh minutes and what config.ini names, as read at start.
     explicit SessionModel(const Config& config);
@@ -84,7 +85,7 @@ private:
     std::string sessionCookie_;
     ServerSettings server_;
     int refreshMinutes_;
-    int currentPage_ = LOGIN_PAGE;
+    int currentPage_ = StartPage;
     std::deque<int> pageHistory_;
     int listSelection_ = -1;
     /// Set when a session ends: the next login refills the village selection page.

@@ -27,7 +27,7 @@ class BuildQueueFilesTest : public testing::Test {
 protected:
     void SetUp() override {
         fs::create_directory("Queues");
-        page_ = OpenQueuePage(AccountWith(QueueFileVillage()));
+        page_ = OpenQueuePage(AccountWith(QueueFileVillage()), prompts_);
     }
     void TearDown() override { DestroyAllTopLevelWindows(); }
 
@@ -363,7 +363,7 @@ TEST_F(BuildQueueFilesTest, FieldsWithUnreadableIdsAreLeftOutAndCounted) {
             village.fields.push_back(FieldOf("Woodcutter", 0, 0));  // lowest: picked first
             village.fields.back().fieldQuery = query;
         }
-        page_ = OpenQueuePage(AccountWith(village));
+        page_ = OpenQueuePage(AccountWith(village), prompts_);
         EXPECT_EQ(Status(), c.note);
         EXPECT_EQ(page_->PlannedVillage().fields.size(), 5u);
         AddRow(page_, "Woodcutter", "1", "1");

@@ -5,7 +5,6 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 #include "game/records.h"
@@ -16,11 +15,11 @@
 #include "ui/display_text.h"
 #include "ui/main/failure_messages.h"
 #include "ui/main/failure_presenter.h"
+#include "ui/main/main_pages.h"
 #include "ui/main/page_host.h"
 #include "ui/main/village_list.h"
-#include "ui/operation_runner.h"
-#include "ui/progress.h"
-#include "ui/section/section_window.h"
+#include "ui/program_exit.h"
+#include "ui/ui_context.h"
 
 namespace {
 const char* const kSelectionErrorCaption = "Quorvel Bot - Village";
@@ -102,6 +101,10 @@ void VillageSelectionPage::Fill(const Account& account) {
     selectVillageButton_->Disable();
 }
 
+void VillageSelectionPage::Shown() {
+    if (host_.Model().TakeVillagePageStale()) Fill(host_.Model().GetAccount());
+}
+
 void VillageSelectionPage::Focus() { villages_->FocusWithoutSelecting(); }
 
 void VillageSelectionPage::OnVillageSelectionChanged(wxDataViewEvent&) {
@@ -119,24 +122,23 @@ void VillageSelectionPage::OnVillageActivated(wxDataViewEvent& event) {
 
 void VillageSelectionPage::OnLogoutButton(wxCommandEvent&) { host_.EndSession(false); }
 
-void VillageSelectionPage::OnExitButton(wxCommandEvent&) {
-    if (SectionWindowsAgreeToEnd()) std::exit(0);
-}
+void VillageSelectionPage::OnExitButton(wxCommandEvent&) { host_.Context().exit.Quit(true); }
 
 void VillageSelectionPage::AskToChoose() {
-    std::unique_ptr<Progress> progress = GetProgressFactory().Open(
+    std::unique_ptr<Progress> progress = host_.Context().progress.Open(
         "Select Village Progress", wxString::FromUTF8("Making the village active\u2026"),
         host_.Window());
     BusyCursor busy;
     progress->Update(100, "Done");
     progress.reset();
     busy.End();
-    ShowErrorBox("Please select a village from the list.", kSelectionErrorCaption);
+    ShowErrorBox(host_.Context().prompts, "Please select a village from the list.",
+                 kSelectionErrorCaption);
     Focus();
 }
 
 void VillageSelectionPage::OnSelectVillageButton(wxCommandEvent&) {
-    if (!OperationRunner::IsIdle()) return;
+    if (!host_.Context().runner.IsIdle()) return;
     const SessionModel& model = host_.Model();
     const std::optional<size_t> chosen = model.ChosenVillage();
     if (!chosen) {
@@ -147,7 +149,7 @@ void VillageSelectionPage::OnSelectVillageButton(wxCommandEvent&) {
     const Account account = model.GetAccount();
     const std::string cookie = model.SessionCookie();
     const ServerSettings server = model.Server();
-    RunOperation<FlowResult<VillageSwitched>>(
+    host_.Context().runner.Run<FlowResult<VillageSwitched>>(
         host_.Window(),
         {"Select Village Progress", wxString::FromUTF8("Making the village active\u2026")},
         [=](ProgressObserver& progress, const CancelToken& cancel) {
@@ -167,14 +169,15 @@ void VillageSelectionPage::PresentSwitch(FlowResult<VillageSwitched>& result, si
         host_.MoveForward(BUILD_OPTIONS_PAGE);
     } else if (result.failure.kind == FailureKind::SwitchFailed) {
         operation.Finish();
-        ShowErrorBox(
-            "The village could not be made active: the game's village overview "
-            "has no link to it.\n\nLog out and log in again to read your "
-            "villages anew, then try again.",
-            kSelectionErrorCaption);
+        ShowErrorBox(host_.Context().prompts,
+                     "The village could not be made active: the game's village overview "
+                     "has no link to it.\n\nLog out and log in again to read your "
+                     "villages anew, then try again.",
+                     kSelectionErrorCaption);
     } else if (result.failure.kind == FailureKind::UnusableLink) {
         operation.Finish();
-        ShowErrorBox(ToDisplay(result.failure.detail), kSelectionErrorCaption);
+        ShowErrorBox(host_.Context().prompts, ToDisplay(result.failure.detail),
+                     kSelectionErrorCaption);
     } else {
         operation.Close();
         PresentFailure(result.failure, host_);

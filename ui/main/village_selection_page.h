@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "session/flow_result.h"
+#include "ui/main/main_page.h"
 
 class Account;
 class PageHost;
@@ -18,16 +19,19 @@ class wxWindow;
 
 /// The village selection page: the account, its villages, and Select Village,
 /// which makes the chosen village the active one on the server.
-class VillageSelectionPage {
+class VillageSelectionPage : public MainPage {
 public:
     explicit VillageSelectionPage(PageHost& host);
 
+    wxString Title() const override { return "Quorvel Bot - Village Selection"; }
     /// Creates the controls, fills them from the model's account and returns the page sizer.
-    wxBoxSizer* Build(wxWindow* panel);
+    wxBoxSizer* Build(wxWindow* panel) override;
+    /// After a session ended, the next login's account replaces the old one.
+    void Shown() override;
     /// Shows another account's texts and villages (after a new login).
     void Fill(const Account& account);
     /// Focuses the village list.
-    void Focus();
+    void Focus() override;
 
     void OnSelectVillageButton(wxCommandEvent& event);
     void OnVillageSelectionChanged(wxDataViewEvent& event);

@@ -72,11 +72,11 @@ wxButton* RowButton(wxWindow* parent, int id, const wxString& label) {
 }
 }  // namespace
 
-BuildQueuePanel::BuildQueuePanel(wxWindow* parent, const Village& village)
+BuildQueuePanel::BuildQueuePanel(wxWindow* parent, const Village& village, Prompts& prompts)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               "panel"),
       model_(village),
-      fileActions_(model_, *this) {
+      fileActions_(model_, *this, prompts) {
     topSizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(topSizer_);
     CreateControls();
@@ -84,7 +84,7 @@ BuildQueuePanel::BuildQueuePanel(wxWindow* parent, const Village& village)
         model_,
         QueueEditorControls{typeChoice_, levelChoice_, numberChoice_, costBox_, timeBox_,
                             queueList_, addButton_, removeButton_},
-        [this] { RowsEdited(); });
+        prompts, [this] { RowsEdited(); });
     if (model_.LeftOutFields() > 0) SetStatus(LeftOutNote(model_));
 }
 

@@ -19,11 +19,6 @@ wxString LoadedStatus(int skippedEntries) {
                                    skippedEntries);
     return status;
 }
-
-void ShowFileError(const wxString& what, const std::string& reason) {
-    GetPrompts().ShowMessage(what + "\n\n" + ToDisplay(reason), QueueEditorCaption,
-                             wxICON_ERROR | wxOK);
-}
 }  // namespace
 
 wxString LeftOutNote(const BuildQueue& model) {
@@ -31,6 +26,11 @@ wxString LeftOutNote(const BuildQueue& model) {
     if (count == 1) return "1 field with an unreadable id was left out.";
     if (count > 1) return wxString::Format("%d fields with unreadable ids were left out.", count);
     return wxString();
+}
+
+void QueueFileActions::ShowFileError(const wxString& what, const std::string& reason) {
+    prompts_.ShowMessage(what + "\n\n" + ToDisplay(reason), QueueEditorCaption,
+                         wxICON_ERROR | wxOK);
 }
 
 wxString QueueFileActions::WithLeftOutNote(const wxString& status) const {
@@ -44,7 +44,7 @@ bool QueueFileActions::Save() {
         view_.SetStatus("The queue is empty; nothing was saved.");
         return false;
     }
-    const std::string path = AskQueueFileToSave();
+    const std::string path = AskQueueFileToSave(prompts_);
     if (path.empty()) return false;  // cancelled: nothing to say
     if (!WriteQueueTo(path, "The queue was not saved.")) {
         view_.FocusControl(ID_SAVE_QUEUE_BUTTON);
@@ -56,7 +56,7 @@ bool QueueFileActions::Save() {
 
 bool QueueFileActions::AgreesToLetRowsGo(RowsLeaving leaving) {
     if (!model_.HasUnsavedRows()) return true;
-    switch (AskAboutUnsavedRows(leaving)) {
+    switch (AskAboutUnsavedRows(prompts_, leaving)) {
         case UnsavedRowsChoice::Save:
             return Save();
         case UnsavedRowsChoice::Discard:
@@ -71,7 +71,7 @@ void QueueFileActions::SetActive() {
     if (model_.Empty()) {
         const wxString unchanged = "The queue is empty; the active queue was not changed.";
         view_.SetStatus(unchanged);
-        GetPrompts().ShowMessage(unchanged, QueueEditorCaption, wxOK | wxCENTRE);
+        prompts_.ShowMessage(unchanged, QueueEditorCaption, wxOK | wxCENTRE);
         view_.FocusControl(ID_QUEUE_LIST);  // the empty list is what the box is about
         return;
     }
@@ -97,7 +97,7 @@ bool QueueFileActions::WriteQueueTo(const std::string& path, const wxString& fai
 
 void QueueFileActions::Load() {
     if (!AgreesToLetRowsGo(RowsLeaving::ByLoading)) return;
-    const std::string path = AskQueueFileToOpen();
+    const std::string path = AskQueueFileToOpen(prompts_);
     if (path.empty()) return;  // cancelled: nothing to say
     std::string text;
     if (!ReadQueueFile(path, text)) {
@@ -109,7 +109,7 @@ void QueueFileActions::Load() {
 
 bool QueueFileActions::ReadQueueFile(const std::string& path, std::string& text) {
     if (!IsExistingFile(path)) {
-        GetPrompts().ShowMessage(
+        prompts_.ShowMessage(
             "The queue file could not be opened: it does not exist.\n\n"
             "Please choose an existing queue file.",
             QueueEditorCaption, wxOK | wxCENTRE);

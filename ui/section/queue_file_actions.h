@@ -8,6 +8,8 @@
 #include "queue/build_queue.h"
 #include "ui/section/queue_file_prompts.h"
 
+class Prompts;
+
 /// What the file actions change on the page that shows the queue.
 class QueueFileView {
 public:
@@ -25,11 +27,12 @@ public:
 /// "N fields with unreadable ids were left out." or empty when none was.
 wxString LeftOutNote(const BuildQueue& model);
 
-/// The page's file buttons: asks through the prompts seam, reads and writes
-/// the queue's model, and reports on the page's status line.
+/// The page's file buttons: asks through the prompts, reads and writes the
+/// queue's model, and reports on the page's status line.
 class QueueFileActions {
 public:
-    QueueFileActions(BuildQueue& model, QueueFileView& view) : model_(model), view_(view) {}
+    QueueFileActions(BuildQueue& model, QueueFileView& view, Prompts& prompts)
+        : model_(model), view_(view), prompts_(prompts) {}
 
     /// Runs Save Queue (file selector, replace question); true once the rows are written.
     bool Save();
@@ -50,6 +53,10 @@ private:
     /// The status followed by LeftOutNote, when there is one.
     wxString WithLeftOutNote(const wxString& status) const;
 
+    /// Shows what failed and why, in an error box.
+    void ShowFileError(const wxString& what, const std::string& reason);
+
     BuildQueue& model_;
     QueueFileView& view_;
+    Prompts& prompts_;
 };

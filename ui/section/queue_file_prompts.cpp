@@ -15,10 +15,10 @@ namespace {
 const std::string QueueExtension = ".queue";
 
 /// Asks for a file in the queue folder; empty when the user cancels.
-std::string AskQueueFile(const wxString& message, int flags) {
+std::string AskQueueFile(Prompts& prompts, const wxString& message, int flags) {
     const wxString answer =
-        GetPrompts().SelectFile(message, ToDisplay(QueueDirectoryName), wxEmptyString,
-                                ToDisplay(QueueExtension), QueueFileWildcard, flags);
+        prompts.SelectFile(message, ToDisplay(QueueDirectoryName), wxEmptyString,
+                           ToDisplay(QueueExtension), QueueFileWildcard, flags);
     return answer.empty() ? std::string() : std::string(answer.fn_str());
 }
 
@@ -37,10 +37,10 @@ std::string WithQueueExtension(const std::string& path) {
 }
 
 /// True only when the user clicks Replace; every other way out keeps the file.
-bool AgreesToReplace(const std::string& path) {
+bool AgreesToReplace(Prompts& prompts, const std::string& path) {
     const wxString question = "A file named \"" + ToDisplay(BaseName(path)) +
                               "\" already exists. Do you want to replace it?";
-    return GetPrompts().Ask({question, QueueEditorCaption, "&Replace", wxString()}) ==
+    return prompts.Ask({question, QueueEditorCaption, "&Replace", wxString()}) ==
            Answer::Affirmative;
 }
 }  // namespace
@@ -50,14 +50,16 @@ bool IsExistingFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-std::string AskQueueFileToOpen() { return AskQueueFile("Open Queue", wxFD_OPEN); }
+std::string AskQueueFileToOpen(Prompts& prompts) {
+    return AskQueueFile(prompts, "Open Queue", wxFD_OPEN);
+}
 
-UnsavedRowsChoice AskAboutUnsavedRows(RowsLeaving leaving) {
+UnsavedRowsChoice AskAboutUnsavedRows(Prompts& prompts, RowsLeaving leaving) {
     const bool loading = leaving == RowsLeaving::ByLoading;
     const wxString question = loading ? "Save changes to the build queue before loading?"
                                       : "Save changes to the build queue before closing?";
     const wxString discard = loading ? "Load &without saving" : "Close &without saving";
-    switch (GetPrompts().Ask({question, QueueEditorCaption, "&Save", discard})) {
+    switch (prompts.Ask({question, QueueEditorCaption, "&Save", discard})) {
         case Answer::Affirmative:
             return UnsavedRowsChoice::Save;
         case Answer::Alternative:
@@ -67,10 +69,10 @@ UnsavedRowsChoice AskAboutUnsavedRows(RowsLeaving leaving) {
     }
 }
 
-std::string AskQueueFileToSave() {
-    const std::string answer = AskQueueFile("Save Queue", wxFD_SAVE);
+std::string AskQueueFileToSave(Prompts& prompts) {
+    const std::string answer = AskQueueFile(prompts, "Save Queue", wxFD_SAVE);
     if (answer.empty()) return answer;
     const std::string path = WithQueueExtension(answer);
-    if (IsExistingFile(path) && !AgreesToReplace(path)) return std::string();
+    if (IsExistingFile(path) && !AgreesToReplace(prompts, path)) return std::string();
     return path;
 }

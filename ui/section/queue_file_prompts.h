@@ -3,22 +3,24 @@
 
 #include <string>
 
+class Prompts;
+
 /// The caption of the queue editor's boxes and questions.
 extern const char* const QueueEditorCaption;
 /// The filter of the queue file dialogs: queue files first, then every file.
 extern const char* const QueueFileWildcard;
 
 /// Asks for a queue file to open; empty when the user cancels.
-std::string AskQueueFileToOpen();
+std::string AskQueueFileToOpen(Prompts& prompts);
 /// Asks for a queue file to save to. A name without an extension gets ".queue";
 /// an existing file is replaced only when the user agrees. Empty when the user
 /// cancels either question.
-std::string AskQueueFileToSave();
+std::string AskQueueFileToSave(Prompts& prompts);
 /// Why the rows on the page are about to go.
 enum class RowsLeaving { ByClosing, ByLoading };
 /// What the user wants done with rows not yet saved.
 enum class UnsavedRowsChoice { Keep, Discard, Save };
 /// Asks whether to save the rows first; Keep unless Save or the discard button was clicked.
-UnsavedRowsChoice AskAboutUnsavedRows(RowsLeaving leaving);
+UnsavedRowsChoice AskAboutUnsavedRows(Prompts& prompts, RowsLeaving leaving);
 /// True when path names an existing file that is not a folder.
 bool IsExistingFile(const std::string& path);

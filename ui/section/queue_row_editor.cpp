@@ -31,11 +31,6 @@ void RefillChoice(wxChoice* choice, const std::vector<std::string>& texts,
     }
 }
 
-/// Tells the user what is missing, as an error box with the queue editor's caption.
-void ShowEditorError(const wxString& message) {
-    GetPrompts().ShowMessage(message, QueueEditorCaption, wxICON_ERROR | wxOK);
-}
-
 /// The six cells of a queue row: position, number, type, level, cost and time.
 /// planBefore is the plan as it stands before the row: its first step is priced on it.
 wxVector<wxVariant> RowCells(const QueueItem& item, const Village& planBefore) {
@@ -53,9 +48,13 @@ wxVector<wxVariant> RowCells(const QueueItem& item, const Village& planBefore) {
 }  // namespace
 
 QueueRowEditor::QueueRowEditor(BuildQueue& model, const QueueEditorControls& controls,
-                               std::function<void()> rowsEdited)
-    : model_(model), controls_(controls), rowsEdited_(std::move(rowsEdited)) {
+                               Prompts& prompts, std::function<void()> rowsEdited)
+    : model_(model), controls_(controls), prompts_(prompts), rowsEdited_(std::move(rowsEdited)) {
     UpdateButtons();
+}
+
+void QueueRowEditor::ShowError(const wxString& message) {
+    prompts_.ShowMessage(message, QueueEditorCaption, wxICON_ERROR | wxOK);
 }
 
 void QueueRowEditor::TypeChosen() {
@@ -105,7 +104,7 @@ void QueueRowEditor::SelectionChanged() {
 
 void QueueRowEditor::AddChosenRow() {
     if (!AllChosen()) {
-        ShowEditorError("Please select a Resource Type, Level and Number.");
+        ShowError("Please select a Resource Type, Level and Number.");
         // On to the first choice still open.
         wxChoice* open = controls_.type->GetSelection() == wxNOT_FOUND    ? controls_.type
                          : controls_.level->GetSelection() == wxNOT_FOUND ? controls_.level
@@ -131,7 +130,7 @@ void QueueRowEditor::AddRow(const std::string& numberText, const std::string& le
 
 void QueueRowEditor::RemoveSelectedRow() {
     if (!model_.Remove(selectedRow_)) {
-        ShowEditorError("Please select a row of the queue.");
+        ShowError("Please select a row of the queue.");
         controls_.list->SetFocus();
         return;
     }

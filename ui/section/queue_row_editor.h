@@ -1,11 +1,14 @@
 #pragma once
 // The queue page's row editing: the choices, Add and Remove, and the list of rows.
 
+#include <wx/string.h>
+
 #include <functional>
 #include <string>
 
 #include "queue/build_queue.h"
 
+class Prompts;
 class wxButton;
 class wxChoice;
 class wxDataViewListCtrl;
@@ -27,8 +30,9 @@ struct QueueEditorControls {
 /// as the user picks, adds and removes rows.
 class QueueRowEditor {
 public:
-    /// rowsEdited runs after each row added or removed.
-    QueueRowEditor(BuildQueue& model, const QueueEditorControls& controls,
+    /// rowsEdited runs after each row added or removed; what is missing is told
+    /// through `prompts`.
+    QueueRowEditor(BuildQueue& model, const QueueEditorControls& controls, Prompts& prompts,
                    std::function<void()> rowsEdited);
 
     void TypeChosen();
@@ -56,9 +60,12 @@ private:
     /// Cost and Time boxes: the first step the current choices would add.
     void ShowChoiceStepCost();
     bool AllChosen() const;
+    /// Tells the user what is missing, in an error box with the queue editor's caption.
+    void ShowError(const wxString& message);
 
     BuildQueue& model_;
     QueueEditorControls controls_;
+    Prompts& prompts_;
     std::function<void()> rowsEdited_;
     int selectedRow_ = -1;
     bool showingRows_ = false;  ///< list changes made here are no user selection
