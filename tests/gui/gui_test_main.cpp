@@ -1,6 +1,7 @@
 // Starts wx without running its main loop (a test that needs one runs it), turns
-// every wx assert into a test failure, then runs the GUI tests. Each test makes the windows' context with
-// its own prompts, progress and keyring, so no dialog or desktop keyring is met.
+// every wx assert into a test failure, then runs the GUI tests. Each test makes
+// the windows' context with its own prompts, progress and keyring, so no dialog
+// or desktop keyring is met.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <wx/app.h>
