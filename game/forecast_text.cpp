@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "base/translate.h"
+#include "game/duration_text.h"
+
 namespace {
 constexpr int64_t MinutesPerDay = 24 * 60;
 
@@ -12,17 +15,13 @@ std::string TwoDigits(int64_t value) {
     return text;
 }
 
-/// "in 1:23 (at 14:05)" after the given word.
-std::string InAt(const std::string& word, int64_t minutes, int minuteOfDay) {
-    return word + "in " + WaitText(minutes) + " (at " + ClockText(minuteOfDay, minutes) + ")";
-}
 }  // namespace
 
 const char* const UnknownText = "-";
 
-std::string WaitText(int64_t minutes) {
-    if (minutes < 0) minutes = 0;
-    return std::to_string(minutes / 60) + ":" + TwoDigits(minutes % 60);
+std::string InAtText(int64_t minutes, int minuteOfDay) {
+    return Tr("in") + " " + MinutesText(minutes) + " (" + Tr("at") + " " +
+           ClockText(minuteOfDay, minutes) + ")";
 }
 
 std::string ClockText(int minuteOfDay, int64_t minutes) {
@@ -36,21 +35,21 @@ std::string ClockText(int minuteOfDay, int64_t minutes) {
         ++days;
     }
     std::string text = TwoDigits(at / 60) + ":" + TwoDigits(at % 60);
-    if (days == 1) text += " tomorrow";
-    if (days > 1) text += " in " + std::to_string(days) + " days";
+    if (days == 1) text += " " + Tr("tomorrow");
+    if (days > 1) text += " " + Tr("in") + " " + std::to_string(days) + " " + Tr("days");
     return text;
 }
 
 std::string AffordableText(const AffordableWhen& when, int minuteOfDay) {
     switch (when.state) {
         case Affordability::Now:
-            return "now";
+            return Tr("now");
         case Affordability::Later:
-            return InAt("", when.minutes, minuteOfDay);
+            return InAtText(when.minutes, minuteOfDay);
         case Affordability::NotWithStorage:
-            return "not with this storage";
+            return Tr("not with this storage");
         case Affordability::Never:
-            return "never at this production";
+            return Tr("never at this production");
         case Affordability::Unknown:
             break;
     }
@@ -60,15 +59,15 @@ std::string AffordableText(const AffordableWhen& when, int minuteOfDay) {
 std::string StoreForecastText(const StoreForecast& forecast, int minuteOfDay) {
     switch (forecast.trend) {
         case StoreTrend::Full:
-            return "full";
+            return Tr("full");
         case StoreTrend::FillsIn:
-            return InAt("full ", forecast.minutes, minuteOfDay);
+            return Tr("full") + " " + InAtText(forecast.minutes, minuteOfDay);
         case StoreTrend::Empty:
-            return "empty";
+            return Tr("empty");
         case StoreTrend::EmptiesIn:
-            return InAt("empty ", forecast.minutes, minuteOfDay);
+            return Tr("empty") + " " + InAtText(forecast.minutes, minuteOfDay);
         case StoreTrend::Steady:
-            return "steady";
+            return Tr("steady");
         case StoreTrend::Unknown:
             break;
     }
@@ -90,6 +89,5 @@ std::string FigureText(const std::optional<int64_t>& value) {
 
 std::string BuildTimeText(const std::optional<int64_t>& seconds) {
     if (!seconds || *seconds < 0) return UnknownText;
-    return std::to_string(*seconds / 3600) + ":" + TwoDigits(*seconds / 60 % 60) + ":" +
-           TwoDigits(*seconds % 60);
+    return DurationText(*seconds);
 }

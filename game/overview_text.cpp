@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/translate.h"
 #include "game/constants.h"
 
 namespace {
@@ -16,18 +17,27 @@ constexpr const char* DefaultCropName = "Wheat";
 
 /// The field number: the query without its "id=" prefix.
 std::string FieldNumber(const std::string& fieldQuery) {
-    return fieldQuery.size() < 3 ? std::string() : fieldQuery.substr(3);
+    return fieldQuery.size() <= 3 ? std::string() : fieldQuery.substr(3);
 }
 }  // namespace
 
+std::string FieldNumberText(const std::string& fieldQuery) {
+    const std::string number = FieldNumber(fieldQuery);
+    return Tr("Field") + " " + (number.empty() ? "?" : number);
+}
+
+std::string FieldName(const ResourceField& field) {
+    return field.type + " (" + FieldNumberText(field.fieldQuery) + ")";
+}
+
 std::string FieldOverviewOf(const std::vector<ResourceField>& fields) {
-    std::string text = "Type of Resource Field ( ID ) : Level : Production / hour\n\n";
+    std::string text = Tr("Resource field : Level : Production / hour") + "\n\n";
     const size_t groups = std::min(GroupUnits.size(), ResourceTypeNames.size());
     for (size_t g = 0; g < groups; ++g) {
         for (const ResourceField& field : fields) {
             if (field.type != ResourceTypeNames[g]) continue;
-            text += field.type + "(" + FieldNumber(field.fieldQuery) + ") : Level " + field.level +
-                    " : " + field.production + GroupUnits[g] + "\n";
+            text += FieldName(field) + " : " + Tr("Level") + " " + field.level + " : " +
+                    field.production + GroupUnits[g] + "\n";
         }
         if (g + 1 < groups) text += "\n";  // the last group ends with its own last line
     }

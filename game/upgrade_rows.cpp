@@ -2,17 +2,11 @@
 
 #include "game/affordability.h"
 #include "game/forecast_text.h"
+#include "game/overview_text.h"
 #include "game/upgrade_step.h"
 
 const std::array<const char*, 8> UpgradeColumnHeadings = {"Field", "Level", "Wood", "Clay",
                                                           "Iron",  "Wheat", "Time", "Affordable"};
-
-namespace {
-/// The field's number: its query without the "id=".
-std::string FieldNumber(const ResourceField& field) {
-    return field.fieldQuery.size() > 3 ? field.fieldQuery.substr(3) : "";
-}
-}  // namespace
 
 std::vector<UpgradeRow> UpgradeRows(const Village& village, int minuteOfDay) {
     std::vector<UpgradeRow> rows;
@@ -20,7 +14,7 @@ std::vector<UpgradeRow> UpgradeRows(const Village& village, int minuteOfDay) {
         const UpgradeFigures figures = KnownUpgrade(field);
         const std::string next = NextLevelText(field);
         UpgradeRow row;
-        row.field = field.type + " (" + FieldNumber(field) + ")";
+        row.field = FieldName(field);
         row.levels = next.empty() ? UnknownText : field.level + " -> " + next;
         for (size_t r = 0; r < row.cost.size(); ++r) row.cost[r] = FigureText(figures.cost[r]);
         row.time = BuildTimeText(figures.seconds);

@@ -1,5 +1,6 @@
 #include "game/upgrade_step.h"
 
+#include "base/translate.h"
 #include "game/figure_text.h"
 #include "game/forecast_text.h"
 #include "game/text_number.h"
@@ -36,13 +37,19 @@ std::optional<UpgradeStep> FirstStepToward(const Village& village, const std::st
     return StepFor(village.PickFieldToRaise(type, target));
 }
 
-std::string StepCostText(const UpgradeFigures& figures) {
+std::string StockNameOf(const std::vector<ResourceStock>& stocks, size_t index) {
+    if (index < stocks.size() && !stocks[index].name.empty()) return stocks[index].name;
+    static const char* const fallback[] = {"Wood", "Clay", "Iron", "Wheat"};
+    return Tr(fallback[index % 4]);
+}
+
+std::string StepCostText(const UpgradeFigures& figures, const std::vector<ResourceStock>& stocks) {
     bool anyKnown = false;
     std::string text;
-    for (const std::optional<int64_t>& cost : figures.cost) {
-        if (!text.empty()) text += ", ";
-        text += FigureText(cost);
-        anyKnown = anyKnown || cost.has_value();
+    for (size_t i = 0; i < figures.cost.size(); ++i) {
+        if (!text.empty()) text += " \u00b7 ";  // a middle dot between the resources
+        text += StockNameOf(stocks, i) + " " + FigureText(figures.cost[i]);
+        anyKnown = anyKnown || figures.cost[i].has_value();
     }
     return anyKnown ? text : UnknownText;
 }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/records.h"
 
@@ -29,8 +30,11 @@ std::optional<UpgradeStep> FirstStepOf(const Village& village, const std::string
 std::optional<UpgradeStep> FirstStepToward(const Village& village, const std::string& type,
                                            int target);
 
-/// The four costs, "120, 95, 60, 30", each unknown one as a dash; a lone dash
-/// when none is known.
-std::string StepCostText(const UpgradeFigures& figures);
-/// The step's build time as H:MM:SS, or a dash.
+/// The name of the village's stock at index as the game calls it; a plain
+/// English name when the page gave none.
+std::string StockNameOf(const std::vector<ResourceStock>& stocks, size_t index);
+/// The four costs with the stocks' names, "Lumber 120 · Clay 95 · Iron 60 ·
+/// Crop 30", each unknown one as a dash; a lone dash when none is known.
+std::string StepCostText(const UpgradeFigures& figures, const std::vector<ResourceStock>& stocks);
+/// The step's build time, "23 min 20 s", or a dash.
 std::string StepTimeText(const UpgradeFigures& figures);

@@ -1,8 +1,13 @@
 #include "queue/build_queue.h"
 
 #include <algorithm>
+#include <optional>
+#include <set>
+#include <utility>
 
+#include "base/translate.h"
 #include "game/constants.h"
+#include "game/overview_text.h"
 #include "game/text_number.h"
 
 namespace {
@@ -10,7 +15,57 @@ bool SameRow(const QueueItem& a, const QueueItem& b) {
     return a.position == b.position && a.fieldCount == b.fieldCount &&
            a.resourceType == b.resourceType && a.targetLevel == b.targetLevel;
 }
+
+/// What a row does to a plan: each field it raises (by index) and the level it reaches.
+using Raises = std::set<std::pair<size_t, std::string>>;
+
+Raises RaisesOf(const QueueItem& item, Village& plan) {
+    const std::vector<ResourceField> before = plan.fields;
+    plan.RaiseFields(DecimalText(item.fieldCount), item.targetLevel, item.resourceType);
+    Raises raises;
+    for (size_t i = 0; i < before.size() && i < plan.fields.size(); ++i)
+        if (plan.fields[i].level != before[i].level) raises.emplace(i, plan.fields[i].level);
+    return raises;
+}
+
+/// What the two rows at first and first + 1 raise, in that order, on the plan of the rows before.
+std::pair<Raises, Raises> PairRaises(const std::vector<QueueItem>& items, size_t first,
+                                     Village plan) {
+    for (size_t k = 0; k < first; ++k) RaisesOf(items[k], plan);
+    Raises a = RaisesOf(items[first], plan);
+    Raises b = RaisesOf(items[first + 1], plan);
+    return {std::move(a), std::move(b)};
+}
+
+/// A field both raise sets touch, for naming what one row builds on; none when they share none.
+std::optional<size_t> SharedField(const std::vector<const Raises*>& sets) {
+    std::set<size_t> seen;
+    for (size_t s = 0; s < sets.size(); s += 2) {
+        std::set<size_t> first, second;
+        for (const auto& raise : *sets[s]) first.insert(raise.first);
+        for (const auto& raise : *sets[s + 1]) second.insert(raise.first);
+        for (size_t field : first)
+            if (second.count(field)) return field;
+    }
+    return std::nullopt;
+}
+
+/// "Row 3 builds on row 2 (both raise Woodcutter (Field 7)), so it cannot come before it."
+std::string BuildsOnText(size_t earlier, const std::optional<ResourceField>& shared) {
+    const std::string later = std::to_string(earlier + 2);
+    std::string text =
+        Tr("Row") + " " + later + " " + Tr("builds on row") + " " + std::to_string(earlier + 1);
+    if (shared) text += " (" + Tr("both raise") + " " + FieldName(*shared) + ")";
+    return text + ", " + Tr("so it cannot come before it.");
+}
 }  // namespace
+
+std::vector<ResourceField> FieldsRaisedBy(const QueueItem& item, const Village& plan) {
+    Village work = plan;
+    std::vector<ResourceField> fields;
+    for (const auto& raise : RaisesOf(item, work)) fields.push_back(plan.fields[raise.first]);
+    return fields;
+}
 
 BuildQueue::BuildQueue(const Village& village)
     : start_(WithoutUnsafeFields(village)),
@@ -23,13 +78,44 @@ void BuildQueue::Add(const std::string& numberText, const std::string& levelText
     planned_.RaiseFields(numberText, levelText, typeText);
 }
 
-bool BuildQueue::Remove(int index) {
-    if (index < 0 || index >= RowCount()) return false;
-    items_.erase(items_.begin() + index);
-    for (size_t k = static_cast<size_t>(index); k < items_.size(); ++k)
-        items_[k].position = static_cast<int32_t>(k) + 1;
+bool BuildQueue::Remove(int index) { return RemoveRows({index}); }
+
+bool BuildQueue::RemoveRows(std::vector<int> indexes) {
+    if (indexes.empty()) return false;
+    for (int index : indexes)
+        if (index < 0 || index >= RowCount()) return false;
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) items_.erase(items_.begin() + *it);
+    Renumber();
     Replan();
     return true;
+}
+
+RowMove BuildQueue::Move(int index, int step) {
+    const int other = index + step;
+    if ((step != -1 && step != 1) || index < 0 || index >= RowCount() || other < 0 ||
+        other >= RowCount())
+        return {};
+    const size_t first = static_cast<size_t>(std::min(index, other));
+    std::vector<QueueItem> swapped = items_;
+    std::swap(swapped[first], swapped[first + 1]);
+    const auto [early, late] = PairRaises(items_, first, start_);
+    const auto [lateFirst, earlySecond] = PairRaises(swapped, first, start_);
+    if (early != earlySecond || late != lateFirst) {
+        const std::optional<size_t> shared = SharedField({&early, &late, &lateFirst, &earlySecond});
+        std::optional<ResourceField> field;
+        if (shared) field = start_.fields[*shared];
+        return {false, BuildsOnText(first, field)};
+    }
+    items_ = std::move(swapped);
+    Renumber();
+    Replan();
+    return {true, ""};
+}
+
+void BuildQueue::Renumber() {
+    for (size_t k = 0; k < items_.size(); ++k) items_[k].position = static_cast<int32_t>(k) + 1;
 }
 
 void BuildQueue::Replan() {

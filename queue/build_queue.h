@@ -10,6 +10,16 @@
 #include "queue/queue_file.h"
 #include "queue/queue_item.h"
 
+/// The fields (as they stand before the row) that the row raises on the plan, in
+/// the order raising picks them.
+std::vector<ResourceField> FieldsRaisedBy(const QueueItem& item, const Village& plan);
+
+/// What moving a row did: moved, or why not ("" when there was nowhere to go).
+struct RowMove {
+    bool moved = false;
+    std::string refusal;
+};
+
 /// Rows "raise this many fields of this type to this level", kept in order and
 /// applied to a planned copy of the village as they are added.
 class BuildQueue {
@@ -33,6 +43,13 @@ public:
     /// Removes the row at the 0-based index, renumbers the rest and replans;
     /// false (nothing changed) when there is no such row.
     bool Remove(int index);
+    /// Removes the rows at the 0-based indexes (in any order, repeats allowed);
+    /// false (nothing changed) when one of them is no row.
+    bool RemoveRows(std::vector<int> indexes);
+    /// Swaps the row at index with its neighbour one place up (step -1) or down
+    /// (+1) when both still raise the same fields to the same levels after it; a
+    /// row that builds on the fields its neighbour raises cannot pass it.
+    RowMove Move(int index, int step);
     /// Replaces every row with the steps of a queue file's text; the count of
     /// entries left out (no such field, or an unsafe query).
     int Load(const std::string& fileText);
@@ -53,6 +70,7 @@ public:
 
 private:
     void Replan();
+    void Renumber();
     /// Applies one row to a plan, as adding it did.
     static void Apply(const QueueItem& item, Village& plan);
 

@@ -1,10 +1,21 @@
 #include "session/program_settings.h"
 
 #include "files/file_names.h"
+#include "game/figure_text.h"
 #include "queue/file_io.h"
 
 namespace {
 const char* const NotifyKey = "Notify";
+const char* const ActiveFileKey = "ActiveQueueFile";
+const char* const ActiveVillageKey = "ActiveQueueVillage";
+const char* const ActiveSinceKey = "ActiveQueueSince";
+
+std::string OneLine(std::string text) {
+    std::string line;
+    for (char c : text)
+        if (c != '\n' && c != '\r') line += c;
+    return line;
+}
 // The file is the program's and small; anything bigger is not ours.
 constexpr size_t MaxSettingsBytes = 64 * 1024;
 }  // namespace
@@ -12,6 +23,18 @@ constexpr size_t MaxSettingsBytes = 64 * 1024;
 bool ProgramSettings::Notify() const { return Value(NotifyKey) != "false"; }
 
 void ProgramSettings::SetNotify(bool on) { SetValue(NotifyKey, on ? "true" : "false"); }
+
+std::optional<ActiveQueueNote> ProgramSettings::ActiveQueue() const {
+    const std::optional<int64_t> since = ReadCountNumber(Value(ActiveSinceKey));
+    if (!since) return std::nullopt;
+    return ActiveQueueNote{Value(ActiveFileKey), Value(ActiveVillageKey), *since};
+}
+
+void ProgramSettings::SetActiveQueue(const ActiveQueueNote& note) {
+    SetValue(ActiveFileKey, OneLine(note.file));
+    SetValue(ActiveVillageKey, OneLine(note.village));
+    SetValue(ActiveSinceKey, std::to_string(note.since));
+}
 
 bool ProgramSettings::Flag(const std::string& name) const { return Value(name) == "true"; }
 

@@ -2,15 +2,30 @@
 // The program's own settings, one file per working folder beside config.ini,
 // which stays the user's: written by the program, lines "Key=value".
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+/// Which queue was last set active: the file its rows came from or went to
+/// ("" for rows never saved), the village it was planned for, and when.
+struct ActiveQueueNote {
+    std::string file;
+    std::string village;
+    int64_t since = 0;  ///< seconds since the epoch, UTC
+};
 
 class ProgramSettings {
 public:
     /// Desktop notices from the section window; on unless switched off.
     bool Notify() const;
     void SetNotify(bool on);
+
+    /// The queue last set active; none until one was, or when the lines are unreadable.
+    std::optional<ActiveQueueNote> ActiveQueue() const;
+    /// Line breaks in the names are left out, so each stays one line of the file.
+    void SetActiveQueue(const ActiveQueueNote& note);
 
     /// A flag of this folder, such as an offer already made once; false until set.
     bool Flag(const std::string& name) const;

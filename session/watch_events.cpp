@@ -4,6 +4,7 @@
 
 #include "game/affordability.h"
 #include "game/forecast_text.h"
+#include "game/overview_text.h"
 #include "game/text_number.h"
 #include "game/upgrade_step.h"
 
@@ -54,7 +55,7 @@ void WatchEvents::CheckStore(const ResourceStock& stock, size_t index, int minut
     }
     notices.push_back({stock.name + " is nearly full",
                        "The " + stock.name + " store of " + villageName_ + " will be full " +
-                           StoreForecastText(forecast, minuteOfDay).substr(5) + "."});
+                           InAtText(forecast.minutes, minuteOfDay) + "."});
 }
 
 void WatchEvents::CheckRunningOut(const ResourceStock& stock, int minuteOfDay,
@@ -72,7 +73,7 @@ void WatchEvents::CheckRunningOut(const ResourceStock& stock, int minuteOfDay,
     }
     notices.push_back({stock.name + " runs out soon",
                        "The " + stock.name + " of " + villageName_ + " will run out " +
-                           StoreForecastText(forecast, minuteOfDay).substr(6) + "."});
+                           InAtText(forecast.minutes, minuteOfDay) + "."});
 }
 
 void WatchEvents::CheckFirstStep(const Village& village,
@@ -103,7 +104,6 @@ std::optional<QueueStepCost> FirstQueueStepCost(const Village& village,
     const std::optional<UpgradeStep> step =
         FirstStepToward(village, row.resourceType, AtoiText(row.targetLevel));
     if (!step) return std::nullopt;
-    return QueueStepCost{
-        step->field.type + " (" + step->field.fieldQuery + ") to level " + step->nextLevel,
-        step->figures.cost};
+    return QueueStepCost{FieldName(step->field) + " to level " + step->nextLevel,
+                         step->figures.cost};
 }

@@ -21,7 +21,7 @@ struct WatchNotice {
 
 /// The first step of the build queue's first row: what it is and what it costs.
 struct QueueStepCost {
-    std::string label;                           ///< "Woodcutter (id=3) to level 6"
+    std::string label;                           ///< "Woodcutter (Field 3) to level 6"
     std::array<std::optional<int64_t>, 4> cost;  ///< wood, clay, iron, crop
 };
 

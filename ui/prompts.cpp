@@ -5,15 +5,16 @@
 // after msgdlg.h, which declares the base class
 #include <wx/generic/msgdlgg.h>
 
-int DialogPrompts::ShowMessage(const wxString& message, const wxString& caption, long style) {
+int DialogPrompts::ShowMessage(const wxString& message, const wxString& caption, long style,
+                               wxWindow* parent) {
     wxASSERT_MSG(!(style & (wxYES | wxNO | wxCANCEL)), "questions go through Ask");
     // The native GTK box drops a caption equal to its own default "Message".
     if (caption == "Message") {
-        wxGenericMessageDialog dialog(nullptr, message, caption, style);
+        wxGenericMessageDialog dialog(parent, message, caption, style);
         dialog.ShowModal();
         return wxOK;
     }
-    return wxMessageBox(message, caption, style);
+    return wxMessageBox(message, caption, style, parent);
 }
 
 Answer DialogPrompts::Ask(const Question& question) {
@@ -21,7 +22,7 @@ Answer DialogPrompts::Ask(const Question& question) {
     // Cancel button present, Escape and the close box end it as Cancel.
     const bool twoWays = !question.alternative.empty();
     const long buttons = twoWays ? wxYES_NO | wxCANCEL : wxOK | wxCANCEL;
-    wxGenericMessageDialog dialog(nullptr, question.message, question.caption,
+    wxGenericMessageDialog dialog(question.parent, question.message, question.caption,
                                   buttons | wxCANCEL_DEFAULT | wxICON_WARNING);
     if (twoWays)
         dialog.SetYesNoCancelLabels(question.affirmative, question.alternative, "&Cancel");
@@ -40,8 +41,8 @@ Answer DialogPrompts::Ask(const Question& question) {
 
 wxString DialogPrompts::SelectFile(const wxString& message, const wxString& defaultDir,
                                    const wxString& defaultFile, const wxString& extension,
-                                   const wxString& wildcard, int flags) {
-    return wxFileSelector(message, defaultDir, defaultFile, extension, wildcard, flags);
+                                   const wxString& wildcard, int flags, wxWindow* parent) {
+    return wxFileSelector(message, defaultDir, defaultFile, extension, wildcard, flags, parent);
 }
 
 /// Counts one prompt as open for as long as it lives.
@@ -56,9 +57,10 @@ private:
     int& open_;
 };
 
-int CountingPrompts::ShowMessage(const wxString& message, const wxString& caption, long style) {
+int CountingPrompts::ShowMessage(const wxString& message, const wxString& caption, long style,
+                                 wxWindow* parent) {
     const Open open(open_);
-    return shown_.ShowMessage(message, caption, style);
+    return shown_.ShowMessage(message, caption, style, parent);
 }
 
 Answer CountingPrompts::Ask(const Question& question) {
@@ -68,7 +70,7 @@ Answer CountingPrompts::Ask(const Question& question) {
 
 wxString CountingPrompts::SelectFile(const wxString& message, const wxString& defaultDir,
                                      const wxString& defaultFile, const wxString& extension,
-                                     const wxString& wildcard, int flags) {
+                                     const wxString& wildcard, int flags, wxWindow* parent) {
     const Open open(open_);
-    return shown_.SelectFile(message, defaultDir, defaultFile, extension, wildcard, flags);
+    return shown_.SelectFile(message, defaultDir, defaultFile, extension, wildcard, flags, parent);
 }

@@ -4,14 +4,17 @@
 
 #include <wx/string.h>
 
+class wxWindow;
+
 /// A question whose buttons name what they do. Cancel is always there, is the
 /// default and is what Escape, the close box or anything else that ends the
 /// box gives; only a click on one of the named buttons acts.
 struct Question {
     wxString message;
     wxString caption;
-    wxString affirmative;  ///< the button that does what was asked, e.g. "&Replace"
-    wxString alternative;  ///< a second way on, e.g. "Close &without saving"; empty for none
+    wxString affirmative;        ///< the button that does what was asked, e.g. "&Replace"
+    wxString alternative;        ///< a second way on, e.g. "Close &without saving"; empty for none
+    wxWindow* parent = nullptr;  ///< the window the box belongs to; none centres it on the screen
 };
 
 /// The button that ended a question.
@@ -20,25 +23,28 @@ enum class Answer { Cancel, Affirmative, Alternative };
 class Prompts {
 public:
     virtual ~Prompts() = default;
-    /// A modal message box with an OK button; returns the button pressed.
-    /// Questions go through Ask, which never reads Escape as a yes.
-    virtual int ShowMessage(const wxString& message, const wxString& caption, long style) = 0;
+    /// A modal message box with an OK button, over parent when there is one;
+    /// returns the button pressed. Questions go through Ask, which never reads
+    /// Escape as a yes. Every caller goes through Prompts&, so the default holds.
+    virtual int ShowMessage(const wxString& message, const wxString& caption, long style,
+                            wxWindow* parent = nullptr) = 0;
     /// A modal question; Answer::Cancel unless a named button was clicked.
     virtual Answer Ask(const Question& question) = 0;
-    /// A modal file selector; empty when the user cancels.
+    /// A modal file selector over parent; empty when the user cancels.
     virtual wxString SelectFile(const wxString& message, const wxString& defaultDir,
                                 const wxString& defaultFile, const wxString& extension,
-                                const wxString& wildcard, int flags) = 0;
+                                const wxString& wildcard, int flags, wxWindow* parent) = 0;
 };
 
 /// The real dialogs.
 class DialogPrompts : public Prompts {
 public:
-    int ShowMessage(const wxString& message, const wxString& caption, long style) override;
+    int ShowMessage(const wxString& message, const wxString& caption, long style,
+                    wxWindow* parent = nullptr) override;
     Answer Ask(const Question& question) override;
     wxString SelectFile(const wxString& message, const wxString& defaultDir,
                         const wxString& defaultFile, const wxString& extension,
-                        const wxString& wildcard, int flags) override;
+                        const wxString& wildcard, int flags, wxWindow* parent) override;
 };
 
 /// Passes every prompt on and counts those open, so background work knows to
@@ -47,11 +53,12 @@ class CountingPrompts : public Prompts {
 public:
     explicit CountingPrompts(Prompts& shown) : shown_(shown) {}
 
-    int ShowMessage(const wxString& message, const wxString& caption, long style) override;
+    int ShowMessage(const wxString& message, const wxString& caption, long style,
+                    wxWindow* parent = nullptr) override;
     Answer Ask(const Question& question) override;
     wxString SelectFile(const wxString& message, const wxString& defaultDir,
                         const wxString& defaultFile, const wxString& extension,
-                        const wxString& wildcard, int flags) override;
+                        const wxString& wildcard, int flags, wxWindow* parent) override;
 
     /// True while a box or a file selector waits for the user.
     bool AnyOpen() const { return open_ > 0; }

@@ -134,18 +134,18 @@ TEST(ForecastStore, TableOfTrends) {
 TEST(ForecastText, AffordableAndStoreTexts) {
     const int at1400 = 14 * 60;
     EXPECT_EQ(AffordableText({Affordability::Now, 0}, at1400), "now");
-    EXPECT_EQ(AffordableText({Affordability::Later, 83}, 12 * 60 + 42), "in 1:23 (at 14:05)");
+    EXPECT_EQ(AffordableText({Affordability::Later, 83}, 12 * 60 + 42), "in 1 h 23 min (at 14:05)");
     EXPECT_EQ(AffordableText({Affordability::Later, 1}, 23 * 60 + 59),
-              "in 0:01 (at 00:00 tomorrow)");
+              "in 1 min (at 00:00 tomorrow)");
     EXPECT_EQ(AffordableText({Affordability::Later, 3 * 1440}, at1400),
-              "in 72:00 (at 14:00 in 3 days)");
+              "in 3 d (at 14:00 in 3 days)");
     EXPECT_EQ(AffordableText({Affordability::NotWithStorage, 0}, at1400), "not with this storage");
     EXPECT_EQ(AffordableText({Affordability::Never, 0}, at1400), "never at this production");
     EXPECT_EQ(AffordableText({Affordability::Unknown, 0}, at1400), "-");
     EXPECT_EQ(StoreForecastText({StoreTrend::FillsIn, 200}, 14 * 60 + 25),
-              "full in 3:20 (at 17:45)");
+              "full in 3 h 20 min (at 17:45)");
     EXPECT_EQ(StoreForecastText({StoreTrend::Full, 0}, at1400), "full");
-    EXPECT_EQ(StoreForecastText({StoreTrend::EmptiesIn, 5}, at1400), "empty in 0:05 (at 14:05)");
+    EXPECT_EQ(StoreForecastText({StoreTrend::EmptiesIn, 5}, at1400), "empty in 5 min (at 14:05)");
     EXPECT_EQ(StoreForecastText({StoreTrend::Empty, 0}, at1400), "empty");
     EXPECT_EQ(StoreForecastText({StoreTrend::Steady, 0}, at1400), "steady");
     EXPECT_EQ(ClockText(0, Max64), ClockText(0, Max64));  // no overflow on the largest wait
@@ -158,7 +158,7 @@ TEST(ForecastText, StoreForecastLinesHaveOneLinePerStock) {
                       {"Iron", "0", "10", "800"},
                       {"Wheat", "-60", "30", "800"}};
     EXPECT_EQ(StoreForecastLines(village, 14 * 60 + 25),
-              "Wood: full in 3:20 (at 17:45)\nClay: full\nIron: steady\n"
-              "Wheat: empty in 0:30 (at 14:55)");
+              "Wood: full in 3 h 20 min (at 17:45)\nClay: full\nIron: steady\n"
+              "Wheat: empty in 30 min (at 14:55)");
     EXPECT_EQ(StoreForecastLines(Village{}, 0), "");
 }

@@ -34,27 +34,27 @@ Village ExampleVillage() {
 
 TEST(FieldOverviewText, WorkedExample) {
     EXPECT_EQ(ExampleVillage().FieldOverviewText(),
-              "Type of Resource Field ( ID ) : Level : Production / hour\n\n"
-              "Woodcutter(1) : Level 2 : 10 Wood/hr\n"
-              "Woodcutter(3) : Level 1 : 5 Wood/hr\n"
+              "Resource field : Level : Production / hour\n\n"
+              "Woodcutter (Field 1) : Level 2 : 10 Wood/hr\n"
+              "Woodcutter (Field 3) : Level 1 : 5 Wood/hr\n"
               "\n"
-              "Clay Pit(5) : Level 1 : 5 Clay/hr\n"
+              "Clay Pit (Field 5) : Level 1 : 5 Clay/hr\n"
               "\n"
-              "Iron Mine(4) : Level 0 : 2 Iron/hr\n"
+              "Iron Mine (Field 4) : Level 0 : 2 Iron/hr\n"
               "\n"
-              "Wheat Field(2) : Level 1 : 7 Wheat/hr\n");
+              "Wheat Field (Field 2) : Level 1 : 7 Wheat/hr\n");
 }
 
 TEST(FieldOverviewText, EmptyAndOddFields) {
-    const std::string header = "Type of Resource Field ( ID ) : Level : Production / hour\n\n";
+    const std::string header = "Resource field : Level : Production / hour\n\n";
     Village v;
     EXPECT_EQ(v.FieldOverviewText(), header + "\n\n\n");
     v.fields = {Field("", "id=7", "1", "1"), Field("Woodcutter", "id=9", "1", "3"),
                 Field("Woodcutter", "id=1", "2", "4"), Field("Clay Pit", "i", "0", "")};
     EXPECT_EQ(v.FieldOverviewText(), header +
-                                         "Woodcutter(9) : Level 1 : 3 Wood/hr\n"
-                                         "Woodcutter(1) : Level 2 : 4 Wood/hr\n\n"
-                                         "Clay Pit() : Level 0 :  Clay/hr\n\n\n");
+                                         "Woodcutter (Field 9) : Level 1 : 3 Wood/hr\n"
+                                         "Woodcutter (Field 1) : Level 2 : 4 Wood/hr\n\n"
+                                         "Clay Pit (Field ?) : Level 0 :  Clay/hr\n\n\n");
 }
 
 TEST(ProductionSummaryText, WorkedExample) {

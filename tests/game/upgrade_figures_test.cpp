@@ -138,12 +138,13 @@ TEST(UpgradeStep, FirstStepOfTakesTheLowestField) {
     ASSERT_TRUE(step);
     EXPECT_EQ(step->field.fieldQuery, "id=2");
     EXPECT_EQ(step->nextLevel, "4");
-    EXPECT_EQ(StepCostText(step->figures), "1, 2, 3, 4");
-    EXPECT_EQ(StepTimeText(step->figures), "0:01:01");
+    // Without stocks read from the page the resources get plain names.
+    EXPECT_EQ(StepCostText(step->figures, {}), "Wood 1 \u00b7 Clay 2 \u00b7 Iron 3 \u00b7 Wheat 4");
+    EXPECT_EQ(StepTimeText(step->figures), "1 min 1 s");
     EXPECT_FALSE(FirstStepOf(village, "Iron Mine"));
     const std::optional<UpgradeStep> clay = FirstStepOf(village, "Clay Pit");
     ASSERT_TRUE(clay);
-    EXPECT_EQ(StepCostText(clay->figures), "-");
+    EXPECT_EQ(StepCostText(clay->figures, {}), "-");
     EXPECT_EQ(StepTimeText(clay->figures), "-");
 }
 
@@ -155,15 +156,20 @@ TEST(UpgradeStep, RaisedFieldHasNoKnownCost) {
     std::optional<UpgradeStep> step = FirstStepToward(village, "Woodcutter", 6);
     ASSERT_TRUE(step);
     EXPECT_EQ(step->field.fieldQuery, "id=1");
-    EXPECT_EQ(StepCostText(step->figures), "10, 20, 30, 40");
+    // The names are the game's own, as the page's stocks give them.
+    const std::vector<ResourceStock> stocks = {
+        {"Lumber", "", "", ""}, {"Clay", "", "", ""}, {"Iron", "", "", ""}, {"Crop", "", "", ""}};
+    EXPECT_EQ(StepCostText(step->figures, stocks),
+              "Lumber 10 \u00b7 Clay 20 \u00b7 Iron 30 \u00b7 Crop 40");
     village.RaiseFields("1", "6", "Woodcutter");
     step = FirstStepToward(village, "Woodcutter", 8);
     ASSERT_TRUE(step);
     EXPECT_EQ(step->field.fieldQuery, "id=1");
     EXPECT_EQ(step->nextLevel, "7");
-    EXPECT_EQ(StepCostText(step->figures), "-");  // the page told the cost of 5 -> 6 only
+    EXPECT_EQ(StepCostText(step->figures, stocks), "-");  // the page told the cost of 5 -> 6 only
     EXPECT_FALSE(FirstStepToward(village, "Woodcutter", 3));
-    EXPECT_EQ(StepCostText({{1, std::nullopt, 3, std::nullopt}, std::nullopt, ""}), "1, -, 3, -");
+    EXPECT_EQ(StepCostText({{1, std::nullopt, 3, std::nullopt}, std::nullopt, ""}, {stocks[0]}),
+              "Lumber 1 \u00b7 Clay - \u00b7 Iron 3 \u00b7 Wheat -");
 }
 
 TEST(UpgradeRows, OneRowPerFieldWithItsState) {
@@ -180,12 +186,12 @@ TEST(UpgradeRows, OneRowPerFieldWithItsState) {
     const std::vector<UpgradeRow> rows = UpgradeRows(village, 14 * 60);
     ASSERT_EQ(rows.size(), 5u);
     using Cells = std::array<std::string, 8>;
-    EXPECT_EQ(RowCells(rows[0]),
-              (Cells{"Woodcutter (1)", "5 -> 6", "100", "100", "100", "100", "0:08:20", "now"}));
-    EXPECT_EQ(RowCells(rows[1]), (Cells{"Clay Pit (2)", "1 -> 2", "101", "100", "100", "100",
-                                        "1:00:00", "in 0:01 (at 14:01)"}));
+    EXPECT_EQ(RowCells(rows[0]), (Cells{"Woodcutter (Field 1)", "5 -> 6", "100", "100", "100",
+                                        "100", "8 min 20 s", "now"}));
+    EXPECT_EQ(RowCells(rows[1]), (Cells{"Clay Pit (Field 2)", "1 -> 2", "101", "100", "100", "100",
+                                        "1 h", "in 1 min (at 14:01)"}));
     EXPECT_EQ(rows[2].affordable, "never at this production");
     EXPECT_EQ(rows[3].affordable, "not with this storage");
     EXPECT_EQ(RowCells(rows[4]),
-              (Cells{"Woodcutter (5)", "10 -> 11", "-", "-", "-", "-", "-", "-"}));
+              (Cells{"Woodcutter (Field 5)", "10 -> 11", "-", "-", "-", "-", "-", "-"}));
 }

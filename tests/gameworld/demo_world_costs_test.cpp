@@ -77,7 +77,7 @@ TEST_F(DemoWorldCostsTest, CostsAndTimesVaryByTypeAndLevel) {
     std::set<int64_t> seconds;
     for (const ResourceField& field : village.fields) {
         typeAndLevel.insert(field.type + "/" + field.level);
-        costs.insert(StepCostText(field.upgrade));
+        costs.insert(StepCostText(field.upgrade, village.stocks));
         seconds.insert(field.upgrade.seconds.value_or(-1));
     }
     // Fields of the same type and level cost the same; any other two differ.

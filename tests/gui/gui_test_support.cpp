@@ -16,8 +16,9 @@
 
 #include "gui/fake_keyring.h"
 
-int RecordingPrompts::ShowMessage(const wxString& message, const wxString& caption, long style) {
-    messages.push_back({message, caption, style});
+int RecordingPrompts::ShowMessage(const wxString& message, const wxString& caption, long style,
+                                  wxWindow* parent) {
+    messages.push_back({message, caption, style, parent});
     if (onMessage) onMessage(messages.back());
     return wxOK;
 }
@@ -34,8 +35,8 @@ Answer RecordingPrompts::Ask(const Question& question) {
 
 wxString RecordingPrompts::SelectFile(const wxString& message, const wxString& defaultDir,
                                       const wxString&, const wxString& extension,
-                                      const wxString& wildcard, int flags) {
-    files.push_back({message, defaultDir, extension, wildcard, flags});
+                                      const wxString& wildcard, int flags, wxWindow* parent) {
+    files.push_back({message, defaultDir, extension, wildcard, flags, parent});
     if (fileAnswers.empty()) return wxString();
     wxString answer = fileAnswers.front();
     fileAnswers.pop_front();

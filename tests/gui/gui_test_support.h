@@ -25,6 +25,7 @@ struct ShownMessage {
     wxString message;
     wxString caption;
     long style = 0;
+    wxWindow* parent = nullptr;
 };
 
 /// One file selector the program opened.
@@ -34,16 +35,18 @@ struct AskedFile {
     wxString extension;
     wxString wildcard;
     int flags = 0;
+    wxWindow* parent = nullptr;
 };
 
 /// Answers prompts from a script and keeps what was shown.
 class RecordingPrompts : public Prompts {
 public:
-    int ShowMessage(const wxString& message, const wxString& caption, long style) override;
+    int ShowMessage(const wxString& message, const wxString& caption, long style,
+                    wxWindow* parent) override;
     Answer Ask(const Question& question) override;
     wxString SelectFile(const wxString& message, const wxString& defaultDir,
                         const wxString& defaultFile, const wxString& extension,
-                        const wxString& wildcard, int flags) override;
+                        const wxString& wildcard, int flags, wxWindow* parent) override;
 
     std::vector<ShownMessage> messages;
     std::vector<AskedFile> files;

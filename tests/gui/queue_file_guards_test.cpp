@@ -14,7 +14,6 @@
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
 #include "ui/section/build_queue_panel.h"
-#include "ui/section/section_ids.h"
 
 namespace fs = std::filesystem;
 
@@ -69,10 +68,9 @@ TEST_F(QueueFileGuardsTest, SaveAndSetActiveReplaceTheLinkAndLeaveItsFileAlone) 
          [this] {
              prompts_.fileAnswers.push_back("Queues/linked.queue");
              prompts_.answers.push_back(Answer::Affirmative);  // replace the existing "file"
-             Click(page_, ID_SAVE_QUEUE_BUTTON);
+             Click(page_->SaveButton());
          }},
-        {"SetActive", "Queues/QUEUE_RESOURCES_ACTIVE",
-         [this] { Click(page_, ID_SET_ACTIVE_BUTTON); }},
+        {"SetActive", "Queues/QUEUE_RESOURCES_ACTIVE", [this] { Click(page_->SetActiveButton()); }},
     };
     for (const auto& operation : operations) {
         SCOPED_TRACE(operation.name);
@@ -96,7 +94,7 @@ TEST_F(QueueFileGuardsTest, ASizeLimitIsReportedAndKeepsTheOldFile) {
     rlimit limit = saved;
     limit.rlim_cur = 20;  // the queue's 52 bytes do not fit
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    Click(page_, ID_SET_ACTIVE_BUTTON);
+    Click(page_->SetActiveButton());
     ::setrlimit(RLIMIT_FSIZE, &saved);
     ::signal(SIGXFSZ, previousHandler);
 

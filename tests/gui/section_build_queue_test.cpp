@@ -7,7 +7,6 @@
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
 #include "ui/section/build_queue_panel.h"
-#include "ui/section/section_ids.h"
 
 namespace {
 
@@ -41,26 +40,22 @@ TEST_F(BuildQueueTest, StartsWithTheFullChoicesAnEmptyListAndIdleBoxes) {
     EXPECT_EQ(ChoiceTexts(page_->LevelChoice()), NumberTexts(1, 20));
     EXPECT_EQ(ChoiceTexts(page_->TypeChoice()),
               (Texts{"Woodcutter", "Clay Pit", "Iron Mine", "Wheat Field"}));
-    EXPECT_EQ(page_->NumberChoice()->GetId(), ID_NUMBER_CHOICE);
-    EXPECT_EQ(page_->LevelChoice()->GetId(), ID_LEVEL_CHOICE);
-    EXPECT_EQ(page_->TypeChoice()->GetId(), ID_RESOURCE_TYPE_CHOICE);
     // Read-only, not disabled: Tab reaches them (the keyboard tests say more).
     EXPECT_FALSE(page_->CostBox()->IsEditable());
     EXPECT_FALSE(page_->TimeBox()->IsEditable());
     EXPECT_EQ(page_->CostBox()->GetValue(), "");
-    EXPECT_EQ(page_->TimeBox()->GetValue(), "00:00:00");
+    EXPECT_EQ(page_->TimeBox()->GetValue(), "-");
     EXPECT_EQ(page_->StatusBox()->GetValue(), "");
     EXPECT_EQ(page_->RowCount(), 0);
     EXPECT_EQ(page_->SelectedRow(), -1);
 
     wxDataViewListCtrl* list = page_->QueueList();
-    EXPECT_EQ(list->GetId(), ID_QUEUE_LIST);
     EXPECT_EQ(list->GetItemCount(), 0);
-    EXPECT_FALSE(list->HasFlag(wxDV_MULTIPLE));
-    const char* headings[] = {"#", "Number", "Resource Type", "Level", "Cost", "Time"};
-    const int widths[] = {20, 50, 120, 40, 80, 80};
-    ASSERT_EQ(list->GetColumnCount(), 6u);
-    for (unsigned c = 0; c < 6; ++c) {
+    EXPECT_TRUE(list->HasFlag(wxDV_MULTIPLE));  // Delete and Remove take every selected row
+    const char* headings[] = {"#", "How many", "Resource Type", "Level", "Fields", "Cost", "Time"};
+    const int widths[] = {20, 50, 120, 40, 80, 80, 80};
+    ASSERT_EQ(list->GetColumnCount(), 7u);
+    for (unsigned c = 0; c < 7; ++c) {
         SCOPED_TRACE(headings[c]);
         EXPECT_EQ(list->GetColumn(c)->GetTitle(), headings[c]);
         EXPECT_EQ(list->GetColumn(c)->GetAlignment(), wxALIGN_LEFT);
@@ -77,10 +72,11 @@ TEST_F(BuildQueueTest, ChoicesFollowThePlannedLevels) {
     EXPECT_EQ(ChoiceTexts(page_->NumberChoice()), NumberTexts(1, 3));
 
     Choose(page_->NumberChoice(), "2");
-    Click(page_, ID_ADD_BUTTON);
+    Click(page_->AddButton());
     EXPECT_EQ(WoodcutterLevels(), (Texts{"3", "6", "6", "7"}));
     ASSERT_EQ(page_->RowCount(), 1);
-    EXPECT_EQ(ListRow(page_->QueueList(), 0), (Texts{"1", "2", "Woodcutter", "6", "-", "-"}));
+    EXPECT_EQ(ListRow(page_->QueueList(), 0),
+              (Texts{"1", "2", "Woodcutter", "6", "Field 2, Field 3", "-", "-"}));
     EXPECT_EQ(page_->QueueList()->GetItemData(page_->QueueList()->RowToItem(0)), 0u);
     // Add clears the selections; the lists stay.
     EXPECT_EQ(page_->TypeChoice()->GetSelection(), wxNOT_FOUND);
@@ -122,7 +118,7 @@ TEST_F(BuildQueueTest, ChoosingATypeKeepsAStillValidLevelAndNumber) {
     Choose(page_->LevelChoice(), "4");  // only the level-3 woodcutter is below 4
     EXPECT_EQ(ChoiceTexts(page_->NumberChoice()), NumberTexts(1, 1));
     EXPECT_EQ(page_->NumberChoice()->GetSelection(), wxNOT_FOUND);
-    Click(page_, ID_ADD_BUTTON);
+    Click(page_->AddButton());
     EXPECT_EQ(page_->RowCount(), 0);  // nothing valid was left chosen
 }
 
@@ -137,7 +133,7 @@ TEST_F(BuildQueueTest, TypesWithoutRoomOfferNoLevel) {
         Choose(page_->TypeChoice(), c.type);
         EXPECT_EQ(ChoiceTexts(page_->NumberChoice()), c.numbers);
         EXPECT_TRUE(ChoiceTexts(page_->LevelChoice()).empty());
-        Click(page_, ID_ADD_BUTTON);
+        Click(page_->AddButton());
         EXPECT_EQ(page_->RowCount(), 0);
     }
 }
@@ -175,15 +171,16 @@ TEST_F(BuildQueueTest, AddWithAMissingChoiceAsksForAllThree) {
         if (*c.type) Choose(page_->TypeChoice(), c.type);
         if (*c.level) Choose(page_->LevelChoice(), c.level);
         if (*c.number) page_->NumberChoice()->SetStringSelection(c.number);
-        Click(page_, ID_ADD_BUTTON);
-        ExpectMessage(shown++, "Please select a Resource Type, Level and Number.");
+        Click(page_->AddButton());
+        ExpectMessage(shown++,
+                      "Please choose a resource type, a level and how many fields to raise.");
         EXPECT_EQ(page_->RowCount(), 0);
     }
     // Right after a successful Add the choices are cleared again.
     AddRow(page_, "Woodcutter", "6", "1");
     ASSERT_EQ(page_->RowCount(), 1);
-    Click(page_, ID_ADD_BUTTON);
-    ExpectMessage(shown, "Please select a Resource Type, Level and Number.");
+    Click(page_->AddButton());
+    ExpectMessage(shown, "Please choose a resource type, a level and how many fields to raise.");
     EXPECT_EQ(page_->RowCount(), 1);
 }
 
@@ -198,7 +195,7 @@ TEST_F(BuildQueueTest, AddAndRemoveCanBePressedOnlyWhenTheyHaveSomethingToDo) {
     EXPECT_FALSE(add->IsEnabled());
     Choose(page_->NumberChoice(), "1");
     EXPECT_TRUE(add->IsEnabled());
-    Click(page_, ID_ADD_BUTTON);
+    Click(page_->AddButton());
     EXPECT_FALSE(add->IsEnabled()) << "the choices are cleared after Add";
     EXPECT_FALSE(remove->IsEnabled());
 
@@ -207,16 +204,16 @@ TEST_F(BuildQueueTest, AddAndRemoveCanBePressedOnlyWhenTheyHaveSomethingToDo) {
     SelectListRow(page_->QueueList(), -1);
     EXPECT_FALSE(remove->IsEnabled());
     SelectListRow(page_->QueueList(), 0);
-    Click(page_, ID_REMOVE_BUTTON);
+    Click(page_->RemoveButton());
     EXPECT_FALSE(remove->IsEnabled()) << "no row is left to remove";
     EXPECT_TRUE(prompts_.messages.empty());
 }
 
 TEST_F(BuildQueueTest, RemoveWithoutASelectionAsksForOne) {
-    Click(page_, ID_REMOVE_BUTTON);
+    Click(page_->RemoveButton());
     ExpectMessage(0, "Please select a row of the queue.");
     AddRow(page_, "Woodcutter", "6", "1");
-    Click(page_, ID_REMOVE_BUTTON);
+    Click(page_->RemoveButton());
     ExpectMessage(1, "Please select a row of the queue.");
     EXPECT_EQ(page_->RowCount(), 1);
 }
@@ -232,12 +229,15 @@ TEST_F(BuildQueueTest, RemoveRenumbersTheRowsAndRebuildsThePlan) {
     SelectListRow(page_->QueueList(), 1);
     EXPECT_EQ(page_->SelectedRow(), 1);
     Choose(page_->TypeChoice(), "Woodcutter");
-    Click(page_, ID_REMOVE_BUTTON);
+    Click(page_->RemoveButton());
 
     ASSERT_EQ(page_->RowCount(), 3);
-    EXPECT_EQ(ListRow(page_->QueueList(), 0), (Texts{"1", "1", "Woodcutter", "4", "-", "-"}));
-    EXPECT_EQ(ListRow(page_->QueueList(), 1), (Texts{"2", "1", "Iron Mine", "2", "-", "-"}));
-    EXPECT_EQ(ListRow(page_->QueueList(), 2), (Texts{"3", "2", "Woodcutter", "6", "-", "-"}));
+    EXPECT_EQ(ListRow(page_->QueueList(), 0),
+              (Texts{"1", "1", "Woodcutter", "4", "Field 1", "-", "-"}));
+    EXPECT_EQ(ListRow(page_->QueueList(), 1),
+              (Texts{"2", "1", "Iron Mine", "2", "Field 6", "-", "-"}));
+    EXPECT_EQ(ListRow(page_->QueueList(), 2),
+              (Texts{"3", "2", "Woodcutter", "6", "Field 2, Field 3", "-", "-"}));
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(page_->QueueList()->GetItemData(page_->QueueList()->RowToItem(k)),
                   static_cast<wxUIntPtr>(k));
@@ -252,14 +252,15 @@ TEST_F(BuildQueueTest, RemoveRenumbersTheRowsAndRebuildsThePlan) {
     EXPECT_EQ(page_->SelectedRow(), 1);
     EXPECT_TRUE(page_->QueueList()->IsRowSelected(1));
     EXPECT_EQ(page_->QueueList()->GetSelectedItemsCount(), 1);
-    Click(page_, ID_REMOVE_BUTTON);
+    Click(page_->RemoveButton());
     ASSERT_EQ(page_->RowCount(), 2);
-    EXPECT_EQ(ListRow(page_->QueueList(), 1), (Texts{"2", "2", "Woodcutter", "6", "-", "-"}));
-    Click(page_, ID_REMOVE_BUTTON);
+    EXPECT_EQ(ListRow(page_->QueueList(), 1),
+              (Texts{"2", "2", "Woodcutter", "6", "Field 2, Field 3", "-", "-"}));
+    Click(page_->RemoveButton());
     ASSERT_EQ(page_->RowCount(), 1);
     EXPECT_EQ(page_->QueueList()->GetSelectedItemsCount(), 0);
     // Past the end it is refused.
-    Click(page_, ID_REMOVE_BUTTON);
+    Click(page_->RemoveButton());
     ExpectMessage(0, "Please select a row of the queue.");
     EXPECT_EQ(page_->RowCount(), 1);
 }

@@ -10,7 +10,6 @@
 #include "gui/section_test_support.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/overview_page.h"
-#include "ui/section/section_ids.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
 #include "ui/section/upgrades_panel.h"
@@ -111,17 +110,18 @@ TEST_F(SectionCostsTest, UpgradesListShowsEveryFieldsNextStepAndWhenItIsAffordab
     ASSERT_EQ(list->GetItemCount(), 5);
     ASSERT_EQ(list->GetColumnCount(), static_cast<unsigned>(Column));
     EXPECT_EQ(list->GetColumn(7)->GetTitle(), "Affordable");
-    EXPECT_EQ(UpgradeRow(0), (Texts{"Woodcutter (1)", "2 -> 3", "100", "10", "10", "10", "0:08:20",
-                                    "in 0:01 (at 14:01)"}));
+    EXPECT_EQ(UpgradeRow(0), (Texts{"Woodcutter (Field 1)", "2 -> 3", "100", "10", "10", "10",
+                                    "8 min 20 s", "in 1 min (at 14:01)"}));
     EXPECT_EQ(UpgradeRow(1)[7], "now");
     EXPECT_EQ(UpgradeRow(2)[7], "never at this production");
     EXPECT_EQ(UpgradeRow(3)[7], "not with this storage");
-    EXPECT_EQ(UpgradeRow(4), (Texts{"Woodcutter (5)", "10 -> 11", "-", "-", "-", "-", "-", "-"}));
+    EXPECT_EQ(UpgradeRow(4),
+              (Texts{"Woodcutter (Field 5)", "10 -> 11", "-", "-", "-", "-", "-", "-"}));
 }
 
 TEST_F(SectionCostsTest, OneTickMovesAnInOneMinuteRowToNow) {
     Open(CostVillage());
-    ASSERT_EQ(UpgradeRow(0)[7], "in 0:01 (at 14:01)");
+    ASSERT_EQ(UpgradeRow(0)[7], "in 1 min (at 14:01)");
     Tick();
     EXPECT_EQ(UpgradeRow(0)[7], "now");
     EXPECT_EQ(UpgradeRow(3)[7], "not with this storage");
@@ -131,12 +131,12 @@ TEST_F(SectionCostsTest, OverviewShowsWhenEachStoreRunsFullOrEmptyAndTheTickerKe
     SectionPanel& panel = Open(CostVillage());
     const std::string summary = panel.Overview()->SummaryText()->GetValue().utf8_string();
     EXPECT_EQ(Stores(),
-              "Stores:\n\tWood: full in 11:41 (at 01:41 tomorrow)\n\tClay: steady\n"
-              "\tIron: full in 2:30 (at 16:30)\n\tWheat: empty in 0:30 (at 14:30)");
+              "Stores:\nWood: full in 11 h 41 min (at 01:41 tomorrow)\nClay: steady\n"
+              "Iron: full in 2 h 30 min (at 16:30)\nWheat: empty in 30 min (at 14:30)");
     Tick();
     EXPECT_EQ(Stores(),
-              "Stores:\n\tWood: full in 11:40 (at 01:41 tomorrow)\n\tClay: steady\n"
-              "\tIron: full in 2:29 (at 16:30)\n\tWheat: empty in 0:29 (at 14:30)");
+              "Stores:\nWood: full in 11 h 40 min (at 01:41 tomorrow)\nClay: steady\n"
+              "Iron: full in 2 h 29 min (at 16:30)\nWheat: empty in 29 min (at 14:30)");
     // The overview's own texts stay as they were built.
     EXPECT_EQ(panel.Overview()->SummaryText()->GetValue().utf8_string(), summary);
 }
@@ -146,22 +146,26 @@ TEST_F(SectionCostsTest, QueueEditorShowsTheCostOfTheFirstStepOrADash) {
     village.fields.push_back(PricedField("Woodcutter", 6, 1, {40, 50, 60, 70}, 120));
     BuildQueuePanel* page = OpenQueuePage(AccountWith(village), ui_.Context().prompts);
     Choose(page->TypeChoice(), "Woodcutter");  // the lowest woodcutter is id=6 at level 1
-    EXPECT_EQ(page->CostBox()->GetValue(), "40, 50, 60, 70");
-    EXPECT_EQ(page->TimeBox()->GetValue(), "0:02:00");
+    // The resources as the village's stocks name them.
+    EXPECT_EQ(page->CostBox()->GetValue().utf8_string(),
+              "Wood 40 \u00b7 Clay 50 \u00b7 Iron 60 \u00b7 Wheat 70");
+    EXPECT_EQ(page->TimeBox()->GetValue(), "2 min");
     Choose(page->LevelChoice(), "5");  // a row to 5 raises id=1 (level 2) first
-    EXPECT_EQ(page->CostBox()->GetValue(), "100, 10, 10, 10");
-    EXPECT_EQ(page->TimeBox()->GetValue(), "0:08:20");
+    const std::string cost = "Wood 100 \u00b7 Clay 10 \u00b7 Iron 10 \u00b7 Wheat 10";
+    EXPECT_EQ(page->CostBox()->GetValue().utf8_string(), cost);
+    EXPECT_EQ(page->TimeBox()->GetValue(), "8 min 20 s");
     Choose(page->NumberChoice(), "1");
-    Click(page, ID_ADD_BUTTON);
+    Click(page->AddButton());
     EXPECT_EQ(ListRow(page->QueueList(), 0),
-              (Texts{"1", "1", "Woodcutter", "5", "100, 10, 10, 10", "0:08:20"}));
+              (Texts{"1", "1", "Woodcutter", "5", "Field 1", cost, "8 min 20 s"}));
     EXPECT_EQ(page->CostBox()->GetValue(), "-");  // the choices are cleared
     // id=1 now stands at 5 in the plan: its cost from there is not known.
     AddRow(page, "Woodcutter", "7", "1");
-    EXPECT_EQ(ListRow(page->QueueList(), 1), (Texts{"2", "1", "Woodcutter", "7", "-", "-"}));
+    EXPECT_EQ(ListRow(page->QueueList(), 1),
+              (Texts{"2", "1", "Woodcutter", "7", "Field 1", "-", "-"}));
     // Removing the first row makes the second one start from the page's level again.
     SelectListRow(page->QueueList(), 0);
-    Click(page, ID_REMOVE_BUTTON);
+    Click(page->RemoveButton());
     EXPECT_EQ(ListRow(page->QueueList(), 0),
-              (Texts{"1", "1", "Woodcutter", "7", "100, 10, 10, 10", "0:08:20"}));
+              (Texts{"1", "1", "Woodcutter", "7", "Field 1", cost, "8 min 20 s"}));
 }

@@ -47,12 +47,12 @@ TEST_F(InformationPanelTest, ResourcesSectionShowsTheTwoOverviewTexts) {
     OverviewPage* page = Open(OverviewAccount(), Section::Resources);
     ASSERT_TRUE(page->OverviewText() && page->SummaryText());
     EXPECT_EQ(page->OverviewText()->GetValue(),
-              "Type of Resource Field ( ID ) : Level : Production / hour\n\n"
-              "Woodcutter(1) : Level 2 : 10 Wood/hr\n"
-              "Woodcutter(3) : Level 1 : 5 Wood/hr\n\n"
-              "Clay Pit(5) : Level 1 : 5 Clay/hr\n\n"
-              "Iron Mine(4) : Level 0 : 2 Iron/hr\n\n"
-              "Wheat Field(2) : Level 1 : 7 Wheat/hr\n");
+              "Resource field : Level : Production / hour\n\n"
+              "Woodcutter (Field 1) : Level 2 : 10 Wood/hr\n"
+              "Woodcutter (Field 3) : Level 1 : 5 Wood/hr\n\n"
+              "Clay Pit (Field 5) : Level 1 : 5 Clay/hr\n\n"
+              "Iron Mine (Field 4) : Level 0 : 2 Iron/hr\n\n"
+              "Wheat Field (Field 2) : Level 1 : 7 Wheat/hr\n");
     EXPECT_EQ(page->SummaryText()->GetValue(),
               "Production:\n\t15 Wood per hour\n\t5 Clay per hour\n\t2 Iron per hour\n"
               "\t7 Wheat per hour\n\nTotal Wheat Produced: 7 per hour\n"

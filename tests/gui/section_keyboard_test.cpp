@@ -24,7 +24,6 @@
 #include "ui/accessibility.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/overview_page.h"
-#include "ui/section/section_ids.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
 #include "ui/section/stocks_panel.h"
@@ -91,21 +90,23 @@ TEST_F(SectionKeyboardTest, EveryControlHasAName) {
         {"overview", Panel()->Overview()->SummaryText(), "Production summary"},
         {"queue", queue->TypeChoice(), "Resource Type"},
         {"queue", queue->LevelChoice(), "Level"},
-        {"queue", queue->NumberChoice(), "Number"},
+        {"queue", queue->NumberChoice(), "How many"},
         {"queue", queue->CostBox(), "Cost"},
         {"queue", queue->TimeBox(), "Time"},
         {"queue", queue->QueueList(), "Build queue"},
-        {"queue", ChildWithId(queue, ID_ADD_BUTTON), "Add"},
-        {"queue", ChildWithId(queue, ID_REMOVE_BUTTON), "Remove"},
-        {"queue", ChildWithId(queue, ID_SET_ACTIVE_BUTTON), "Set Current Build Queue as Active"},
-        {"queue", ChildWithId(queue, ID_SAVE_QUEUE_BUTTON), "Save Queue"},
-        {"queue", ChildWithId(queue, ID_LOAD_QUEUE_BUTTON), "Load Queue"},
+        {"queue", queue->AddButton(), "Add"},
+        {"queue", queue->RemoveButton(), "Remove"},
+        {"queue", queue->MoveUpButton(), "Move Up"},
+        {"queue", queue->MoveDownButton(), "Move Down"},
+        {"queue", queue->SetActiveButton(), "Set Current Build Queue as Active"},
+        {"queue", queue->SaveButton(), "Save Queue\u2026"},
+        {"queue", queue->LoadButton(), "Load Queue\u2026"},
         {"queue", queue->StatusBox(), "Status"},
     };
     for (const auto& c : controls) {
         SCOPED_TRACE(std::string(c.page) + ": " + c.name);
         ASSERT_NE(c.control, nullptr);
-        EXPECT_EQ(c.control->GetName(), c.name);
+        EXPECT_EQ(c.control->GetName().utf8_string(), c.name);
         // A screen reader hears the label related to the control, or else its own name.
         if (wxDynamicCast(c.control, wxButton)) continue;
         const wxString label = LabelledBy(c.control);
@@ -116,16 +117,16 @@ TEST_F(SectionKeyboardTest, EveryControlHasAName) {
 TEST_F(SectionKeyboardTest, KeyboardOrderIsReadingOrder) {
     BuildQueuePanel* queue = Queue();
     // As they are once the three choices and a row are chosen; disabled, Tab skips them.
-    queue->AddButton()->Enable();
-    queue->RemoveButton()->Enable();
+    for (wxButton* button : {queue->AddButton(), queue->RemoveButton(), queue->MoveUpButton(),
+                             queue->MoveDownButton()})
+        button->Enable();
     EXPECT_EQ(
         KeyboardOrder(queue),
-        (std::vector<wxWindow*>{
-            queue->TypeChoice(), queue->LevelChoice(), queue->NumberChoice(), queue->CostBox(),
-            queue->TimeBox(), queue->QueueList(), ChildWithId(queue, ID_ADD_BUTTON),
-            ChildWithId(queue, ID_REMOVE_BUTTON), ChildWithId(queue, ID_SET_ACTIVE_BUTTON),
-            ChildWithId(queue, ID_SAVE_QUEUE_BUTTON), ChildWithId(queue, ID_LOAD_QUEUE_BUTTON),
-            queue->StatusBox()}));
+        (std::vector<wxWindow*>{queue->TypeChoice(), queue->LevelChoice(), queue->NumberChoice(),
+                                queue->AddButton(), queue->CostBox(), queue->TimeBox(),
+                                queue->QueueList(), queue->RemoveButton(), queue->MoveUpButton(),
+                                queue->MoveDownButton(), queue->SetActiveButton(),
+                                queue->SaveButton(), queue->LoadButton(), queue->StatusBox()}));
     EXPECT_EQ(KeyboardOrder(Panel()),
               (std::vector<wxWindow*>{Panel()->Notebook(), Panel()->NotifyBox(),
                                       Panel()->BackButton(), Panel()->ExitButton()}));
@@ -137,7 +138,7 @@ TEST_F(SectionKeyboardTest, QueueChoicesHaveMnemonicsOnTheirLabels) {
         if (auto* text = wxDynamicCast(child, wxStaticText))
             if (text->GetLabel().Contains("&")) labels.push_back(text->GetLabel());
     // Each its own letter: "&Notify me" has N.
-    EXPECT_EQ(labels, (std::vector<wxString>{"Resource &Type: ", "Le&vel: ", "N&umber: "}));
+    EXPECT_EQ(labels, (std::vector<wxString>{"Resource &Type: ", "Le&vel: ", "&How many: "}));
 }
 
 TEST_F(SectionKeyboardTest, EveryButtonHasItsOwnMnemonic) {
@@ -145,7 +146,7 @@ TEST_F(SectionKeyboardTest, EveryButtonHasItsOwnMnemonic) {
     for (wxWindow* parent : {static_cast<wxWindow*>(Panel()), static_cast<wxWindow*>(Queue())})
         for (wxWindow* child : parent->GetChildren())
             if (auto* button = wxDynamicCast(child, wxButton)) buttons.push_back(button);
-    ASSERT_EQ(buttons.size(), 7u);
+    ASSERT_EQ(buttons.size(), 9u);
     std::set<wxChar> keys;
     for (wxButton* button : buttons) {
         SCOPED_TRACE(button->GetLabelText().utf8_string());
@@ -228,7 +229,7 @@ TEST_F(SectionKeyboardTest, RealKeyMnemonicsOfTheQueueChoicesMoveTheFocusToThem)
         wxChoice* choice;
     } mnemonics[] = {{'t', Queue()->TypeChoice()},
                      {'v', Queue()->LevelChoice()},
-                     {'u', Queue()->NumberChoice()}};
+                     {'h', Queue()->NumberChoice()}};
     wxUIActionSimulator keys;
     for (const auto& m : mnemonics) {
         SCOPED_TRACE(m.choice->GetName().utf8_string());
@@ -252,27 +253,29 @@ TEST_F(SectionKeyboardTest, AfterEachBoxTheFocusIsOnWhatTheBoxIsAbout) {
     PumpEvents();
     const struct {
         const char* box;
-        int button;
+        std::function<wxButton*()> button;
         std::function<void()> before;
         std::function<wxWindow*()> focus;
     } cases[] = {
-        {"no type chosen", ID_ADD_BUTTON, [] {}, [&] { return Queue()->TypeChoice(); }},
-        {"no level chosen", ID_ADD_BUTTON, [&] { Choose(Queue()->TypeChoice(), "Woodcutter"); },
+        {"no type chosen", [&] { return Queue()->AddButton(); }, [] {},
+         [&] { return Queue()->TypeChoice(); }},
+        {"no level chosen", [&] { return Queue()->AddButton(); },
+         [&] { Choose(Queue()->TypeChoice(), "Woodcutter"); },
          [&] { return Queue()->LevelChoice(); }},
-        {"no row selected", ID_REMOVE_BUTTON, [] {},
+        {"no row selected", [&] { return Queue()->RemoveButton(); }, [] {},
          [&] { return static_cast<wxWindow*>(Queue()->QueueList()); }},
-        {"empty queue set active", ID_SET_ACTIVE_BUTTON, [] {},
+        {"empty queue set active", [&] { return Queue()->SetActiveButton(); }, [] {},
          [&] { return static_cast<wxWindow*>(Queue()->QueueList()); }},
-        {"missing file", ID_LOAD_QUEUE_BUTTON,
+        {"missing file", [&] { return Queue()->LoadButton(); },
          [&] { prompts_.fileAnswers.push_back("Queues/none.queue"); },
-         [&] { return ChildWithId(Queue(), ID_LOAD_QUEUE_BUTTON); }},
+         [&] { return Queue()->LoadButton(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
         c.before();
         Panel()->BackButton()->SetFocus();
         const size_t shown = prompts_.messages.size();
-        Click(Queue(), c.button);
+        Click(c.button());
         ASSERT_EQ(prompts_.messages.size(), shown + 1);
         EXPECT_TRUE(WaitUntil([&] { return HoldsWindowFocus(c.focus()); }));
     }
@@ -281,9 +284,9 @@ TEST_F(SectionKeyboardTest, AfterEachBoxTheFocusIsOnWhatTheBoxIsAbout) {
 TEST_F(SectionKeyboardTest, TheQueueTableIsNamedWithNamedColumnHeaders) {
     wxDataViewListCtrl* list = Queue()->QueueList();
     EXPECT_EQ(AccessibleName(list), "Build queue");
-    ASSERT_EQ(AccessibleColumnCount(list), 6);
-    const char* headers[] = {"#", "Number", "Resource Type", "Level", "Cost", "Time"};
-    for (int column = 0; column < 6; ++column)
+    ASSERT_EQ(AccessibleColumnCount(list), 7);
+    const char* headers[] = {"#", "How many", "Resource Type", "Level", "Fields", "Cost", "Time"};
+    for (int column = 0; column < 7; ++column)
         EXPECT_EQ(AccessibleColumnHeader(list, column), headers[column]) << column;
 }
 

@@ -1,17 +1,19 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <wx/button.h>
 #include <wx/dataview.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <filesystem>
 #include <set>
 
+#include "base/clock.h"
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
 #include "ui/section/build_queue_panel.h"
-#include "ui/section/section_ids.h"
 
 namespace fs = std::filesystem;
 
@@ -39,11 +41,11 @@ protected:
     }
     void Save(const std::string& answer) {
         prompts_.fileAnswers.push_back(wxString::FromUTF8(answer));
-        Click(page_, ID_SAVE_QUEUE_BUTTON);
+        Click(page_->SaveButton());
     }
     void Load(const std::string& answer) {
         prompts_.fileAnswers.push_back(wxString::FromUTF8(answer));
-        Click(page_, ID_LOAD_QUEUE_BUTTON);
+        Click(page_->LoadButton());
     }
     std::string Status() { return page_->StatusBox()->GetValue().utf8_string(); }
     std::vector<Texts> Rows() {
@@ -80,7 +82,7 @@ TEST_F(BuildQueueFilesTest, SaveWritesOneLinePerLevelStep) {
     Save("Queues/example.queue");
     EXPECT_EQ(ReadTextFile("Queues/example.queue"), ExampleFile);
     EXPECT_EQ(fs::file_size("Queues/example.queue"), 52u);
-    EXPECT_EQ(Status(), "Queue saved successfully.");
+    EXPECT_EQ(Status(), "Queue saved to example.queue.");
     EXPECT_TRUE(prompts_.messages.empty());
     ASSERT_EQ(prompts_.files.size(), 1u);
     EXPECT_EQ(prompts_.files[0].message, "Save Queue");
@@ -95,14 +97,14 @@ TEST_F(BuildQueueFilesTest, SaveWritesOneLinePerLevelStep) {
 TEST_F(BuildQueueFilesTest, LoadGivesBackOneRowPerStepAndTheSamePlan) {
     WriteTextFile("Queues/example.queue", ExampleFile);
     Load("Queues/example.queue");
-    EXPECT_EQ(Rows(), (std::vector<Texts>{{"1", "1", "Woodcutter", "3", "-", "-"},
-                                          {"2", "1", "Woodcutter", "2", "-", "-"},
-                                          {"3", "1", "Woodcutter", "3", "-", "-"},
-                                          {"4", "1", "Clay Pit", "2", "-", "-"}}));
+    EXPECT_EQ(Rows(), (std::vector<Texts>{{"1", "1", "Woodcutter", "3", "Field 1", "-", "-"},
+                                          {"2", "1", "Woodcutter", "2", "Field 3", "-", "-"},
+                                          {"3", "1", "Woodcutter", "3", "Field 3", "-", "-"},
+                                          {"4", "1", "Clay Pit", "2", "Field 5", "-", "-"}}));
     EXPECT_EQ(PlannedLevels(), (Texts{"3", "3", "0", "2", "0"}));
-    EXPECT_EQ(Status(), "Queue opened successfully.");
+    EXPECT_EQ(Status(), "Queue loaded from example.queue.");
     ASSERT_EQ(prompts_.files.size(), 1u);
-    EXPECT_EQ(prompts_.files[0].message, "Open Queue");
+    EXPECT_EQ(prompts_.files[0].message, "Load Queue");
     EXPECT_EQ(prompts_.files[0].defaultDir, "Queues");
     EXPECT_EQ(prompts_.defaultFiles[0], "");
     EXPECT_EQ(prompts_.files[0].extension, ".queue");
@@ -119,7 +121,7 @@ TEST_F(BuildQueueFilesTest, LoadReplacesTheQueueAndRebuildsThePlan) {
     WriteTextFile("Queues/one.queue", "UPDATE:id=6;");
     prompts_.answers.push_back(Answer::Alternative);  // load over the unsaved row
     Load("Queues/one.queue");
-    EXPECT_EQ(Rows(), (std::vector<Texts>{{"1", "1", "Clay Pit", "1", "-", "-"}}));
+    EXPECT_EQ(Rows(), (std::vector<Texts>{{"1", "1", "Clay Pit", "1", "Field 6", "-", "-"}}));
     EXPECT_EQ(PlannedLevels(), (Texts{"2", "1", "0", "1", "1"}));
     EXPECT_EQ(page_->SelectedRow(), -1);
     EXPECT_EQ(page_->Queue().size(), 1u);
@@ -133,16 +135,18 @@ TEST_F(BuildQueueFilesTest, LoadReadsEntriesByColonAndSemicolonOnly) {
         {"", {}},
         {"no entries here\n", {}},
         {"UPDATE:id=1", {}},  // unfinished entry
-        {"X:id=1;", {{"1", "1", "Woodcutter", "3", "-", "-"}}},
+        {"X:id=1;", {{"1", "1", "Woodcutter", "3", "Field 1", "-", "-"}}},
         {"UPDATE:id=14;\nUPDATE:id=14;\ntrailing",
-         {{"1", "1", "Woodcutter", "1", "-", "-"}, {"2", "1", "Woodcutter", "2", "-", "-"}}},
+         // A row is "one woodcutter to 2": of the two at 1 now, raising picks the first.
+         {{"1", "1", "Woodcutter", "1", "Field 14", "-", "-"},
+          {"2", "1", "Woodcutter", "2", "Field 3", "-", "-"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
         WriteTextFile("Queues/case.queue", c.content);
         Load("Queues/case.queue");
         EXPECT_EQ(Rows(), c.rows);
-        EXPECT_EQ(Status(), "Queue opened successfully.");
+        EXPECT_EQ(Status(), "Queue loaded from case.queue.");
     }
 }
 
@@ -153,9 +157,9 @@ TEST_F(BuildQueueFilesTest, LoadSkipsEntriesThatNameNoFieldAndSaysHowMany) {
         const char* status;
     } cases[] = {
         {"UPDATE:id=1;\nUPDATE:id=99;\nUPDATE:;\nUPDATE:id=3;\n", 2,
-         "Queue opened successfully. 2 entries name no field of this village and were skipped."},
+         "Queue loaded from odd.queue. 2 entries name no field of this village and were skipped."},
         {"UPDATE:id=7;\nUPDATE:id=5;\n", 1,
-         "Queue opened successfully. 1 entry names no field of this village and was skipped."},
+         "Queue loaded from odd.queue. 1 entry names no field of this village and was skipped."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
@@ -178,7 +182,7 @@ TEST_F(BuildQueueFilesTest, LoadWithoutAFileChangesNothing) {
         Load(answer);
         ASSERT_EQ(prompts_.messages.size(), 1u);
         EXPECT_EQ(prompts_.messages[0].message,
-                  "The queue file could not be opened: it does not exist.\n\nPlease choose an "
+                  "The queue file could not be loaded: it does not exist.\n\nPlease choose an "
                   "existing queue file.");
         EXPECT_EQ(prompts_.messages[0].caption, "Quorvel Bot - Build Queue");
         EXPECT_EQ(prompts_.messages[0].style, wxOK | wxCENTRE);
@@ -191,12 +195,12 @@ TEST_F(BuildQueueFilesTest, CancelInOpenOrSaveDoesNothingAndSaysNothing) {
     AddExampleRows();
     Save("Queues/first.queue");
     const auto rowsBefore = Rows();
-    for (int button : {ID_LOAD_QUEUE_BUTTON, ID_SAVE_QUEUE_BUTTON}) {
-        SCOPED_TRACE(button);
+    for (wxButton* button : {page_->LoadButton(), page_->SaveButton()}) {
+        SCOPED_TRACE(button->GetLabel());
         prompts_.fileAnswers.push_back(wxString());  // the dialog's Cancel
-        Click(page_, button);
+        Click(button);
         EXPECT_TRUE(prompts_.messages.empty());
-        EXPECT_EQ(Status(), "Queue saved successfully.");
+        EXPECT_EQ(Status(), "Queue saved to first.queue.");
         EXPECT_EQ(Rows(), rowsBefore);
     }
     EXPECT_EQ(QueueFolder(), (std::set<std::string>{"first.queue"}));
@@ -213,7 +217,7 @@ TEST_F(BuildQueueFilesTest, UnreadableFileKeepsTheQueueAndSaysWhy) {
     ExpectLastMessage("The queue file could not be read.", wxICON_ERROR | wxOK);
     EXPECT_NE(prompts_.messages.back().message.Find("/proc/self/mem"), wxNOT_FOUND);
     EXPECT_EQ(Rows(), rowsBefore);
-    EXPECT_EQ(Status(), "The queue was not opened.");
+    EXPECT_EQ(Status(), "The queue was not loaded.");
 }
 
 TEST_F(BuildQueueFilesTest, EverySaveAsksForAFile) {
@@ -238,7 +242,7 @@ TEST_F(BuildQueueFilesTest, SaveAddsTheExtensionToANameWithoutOne) {
         SCOPED_TRACE(c.answer);
         Save(c.answer);
         EXPECT_EQ(ReadTextFile(std::string("Queues/") + c.written), ExampleFile);
-        EXPECT_EQ(Status(), "Queue saved successfully.");
+        EXPECT_EQ(Status(), std::string("Queue saved to ") + c.written + ".");
     }
     EXPECT_EQ(QueueFolder().size(), 5u);
     EXPECT_TRUE(prompts_.messages.empty());  // no file was there before
@@ -253,7 +257,7 @@ TEST_F(BuildQueueFilesTest, SaveReplacesAFileOnlyWhenTheUserClicksReplace) {
         const char* status;
     } cases[] = {{Answer::Cancel, "UPDATE:id=6;\n", ""},
                  {Answer::Alternative, "UPDATE:id=6;\n", ""},  // no such button: no yes
-                 {Answer::Affirmative, ExampleFile, "Queue saved successfully."}};
+                 {Answer::Affirmative, ExampleFile, "Queue saved to taken.queue."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.answer));
         WriteTextFile("Queues/taken.queue", old);
@@ -301,7 +305,7 @@ TEST_F(BuildQueueFilesTest, SaveThatCannotWriteReportsTheReason) {
 }
 
 TEST_F(BuildQueueFilesTest, SavingAnEmptyQueueAsksNothingAndWritesNothing) {
-    Click(page_, ID_SAVE_QUEUE_BUTTON);
+    Click(page_->SaveButton());
     EXPECT_TRUE(prompts_.files.empty());
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_EQ(Status(), "The queue is empty; nothing was saved.");
@@ -311,10 +315,10 @@ TEST_F(BuildQueueFilesTest, SavingAnEmptyQueueAsksNothingAndWritesNothing) {
 TEST_F(BuildQueueFilesTest, SetActiveWritesTheActiveFileWithoutAsking) {
     WriteTextFile(ActivePath, "UPDATE:id=6;\nUPDATE:id=6;\nUPDATE:id=6;\nUPDATE:id=6;\n");
     AddExampleRows();
-    Click(page_, ID_SET_ACTIVE_BUTTON);
+    Click(page_->SetActiveButton());
     EXPECT_TRUE(prompts_.files.empty());
     EXPECT_EQ(ReadTextFile(ActivePath), ExampleFile);
-    EXPECT_EQ(Status(), "Queue set as active.");
+    EXPECT_EQ(Status(), "Queue set as active for Queue Village.");
     EXPECT_TRUE(prompts_.messages.empty()) << "success is told in the window, not in a box";
 
     Save("Queues/next.queue");
@@ -322,9 +326,44 @@ TEST_F(BuildQueueFilesTest, SetActiveWritesTheActiveFileWithoutAsking) {
     EXPECT_EQ(ReadTextFile("Queues/next.queue"), ExampleFile);
 }
 
+TEST_F(BuildQueueFilesTest, TheActiveQueueIsRememberedWithItsFileVillageAndTime) {
+    const UnixSeconds evening = LocalMomentAt(WallClockNow(), 21 * 60 + 40);
+    SetWallClockSource([evening] { return evening; });
+    EXPECT_EQ(page_->ActiveLine()->GetLabelText(), "Active: no queue was set active yet.");
+    AddExampleRows();
+    Click(page_->SetActiveButton());  // rows that never went to a file of their own
+    EXPECT_EQ(page_->ActiveLine()->GetLabelText(),
+              "Active: a queue not saved to a file, for Queue Village, since 21:40");
+    Save("Queues/plan.queue");
+    Click(page_->SetActiveButton());
+    const std::string line = "Active: plan.queue for Queue Village, since 21:40";
+    EXPECT_EQ(page_->ActiveLine()->GetLabelText().utf8_string(), line);
+    // The program's settings keep it: a page opened later shows it too.
+    BuildQueuePanel* later = OpenQueuePage(AccountWith(PlanningVillage()), prompts_);
+    EXPECT_EQ(later->ActiveLine()->GetLabelText().utf8_string(), line);
+    SetWallClockSource({});
+}
+
+TEST_F(BuildQueueFilesTest, FileSelectorsQuestionsAndBoxesBelongToThePagesWindow) {
+    AddExampleRows();
+    WriteTextFile("Queues/taken.queue", "UPDATE:id=6;\n");
+    prompts_.answers.push_back(Answer::Affirmative);  // replace it
+    Save("Queues/taken.queue");
+    AddRow(page_, "Clay Pit", "2", "1");
+    prompts_.answers.push_back(Answer::Alternative);  // load without saving
+    Load("Queues/none.queue");                        // which is not there: a box
+    wxWindow* window = wxGetTopLevelParent(page_);
+    ASSERT_EQ(prompts_.files.size(), 2u);
+    for (const AskedFile& file : prompts_.files) EXPECT_EQ(file.parent, window);
+    ASSERT_EQ(prompts_.questions.size(), 2u);
+    for (const Question& question : prompts_.questions) EXPECT_EQ(question.parent, window);
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].parent, window);
+}
+
 TEST_F(BuildQueueFilesTest, SetActiveWithAnEmptyQueueKeepsTheActiveFile) {
     WriteTextFile(ActivePath, ExampleFile);
-    Click(page_, ID_SET_ACTIVE_BUTTON);
+    Click(page_->SetActiveButton());
     EXPECT_TRUE(prompts_.files.empty());
     EXPECT_EQ(ReadTextFile(ActivePath), ExampleFile);
     EXPECT_EQ(Status(), "The queue is empty; the active queue was not changed.");
@@ -339,7 +378,7 @@ TEST_F(BuildQueueFilesTest, SetActiveWithAnEmptyQueueKeepsTheActiveFile) {
 TEST_F(BuildQueueFilesTest, SetActiveThatCannotWriteReportsTheReason) {
     AddExampleRows();
     fs::remove("Queues");
-    Click(page_, ID_SET_ACTIVE_BUTTON);
+    Click(page_->SetActiveButton());
     ASSERT_EQ(prompts_.messages.size(), 1u);
     ExpectLastMessage("The queue was not set as active.\n\n", wxICON_ERROR | wxOK);
     EXPECT_EQ(Status(), "The queue was not set as active.");
@@ -352,8 +391,8 @@ TEST_F(BuildQueueFilesTest, FieldsWithUnreadableIdsAreLeftOutAndCounted) {
         const char* note;
     } cases[] = {
         {{"id=2;\nUPDATE:id=1", std::string("id=7\r\n", 6)},
-         "2 fields with unreadable ids were left out."},
-        {{std::string("id=8\0", 5)}, "1 field with an unreadable id was left out."},
+         "2 fields with unreadable numbers were left out."},
+        {{std::string("id=8\0", 5)}, "1 field with an unreadable number was left out."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.note);
@@ -367,12 +406,12 @@ TEST_F(BuildQueueFilesTest, FieldsWithUnreadableIdsAreLeftOutAndCounted) {
         EXPECT_EQ(Status(), c.note);
         EXPECT_EQ(page_->PlannedVillage().fields.size(), 5u);
         AddRow(page_, "Woodcutter", "1", "1");
-        Click(page_, ID_SET_ACTIVE_BUTTON);
+        Click(page_->SetActiveButton());
         EXPECT_EQ(ReadTextFile(ActivePath), "UPDATE:id=14;\n");
-        EXPECT_EQ(Status(), std::string("Queue set as active. ") + c.note);
+        EXPECT_EQ(Status(), std::string("Queue set as active for Queue Village. ") + c.note);
         Save("Queues/safe.queue");
         EXPECT_EQ(ReadTextFile("Queues/safe.queue"), "UPDATE:id=14;\n");
-        EXPECT_EQ(Status(), std::string("Queue saved successfully. ") + c.note);
+        EXPECT_EQ(Status(), std::string("Queue saved to safe.queue. ") + c.note);
         fs::remove("Queues/safe.queue");
     }
 }

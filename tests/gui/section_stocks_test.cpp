@@ -79,7 +79,7 @@ TEST_F(SectionStocksTest, WordsBesideThePictureFollowEveryTick) {
     EXPECT_EQ(page->FactsText()->GetValue().utf8_string(), StoreForecastLines(before, 600));
     EXPECT_NE(AccessibleName(page->Chart()).Find("Stocks over the last and the next 24 hours"),
               wxNOT_FOUND);
-    EXPECT_NE(AccessibleName(page->Chart()).Find("Wood: full in 0:34 (at 10:34)"), wxNOT_FOUND);
+    EXPECT_NE(AccessibleName(page->Chart()).Find("Wood: full in 34 min (at 10:34)"), wxNOT_FOUND);
 
     wxTimerEvent tick(panel.Ticker());
     panel.GetEventHandler()->ProcessEvent(tick);
@@ -94,4 +94,54 @@ TEST_F(SectionStocksTest, ThePictureIsDrawnInMoreThanTheBackground) {
     // Background, text and four stock colours, with their antialiased edges.
     EXPECT_GT(ColoursDrawn(chart, wxSize(400, 240)).size(), 6u);
     EXPECT_GT(ColoursDrawn(chart, wxSize(120, 60)).size(), 6u);
+}
+
+TEST_F(SectionStocksTest, TheCrosshairTakesTheFocusAndArrowKeysMoveItsWords) {
+    SectionPanel& panel = Open(Section::Resources);
+    StocksPanel* page = panel.StocksPage();
+    StocksChart* chart = page->Chart();
+    EXPECT_TRUE(chart->AcceptsFocusFromKeyboard());
+    const Village village = panel.GetAccount().SelectedVillage();
+    // At first the crosshair stands at now: the amounts the page read.
+    const auto readout = [&] { return page->ReadoutText()->GetValue().utf8_string(); };
+    EXPECT_EQ(chart->CursorMinutes(), 0);
+    ASSERT_EQ(readout().substr(0, 12), "Now (10:00):");
+    EXPECT_NE(readout().find(village.stocks[0].name + " " + village.stocks[0].amount),
+              std::string::npos);
+    const struct {
+        int key;
+        bool shift;
+        int64_t minutes;
+        const char* starts;
+    } steps[] = {
+        {WXK_RIGHT, false, 30, "In 30 min (10:30):"},
+        {WXK_RIGHT, true, 390, "In 6 h 30 min (16:30):"},
+        {WXK_END, false, 1440, "In 1 d (10:00 tomorrow):"},
+        {WXK_RIGHT, false, 1440, "In 1 d (10:00 tomorrow):"},  // the edge holds
+        {WXK_HOME, false, -1440, "1 d ago (10:00 yesterday):"},
+        {WXK_PAGEDOWN, false, -1080, "18 h ago (16:00 yesterday):"},
+        {WXK_LEFT, false, -1110, "18 h 30 min ago (15:30 yesterday):"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.starts);
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = step.key;
+        key.SetShiftDown(step.shift);
+        key.SetEventObject(chart);
+        chart->GetEventHandler()->ProcessEvent(key);
+        EXPECT_EQ(chart->CursorMinutes(), step.minutes);
+        EXPECT_EQ(readout().substr(0, std::string(step.starts).size()), step.starts);
+        // Screen readers hear the same words, from the box and from the picture.
+        EXPECT_EQ(AccessibleName(page->ReadoutText()).utf8_string(), readout());
+        EXPECT_NE(AccessibleName(chart).Find(wxString::FromUTF8(readout())), wxNOT_FOUND);
+    }
+    // A day back no reading was taken yet: the words say so.
+    EXPECT_NE(readout().find("not read then"), std::string::npos);
+    // The mouse moves it too: the middle of the plot is about now.
+    const wxSize size = chart->GetClientSize();
+    ColoursDrawn(chart, size);  // laid out as a paint would
+    wxMouseEvent move(wxEVT_MOTION);
+    move.SetPosition(wxPoint(size.x - 20, size.y / 2));
+    chart->GetEventHandler()->ProcessEvent(move);
+    EXPECT_GT(chart->CursorMinutes(), 1200);
 }

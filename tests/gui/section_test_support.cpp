@@ -1,16 +1,17 @@
 #include "gui/section_test_support.h"
 
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dataview.h>
 #include <wx/frame.h>
 
 #include "gui/gui_test_support.h"
 #include "ui/section/build_queue_panel.h"
-#include "ui/section/section_ids.h"
 #include "ui/section/selected_village.h"
 
-int SectionPrompts::ShowMessage(const wxString& message, const wxString& caption, long style) {
-    const int shown = RecordingPrompts::ShowMessage(message, caption, style);
+int SectionPrompts::ShowMessage(const wxString& message, const wxString& caption, long style,
+                                wxWindow* parent) {
+    const int shown = RecordingPrompts::ShowMessage(message, caption, style, parent);
     if (messageAnswers.empty()) return shown;
     const int answer = messageAnswers.front();
     messageAnswers.pop_front();
@@ -19,10 +20,10 @@ int SectionPrompts::ShowMessage(const wxString& message, const wxString& caption
 
 wxString SectionPrompts::SelectFile(const wxString& message, const wxString& defaultDir,
                                     const wxString& defaultFile, const wxString& extension,
-                                    const wxString& wildcard, int flags) {
+                                    const wxString& wildcard, int flags, wxWindow* parent) {
     defaultFiles.push_back(defaultFile);
     return RecordingPrompts::SelectFile(message, defaultDir, defaultFile, extension, wildcard,
-                                        flags);
+                                        flags, parent);
 }
 
 ResourceField FieldOf(const std::string& type, int id, int level) {
@@ -84,6 +85,12 @@ void Click(wxWindow* window, int id) {
     window->GetEventHandler()->ProcessEvent(event);
 }
 
+void Click(wxButton* button) {
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
 void SelectListRow(wxDataViewListCtrl* list, int row) {
     // Selecting from code sends no event; send the one a click sends.
     if (row >= 0)
@@ -101,7 +108,7 @@ void AddRow(BuildQueuePanel* page, const std::string& type, const std::string& l
     Choose(page->TypeChoice(), type);
     Choose(page->LevelChoice(), level);
     Choose(page->NumberChoice(), number);
-    Click(page, ID_ADD_BUTTON);
+    Click(page->AddButton());
 }
 
 std::vector<std::string> ChoiceTexts(const wxChoice* choice) {

@@ -10,6 +10,7 @@
 #include "gui/gui_test_support.h"
 
 class BuildQueuePanel;
+class wxButton;
 class wxChoice;
 class wxDataViewListCtrl;
 class wxWindow;
@@ -18,10 +19,11 @@ class wxWindow;
 /// and answer message boxes from a script.
 class SectionPrompts : public RecordingPrompts {
 public:
-    int ShowMessage(const wxString& message, const wxString& caption, long style) override;
+    int ShowMessage(const wxString& message, const wxString& caption, long style,
+                    wxWindow* parent) override;
     wxString SelectFile(const wxString& message, const wxString& defaultDir,
                         const wxString& defaultFile, const wxString& extension,
-                        const wxString& wildcard, int flags) override;
+                        const wxString& wildcard, int flags, wxWindow* parent) override;
 
     std::vector<wxString> defaultFiles;
     /// Answers of the next message boxes; wxOK when empty (questions go through Ask).
@@ -44,6 +46,8 @@ BuildQueuePanel* OpenQueuePage(const Account& account, Prompts& prompts);
 void Choose(wxChoice* choice, const std::string& text);
 /// Sends a button click with the id to the window.
 void Click(wxWindow* window, int id);
+/// Clicks the button as a user would: the button's own handlers run.
+void Click(wxButton* button);
 /// Selects a row of the list (-1: none) as a click would.
 void SelectListRow(wxDataViewListCtrl* list, int row);
 /// Chooses type, level and number on the page and presses Add.

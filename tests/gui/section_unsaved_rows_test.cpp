@@ -17,7 +17,6 @@
 #include "session/config_reader.h"
 #include "ui/main/main_panel.h"
 #include "ui/section/build_queue_panel.h"
-#include "ui/section/section_ids.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
 
@@ -56,9 +55,15 @@ protected:
     std::string Status() { return Queue()->StatusBox()->GetValue().utf8_string(); }
 };
 
-TEST_F(UnsavedRowsTest, TitleMarksRowsThatDifferFromTheFile) {
+/// The title once the rows belong to a file: the file, the village and the section.
+std::string FileTitle(const std::string& file) {
+    return file + " \u2013 Hillfort \u2013 Resources";
+}
+
+TEST_F(UnsavedRowsTest, TitleMarksRowsThatDifferFromTheFileAndNamesIt) {
     EXPECT_EQ(FrameTitle(), Title);
     const std::string marked = std::string("*") + Title;
+    const std::string saved = FileTitle("saved.queue");
     const struct {
         const char* step;
         std::function<void()> run;
@@ -68,24 +73,24 @@ TEST_F(UnsavedRowsTest, TitleMarksRowsThatDifferFromTheFile) {
         {"save",
          [&] {
              prompts_.fileAnswers.push_back("Queues/saved.queue");
-             Click(Queue(), ID_SAVE_QUEUE_BUTTON);
+             Click(Queue()->SaveButton());
          },
-         Title},
-        {"add after the save", [&] { AddRow(Queue(), "Clay Pit", "9", "1"); }, marked},
-        {"set active", [&] { Click(Queue(), ID_SET_ACTIVE_BUTTON); }, Title},
+         saved},
+        {"add after the save", [&] { AddRow(Queue(), "Clay Pit", "9", "1"); }, "*" + saved},
+        {"set active", [&] { Click(Queue()->SetActiveButton()); }, saved},
         {"remove",
          [&] {
              SelectListRow(Queue()->QueueList(), 1);
-             Click(Queue(), ID_REMOVE_BUTTON);
+             Click(Queue()->RemoveButton());
          },
-         marked},
+         "*" + saved},
         {"load",
          [&] {
              prompts_.answers.push_back(Answer::Alternative);
              prompts_.fileAnswers.push_back("Queues/plan.queue");
-             Click(Queue(), ID_LOAD_QUEUE_BUTTON);
+             Click(Queue()->LoadButton());
          },
-         Title},
+         FileTitle("plan.queue")},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.step);
@@ -97,17 +102,17 @@ TEST_F(UnsavedRowsTest, TitleMarksRowsThatDifferFromTheFile) {
 TEST_F(UnsavedRowsTest, StatusNeverSpeaksOfRowsTheListNoLongerHolds) {
     AddUnsavedRow();
     prompts_.fileAnswers.push_back("Queues/saved.queue");
-    Click(Queue(), ID_SAVE_QUEUE_BUTTON);
-    ASSERT_EQ(Status(), "Queue saved successfully.");
+    Click(Queue()->SaveButton());
+    ASSERT_EQ(Status(), "Queue saved to saved.queue.");
     AddRow(Queue(), "Clay Pit", "9", "1");
     EXPECT_EQ(Status(), "");
 
     prompts_.answers.push_back(Answer::Alternative);
     prompts_.fileAnswers.push_back("Queues/plan.queue");
-    Click(Queue(), ID_LOAD_QUEUE_BUTTON);
-    ASSERT_EQ(Status(), "Queue opened successfully.");
+    Click(Queue()->LoadButton());
+    ASSERT_EQ(Status(), "Queue loaded from plan.queue.");
     SelectListRow(Queue()->QueueList(), 0);
-    Click(Queue(), ID_REMOVE_BUTTON);
+    Click(Queue()->RemoveButton());
     EXPECT_EQ(Status(), "");
 }
 
@@ -119,7 +124,7 @@ TEST_F(UnsavedRowsTest, ClosingWithoutUnsavedRowsAsksNothing) {
             if (saved) {
                 AddUnsavedRow();
                 prompts_.fileAnswers.push_back("Queues/saved.queue");
-                Click(Queue(), ID_SAVE_QUEUE_BUTTON);
+                Click(Queue()->SaveButton());
             }
             way.close(frame_);
             EXPECT_TRUE(prompts_.questions.empty());
@@ -219,20 +224,23 @@ TEST_F(UnsavedRowsTest, LoadingOverUnsavedRowsDoesWhatTheAnswerSays) {
         AddUnsavedRow();
         prompts_.answers.push_back(c.answer);
         for (const char* answer : c.fileAnswers) prompts_.fileAnswers.push_back(answer);
-        Click(Queue(), ID_LOAD_QUEUE_BUTTON);
+        Click(Queue()->LoadButton());
         ASSERT_EQ(prompts_.questions.size(), 1u);
         EXPECT_EQ(prompts_.questions[0].message, "Save changes to the build queue before loading?");
         EXPECT_EQ(prompts_.questions[0].affirmative, "&Save");
         EXPECT_EQ(prompts_.questions[0].alternative, "Load &without saving");
+        // The question and the file selector belong to the section window.
+        EXPECT_EQ(prompts_.questions[0].parent, frame_);
+        for (const AskedFile& file : prompts_.files) EXPECT_EQ(file.parent, frame_);
         int opened = 0;
-        for (const AskedFile& file : prompts_.files) opened += file.message == "Open Queue";
+        for (const AskedFile& file : prompts_.files) opened += file.message == "Load Queue";
         EXPECT_EQ(opened, c.opened);
         EXPECT_EQ(ReadTextFile("Queues/plan.queue"), c.planBytes);
         if (c.answer == Answer::Affirmative && c.loaded) {
             EXPECT_EQ(ReadTextFile("Queues/saved.queue"), RowBytes);
         }
         EXPECT_EQ(Queue()->Queue()[0].resourceType, c.loaded ? "Clay Pit" : "Woodcutter");
-        EXPECT_EQ(FrameTitle(), c.loaded ? Title : std::string("*") + Title);
+        EXPECT_EQ(FrameTitle(), c.loaded ? FileTitle("other.queue") : std::string("*") + Title);
     }
 }
 

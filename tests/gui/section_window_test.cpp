@@ -15,7 +15,6 @@
 #include "gui/widget_inspection.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/overview_page.h"
-#include "ui/section/section_ids.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/stocks_panel.h"
 
@@ -260,12 +259,12 @@ TEST_F(SectionWindowTest, NoValidSelectedVillageShowsEmptyContent) {
         Tick();
         EXPECT_EQ(ResourceLine(), "");
         EXPECT_EQ(Panel().Overview()->OverviewText()->GetValue(),
-                  "Type of Resource Field ( ID ) : Level : Production / hour\n\n\n\n\n");
+                  "Resource field : Level : Production / hour\n\n\n\n\n");
         BuildQueuePanel* page = Panel().QueuePage();
         Choose(page->TypeChoice(), "Woodcutter");
         EXPECT_TRUE(ChoiceTexts(page->NumberChoice()).empty());
         EXPECT_TRUE(ChoiceTexts(page->LevelChoice()).empty());
-        Click(page, ID_SET_ACTIVE_BUTTON);
+        Click(page->SetActiveButton());
         EXPECT_EQ(ReadTextFile("Queues/QUEUE_RESOURCES_ACTIVE"), "");
         DestroyAllTopLevelWindows();
     }

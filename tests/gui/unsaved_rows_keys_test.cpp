@@ -21,7 +21,6 @@
 #include "gui/section_test_support.h"
 #include "gui/unsaved_rows_fixture.h"
 #include "ui/section/build_queue_panel.h"
-#include "ui/section/section_ids.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
 
@@ -141,7 +140,7 @@ TEST_F(UnsavedRowsKeysTest, RealKeyEscapeOnTheReplaceQuestionKeepsTheFile) {
         OpenSectionWithUnsavedRow();
         prompts_.fileAnswers.push_back("Queues/plan.queue");
         KeysForBoxes keys({Escape}, focusTheBox);
-        Click(Queue(), ID_SAVE_QUEUE_BUTTON);  // returns once the box has ended
+        Click(Queue()->SaveButton());  // returns once the box has ended
         ASSERT_EQ(keys.Pressed(), 1);
         EXPECT_EQ(keys.BoxHadFocus(), std::vector<bool>{focusTheBox});
         ASSERT_EQ(prompts_.questions.size(), 1u);
@@ -155,7 +154,7 @@ TEST_F(UnsavedRowsKeysTest, RealKeyEscapeOnTheReplaceQuestionKeepsTheFile) {
 TEST_F(UnsavedRowsKeysTest, RealKeyEnterOnTheReplaceQuestionIsItsDefaultCancel) {
     prompts_.fileAnswers.push_back("Queues/plan.queue");
     KeysForBoxes keys({Enter}, true);
-    Click(Queue(), ID_SAVE_QUEUE_BUTTON);
+    Click(Queue()->SaveButton());
     ASSERT_EQ(keys.Pressed(), 1);
     EXPECT_EQ(ReadTextFile("Queues/plan.queue"), OldBytes);
 }

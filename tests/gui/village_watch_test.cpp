@@ -251,11 +251,11 @@ TEST_F(VillageWatchTest, NoticesReachTheDesktopOnceEach) {
     ScriptedServer server({ServerAction::AnswerAndClose(HttpAnswer(LoginFormPage))});
     SectionPanel& panel = OpenWatched(server, 10, "790");
     const std::string full =
-        "Wood is nearly full\tThe Wood store of Hillfort will be full in 0:07 (at " +
+        "Wood is nearly full\tThe Wood store of Hillfort will be full in 7 min (at " +
         LocalClockText(Opened + 7 * 60) + ").";
     ASSERT_TRUE(bus.WaitForCount(1));
     EXPECT_EQ(bus.Received(), std::vector<std::string>{full});
-    EXPECT_EQ(Status(), "The Wood store of Hillfort will be full in 0:07 (at " +
+    EXPECT_EQ(Status(), "The Wood store of Hillfort will be full in 7 min (at " +
                             LocalClockText(Opened + 7 * 60) + ").");
     // The same moment again, a minute on: nothing new.
     wxTimerEvent tick(panel.Ticker());

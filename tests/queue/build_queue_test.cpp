@@ -178,3 +178,91 @@ TEST(BuildQueue, UnsavedRowsFollowEditsSavesAndLoads) {
         EXPECT_EQ(queue.HasUnsavedRows(), s.unsaved);
     }
 }
+
+TEST(BuildQueue, RemoveRowsTakesEachSelectedRowOnceAndRenumbersTheRest) {
+    BuildQueue queue(PlanningVillage());
+    queue.Add("1", "4", "Woodcutter");
+    queue.Add("1", "1", "Iron Mine");
+    queue.Add("1", "8", "Woodcutter");
+    queue.Add("1", "2", "Iron Mine");
+    EXPECT_FALSE(queue.RemoveRows({}));
+    EXPECT_FALSE(queue.RemoveRows({1, 4}));  // one is no row: nothing goes
+    EXPECT_EQ(queue.RowCount(), 4);
+    EXPECT_TRUE(queue.RemoveRows({3, 0, 3}));
+    ASSERT_EQ(queue.RowCount(), 2);
+    EXPECT_EQ(queue.Items()[0].targetLevel, "1");
+    EXPECT_EQ(queue.Items()[1].targetLevel, "8");
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(queue.Items()[k].position, k + 1);
+    EXPECT_EQ(Levels(queue, "Woodcutter"), (Texts{"3", "5", "5", "8"}));
+    EXPECT_EQ(Levels(queue, "Iron Mine"), (Texts{"1"}));
+}
+
+TEST(BuildQueue, FieldsRaisedByNameTheFieldsARowPicks) {
+    const Village village = PlanningVillage();
+    std::vector<std::string> queries;
+    for (const ResourceField& f : FieldsRaisedBy({1, 2, "Woodcutter", "6"}, village))
+        queries.push_back(f.fieldQuery + "@" + f.level);
+    EXPECT_EQ(queries, (Texts{"id=2@5", "id=3@5"}));
+    EXPECT_TRUE(FieldsRaisedBy({1, 2, "Clay Pit", "20"}, village).empty());
+}
+
+// A row may pass its neighbour only when both still raise the same fields to the
+// same levels; otherwise the one that builds on the other's levels stays after it.
+TEST(BuildQueue, MoveSwapsIndependentRowsAndRefusesOneThatBuildsOnItsNeighbour) {
+    struct Case {
+        const char* what;
+        std::vector<QueueItem> rows;  // position, count, type, level
+        int index, step;
+        bool moves;
+        std::string refusal;
+    };
+    const std::vector<Case> cases = {
+        {"other types", {{1, 1, "Woodcutter", "8"}, {2, 1, "Iron Mine", "3"}}, 1, -1, true, ""},
+        {"other fields of one type",
+         {{1, 1, "Woodcutter", "4"}, {2, 1, "Woodcutter", "8"}},  // 3 -> 4, then 7 -> 8
+         0,
+         1,
+         true,
+         ""},
+        {"raises what the row before raised",
+         {{1, 1, "Woodcutter", "8"}, {2, 1, "Woodcutter", "9"}},  // 7 -> 8 -> 9
+         1,
+         -1,
+         false,
+         "Row 2 builds on row 1 (both raise Woodcutter (Field 4)), so it cannot come before it."},
+        {"the same refusal moving the earlier row down",
+         {{1, 1, "Woodcutter", "8"}, {2, 1, "Woodcutter", "9"}},
+         0,
+         1,
+         false,
+         "Row 2 builds on row 1 (both raise Woodcutter (Field 4)), so it cannot come before it."},
+        {"would take the fields the row before picks",
+         {{1, 1, "Woodcutter", "6"}, {2, 2, "Woodcutter", "7"}},  // 5 -> 6 -> 7, 5 -> 7
+         1,
+         -1,
+         false,
+         "Row 2 builds on row 1 (both raise Woodcutter (Field 2)), so it cannot come before it."},
+        {"beyond the first row", {{1, 1, "Woodcutter", "8"}}, 0, -1, false, ""},
+        {"beyond the last row", {{1, 1, "Woodcutter", "8"}}, 0, 1, false, ""},
+        {"not a neighbour", {{1, 1, "Woodcutter", "8"}, {2, 1, "Iron Mine", "3"}}, 0, 2, false, ""},
+    };
+    for (const Case& c : cases) {
+        BuildQueue queue(PlanningVillage());
+        for (const QueueItem& row : c.rows)
+            queue.Add(std::to_string(row.fieldCount), row.targetLevel, row.resourceType);
+        const Village planBefore = queue.Planned();
+        queue.MarkSaved();
+        const RowMove move = queue.Move(c.index, c.step);
+        EXPECT_EQ(move.moved, c.moves) << c.what;
+        EXPECT_EQ(move.refusal, c.refusal) << c.what;
+        EXPECT_EQ(queue.HasUnsavedRows(), c.moves) << c.what;
+        // Moved or not, the plan ends where it did, and the rows are numbered in order.
+        EXPECT_EQ(queue.Planned().fields.size(), planBefore.fields.size());
+        for (size_t f = 0; f < planBefore.fields.size(); ++f)
+            EXPECT_EQ(queue.Planned().fields[f].level, planBefore.fields[f].level) << c.what;
+        for (int k = 0; k < queue.RowCount(); ++k) EXPECT_EQ(queue.Items()[k].position, k + 1);
+        if (c.moves)
+            EXPECT_EQ(queue.Items()[c.index + c.step].targetLevel, c.rows[c.index].targetLevel)
+                << c.what;
+    }
+}

@@ -20,6 +20,27 @@ TEST(ProgramSettings, NotifyIsOnUnlessSwitchedOffAndOtherLinesStay) {
     EXPECT_EQ(fresh.Format(), "Notify=false\n");
 }
 
+TEST(ProgramSettings, ActiveQueueIsRememberedOnOneLineEach) {
+    EXPECT_FALSE(ProgramSettings().ActiveQueue());
+    ProgramSettings settings = ProgramSettings::Parse("Notify=false\n");
+    settings.SetActiveQueue({"plan.queue", "D\xc3\xb6rf\nchen\r", 1700000000});
+    EXPECT_EQ(settings.Format(),
+              "Notify=false\nActiveQueueFile=plan.queue\nActiveQueueVillage=D\xc3\xb6rfchen\n"
+              "ActiveQueueSince=1700000000\n");
+    const std::optional<ActiveQueueNote> note =
+        ProgramSettings::Parse(settings.Format()).ActiveQueue();
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->file, "plan.queue");
+    EXPECT_EQ(note->village, "D\xc3\xb6rfchen");
+    EXPECT_EQ(note->since, 1700000000);
+    // A time that is no count of seconds makes the whole note unknown.
+    for (const char* since : {"", "soon", "-5", "12.5"})
+        EXPECT_FALSE(ProgramSettings::Parse(std::string("ActiveQueueFile=a\nActiveQueueSince=") +
+                                            since + "\n")
+                         .ActiveQueue())
+            << since;
+}
+
 using ProgramSettingsFile = SessionTest;
 
 TEST_F(ProgramSettingsFile, IsKeptInTheWorkingFolderBesideConfigIni) {

@@ -30,7 +30,7 @@ TEST(WatchEvents, StoreFullWithinFifteenMinutesOrFullIsToldOnce) {
         const char* production;
         std::vector<std::string> bodies;
     } cases[] = {
-        {"785", "60", {"The Wood store of Hadrian will be full in 0:15 (at 10:15)."}},
+        {"785", "60", {"The Wood store of Hadrian will be full in 15 min (at 10:15)."}},
         {"784", "60", {}},
         {"800", "60", {"The Wood store of Hadrian is full."}},
         {"800", "0", {}},
@@ -69,7 +69,7 @@ TEST(WatchEvents, FourthStockRunningOutWithinAnHourIsToldOnce) {
         const char* production;
         std::vector<std::string> bodies;
     } cases[] = {
-        {"60", "-60", {"The Wheat of Hadrian will run out in 1:00 (at 11:00)."}},
+        {"60", "-60", {"The Wheat of Hadrian will run out in 1 h (at 11:00)."}},
         {"61", "-60", {}},
         {"0", "-5", {"The Wheat of Hadrian has run out: more is eaten than grown."}},
         {"0", "5", {}},
@@ -87,16 +87,16 @@ TEST(WatchEvents, FourthStockRunningOutWithinAnHourIsToldOnce) {
 TEST(WatchEvents, FirstQueueStepIsToldWhenItBecomesAffordableOncePerStep) {
     Village village = QuietVillage();
     WatchEvents events(village.name);
-    EXPECT_TRUE(events.Check(village, Step("Woodcutter (id=1) to level 2", 150), 600).empty());
+    EXPECT_TRUE(events.Check(village, Step("Woodcutter (Field 1) to level 2", 150), 600).empty());
     village.stocks[0].amount = "150";
-    EXPECT_EQ(Bodies(events.Check(village, Step("Woodcutter (id=1) to level 2", 150), 600)),
+    EXPECT_EQ(Bodies(events.Check(village, Step("Woodcutter (Field 1) to level 2", 150), 600)),
               std::vector<std::string>{"Hadrian can pay for the first step of the build queue "
-                                       "now: Woodcutter (id=1) to level 2."});
-    EXPECT_TRUE(events.Check(village, Step("Woodcutter (id=1) to level 2", 150), 600).empty());
+                                       "now: Woodcutter (Field 1) to level 2."});
+    EXPECT_TRUE(events.Check(village, Step("Woodcutter (Field 1) to level 2", 150), 600).empty());
     // Another first step is another event.
-    EXPECT_EQ(events.Check(village, Step("Clay Pit (id=5) to level 3", 100), 600).size(), 1u);
+    EXPECT_EQ(events.Check(village, Step("Clay Pit (Field 5) to level 3", 100), 600).size(), 1u);
     // A cost that is not known tells nothing.
-    QueueStepCost unknown = Step("Iron Mine (id=4) to level 1", 1);
+    QueueStepCost unknown = Step("Iron Mine (Field 4) to level 1", 1);
     unknown.cost[2].reset();
     EXPECT_TRUE(events.Check(village, unknown, 600).empty());
 }
@@ -115,7 +115,7 @@ TEST(WatchEvents, FewerThanFourStocksAreWatchedAsFarAsTheyGo) {
     village.stocks.resize(2);
     village.stocks[0].amount = "800";
     WatchEvents events(village.name);
-    EXPECT_EQ(events.Check(village, Step("Woodcutter (id=1) to level 2", 1), 600).size(), 1u);
+    EXPECT_EQ(events.Check(village, Step("Woodcutter (Field 1) to level 2", 1), 600).size(), 1u);
 }
 
 TEST(FirstQueueStepCost, IsTheFirstRowsFirstStepWithTheCostItsBuildPageGave) {
@@ -130,7 +130,7 @@ TEST(FirstQueueStepCost, IsTheFirstRowsFirstStepWithTheCostItsBuildPageGave) {
     const QueueItem raise{1, 1, "Woodcutter", "3"};
     const std::optional<QueueStepCost> step = FirstQueueStepCost(village, {raise});
     ASSERT_TRUE(step);
-    EXPECT_EQ(step->label, "Woodcutter (id=1) to level 3");
+    EXPECT_EQ(step->label, "Woodcutter (Field 1) to level 3");
     EXPECT_EQ(step->cost, field.upgrade.cost);
 
     EXPECT_FALSE(FirstQueueStepCost(village, {}));

@@ -11,25 +11,15 @@
 
 #include <algorithm>
 
+#include "base/clock.h"
 #include "game/constants.h"
+#include "game/forecast_text.h"
+#include "session/program_settings.h"
 #include "ui/accessibility.h"
 #include "ui/display_text.h"
 #include "ui/list_columns.h"
-#include "ui/section/section_ids.h"
 
 wxDEFINE_EVENT(QUEUE_UNSAVED_CHANGED, wxCommandEvent);
-
-wxBEGIN_EVENT_TABLE(BuildQueuePanel, wxPanel)
-    EVT_CHOICE(ID_RESOURCE_TYPE_CHOICE, BuildQueuePanel::OnResourceTypeChosen)
-    EVT_CHOICE(ID_LEVEL_CHOICE, BuildQueuePanel::OnLevelChosen)
-    EVT_CHOICE(ID_NUMBER_CHOICE, BuildQueuePanel::OnNumberChosen)
-    EVT_DATAVIEW_SELECTION_CHANGED(ID_QUEUE_LIST, BuildQueuePanel::OnQueueSelectionChanged)
-    EVT_BUTTON(ID_ADD_BUTTON, BuildQueuePanel::OnAddButton)
-    EVT_BUTTON(ID_REMOVE_BUTTON, BuildQueuePanel::OnRemoveButton)
-    EVT_BUTTON(ID_SET_ACTIVE_BUTTON, BuildQueuePanel::OnSetActiveButton)
-    EVT_BUTTON(ID_LOAD_QUEUE_BUTTON, BuildQueuePanel::OnLoadQueueButton)
-    EVT_BUTTON(ID_SAVE_QUEUE_BUTTON, BuildQueuePanel::OnSaveQueueButton)
-wxEND_EVENT_TABLE()
 
 namespace {
 /// Space between a label and its control, and between neighbouring groups.
@@ -66,9 +56,16 @@ void AddLabelled(wxSizer* row, wxStaticText* label, wxWindow* control, int gapAf
 }
 
 /// A button whose width follows its label, for rows of buttons.
-wxButton* RowButton(wxWindow* parent, int id, const wxString& label) {
-    return new wxButton(parent, id, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                        wxStripMenuCodes(label));
+wxButton* RowButton(wxWindow* parent, const wxString& label) {
+    return new wxButton(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0,
+                        wxDefaultValidator, wxStripMenuCodes(label));
+}
+
+/// True when the window is the control or one of its parts.
+bool IsPartOf(const wxWindow* window, const wxWindow* control) {
+    for (; window; window = window->GetParent())
+        if (window == control) return true;
+    return false;
 }
 }  // namespace
 
@@ -76,16 +73,50 @@ BuildQueuePanel::BuildQueuePanel(wxWindow* parent, const Village& village, Promp
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               "panel"),
       model_(village),
-      fileActions_(model_, *this, prompts) {
+      fileActions_(model_, *this, village.name, prompts) {
     topSizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(topSizer_);
     CreateControls();
     editor_ = std::make_unique<QueueRowEditor>(
         model_,
         QueueEditorControls{typeChoice_, levelChoice_, numberChoice_, costBox_, timeBox_,
-                            queueList_, addButton_, removeButton_},
+                            queueList_, addButton_, removeButton_, moveUpButton_, moveDownButton_},
         prompts, [this] { RowsEdited(); });
+    BindHandlers();
     if (model_.LeftOutFields() > 0) SetStatus(LeftOutNote(model_));
+    ShowActiveQueue(ActiveQueueLine(ProgramSettings::Load().ActiveQueue(), WallClockNow()));
+}
+
+void BuildQueuePanel::BindHandlers() {
+    typeChoice_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { editor_->TypeChosen(); });
+    levelChoice_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { editor_->LevelChosen(); });
+    numberChoice_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { editor_->NumberChosen(); });
+    queueList_->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED,
+                     [this](wxDataViewEvent&) { editor_->SelectionChanged(); });
+    addButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { editor_->AddChosenRow(); });
+    removeButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { editor_->RemoveSelectedRows(); });
+    moveUpButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { editor_->MoveSelectedRow(-1); });
+    moveDownButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { editor_->MoveSelectedRow(1); });
+    setActiveButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { fileActions_.SetActive(); });
+    saveButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { fileActions_.Save(); });
+    loadButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { fileActions_.Load(); });
+    // Before any control sees the key, so the list's own search does not take Delete.
+    Bind(wxEVT_CHAR_HOOK, &BuildQueuePanel::OnListKey, this);
+}
+
+void BuildQueuePanel::OnListKey(wxKeyEvent& event) {
+    const auto* origin = dynamic_cast<wxWindow*>(event.GetEventObject());
+    const int key = event.GetKeyCode();
+    const int modifiers = event.GetModifiers();
+    if (!IsPartOf(origin, queueList_)) {
+        event.Skip();
+    } else if ((key == WXK_DELETE || key == WXK_NUMPAD_DELETE) && modifiers == wxMOD_NONE) {
+        editor_->RemoveSelectedRows();
+    } else if ((key == WXK_UP || key == WXK_DOWN) && modifiers == wxMOD_ALT) {
+        editor_->MoveSelectedRow(key == WXK_UP ? -1 : 1);
+    } else {
+        event.Skip();
+    }
 }
 
 void BuildQueuePanel::CreateControls() {
@@ -108,27 +139,39 @@ wxSizer* BuildQueuePanel::CreateEditorRow() {
     auto* choices = new wxBoxSizer(wxHORIZONTAL);
     wxStaticText* label = LabelFor(this, "Resource &Type: ");
     typeChoice_ =
-        new wxChoice(this, ID_RESOURCE_TYPE_CHOICE, wxDefaultPosition, wxDefaultSize,
+        new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                      ChoiceTexts(ResourceTypeNames), 0, wxDefaultValidator, "Resource Type");
     AddLabelled(choices, label, typeChoice_, GroupGap);
     label = LabelFor(this, "Le&vel: ");
-    levelChoice_ = new wxChoice(this, ID_LEVEL_CHOICE, wxDefaultPosition, wxDefaultSize,
+    levelChoice_ = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                 ChoiceTexts(LevelChoices), 0, wxDefaultValidator, "Level");
     AddLabelled(choices, label, levelChoice_, GroupGap);
-    label = LabelFor(this, "N&umber: ");
-    numberChoice_ = new wxChoice(this, ID_NUMBER_CHOICE, wxDefaultPosition, wxDefaultSize,
-                                 ChoiceTexts(FieldNumberChoices), 0, wxDefaultValidator, "Number");
-    AddLabelled(choices, label, numberChoice_, 0);
+    // How many fields of the type the row raises; the row names them once added.
+    label = LabelFor(this, "&How many: ");
+    numberChoice_ =
+        new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                     ChoiceTexts(FieldNumberChoices), 0, wxDefaultValidator, "How many");
+    AddLabelled(choices, label, numberChoice_, GroupGap);
+    // Add right after the last choice: it takes what the three say.
+    addButton_ = RowButton(this, "&Add");
+    addButton_->SetToolTip("Add a row with the chosen type, level and how many fields");
+    choices->Add(addButton_, 0, wxALIGN_CENTER_VERTICAL);
 
     // What the chosen step costs, on a line of its own so the page fits its window.
     auto* costs = new wxBoxSizer(wxHORIZONTAL);
     label = LabelFor(this, "Cost: ");
     costBox_ = ReadOnlyBox(this, wxEmptyString, "Cost");
-    costBox_->SetMinSize(wxSize(costBox_->GetTextExtent("00000 00000 00000 00000").x + 24, -1));
+    costBox_->SetMinSize(
+        wxSize(costBox_->GetTextExtent(
+                           wxString::FromUTF8("Wheat 00000 \u00b7 Clay 00000 \u00b7 Iron 00000 "
+                                              "\u00b7 Wheat 00000"))
+                       .x +
+                   24,
+               -1));
     AddLabelled(costs, label, costBox_, GroupGap);
     label = LabelFor(this, "Time: ");
-    timeBox_ = ReadOnlyBox(this, "00:00:00", "Time");
-    timeBox_->SetMinSize(wxSize(timeBox_->GetTextExtent("000:00:00").x + 24, -1));
+    timeBox_ = ReadOnlyBox(this, UnknownText, "Time");
+    timeBox_->SetMinSize(wxSize(timeBox_->GetTextExtent("00 min 00 s").x + 24, -1));
     AddLabelled(costs, label, timeBox_, 0);
 
     auto* editor = new wxBoxSizer(wxVERTICAL);
@@ -141,27 +184,34 @@ wxSizer* BuildQueuePanel::CreateListRow() {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     CreateQueueList();
     auto* buttons = new wxBoxSizer(wxVERTICAL);
-    addButton_ = RowButton(this, ID_ADD_BUTTON, "&Add");
-    removeButton_ = RowButton(this, ID_REMOVE_BUTTON, "&Remove");
-    buttons->Add(addButton_, 0, wxEXPAND | wxBOTTOM, LabelGap);
-    buttons->Add(removeButton_, 0, wxEXPAND);
+    removeButton_ = RowButton(this, "&Remove");
+    moveUpButton_ = RowButton(this, "Move &Up");
+    moveDownButton_ = RowButton(this, "Move &Down");
+    removeButton_->SetToolTip("Remove the selected rows (Delete)");
+    moveUpButton_->SetToolTip("Move the selected row up (Alt+Up)");
+    moveDownButton_->SetToolTip("Move the selected row down (Alt+Down)");
+    buttons->Add(removeButton_, 0, wxEXPAND | wxBOTTOM, LabelGap);
+    buttons->Add(moveUpButton_, 0, wxEXPAND | wxBOTTOM, LabelGap);
+    buttons->Add(moveDownButton_, 0, wxEXPAND);
     row->Add(queueList_, 1, wxEXPAND | wxRIGHT, GroupGap);
     row->Add(buttons);
     return row;
 }
 
 void BuildQueuePanel::CreateQueueList() {
-    queueList_ =
-        new wxDataViewListCtrl(this, ID_QUEUE_LIST, wxDefaultPosition, wxDefaultSize,
-                               wxDV_SINGLE | wxDV_ROW_LINES | wxDV_VERT_RULES, wxDefaultValidator);
+    queueList_ = new wxDataViewListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                        wxDV_MULTIPLE | wxDV_ROW_LINES | wxDV_VERT_RULES,
+                                        wxDefaultValidator);
     queueList_->SetName("Build queue");
     SetAccessibleName(queueList_, "Build queue");
     const struct {
         const char* heading;
         int width;
         const char* widest;  ///< a cell text the column must show whole
-    } columns[] = {{"#", 20, "999"},    {"Number", 50, "18"}, {"Resource Type", 120, "Wheat Field"},
-                   {"Level", 40, "20"}, {"Cost", 80, ""},     {"Time", 80, ""}};
+    } columns[] = {
+        {"#", 20, "999"},    {"How many", 50, "18"},     {"Resource Type", 120, "Wheat Field"},
+        {"Level", 40, "20"}, {"Fields", 80, "Field 18"}, {"Cost", 80, ""},
+        {"Time", 80, ""}};
     for (const auto& column : columns) {
         const int fit = std::max(queueList_->GetTextExtent(column.heading).x,
                                  queueList_->GetTextExtent(column.widest).x) +
@@ -176,17 +226,24 @@ void BuildQueuePanel::CreateQueueList() {
 
 wxSizer* BuildQueuePanel::CreateBottomRow() {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(RowButton(this, ID_SET_ACTIVE_BUTTON, "Set &Current Build Queue as Active"), 0,
-             wxALIGN_CENTER_VERTICAL | wxRIGHT, LabelGap);
-    row->Add(RowButton(this, ID_SAVE_QUEUE_BUTTON, "&Save Queue"), 0,
-             wxALIGN_CENTER_VERTICAL | wxRIGHT, LabelGap);
-    row->Add(RowButton(this, ID_LOAD_QUEUE_BUTTON, "&Load Queue"), 0,
-             wxALIGN_CENTER_VERTICAL | wxRIGHT, GroupGap);
+    setActiveButton_ = RowButton(this, "Set &Current Build Queue as Active");
+    // "…": these two ask for a file before they act.
+    saveButton_ = RowButton(this, wxString::FromUTF8("&Save Queue\u2026"));
+    loadButton_ = RowButton(this, wxString::FromUTF8("&Load Queue\u2026"));
+    row->Add(setActiveButton_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, LabelGap);
+    row->Add(saveButton_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, LabelGap);
+    row->Add(loadButton_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, GroupGap);
     statusBox_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(200, -1),
                                 wxTE_READONLY, wxDefaultValidator, "Status");
     SetAccessibleName(statusBox_, "Status");
     row->Add(statusBox_, 1, wxALIGN_CENTER_VERTICAL);
-    return row;
+    // Which queue the bot builds from, whichever page set it.
+    activeLine_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                   wxST_ELLIPSIZE_END, "Active queue");
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(row, 0, wxEXPAND | wxBOTTOM, LabelGap);
+    column->Add(activeLine_, 0, wxEXPAND);
+    return column;
 }
 
 void BuildQueuePanel::SetStatus(const wxString& text) {
@@ -204,20 +261,9 @@ void BuildQueuePanel::NotifyUnsavedState() {
     wxCommandEvent event(QUEUE_UNSAVED_CHANGED, GetId());
     event.SetEventObject(this);
     event.SetInt(model_.HasUnsavedRows() ? 1 : 0);
+    event.SetString(fileActions_.TitleText());
     ProcessWindowEvent(event);  // a command event: it goes up to the frame
 }
-
-void BuildQueuePanel::OnResourceTypeChosen(wxCommandEvent&) { editor_->TypeChosen(); }
-
-void BuildQueuePanel::OnLevelChosen(wxCommandEvent&) { editor_->LevelChosen(); }
-
-void BuildQueuePanel::OnNumberChosen(wxCommandEvent&) { editor_->NumberChosen(); }
-
-void BuildQueuePanel::OnQueueSelectionChanged(wxDataViewEvent&) { editor_->SelectionChanged(); }
-
-void BuildQueuePanel::OnAddButton(wxCommandEvent&) { editor_->AddChosenRow(); }
-
-void BuildQueuePanel::OnRemoveButton(wxCommandEvent&) { editor_->RemoveSelectedRow(); }
 
 void BuildQueuePanel::AddQueueItem(const std::string& numberText, const std::string& levelText,
                                    const std::string& typeText) {
@@ -225,12 +271,6 @@ void BuildQueuePanel::AddQueueItem(const std::string& numberText, const std::str
 }
 
 int BuildQueuePanel::SelectedRow() const { return editor_->SelectedRow(); }
-
-void BuildQueuePanel::OnSaveQueueButton(wxCommandEvent&) { fileActions_.Save(); }
-
-void BuildQueuePanel::OnLoadQueueButton(wxCommandEvent&) { fileActions_.Load(); }
-
-void BuildQueuePanel::OnSetActiveButton(wxCommandEvent&) { fileActions_.SetActive(); }
 
 bool BuildQueuePanel::AgreesToLetRowsGo(RowsLeaving leaving) {
     return fileActions_.AgreesToLetRowsGo(leaving);
@@ -240,4 +280,15 @@ bool BuildQueuePanel::SaveQueue() { return fileActions_.Save(); }
 
 void BuildQueuePanel::ShowReplacedRows() { editor_->ShowReplacedRows(); }
 
-void BuildQueuePanel::FocusControl(int id) { FindWindow(id)->SetFocus(); }
+void BuildQueuePanel::FocusControl(QueueControl control) {
+    // In the order of QueueControl.
+    wxWindow* const controls[] = {queueList_, setActiveButton_, saveButton_, loadButton_};
+    controls[static_cast<size_t>(control)]->SetFocus();
+}
+
+void BuildQueuePanel::ShowActiveQueue(const wxString& line) {
+    activeLine_->SetLabelText(line);
+    activeLine_->SetToolTip(line);
+}
+
+wxWindow* BuildQueuePanel::PromptParent() { return wxGetTopLevelParent(this); }

@@ -16,18 +16,21 @@ class Prompts;
 class wxBoxSizer;
 class wxButton;
 class wxChoice;
-class wxDataViewEvent;
 class wxDataViewListCtrl;
+class wxKeyEvent;
 class wxSizer;
+class wxStaticText;
 class wxTextCtrl;
 
-/// Sent up to the window whenever the page's rows become saved or unsaved; the
-/// event's int is 1 while rows are unsaved.
+/// Sent up to the window whenever the page's rows become saved or unsaved, or
+/// get a file; the event's int is 1 while rows are unsaved, its string the
+/// title for the file ("plan.queue – Dörfchen – Resources"), empty without one.
 wxDECLARE_EVENT(QUEUE_UNSAVED_CHANGED, wxCommandEvent);
 
 /// The build queue page: shows a BuildQueue (rows planned against a copy of
 /// the selected village); its row editing goes to QueueRowEditor and its file
-/// buttons to QueueFileActions.
+/// buttons to QueueFileActions. On the list, Delete removes the selected rows
+/// and Alt+Up / Alt+Down move the selected row.
 class BuildQueuePanel : public wxPanel, private QueueFileView {
 public:
     /// Plans against a copy of the village; asks and tells through `prompts`.
@@ -36,18 +39,6 @@ public:
     /// Appends a row and applies it to the planned village.
     void AddQueueItem(const std::string& numberText, const std::string& levelText,
                       const std::string& typeText);
-
-    // Control handlers.
-    void OnResourceTypeChosen(wxCommandEvent& event);
-    void OnLevelChosen(wxCommandEvent& event);
-    void OnNumberChosen(wxCommandEvent& event);
-    void OnQueueSelectionChanged(wxDataViewEvent& event);
-    void OnAddButton(wxCommandEvent& event);
-    void OnRemoveButton(wxCommandEvent& event);
-    // Queue file handlers.
-    void OnSaveQueueButton(wxCommandEvent& event);
-    void OnLoadQueueButton(wxCommandEvent& event);
-    void OnSetActiveButton(wxCommandEvent& event);
 
     /// True when the rows may go (by closing or loading): none are unsaved,
     /// the user let them go, or they were saved first. False leaves all as it was.
@@ -67,8 +58,14 @@ public:
     wxTextCtrl* TimeBox() const { return timeBox_; }
     wxDataViewListCtrl* QueueList() const { return queueList_; }
     wxTextCtrl* StatusBox() const { return statusBox_; }
+    wxStaticText* ActiveLine() const { return activeLine_; }
     wxButton* AddButton() const { return addButton_; }
     wxButton* RemoveButton() const { return removeButton_; }
+    wxButton* MoveUpButton() const { return moveUpButton_; }
+    wxButton* MoveDownButton() const { return moveDownButton_; }
+    wxButton* SetActiveButton() const { return setActiveButton_; }
+    wxButton* SaveButton() const { return saveButton_; }
+    wxButton* LoadButton() const { return loadButton_; }
 
 private:
     // Layout, in reading order.
@@ -77,7 +74,10 @@ private:
     wxSizer* CreateListRow();
     wxSizer* CreateBottomRow();
     void CreateQueueList();
+    void BindHandlers();
 
+    /// Delete, Alt+Up and Alt+Down on the list.
+    void OnListKey(wxKeyEvent& event);
     /// After an edit: the status no longer speaks of a save or load, and the window learns.
     void RowsEdited();
 
@@ -85,7 +85,9 @@ private:
     void SetStatus(const wxString& text) override;
     void NotifyUnsavedState() override;
     void ShowReplacedRows() override;
-    void FocusControl(int id) override;
+    void FocusControl(QueueControl control) override;
+    void ShowActiveQueue(const wxString& line) override;
+    wxWindow* PromptParent() override;
 
     wxBoxSizer* topSizer_ = nullptr;
     BuildQueue model_;
@@ -99,8 +101,12 @@ private:
     wxTextCtrl* timeBox_ = nullptr;
     wxDataViewListCtrl* queueList_ = nullptr;
     wxTextCtrl* statusBox_ = nullptr;
+    wxStaticText* activeLine_ = nullptr;
     wxButton* addButton_ = nullptr;
     wxButton* removeButton_ = nullptr;
-
-    wxDECLARE_EVENT_TABLE();
+    wxButton* moveUpButton_ = nullptr;
+    wxButton* moveDownButton_ = nullptr;
+    wxButton* setActiveButton_ = nullptr;
+    wxButton* saveButton_ = nullptr;
+    wxButton* loadButton_ = nullptr;
 };

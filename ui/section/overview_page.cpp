@@ -4,54 +4,14 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <algorithm>
-
 #include "base/clock.h"
 #include "game/forecast_text.h"
 #include "ui/accessibility.h"
 #include "ui/display_text.h"
 #include "ui/section/section_fonts.h"
+#include "ui/section/whole_text.h"
 
 namespace {
-/// The lines with a tab after each line feed, as the summary indents its lines.
-std::string Indented(const std::string& lines) {
-    std::string text;
-    for (char c : lines) {
-        text += c;
-        if (c == '\n') text += '\t';
-    }
-    return text;
-}
-
-/// The size the box needs to show the text without scrolling, and at least its
-/// designed size; a tab counts as the eight spaces it reaches at a line's start.
-wxSize SizeForText(wxTextCtrl* box, const wxString& text, const wxSize& designed) {
-    int width = 0;
-    int height = 0;
-    for (wxString line : wxSplit(text, '\n', '\0')) {
-        line.Replace("\t", "        ");
-        const wxSize extent = box->GetTextExtent(line.empty() ? wxString("Xy") : line);
-        width = std::max(width, extent.x);
-        height += extent.y;
-    }
-    // The frame and the text view's own margins around the text.
-    const wxSize margins(24, 16);
-    return wxSize(std::max(designed.x, width + margins.x),
-                  std::max(designed.y, height + margins.y));
-}
-
-/// Shows the text and lets the box grow so that all of it shows.
-void ShowWhole(wxTextCtrl* box, const wxString& text, const wxSize& designed) {
-    if (box->GetValue() != text) box->ChangeValue(text);
-    const wxSize needed = SizeForText(box, text, designed);
-    if (box->GetMinSize() == needed) return;
-    box->SetMinSize(needed);
-    box->InvalidateBestSize();  // the notebook and the window measure their pages again
-    for (wxWindow* window = box->GetParent(); window && !window->IsTopLevel();
-         window = window->GetParent())
-        window->Layout();
-}
-
 const wxSize OverviewSize(450, 300);
 const wxSize SummarySize(250, 125);
 const wxSize StoresSize(250, 95);
@@ -76,12 +36,12 @@ void OverviewPage::BuildContent(const Village& village) {
                                    wxTE_CENTRE | wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator,
                                    "Field overview");
     overviewText_->SetFont(font);
-    ShowWhole(overviewText_, ToDisplay(village.FieldOverviewText()), OverviewSize);
+    ShowWholeText(overviewText_, ToDisplay(village.FieldOverviewText()), OverviewSize);
     summaryText_ =
         new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, SummarySize,
                        wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "Production summary");
     summaryText_->SetFont(font);
-    ShowWhole(summaryText_, ToDisplay(village.ProductionSummaryText()), SummarySize);
+    ShowWholeText(summaryText_, ToDisplay(village.ProductionSummaryText()), SummarySize);
 
     // The store forecast sits under the summary, in the room the overview leaves.
     storesText_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, StoresSize,
@@ -110,6 +70,8 @@ void OverviewPage::BuildContent(const Village& village) {
 void OverviewPage::ShowStores(const Village& village, int minuteOfDay) {
     if (!storesText_) return;
     const std::string lines = StoreForecastLines(village, minuteOfDay);
-    const wxString text = ToDisplay(lines.empty() ? "Stores:" : "Stores:\n\t" + Indented(lines));
-    ShowWhole(storesText_, text, StoresSize);
+    // Not indented like the summary: with their durations the lines would outgrow the room
+    // beside the overview.
+    const wxString text = ToDisplay(lines.empty() ? "Stores:" : "Stores:\n" + lines);
+    ShowWholeText(storesText_, text, StoresSize);
 }

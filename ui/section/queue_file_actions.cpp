@@ -1,17 +1,20 @@
 #include "ui/section/queue_file_actions.h"
 
+#include <wx/datetime.h>
 #include <wx/msgdlg.h>
 
 #include "files/file_names.h"
 #include "queue/file_io.h"
 #include "ui/display_text.h"
 #include "ui/prompts.h"
-#include "ui/section/section_ids.h"
 
 namespace {
-/// The status after a load, counting the entries that were left out.
-wxString LoadedStatus(int skippedEntries) {
-    wxString status = "Queue opened successfully.";
+/// Between the parts of a title: an en dash.
+const wxString TitleDash = wxString::FromUTF8(" \u2013 ");
+
+/// The status after a load, naming the file and counting the entries left out.
+wxString LoadedStatus(const std::string& path, int skippedEntries) {
+    wxString status = "Queue loaded from " + ToDisplay(BaseName(path)) + ".";
     if (skippedEntries == 1)
         status += " 1 entry names no field of this village and was skipped.";
     else if (skippedEntries > 1)
@@ -19,18 +22,40 @@ wxString LoadedStatus(int skippedEntries) {
                                    skippedEntries);
     return status;
 }
+
+/// The time of day for today, with the date before it for an earlier day.
+wxString SinceText(UnixSeconds since, UnixSeconds now) {
+    const wxString clock = ToDisplay(LocalClockText(since));
+    if (since >= LocalMomentAt(now, 0)) return clock;
+    return wxDateTime(static_cast<time_t>(since)).FormatDate() + " " + clock;
+}
 }  // namespace
 
 wxString LeftOutNote(const BuildQueue& model) {
     const int count = model.LeftOutFields();
-    if (count == 1) return "1 field with an unreadable id was left out.";
-    if (count > 1) return wxString::Format("%d fields with unreadable ids were left out.", count);
+    if (count == 1) return "1 field with an unreadable number was left out.";
+    if (count > 1)
+        return wxString::Format("%d fields with unreadable numbers were left out.", count);
     return wxString();
 }
 
+wxString ActiveQueueLine(const std::optional<ActiveQueueNote>& note, UnixSeconds now) {
+    if (!note) return "Active: no queue was set active yet.";
+    const wxString file =
+        note->file.empty() ? wxString("a queue not saved to a file,") : ToDisplay(note->file);
+    return "Active: " + file + " for " + ToDisplay(note->village) + ", since " +
+           SinceText(note->since, now);
+}
+
 void QueueFileActions::ShowFileError(const wxString& what, const std::string& reason) {
-    prompts_.ShowMessage(what + "\n\n" + ToDisplay(reason), QueueEditorCaption,
-                         wxICON_ERROR | wxOK);
+    prompts_.ShowMessage(what + "\n\n" + ToDisplay(reason), QueueEditorCaption, wxICON_ERROR | wxOK,
+                         view_.PromptParent());
+}
+
+wxString QueueFileActions::TitleText() const {
+    if (path_.empty()) return wxString();
+    return ToDisplay(BaseName(path_)) + TitleDash + ToDisplay(villageName_) + TitleDash +
+           "Resources";
 }
 
 wxString QueueFileActions::WithLeftOutNote(const wxString& status) const {
@@ -44,19 +69,22 @@ bool QueueFileActions::Save() {
         view_.SetStatus("The queue is empty; nothing was saved.");
         return false;
     }
-    const std::string path = AskQueueFileToSave(prompts_);
+    const std::string path = AskQueueFileToSave(prompts_, view_.PromptParent());
     if (path.empty()) return false;  // cancelled: nothing to say
+    const std::string before = path_;
+    path_ = path;  // the title names the file as soon as the rows are in it
     if (!WriteQueueTo(path, "The queue was not saved.")) {
-        view_.FocusControl(ID_SAVE_QUEUE_BUTTON);
+        path_ = before;
+        view_.FocusControl(QueueControl::SaveButton);
         return false;
     }
-    view_.SetStatus(WithLeftOutNote("Queue saved successfully."));
+    view_.SetStatus(WithLeftOutNote("Queue saved to " + ToDisplay(BaseName(path)) + "."));
     return true;
 }
 
 bool QueueFileActions::AgreesToLetRowsGo(RowsLeaving leaving) {
     if (!model_.HasUnsavedRows()) return true;
-    switch (AskAboutUnsavedRows(prompts_, leaving)) {
+    switch (AskAboutUnsavedRows(prompts_, leaving, view_.PromptParent())) {
         case UnsavedRowsChoice::Save:
             return Save();
         case UnsavedRowsChoice::Discard:
@@ -71,16 +99,27 @@ void QueueFileActions::SetActive() {
     if (model_.Empty()) {
         const wxString unchanged = "The queue is empty; the active queue was not changed.";
         view_.SetStatus(unchanged);
-        prompts_.ShowMessage(unchanged, QueueEditorCaption, wxOK | wxCENTRE);
-        view_.FocusControl(ID_QUEUE_LIST);  // the empty list is what the box is about
+        prompts_.ShowMessage(unchanged, QueueEditorCaption, wxOK | wxCENTRE, view_.PromptParent());
+        view_.FocusControl(QueueControl::List);  // the empty list is what the box is about
         return;
     }
     if (!WriteQueueTo(ActiveQueuePath(), "The queue was not set as active.")) {
-        view_.FocusControl(ID_SET_ACTIVE_BUTTON);
+        view_.FocusControl(QueueControl::SetActiveButton);
         return;
     }
     // The status line says it; a box would only have to be dismissed.
-    view_.SetStatus(WithLeftOutNote("Queue set as active."));
+    view_.SetStatus(WithLeftOutNote(RememberActive()));
+}
+
+wxString QueueFileActions::RememberActive() {
+    const ActiveQueueNote note{BaseName(path_), villageName_, WallClockNow()};
+    view_.ShowActiveQueue(ActiveQueueLine(note, note.since));
+    ProgramSettings settings = ProgramSettings::Load();
+    settings.SetActiveQueue(note);
+    std::string error;
+    const wxString set = "Queue set as active for " + ToDisplay(villageName_) + ".";
+    if (settings.Save(error)) return set;
+    return set + " The program's settings file could not be written: " + ToDisplay(error);
 }
 
 bool QueueFileActions::WriteQueueTo(const std::string& path, const wxString& failure) {
@@ -97,29 +136,30 @@ bool QueueFileActions::WriteQueueTo(const std::string& path, const wxString& fai
 
 void QueueFileActions::Load() {
     if (!AgreesToLetRowsGo(RowsLeaving::ByLoading)) return;
-    const std::string path = AskQueueFileToOpen(prompts_);
+    const std::string path = AskQueueFileToLoad(prompts_, view_.PromptParent());
     if (path.empty()) return;  // cancelled: nothing to say
     std::string text;
     if (!ReadQueueFile(path, text)) {
-        view_.FocusControl(ID_LOAD_QUEUE_BUTTON);
+        view_.FocusControl(QueueControl::LoadButton);
         return;
     }
+    path_ = path;
     ReplaceQueue(text);
 }
 
 bool QueueFileActions::ReadQueueFile(const std::string& path, std::string& text) {
     if (!IsExistingFile(path)) {
         prompts_.ShowMessage(
-            "The queue file could not be opened: it does not exist.\n\n"
+            "The queue file could not be loaded: it does not exist.\n\n"
             "Please choose an existing queue file.",
-            QueueEditorCaption, wxOK | wxCENTRE);
+            QueueEditorCaption, wxOK | wxCENTRE, view_.PromptParent());
         return false;
     }
     std::string error;
     if (!ReadWholeFile(path, text, error)) {
         // The current queue stays: an unreadable file is not an empty queue.
         ShowFileError("The queue file could not be read.", error);
-        view_.SetStatus("The queue was not opened.");
+        view_.SetStatus("The queue was not loaded.");
         return false;
     }
     return true;
@@ -128,6 +168,6 @@ bool QueueFileActions::ReadQueueFile(const std::string& path, std::string& text)
 void QueueFileActions::ReplaceQueue(const std::string& fileText) {
     const int skipped = model_.Load(fileText);
     view_.ShowReplacedRows();
-    view_.SetStatus(LoadedStatus(skipped));
+    view_.SetStatus(LoadedStatus(path_, skipped));
     view_.NotifyUnsavedState();
 }

@@ -15,17 +15,11 @@ namespace {
 const std::string QueueExtension = ".queue";
 
 /// Asks for a file in the queue folder; empty when the user cancels.
-std::string AskQueueFile(Prompts& prompts, const wxString& message, int flags) {
+std::string AskQueueFile(Prompts& prompts, const wxString& message, int flags, wxWindow* parent) {
     const wxString answer =
         prompts.SelectFile(message, ToDisplay(QueueDirectoryName), wxEmptyString,
-                           ToDisplay(QueueExtension), QueueFileWildcard, flags);
+                           ToDisplay(QueueExtension), QueueFileWildcard, flags, parent);
     return answer.empty() ? std::string() : std::string(answer.fn_str());
-}
-
-/// The name after the last '/'.
-std::string BaseName(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 /// path with ".queue" added when its file name has no extension.
@@ -37,29 +31,34 @@ std::string WithQueueExtension(const std::string& path) {
 }
 
 /// True only when the user clicks Replace; every other way out keeps the file.
-bool AgreesToReplace(Prompts& prompts, const std::string& path) {
+bool AgreesToReplace(Prompts& prompts, const std::string& path, wxWindow* parent) {
     const wxString question = "A file named \"" + ToDisplay(BaseName(path)) +
                               "\" already exists. Do you want to replace it?";
-    return prompts.Ask({question, QueueEditorCaption, "&Replace", wxString()}) ==
+    return prompts.Ask({question, QueueEditorCaption, "&Replace", wxString(), parent}) ==
            Answer::Affirmative;
 }
 }  // namespace
+
+std::string BaseName(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 bool IsExistingFile(const std::string& path) {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-std::string AskQueueFileToOpen(Prompts& prompts) {
-    return AskQueueFile(prompts, "Open Queue", wxFD_OPEN);
+std::string AskQueueFileToLoad(Prompts& prompts, wxWindow* parent) {
+    return AskQueueFile(prompts, "Load Queue", wxFD_OPEN, parent);
 }
 
-UnsavedRowsChoice AskAboutUnsavedRows(Prompts& prompts, RowsLeaving leaving) {
+UnsavedRowsChoice AskAboutUnsavedRows(Prompts& prompts, RowsLeaving leaving, wxWindow* parent) {
     const bool loading = leaving == RowsLeaving::ByLoading;
     const wxString question = loading ? "Save changes to the build queue before loading?"
                                       : "Save changes to the build queue before closing?";
     const wxString discard = loading ? "Load &without saving" : "Close &without saving";
-    switch (prompts.Ask({question, QueueEditorCaption, "&Save", discard})) {
+    switch (prompts.Ask({question, QueueEditorCaption, "&Save", discard, parent})) {
         case Answer::Affirmative:
             return UnsavedRowsChoice::Save;
         case Answer::Alternative:
@@ -69,10 +68,10 @@ UnsavedRowsChoice AskAboutUnsavedRows(Prompts& prompts, RowsLeaving leaving) {
     }
 }
 
-std::string AskQueueFileToSave(Prompts& prompts) {
-    const std::string answer = AskQueueFile(prompts, "Save Queue", wxFD_SAVE);
+std::string AskQueueFileToSave(Prompts& prompts, wxWindow* parent) {
+    const std::string answer = AskQueueFile(prompts, "Save Queue", wxFD_SAVE, parent);
     if (answer.empty()) return answer;
     const std::string path = WithQueueExtension(answer);
-    if (IsExistingFile(path) && !AgreesToReplace(prompts, path)) return std::string();
+    if (IsExistingFile(path) && !AgreesToReplace(prompts, path, parent)) return std::string();
     return path;
 }

@@ -5,8 +5,11 @@
 #include <wx/dataview.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <utility>
 
+#include "game/forecast_text.h"
+#include "game/overview_text.h"
 #include "game/text_number.h"
 #include "ui/display_text.h"
 #include "ui/list_columns.h"
@@ -31,8 +34,17 @@ void RefillChoice(wxChoice* choice, const std::vector<std::string>& texts,
     }
 }
 
-/// The six cells of a queue row: position, number, type, level, cost and time.
-/// planBefore is the plan as it stands before the row: its first step is priced on it.
+/// "Field 2, Field 3": the fields the row raises on the plan before it, or a dash.
+std::string RaisedFieldsText(const QueueItem& item, const Village& planBefore) {
+    std::string text;
+    for (const ResourceField& field : FieldsRaisedBy(item, planBefore))
+        text += (text.empty() ? "" : ", ") + FieldNumberText(field.fieldQuery);
+    return text.empty() ? UnknownText : text;
+}
+
+/// The cells of a queue row: position, how many, type, level, the fields it raises,
+/// cost and time. planBefore is the plan as it stands before the row: its first
+/// step is priced on it.
 wxVector<wxVariant> RowCells(const QueueItem& item, const Village& planBefore) {
     const StepCostTexts step =
         RowStepCost(planBefore, DecimalText(item.fieldCount), item.resourceType, item.targetLevel);
@@ -41,6 +53,7 @@ wxVector<wxVariant> RowCells(const QueueItem& item, const Village& planBefore) {
     cells.push_back(wxVariant(ToDisplay(DecimalText(item.fieldCount))));
     cells.push_back(wxVariant(ToDisplay(item.resourceType)));
     cells.push_back(wxVariant(ToDisplay(item.targetLevel)));
+    cells.push_back(wxVariant(ToDisplay(RaisedFieldsText(item, planBefore))));
     cells.push_back(wxVariant(step.cost));
     cells.push_back(wxVariant(step.time));
     return cells;
@@ -53,8 +66,9 @@ QueueRowEditor::QueueRowEditor(BuildQueue& model, const QueueEditorControls& con
     UpdateButtons();
 }
 
-void QueueRowEditor::ShowError(const wxString& message) {
-    prompts_.ShowMessage(message, QueueEditorCaption, wxICON_ERROR | wxOK);
+void QueueRowEditor::ShowError(const wxString& message, wxWindow* control) {
+    prompts_.ShowMessage(message, QueueEditorCaption, wxICON_ERROR | wxOK,
+                         wxGetTopLevelParent(control));
 }
 
 void QueueRowEditor::TypeChosen() {
@@ -86,7 +100,10 @@ bool QueueRowEditor::AllChosen() const {
 
 void QueueRowEditor::UpdateButtons() {
     controls_.add->Enable(AllChosen());
-    controls_.remove->Enable(selectedRow_ >= 0 && selectedRow_ < model_.RowCount());
+    controls_.remove->Enable(!selectedRows_.empty());
+    const int one = SelectedRow();
+    controls_.moveUp->Enable(one > 0);
+    controls_.moveDown->Enable(one >= 0 && one + 1 < model_.RowCount());
 }
 
 void QueueRowEditor::ShowChoiceStepCost() {
@@ -98,13 +115,21 @@ void QueueRowEditor::ShowChoiceStepCost() {
 
 void QueueRowEditor::SelectionChanged() {
     if (showingRows_) return;
-    selectedRow_ = controls_.list->GetSelectedRow();
+    wxDataViewItemArray items;
+    controls_.list->GetSelections(items);
+    selectedRows_.clear();
+    for (const wxDataViewItem& item : items) {
+        const int row = controls_.list->ItemToRow(item);
+        if (row >= 0 && row < model_.RowCount()) selectedRows_.push_back(row);
+    }
+    std::sort(selectedRows_.begin(), selectedRows_.end());
     UpdateButtons();
 }
 
 void QueueRowEditor::AddChosenRow() {
     if (!AllChosen()) {
-        ShowError("Please select a Resource Type, Level and Number.");
+        ShowError("Please choose a resource type, a level and how many fields to raise.",
+                  controls_.add);
         // On to the first choice still open.
         wxChoice* open = controls_.type->GetSelection() == wxNOT_FOUND    ? controls_.type
                          : controls_.level->GetSelection() == wxNOT_FOUND ? controls_.level
@@ -128,21 +153,42 @@ void QueueRowEditor::AddRow(const std::string& numberText, const std::string& le
     rowsEdited_();
 }
 
-void QueueRowEditor::RemoveSelectedRow() {
-    if (!model_.Remove(selectedRow_)) {
-        ShowError("Please select a row of the queue.");
+void QueueRowEditor::RemoveSelectedRows() {
+    if (!model_.RemoveRows(selectedRows_)) {
+        ShowError("Please select a row of the queue.", controls_.list);
         controls_.list->SetFocus();
         return;
     }
+    // The first removed index now points at the row after the removed ones; show it as selected.
+    const int next = selectedRows_.front();
+    selectedRows_.clear();
     ShowRows();
     ClearChoiceSelections();
-    // The index still points at the row that moved up; show it as selected.
-    if (selectedRow_ < model_.RowCount()) SelectRowQuietly(selectedRow_);
+    if (next < model_.RowCount()) SelectRowQuietly(next);
+    UpdateButtons();
+    rowsEdited_();
+}
+
+void QueueRowEditor::MoveSelectedRow(int step) {
+    const int row = SelectedRow();
+    if (row < 0) {
+        ShowError("Please select one row of the queue to move.", controls_.list);
+        controls_.list->SetFocus();
+        return;
+    }
+    const RowMove move = model_.Move(row, step);
+    if (!move.moved) {
+        if (!move.refusal.empty()) ShowError(ToDisplay(move.refusal), controls_.list);
+        return;  // at the top or the bottom there is nowhere to go: nothing to say
+    }
+    ShowRows();
+    SelectRowQuietly(row + step);
+    UpdateButtons();
     rowsEdited_();
 }
 
 void QueueRowEditor::ShowReplacedRows() {
-    selectedRow_ = -1;
+    selectedRows_.clear();
     ShowRows();
     ClearChoiceSelections();
 }
@@ -160,8 +206,11 @@ void QueueRowEditor::ShowRows() {
 
 void QueueRowEditor::SelectRowQuietly(int index) {
     showingRows_ = true;
+    controls_.list->UnselectAll();
     controls_.list->SelectRow(static_cast<unsigned>(index));
+    controls_.list->EnsureVisible(controls_.list->RowToItem(index));
     showingRows_ = false;
+    selectedRows_ = {index};
 }
 
 void QueueRowEditor::ClearChoiceSelections() {

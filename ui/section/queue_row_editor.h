@@ -1,10 +1,12 @@
 #pragma once
-// The queue page's row editing: the choices, Add and Remove, and the list of rows.
+// The queue page's row editing: the choices, Add, Remove, Move Up and Move
+// Down, and the list of rows.
 
 #include <wx/string.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "queue/build_queue.h"
 
@@ -13,6 +15,7 @@ class wxButton;
 class wxChoice;
 class wxDataViewListCtrl;
 class wxTextCtrl;
+class wxWindow;
 
 /// The page's controls the editor reads and fills; the page owns them.
 struct QueueEditorControls {
@@ -24,14 +27,16 @@ struct QueueEditorControls {
     wxDataViewListCtrl* list = nullptr;
     wxButton* add = nullptr;
     wxButton* remove = nullptr;
+    wxButton* moveUp = nullptr;
+    wxButton* moveDown = nullptr;
 };
 
 /// Keeps the choices, the buttons and the list in step with the queue's model
-/// as the user picks, adds and removes rows.
+/// as the user picks, adds, removes and moves rows.
 class QueueRowEditor {
 public:
-    /// rowsEdited runs after each row added or removed; what is missing is told
-    /// through `prompts`.
+    /// rowsEdited runs after each row added, removed or moved; what is missing is
+    /// told through `prompts`.
     QueueRowEditor(BuildQueue& model, const QueueEditorControls& controls, Prompts& prompts,
                    std::function<void()> rowsEdited);
 
@@ -44,29 +49,35 @@ public:
     /// Appends a row and applies it to the planned village.
     void AddRow(const std::string& numberText, const std::string& levelText,
                 const std::string& typeText);
-    /// Removes the selected row, or tells the user to select one.
-    void RemoveSelectedRow();
+    /// Removes the selected rows, or tells the user to select one.
+    void RemoveSelectedRows();
+    /// Moves the one selected row up (step -1) or down (+1) when the plan allows
+    /// it, or tells the user why not.
+    void MoveSelectedRow(int step);
     /// Shows the rows of a queue that replaced the old one, with nothing selected.
     void ShowReplacedRows();
 
-    int SelectedRow() const { return selectedRow_; }
+    /// The selected row when exactly one is selected, else -1.
+    int SelectedRow() const { return selectedRows_.size() == 1 ? selectedRows_[0] : -1; }
 
 private:
     void ShowRows();
+    /// Selects the row without the list telling it as the user's choice.
     void SelectRowQuietly(int index);
     void ClearChoiceSelections();
-    /// Add and Remove can be pressed only when they have something to act on.
+    /// The buttons can be pressed only when they have something to act on.
     void UpdateButtons();
     /// Cost and Time boxes: the first step the current choices would add.
     void ShowChoiceStepCost();
     bool AllChosen() const;
-    /// Tells the user what is missing, in an error box with the queue editor's caption.
-    void ShowError(const wxString& message);
+    /// Tells the user what is missing, in an error box with the queue editor's caption
+    /// over the window of `control`.
+    void ShowError(const wxString& message, wxWindow* control);
 
     BuildQueue& model_;
     QueueEditorControls controls_;
     Prompts& prompts_;
     std::function<void()> rowsEdited_;
-    int selectedRow_ = -1;
-    bool showingRows_ = false;  ///< list changes made here are no user selection
+    std::vector<int> selectedRows_;  ///< in list order
+    bool showingRows_ = false;       ///< list changes made here are no user selection
 };

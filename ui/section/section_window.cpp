@@ -66,7 +66,9 @@ void SectionWindow::OnPageKey(wxCommandEvent& event) {
 }
 
 void SectionWindow::OnQueueUnsavedChanged(wxCommandEvent& event) {
-    SetTitle(event.GetInt() ? "*" + title_ : title_);
+    // The queue's file, once it has one, names the window, as an editor's document does.
+    const wxString title = event.GetString().empty() ? title_ : event.GetString();
+    SetTitle(event.GetInt() ? "*" + title : title);
 }
 
 bool SectionWindow::AgreesToEnd() {

@@ -6,21 +6,22 @@
 #include "ui/display_text.h"
 
 namespace {
-StepCostTexts TextsOf(const std::optional<UpgradeStep>& step) {
+StepCostTexts TextsOf(const std::optional<UpgradeStep>& step, const Village& plan) {
     if (!step) return {UnknownText, UnknownText};
-    return {ToDisplay(StepCostText(step->figures)), ToDisplay(StepTimeText(step->figures))};
+    return {ToDisplay(StepCostText(step->figures, plan.stocks)),
+            ToDisplay(StepTimeText(step->figures))};
 }
 }  // namespace
 
 StepCostTexts ChoiceStepCost(const Village& plan, const std::string& typeText,
                              const std::string& levelText) {
-    if (typeText.empty()) return TextsOf(std::nullopt);
-    if (levelText.empty()) return TextsOf(FirstStepOf(plan, typeText));
-    return TextsOf(FirstStepToward(plan, typeText, AtoiText(levelText)));
+    if (typeText.empty()) return TextsOf(std::nullopt, plan);
+    if (levelText.empty()) return TextsOf(FirstStepOf(plan, typeText), plan);
+    return TextsOf(FirstStepToward(plan, typeText, AtoiText(levelText)), plan);
 }
 
 StepCostTexts RowStepCost(const Village& plan, const std::string& countText,
                           const std::string& typeText, const std::string& levelText) {
-    if (AtoiText(countText) <= 0) return TextsOf(std::nullopt);
-    return TextsOf(FirstStepToward(plan, typeText, AtoiText(levelText)));
+    if (AtoiText(countText) <= 0) return TextsOf(std::nullopt, plan);
+    return TextsOf(FirstStepToward(plan, typeText, AtoiText(levelText)), plan);
 }

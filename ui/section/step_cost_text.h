@@ -9,8 +9,8 @@
 #include "game/records.h"
 
 struct StepCostTexts {
-    wxString cost;  ///< "120, 95, 60, 30", or a dash
-    wxString time;  ///< "0:08:20", or a dash
+    wxString cost;  ///< "Wood 120 · Clay 95 · Iron 60 · Wheat 30", or a dash
+    wxString time;  ///< "8 min 20 s", or a dash
 };
 
 /// The step the editor's choices would add on the plan: with a level chosen,
