@@ -10,7 +10,7 @@
 #include "app/command_line.h"
 #include "app/quorvel_bot_app.h"
 #include "app/working_folder.h"
-#include "queue/file_io.h"
+#include "base/safe_file_writer.h"
 
 wxIMPLEMENT_APP_NO_MAIN(QuorvelBotApp);
 

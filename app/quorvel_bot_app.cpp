@@ -6,16 +6,20 @@
 #include "app/working_directory.h"
 #include "session/config_reader.h"
 #include "session/failure_mapping.h"
+#include "session/program_settings.h"
 #include "ui/display_text.h"
 #include "ui/unexpected_error.h"
 
 const char* const ExitTraceMask = "quorvel-exit";
 
 bool QuorvelBotApp::OnInit() {
-    const std::string folderProblem = PrepareWorkingDirectory();
-    if (!folderProblem.empty())  // told once; the program goes on without the log
-        context_.prompts.ShowMessage(ToDisplay(folderProblem), "Quorvel Bot",
-                                     wxOK | wxICON_WARNING | wxSTAY_ON_TOP);
+    std::string settingsProblem;
+    ProgramSettings::Load(settingsProblem);
+    // Each told once; the program goes on without the log, or with default settings.
+    for (const std::string& problem : {PrepareWorkingDirectory(), settingsProblem})
+        if (!problem.empty())
+            context_.prompts.ShowMessage(ToDisplay(problem), "Quorvel Bot",
+                                         wxOK | wxICON_WARNING | wxSTAY_ON_TOP);
     // A Server: or Proxy: entry that cannot be used is told on the login page.
     frame_ =
         new MainFrame(context_, "Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/name_cap.h"
 #include "game/page_scan.h"
 #include "game/text_number.h"
 
@@ -29,7 +30,7 @@ size_t ReadAllianceCell(std::string_view page, size_t p, Account& account) {
     // A link only counts when it starts inside the cell.
     const size_t link = FindMarker(page.substr(0, cellEnd), p, AllianceLinkMarker);
     if (link >= cellEnd) {
-        account.allianceName = Cut(page, cellStart, cellEnd);
+        account.allianceName = CappedName(Cut(page, cellStart, cellEnd));
         return cellEnd;
     }
     const size_t idStart = link + AllianceLinkMarker.size();
@@ -38,7 +39,7 @@ size_t ReadAllianceCell(std::string_view page, size_t p, Account& account) {
     p = SkipTo(page, p, '<');
     // The link text starts after the link tag's '>'; none before p leaves it empty.
     const size_t nameStart = SkipTo(page.substr(0, p), idStart, '>') + 1;
-    account.allianceName = Cut(page, nameStart, p);
+    account.allianceName = CappedName(Cut(page, nameStart, p));
     return p;
 }
 
@@ -49,7 +50,7 @@ size_t ReadProfileField(std::string_view page, size_t p, size_t which, Account& 
             account.rank = ReadCellAfter(page, p, RankMarker);
             return p;
         case 1:
-            account.tribe = ReadCellAfter(page, p, TribeMarker);
+            account.tribe = CappedName(ReadCellAfter(page, p, TribeMarker));
             return p;
         case 2:
             return ReadAllianceCell(page, p, account);
@@ -68,7 +69,7 @@ bool ReadVillageRow(std::string_view page, size_t& p, Village& village) {
     p = SkipTo(page, p, '>') + 1;
     size_t s = p;
     p = SkipTo(page, p, '<');
-    village.name = Cut(page, s, p);
+    village.name = CappedName(Cut(page, s, p));
     const size_t nameCellEnd = FindMarker(page, p, CellEnd);
     village.isCapital = FindMarker(page.substr(0, nameCellEnd), p, CapitalMarker) < nameCellEnd;
     p = FindMarker(page, nameCellEnd, "<td>") + 4;
@@ -141,6 +142,7 @@ std::string ReadCellAfter(std::string_view page, size_t& position, std::string_v
 std::string FindVillageLink(const Account& account, size_t villageIndex, std::string_view page) {
     if (villageIndex >= account.villages.size()) return std::string();
     const std::string& name = account.villages[villageIndex].name;
+    std::string found;  // the link of a capped name, taken once no other differs
     size_t p = FindMarker(page, 0, MerchantsMarker);
     while (p < page.size() && !StartsAt(page, p, TableEndMarker)) {
         p = FindMarker(page, p, VillageLinkMarker) + VillageLinkMarker.size();
@@ -151,8 +153,13 @@ std::string FindVillageLink(const Account& account, size_t villageIndex, std::st
         const size_t t = p;
         p = SkipTo(page, p, '<');
         const std::string_view text = t < p ? page.substr(t, p - t) : std::string_view();
-        if (text == name) return query;
         ++p;
+        // The name was capped as it was read: the link text is compared capped alike.
+        if (CappedName(text) != name) continue;
+        if (text.size() <= MaxNameCharacters || text == name) return query;
+        // Two long names alike in their kept part: neither is taken for the other.
+        if (!found.empty() && found != query) return std::string();
+        found = query;
     }
-    return std::string();
+    return found;
 }

@@ -18,4 +18,6 @@ void ParseVillageList(std::string_view page, Account& account);
 /// Text of the next table cell after the marker at position; position ends on its '<'.
 std::string ReadCellAfter(std::string_view page, size_t& position, std::string_view marker);
 /// The switch query of the overview link whose text is the village's name, or "".
+/// A long link text is capped as the name was (CappedName); when two such texts
+/// read alike but link to different villages, neither is taken ("").
 std::string FindVillageLink(const Account& account, size_t villageIndex, std::string_view page);

@@ -1,6 +1,7 @@
 #include "game/resource_parser.h"
 
 #include "game/figure_text.h"
+#include "game/name_cap.h"
 #include "game/page_scan.h"
 
 namespace {
@@ -20,7 +21,7 @@ ResourceStock ReadStock(std::string_view page, size_t& p) {
     p = FindMarker(page, p, QuotedTitle) + QuotedTitle.size();
     size_t s = p;
     p = SkipTo(page, p, '"');
-    stock.name = Cut(page, s, p);
+    stock.name = CappedName(Cut(page, s, p));
     p = FindMarker(page, p, Title) + Title.size();
     s = p;
     p = SkipTo(page, p, '>');

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "net/answer_tally.h"
+
 namespace {
 bool StartsStatusLine(std::string_view line) { return line.compare(0, 5, "HTTP/") == 0; }
 
@@ -18,7 +20,11 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 bool IsBlankLine(std::string_view line) { return line == "\n" || line == "\r\n"; }
 }  // namespace
 
-bool AnswerText::Fits(size_t more) const { return text_.size() + more <= maxBytes_; }
+bool AnswerText::Fits(size_t more) {
+    if (text_.size() + more > maxBytes_) return false;
+    flowFull_ = flow_ && !flow_->Add(more, flowLimit_);
+    return !flowFull_;
+}
 
 bool AnswerText::AddHeaderLine(std::string_view line) {
     if (bodyStarted_) return true;

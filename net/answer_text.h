@@ -7,9 +7,14 @@
 #include <string>
 #include <string_view>
 
+class AnswerTally;
+
 class AnswerText {
 public:
     explicit AnswerText(size_t maxBytes) : maxBytes_(maxBytes) {}
+    /// Counts every byte also on the flow's tally, which may hold `flowLimit` at most.
+    AnswerText(size_t maxBytes, AnswerTally& flow, size_t flowLimit)
+        : maxBytes_(maxBytes), flow_(&flow), flowLimit_(flowLimit) {}
 
     /// One header line as the library hands it over, line end included. A
     /// status line starts the head anew, so an interim 1xx answer leaves
@@ -23,11 +28,17 @@ public:
     std::string_view Head() const { return std::string_view(text_).substr(0, headSize_); }
     /// The whole text up to its last LF: bytes after it are no line of the answer.
     std::string Take();
+    /// True when it was the flow's limit, not the answer's, that a byte would have passed.
+    bool FlowFull() const { return flowFull_; }
 
 private:
-    bool Fits(size_t more) const;
+    /// True when `more` bytes fit in the answer and in the flow's tally, which counts them.
+    bool Fits(size_t more);
 
     size_t maxBytes_;
+    AnswerTally* flow_ = nullptr;
+    size_t flowLimit_ = 0;
+    bool flowFull_ = false;
     std::string text_;  // the head, then the body right behind it (one buffer, no copy)
     size_t headSize_ = 0;
     bool bodyStarted_ = false;

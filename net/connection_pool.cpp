@@ -88,7 +88,8 @@ size_t ConnectionPool::ConnectionsOpened() const { return connectionsOpened_.loa
 
 std::vector<std::string> ConnectionPool::Exchange(
     const RequestContext& context, const std::vector<HttpRequest>& requests,
-    const std::function<void(size_t doneBefore)>& done) {
+    const std::function<void(size_t doneBefore)>& done,
+    const std::function<void(size_t index, const std::string& answer)>& arrived) {
     context.cancel.ThrowIfCancelled();
     const CancellableLock::Hold hold = lock_.Take(context.cancel);
     if (!handles_) handles_ = std::make_unique<Handles>();
@@ -106,7 +107,7 @@ std::vector<std::string> ConnectionPool::Exchange(
                 std::make_unique<Transfer>(context, requests[i], proxy, handles_->share, i));
             transfers.back()->Start(handles_->multi);
         }
-        Drive(context, transfers, answers, done);
+        Drive(context, transfers, answers, done, arrived);
     } catch (...) {
         // Whatever the failure left half done is closed, pooled connections included.
         transfers.clear();
@@ -117,10 +118,10 @@ std::vector<std::string> ConnectionPool::Exchange(
     return answers;
 }
 
-void ConnectionPool::Drive(const RequestContext& context,
-                           std::vector<std::unique_ptr<Transfer>>& transfers,
-                           std::vector<std::string>& answers,
-                           const std::function<void(size_t doneBefore)>& done) {
+void ConnectionPool::Drive(
+    const RequestContext& context, std::vector<std::unique_ptr<Transfer>>& transfers,
+    std::vector<std::string>& answers, const std::function<void(size_t doneBefore)>& done,
+    const std::function<void(size_t index, const std::string& answer)>& arrived) {
     CURLM* multi = handles_->multi;
     const int wake = context.cancel.WakeHandle();
     size_t finished = 0;
@@ -136,6 +137,11 @@ void ConnectionPool::Drive(const RequestContext& context,
             connectionsOpened_ += transfers[index]->NewConnections();
             multiplexed_ = transfers[index]->Multiplexed();
             transfers[index].reset();
+            if (arrived) {
+                arrived(index, answers[index]);
+                context.answers->Release(answers[index].size());
+                std::string().swap(answers[index]);
+            }
             done(finished++);
         }
         if (finished == transfers.size()) break;

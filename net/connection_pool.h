@@ -31,10 +31,13 @@ public:
     /// count of answers before it. The first failure stops the rest and is
     /// thrown (TransportError, AnswerTooLarge, ProxyError); a cancelled
     /// context throws OperationCancelled. After a failure or a cancel the
-    /// pool's connections are closed.
-    std::vector<std::string> Exchange(const RequestContext& context,
-                                      const std::vector<HttpRequest>& requests,
-                                      const std::function<void(size_t doneBefore)>& done);
+    /// pool's connections are closed. With `arrived`, each answer is handed to
+    /// it on the calling thread as it comes, then dropped (its place in the
+    /// result stays empty) and no longer counted on the context's tally.
+    std::vector<std::string> Exchange(
+        const RequestContext& context, const std::vector<HttpRequest>& requests,
+        const std::function<void(size_t doneBefore)>& done,
+        const std::function<void(size_t index, const std::string& answer)>& arrived = {});
 
     /// Connections opened so far, for tests and measurements.
     size_t ConnectionsOpened() const;
@@ -45,7 +48,8 @@ private:
     /// Runs the started transfers to their ends, `answers` filled in their order.
     void Drive(const RequestContext& context, std::vector<std::unique_ptr<Transfer>>& transfers,
                std::vector<std::string>& answers,
-               const std::function<void(size_t doneBefore)>& done);
+               const std::function<void(size_t doneBefore)>& done,
+               const std::function<void(size_t index, const std::string& answer)>& arrived);
 
     // Other threads' requests go first; a cancel ends the wait for them.
     CancellableLock lock_;

@@ -38,15 +38,16 @@ std::string FetchBuildPage(const RequestContext& context, const std::string& ses
     return FetchPage(context, BuildPageTarget(fieldQuery), sessionCookie);
 }
 
-std::vector<std::string> FetchBuildPages(const RequestContext& context,
-                                         const std::string& sessionCookie,
-                                         const std::vector<std::string>& fieldQueries,
-                                         const std::function<void(size_t doneBefore)>& pageDone) {
+std::vector<std::string> FetchBuildPages(
+    const RequestContext& context, const std::string& sessionCookie,
+    const std::vector<std::string>& fieldQueries,
+    const std::function<void(size_t doneBefore)>& pageDone,
+    const std::function<void(size_t index, const std::string& page)>& read) {
     std::vector<HttpRequest> requests;
     requests.reserve(fieldQueries.size());
     for (const std::string& query : fieldQueries)
         requests.push_back(PageRequest(BuildPageTarget(query), sessionCookie));
-    return ExchangeRequests(context, requests, pageDone);
+    return ExchangeRequests(context, requests, pageDone, read);
 }
 
 std::string FetchResourcePage(const RequestContext& context, const std::string& sessionCookie) {

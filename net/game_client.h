@@ -21,10 +21,13 @@ std::string FetchBuildPage(const RequestContext& context, const std::string& ses
                            const std::string& fieldQuery);
 /// FetchBuildPage for every field query at once, the answers in the order of
 /// the queries; `pageDone` runs after each answer with the count before it.
-std::vector<std::string> FetchBuildPages(const RequestContext& context,
-                                         const std::string& sessionCookie,
-                                         const std::vector<std::string>& fieldQueries,
-                                         const std::function<void(size_t doneBefore)>& pageDone);
+/// With `read`, each page goes to it (with its query's index) as it arrives
+/// and is not kept: the answers come back empty.
+std::vector<std::string> FetchBuildPages(
+    const RequestContext& context, const std::string& sessionCookie,
+    const std::vector<std::string>& fieldQueries,
+    const std::function<void(size_t doneBefore)>& pageDone,
+    const std::function<void(size_t index, const std::string& page)>& read = {});
 /// GET /dorf1.php
 std::string FetchResourcePage(const RequestContext& context, const std::string& sessionCookie);
 /// GET /dorf1.php? + the village query (newdid= and digits, then safe pairs);

@@ -4,29 +4,51 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/utf8_text.h"
 #include "files/file_names.h"
 
 namespace {
-/// A control byte as the log shows it: \r, \n, or \x and two lower-case hex digits.
+const char* const Hex = "0123456789abcdef";
+
+/// A byte as the log shows it: \r, \n, \x and two lower-case hex digits for
+/// a control byte (below 0x20, DEL, and 0x80 to 0x9F, which a reader taking
+/// the log as Latin-1 would take for C1 controls), else the byte itself.
 void AppendVisible(char c, std::string& text) {
-    static const char* const Hex = "0123456789abcdef";
     const unsigned char byte = static_cast<unsigned char>(c);
     if (c == '\n')
         text += "\\n";
     else if (c == '\r')
         text += "\\r";
-    else if (byte < 0x20 || byte == 0x7f)
+    else if (byte < 0x20 || (byte >= 0x7f && byte <= 0x9f))
         text += {'\\', 'x', Hex[byte >> 4], Hex[byte & 0xf]};
     else
         text += c;
 }
 
-/// The message as one bounded log line: control bytes spelled out, the length capped.
+/// A control or direction character of UTF-8 text as \u and four hex digits.
+void AppendCodePoint(char32_t c, std::string& text) {
+    text += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) text += Hex[(c >> shift) & 0xf];
+}
+
+/// The message as one bounded log line: control and direction characters
+/// spelled out, the length capped. A valid UTF-8 sequence is one character; any
+/// other byte stands alone.
 std::string LogLineText(const std::string& message) {
     const bool cut = message.size() > LoggedMessageLimit;
+    const std::string_view kept = std::string_view(message).substr(0, LoggedMessageLimit);
     std::string text;
-    for (size_t i = 0; i < message.size() && i < LoggedMessageLimit; ++i)
-        AppendVisible(message[i], text);
+    for (size_t i = 0; i < kept.size();) {
+        char32_t c = 0;
+        const size_t length = Utf8SequenceAt(kept, i, c);
+        if (length > 1 && IsControlOrBidi(c))
+            AppendCodePoint(c, text);
+        else if (length > 1)
+            text.append(kept.substr(i, length));
+        else
+            AppendVisible(kept[i], text);
+        i += length > 1 ? length : 1;
+    }
     if (cut) text += "... (" + std::to_string(message.size()) + " bytes)";
     return text;
 }

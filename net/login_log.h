@@ -35,9 +35,12 @@ public:
     LoginLogSession& operator=(const LoginLogSession&) = delete;
 
     /// Appends "[" + time + "]\t" + message + LF. A CR or LF inside the message is
-    /// written as \r or \n, every other control byte (below 0x20, and 0x7F) as \x
-    /// and two hex digits, so that a game page can neither add lines of its own nor
-    /// send commands to the terminal of whoever reads the log.
+    /// written as \r or \n, every other control byte (below 0x20, 0x7F, and a
+    /// byte 0x80 to 0x9F that is not part of a UTF-8 character) as \x and two hex
+    /// digits, and a UTF-8 C1 control (U+0080 to U+009F) or direction character
+    /// (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069) as \u and four,
+    /// so that a game page can neither add lines of its own, send commands to the
+    /// terminal of whoever reads the log, nor turn its text around.
     void Write(const std::string& message);
     /// Logs the first LoggedInputNameLimit names, then one line saying how many were left out.
     void WriteInputNames(const std::vector<std::string>& names);

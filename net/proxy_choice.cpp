@@ -26,9 +26,7 @@ bool UsableUserInfo(const std::string& text) {
 }
 
 /// The port a proxy URL without one is reached on.
-std::string DefaultProxyPort(const std::string& scheme) {
-    return scheme == "https" ? "443" : "1080";
-}
+uint16_t DefaultProxyPort(const std::string& scheme) { return scheme == "https" ? 443 : 1080; }
 
 /// The first variable of the two that is set and not empty.
 std::string FirstSet(const EnvironmentLookup& environment, const char* lower, const char* upper,
@@ -140,12 +138,14 @@ std::string ProxyLabel(const std::string& url) {
         scheme = Lowercase(rest.substr(0, separator));
         rest.erase(0, separator + 3);
     }
-    rest = rest.substr(0, rest.find('/'));
+    // Everything up to the last '@' may be a user name or password, whatever
+    // it holds ('/', '?', '#' and '@' too): none of it is shown.
     const size_t at = rest.rfind('@');
     if (at != std::string::npos) rest.erase(0, at + 1);
-    const size_t bracket = rest.rfind(']');
-    const size_t colon = rest.rfind(':');
-    const bool hasPort =
-        colon != std::string::npos && (bracket == std::string::npos || colon > bracket);
-    return hasPort ? rest : rest + ":" + DefaultProxyPort(scheme);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    std::string host;
+    uint16_t port = 0;
+    std::string problem;
+    if (!ParseHostAndPort(rest, DefaultProxyPort(scheme), host, port, problem)) return "";
+    return HostForUrl(host) + ":" + std::to_string(port);
 }

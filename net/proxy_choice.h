@@ -28,7 +28,7 @@ bool ParseProxySetting(const std::string& text, ProxySetting& setting, std::stri
 struct ProxyChoice {
     std::string url;     ///< "" for a direct connection
     std::string source;  ///< where it came from, for messages: "the Proxy: entry of config.ini"
-    std::string label;   ///< host:port of the proxy, without credentials
+    std::string label;   ///< host:port of the proxy, without credentials; "" when unreadable
 };
 
 /// Looks up environment variables; the process environment by default.
@@ -43,5 +43,7 @@ ProxyChoice ChooseProxy(const ProxySetting& setting, const ServerAddress& server
 /// True when a no_proxy list ("*", or names and addresses separated by commas
 /// or blanks, each matching the host itself or, for names, its subdomains) holds the host.
 bool NoProxyListHolds(const std::string& list, const std::string& host);
-/// "host:port" of a proxy URL, without scheme and credentials.
+/// "host:port" of a proxy URL as its address parses, the scheme's port when it
+/// names none; "" when no host and port can be read. Nothing before the last
+/// '@' (a user name or password) ever appears in it.
 std::string ProxyLabel(const std::string& url);

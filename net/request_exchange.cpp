@@ -4,12 +4,13 @@
 
 #include "net/connection_pool.h"
 
-std::vector<std::string> ExchangeRequests(const RequestContext& context,
-                                          const std::vector<HttpRequest>& requests,
-                                          const std::function<void(size_t doneBefore)>& done) {
-    if (context.server.pool) return context.server.pool->Exchange(context, requests, done);
+std::vector<std::string> ExchangeRequests(
+    const RequestContext& context, const std::vector<HttpRequest>& requests,
+    const std::function<void(size_t doneBefore)>& done,
+    const std::function<void(size_t index, const std::string& answer)>& arrived) {
+    if (context.server.pool) return context.server.pool->Exchange(context, requests, done, arrived);
     ConnectionPool ownPool;  // a context without a pool gets one for these requests alone
-    return ownPool.Exchange(context, requests, done);
+    return ownPool.Exchange(context, requests, done, arrived);
 }
 
 std::string ExchangeRequest(const RequestContext& context, const HttpRequest& request) {

@@ -13,7 +13,9 @@
 /// decoded body). Throws TransportError when the server cannot be reached or
 /// stops answering, OperationCancelled when the context is cancelled.
 std::string ExchangeRequest(const RequestContext& context, const HttpRequest& request);
-/// The same for several requests at once (see ConnectionPool::Exchange).
-std::vector<std::string> ExchangeRequests(const RequestContext& context,
-                                          const std::vector<HttpRequest>& requests,
-                                          const std::function<void(size_t doneBefore)>& done);
+/// The same for several requests at once (see ConnectionPool::Exchange, also
+/// for `arrived`).
+std::vector<std::string> ExchangeRequests(
+    const RequestContext& context, const std::vector<HttpRequest>& requests,
+    const std::function<void(size_t doneBefore)>& done,
+    const std::function<void(size_t index, const std::string& answer)>& arrived = {});

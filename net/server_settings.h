@@ -17,6 +17,7 @@ struct TransportLimits {
     int receiveIdleMs = 30000;  ///< longest silence while sending or receiving
     int requestMs = 60000;      ///< the whole request, from the name lookup to the last byte
     size_t maxAnswerBytes = 32 * 1024 * 1024;  ///< counted on the decoded answer
+    size_t maxFlowBytes = 64 * 1024 * 1024;    ///< what the answers of one flow hold at once
 };
 
 /// Connections the Resources read uses at once unless config.ini says otherwise.

@@ -38,7 +38,8 @@ Transfer::Transfer(const RequestContext& context, const HttpRequest& request,
       address_(context.server.address),
       limits_(context.server.limits),
       proxy_(proxy),
-      answer_(context.server.limits.maxAnswerBytes),
+      answer_(context.server.limits.maxAnswerBytes, *context.answers,
+              context.server.limits.maxFlowBytes),
       started_(Clock::now()),
       lastActivity_(started_) {
     if (!handle_) throw TransportError("Could not start a request: out of memory.");
@@ -192,6 +193,7 @@ std::string Transfer::Finish(CURLcode code) {
     facts.lookedUp = lookup > 0;
     facts.connected = connected_;
     facts.tooLarge = tooLarge_;
+    facts.flowTooLarge = answer_.FlowFull();
     facts.elapsedMs = static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started_).count());
     ThrowTransferFailure(facts, address_, limits_, proxy_);

@@ -2,6 +2,7 @@
 
 #include <openssl/x509.h>
 
+#include "base/size_text.h"
 #include "net/transport_error.h"
 #include "net/transport_text.h"
 
@@ -20,8 +21,9 @@ std::string SystemReason(const TransferFacts& facts, const char* whenNone) {
 }
 
 [[noreturn]] void ThrowProxy(const ProxyChoice& proxy, const std::string& reason) {
-    throw ProxyError("Could not reach the game server through the proxy " + proxy.label +
-                     " named by " + proxy.source + ": " + reason + ".");
+    const std::string proxyName = proxy.label.empty() ? "" : proxy.label + " ";
+    throw ProxyError("Could not reach the game server through the proxy " + proxyName +
+                     "named by " + proxy.source + ": " + reason + ".");
 }
 
 /// The failures that are the proxy's; returns when the failure is not.
@@ -104,6 +106,10 @@ void ThrowProxyAnswer(long status, const ProxyChoice& proxy) {
 
 void ThrowTransferFailure(const TransferFacts& facts, const ServerAddress& address,
                           const TransportLimits& limits, const ProxyChoice& proxy) {
+    if (facts.tooLarge && facts.flowTooLarge)
+        throw AnswerTooLarge(
+            "The page could not be read: the game server's answers were too large (more than " +
+            SizeText(limits.maxFlowBytes) + " at once).");
     if (facts.tooLarge)
         throw AnswerTooLarge(
             "The page could not be read: the game server's answer was too large (more than " +

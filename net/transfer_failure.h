@@ -11,14 +11,15 @@
 
 struct TransferFacts {
     CURLcode code = CURLE_OK;
-    std::string libraryText;  ///< the library's error buffer
-    long systemError = 0;     ///< errno of the failed socket call, 0 when none
-    long verifyResult = 0;    ///< the certificate check's verdict (0: fine)
-    long connectAnswer = 0;   ///< the proxy's answer to CONNECT, 0 when none
-    long proxyError = 0;      ///< the library's CURLproxycode
-    bool lookedUp = false;    ///< the server's (or proxy's) name has been resolved
-    bool connected = false;   ///< the connection was made and ready for the request
-    bool tooLarge = false;    ///< the answer passed the size limit
+    std::string libraryText;    ///< the library's error buffer
+    long systemError = 0;       ///< errno of the failed socket call, 0 when none
+    long verifyResult = 0;      ///< the certificate check's verdict (0: fine)
+    long connectAnswer = 0;     ///< the proxy's answer to CONNECT, 0 when none
+    long proxyError = 0;        ///< the library's CURLproxycode
+    bool lookedUp = false;      ///< the server's (or proxy's) name has been resolved
+    bool connected = false;     ///< the connection was made and ready for the request
+    bool tooLarge = false;      ///< the answer passed the size limit
+    bool flowTooLarge = false;  ///< ... or rather the answers of its flow together did
     int elapsedMs = 0;
 };
 

@@ -12,10 +12,3 @@ std::string DurationText(int ms) {
     int seconds = ms / 1000;
     return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
 }
-
-std::string SizeText(size_t bytes) {
-    if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0)
-        return std::to_string(bytes / (1024 * 1024)) + " MiB";
-    if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes / 1024) + " KiB";
-    return std::to_string(bytes) + " bytes";
-}

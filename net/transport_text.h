@@ -8,5 +8,3 @@
 std::string SystemErrorText(int error);
 /// "30 seconds", "1 second" or "250 milliseconds".
 std::string DurationText(int ms);
-/// "32 MiB", "64 KiB" or "100 bytes".
-std::string SizeText(size_t bytes);

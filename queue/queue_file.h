@@ -30,5 +30,8 @@ struct LoadedQueue {
     int skippedEntries = 0;  ///< entries that name no safe field of the village
 };
 
+/// Queue files larger than this are not loaded; a save of the largest plan stays far below it.
+constexpr size_t MaxQueueFileBytes = 1024 * 1024;
+
 /// Reads the entries of a queue file's text (':' ... ';') against the village.
 LoadedQueue ParseQueueFileText(const std::string& text, const Village& village);

@@ -1,14 +1,16 @@
 #include "session/config_reader.h"
 
 #include <filesystem>
-#include <fstream>
 
+#include "base/small_file_reader.h"
+#include "base/translate.h"
 #include "files/file_names.h"
 #include "net/server_address.h"
 
 namespace {
 
-/// The value after a key: up to the next ';' or the end; p is left on the ';'.
+/// The value after a key: up to the next ';' or the end; p is left on the ';'
+/// (on the end, when there is none).
 std::string TakeValue(std::string_view text, size_t& p) {
     size_t end = text.find(';', p);
     if (end == std::string_view::npos) end = text.size();
@@ -21,19 +23,26 @@ bool KeyAt(std::string_view text, size_t p, std::string_view key) {
     return text.compare(p, key.size(), key) == 0;
 }
 
-/// At most MaxConfigBytes of the file, ended early by a NUL byte.
-std::optional<std::string> ReadConfigFile() {
-    std::ifstream in(ConfigFileName, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text(MaxConfigBytes, '\0');
-    in.read(&text[0], static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    size_t nul = text.find('\0');
+}  // namespace
+
+std::optional<std::string> ReadConfigFile(std::string& problem) {
+    std::string text;
+    std::string reason;
+    switch (ReadSmallFile(ConfigFileName, MaxConfigBytes, text, reason)) {
+        case SmallFileReading::Read:
+            break;
+        case SmallFileReading::Missing:
+            return std::nullopt;
+        default:
+            problem = ConfigFilePath() + Tr(" could not be read: ") + reason +
+                      Tr("\n\nThe program starts without its entries; make it a plain file "
+                         "of at most 64 KiB to use them.");
+            return std::nullopt;
+    }
+    const size_t nul = text.find('\0');
     if (nul != std::string::npos) text.resize(nul);
     return text;
 }
-
-}  // namespace
 
 ConfigValues ParseConfigText(std::string_view text) {
     ConfigValues values;
@@ -60,6 +69,7 @@ ConfigValues ParseConfigText(std::string_view text) {
             p += 8;
             values.refresh = TakeValue(text, p);
         }
+        if (p == text.size()) values.lastEntryOpen = true;  // only a value reaches the end
     }
     return values;
 }
@@ -113,12 +123,13 @@ std::string ProxyProblem(const ConfigValues& values) {
 }  // namespace
 
 const std::string& Config::Problem() const {
+    if (!fileProblem.empty()) return fileProblem;
     return serverProblem.empty() ? proxyProblem : serverProblem;
 }
 
 Config ReadConfig() {
     Config config;
-    const std::optional<std::string> text = ReadConfigFile();
+    const std::optional<std::string> text = ReadConfigFile(config.fileProblem);
     if (!text) return config;
     const ConfigValues values = ParseConfigText(*text);
     config.userName = values.userName.value_or("");

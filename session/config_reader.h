@@ -19,9 +19,11 @@ struct ConfigValues {
     std::optional<std::string> proxy;
     std::optional<std::string> refresh;
     bool autoLogin = false;
+    /// The last entry runs to the end of the text: it has no ';'.
+    bool lastEntryOpen = false;
 };
 
-/// Only this much of config.ini is read; the rest is ignored.
+/// A larger config.ini is not read (nor written to).
 constexpr size_t MaxConfigBytes = 64 * 1024;
 
 /// Scans the text for "Username:", "Password:", "Autologin:", "Server:", "Connections:"
@@ -36,6 +38,10 @@ ServerSettings ServerSettingsFrom(const ConfigValues& values);
 /// config.ini's full path in the working folder, for messages that send the
 /// user there.
 std::string ConfigFilePath();
+/// Reads config.ini: its text up to a NUL byte, or nothing when it is missing
+/// or refused (a link, not a plain file, larger than MaxConfigBytes; `problem`
+/// then says so, for the player).
+std::optional<std::string> ReadConfigFile(std::string& problem);
 
 /// Everything config.ini says, read once at start and handed to the window.
 struct Config {
@@ -51,6 +57,9 @@ struct Config {
     std::optional<std::string> serverEntry;
     /// Minutes between the section window's stock reads (Refresh:, ParseRefreshMinutes).
     int refreshMinutes = DefaultRefreshMinutes;
+    /// Why config.ini was there but not read, as a message for the user; "" when
+    /// it was read or is missing.
+    std::string fileProblem;
     /// What is wrong with the Server: or Proxy: entry, as a message for the
     /// user; "" when both are good or missing.
     std::string serverProblem;

@@ -1,62 +1,97 @@
 #include "session/config_server_entry.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
+#include "base/safe_file_writer.h"
+#include "base/size_text.h"
+#include "base/small_file_reader.h"
+#include "base/translate.h"
 #include "files/file_names.h"
+#include "session/config_reader.h"
 
 namespace {
-/// Closes the descriptor on every way out.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-std::string SystemProblem() { return std::strerror(errno); }
-
-/// True when the file's last byte is a line end (or the file is empty).
-bool EndsWithLineEnd(int fd, off_t size) {
-    if (size == 0) return true;
-    char last = '\n';
-    return ::pread(fd, &last, 1, size - 1) == 1 && (last == '\n' || last == '\r');
+bool SameEntries(const ConfigValues& a, const ConfigValues& b) {
+    return a.userName == b.userName && a.password == b.password && a.server == b.server &&
+           a.connections == b.connections && a.proxy == b.proxy && a.refresh == b.refresh &&
+           a.autoLogin == b.autoLogin;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        written += static_cast<size_t>(n);
+/// True when the text reads as `old` did, with `server` as its Server: entry.
+bool ReadsAsBefore(const std::string& text, const ConfigValues& old, const std::string& server) {
+    ConfigValues expected = old;
+    expected.server = server;
+    return SameEntries(ParseConfigText(text), expected);
+}
+
+/// Why config.ini may not be replaced: a link or a second name would be cut
+/// off from the new file. "" when it may (or is missing).
+std::string LinkProblem() {
+    struct stat info {};
+    if (::lstat(ConfigFileName.c_str(), &info) != 0)
+        return errno == ENOENT ? "" : std::string(std::strerror(errno));
+    if (S_ISLNK(info.st_mode)) return Tr("it is a symbolic link");
+    if (!S_ISREG(info.st_mode)) return Tr("it is not a plain file");
+    if (info.st_nlink > 1) return Tr("it has more than one name (a hard link)");
+    return "";
+}
+
+/// The text of config.ini as it is now ("" when missing); nothing when it cannot be read.
+std::optional<std::string> CurrentText(std::string& problem) {
+    std::string text;
+    std::string reason;
+    switch (ReadSmallFile(ConfigFileName, MaxConfigBytes, text, reason)) {
+        case SmallFileReading::Read:
+            return text;
+        case SmallFileReading::Missing:
+            return std::string();
+        default:
+            problem = reason;
+            return std::nullopt;
     }
-    return true;
+}
+
+/// Puts the old text back after a write that did not read back as meant.
+std::string PutBack(const std::string& old, const std::string& why) {
+    std::string error;
+    if (WriteFileAtomically(ConfigFileName, old, error, 0600))
+        return why + Tr("; the file was put back as it was");
+    return why + Tr(", and it could not be put back as it was: ") + error;
 }
 }  // namespace
 
+bool TextWithServerEntry(const std::string& text, const ServerAddress& address,
+                         std::string& result) {
+    const ConfigValues old = ParseConfigText(text);
+    const std::string server = ServerAddressText(address);
+    const std::string lineEnd = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    result = text;
+    // "Password:secret" with nothing after it would take the new line into the password.
+    if (old.lastEntryOpen) result += ";";
+    if (!result.empty() && result.back() != '\n') result += lineEnd;
+    result += "Server:" + server + ";" + lineEnd;
+    return ReadsAsBefore(result, old, server);
+}
+
 std::string AppendServerEntry(const ServerAddress& address) {
-    // O_NOFOLLOW: a link planted in the folder never redirects the write.
-    const FileDescriptor file(
-        ::open(ConfigFileName.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (file.get() < 0) return SystemProblem();
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0) return SystemProblem();
-    if (!S_ISREG(info.st_mode)) return "it is not a plain file";
-    std::string line = "Server:" + ServerAddressText(address) + ";\n";
-    if (!EndsWithLineEnd(file.get(), info.st_size)) line.insert(0, "\n");
-    if (!WriteAll(file.get(), line)) return SystemProblem();
-    if (::fsync(file.get()) != 0) return SystemProblem();
+    std::string problem = LinkProblem();
+    if (!problem.empty()) return problem;
+    const std::optional<std::string> old = CurrentText(problem);
+    if (!old) return problem;
+    // A NUL ends what the program reads: a line behind one would never count.
+    if (old->find('\0') != std::string::npos) return Tr("it holds a NUL byte");
+    std::string text;
+    if (!TextWithServerEntry(*old, address, text))
+        return Tr("its entries would not read the same with the line added");
+    if (text.size() > MaxConfigBytes) return Tr("it would grow past ") + SizeText(MaxConfigBytes);
+    if (!WriteFileAtomically(ConfigFileName, text, problem, 0600)) return problem;
+    std::string written;
+    std::string reason;
+    if (ReadSmallFile(ConfigFileName, MaxConfigBytes, written, reason) != SmallFileReading::Read)
+        return PutBack(*old, Tr("it could not be read back: ") + reason);
+    if (written != text) return PutBack(*old, Tr("it did not read back as written"));
     return "";
 }

@@ -12,6 +12,7 @@ enum class FailureKind {
     WrongPassword,        ///< the server rejected the password
     UnknownUser,          ///< the server does not know the user name
     MissingCookie,        ///< the login answer set no session cookie
+    SessionNotKept,       ///< the login took, but the profile page asked for it again
     LoginPageUnreadable,  ///< the login page lacked the login form
     SwitchFailed,         ///< the chosen village has no link on the overview
     UnusableLink,         ///< a page's link had a form no request may take (detail: the message)

@@ -4,6 +4,7 @@
 #include "net/login_log.h"
 #include "session/failure_mapping.h"
 #include "session/flows.h"
+#include "session/session_check.h"
 
 FlowResult<LoginResult> RunLoginFlow(const RequestContext& context, const std::string& userName,
                                      const std::string& password, const Account& account,
@@ -32,6 +33,8 @@ FlowResult<LoginResult> RunLoginFlow(const RequestContext& context, const std::s
         const std::string profile =
             FetchPlayerProfile(context, result.sessionCookie, result.account);
         context.cancel.ThrowIfCancelled();
+        // A world that takes the login but not its cookie would read as an empty account.
+        if (ShowsLoginForm(profile)) return {FailureKind::SessionNotKept, ""};
         ParseProfilePage(profile, result.account);
         return {};
     });

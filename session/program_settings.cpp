@@ -1,8 +1,10 @@
 #include "session/program_settings.h"
 
+#include "base/safe_file_writer.h"
+#include "base/small_file_reader.h"
+#include "base/translate.h"
 #include "files/file_names.h"
 #include "game/figure_text.h"
-#include "queue/file_io.h"
 
 namespace {
 const char* const NotifyKey = "Notify";
@@ -16,8 +18,6 @@ std::string OneLine(std::string text) {
         if (c != '\n' && c != '\r') line += c;
     return line;
 }
-// The file is the program's and small; anything bigger is not ours.
-constexpr size_t MaxSettingsBytes = 64 * 1024;
 }  // namespace
 
 bool ProgramSettings::Notify() const { return Value(NotifyKey) != "false"; }
@@ -65,11 +65,23 @@ std::string ProgramSettings::Format() const {
 }
 
 ProgramSettings ProgramSettings::Load() {
+    std::string problem;
+    return Load(problem);
+}
+
+ProgramSettings ProgramSettings::Load(std::string& problem) {
     std::string text;
-    std::string error;
-    if (!ReadWholeFile(SettingsFileName, text, error) || text.size() > MaxSettingsBytes)
-        return ProgramSettings();
-    return Parse(text);
+    std::string reason;
+    switch (ReadSmallFile(SettingsFileName, MaxSettingsBytes, text, reason)) {
+        case SmallFileReading::Read:
+            return Parse(text);
+        case SmallFileReading::Missing:
+            return ProgramSettings();
+        default:
+            problem = Tr("The program's settings could not be read: ") + reason +
+                      Tr("\n\nThe program goes on with its default settings.");
+            return ProgramSettings();
+    }
 }
 
 bool ProgramSettings::Save(std::string& error) const {
@@ -94,7 +106,10 @@ void ProgramSettings::SetValue(const std::string& key, const std::string& value)
 bool HasFolderFlag(const std::string& name) { return ProgramSettings::Load().Flag(name); }
 
 bool SetFolderFlag(const std::string& name) {
-    ProgramSettings settings = ProgramSettings::Load();
+    std::string problem;
+    ProgramSettings settings = ProgramSettings::Load(problem);
+    // A file that was there but not read is not replaced behind the player's back.
+    if (!problem.empty()) return false;
     if (settings.Flag(name)) return true;
     settings.SetFlag(name);
     std::string error;

@@ -2,6 +2,7 @@
 // The program's own settings, one file per working folder beside config.ini,
 // which stays the user's: written by the program, lines "Key=value".
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,9 @@ struct ActiveQueueNote {
     std::string village;
     int64_t since = 0;  ///< seconds since the epoch, UTC
 };
+
+/// The settings file is the program's and small; anything bigger is not ours.
+constexpr size_t MaxSettingsBytes = 64 * 1024;
 
 class ProgramSettings {
 public:
@@ -37,6 +41,10 @@ public:
 
     /// The settings of the working folder; the defaults when there is no file.
     static ProgramSettings Load();
+    /// The same, with what was wrong with a file that was there but not read
+    /// (a link, not a plain file, too large): the defaults then, and `problem`
+    /// a message for the player; "" when the file was read or is missing.
+    static ProgramSettings Load(std::string& problem);
     /// Writes the file whole or not at all. False with a reason.
     bool Save(std::string& error) const;
 
@@ -48,5 +56,6 @@ private:
 
 /// Whether the flag was set in this folder; false when the file is missing or unreadable.
 bool HasFolderFlag(const std::string& name);
-/// Sets the flag, keeping the file's other lines; false when the file could not be written.
+/// Sets the flag, keeping the file's other lines; false when the file could not be
+/// written, or was there but could not be read (it is then left as it is).
 bool SetFolderFlag(const std::string& name);

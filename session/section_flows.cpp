@@ -64,14 +64,17 @@ FlowResult<Village> RunResourcesFlow(const RequestContext& context,
             fieldIndexes.push_back(i);
         }
         // All at once over the pool: multiplexed over HTTP/2, else over up to
-        // `connections` keep-alive connections.
-        const std::vector<std::string> buildPages = FetchBuildPages(
+        // `connections` keep-alive connections. Each page is read as it comes and
+        // let go, so the flow holds no more pages than are under way at once.
+        bool signedOut = false;
+        FetchBuildPages(
             context, sessionCookie, queries,
-            [&](size_t doneBefore) { progress.Step(20 + 4 * static_cast<int>(doneBefore), ""); });
-        for (size_t i = 0; i < buildPages.size(); ++i) {
-            if (ShowsLoginForm(buildPages[i])) return {FailureKind::SessionEnded, ""};
-            ParseFieldDetails(result, buildPages[i], fieldIndexes[i]);
-        }
+            [&](size_t doneBefore) { progress.Step(20 + 4 * static_cast<int>(doneBefore), ""); },
+            [&](size_t index, const std::string& buildPage) {
+                if (ShowsLoginForm(buildPage)) signedOut = true;
+                ParseFieldDetails(result, buildPage, fieldIndexes[index]);
+            });
+        if (signedOut) return {FailureKind::SessionEnded, ""};
 
         progress.Step(90, "Reading the stocks\u2026");
         ParseResourceStocks(result, page);

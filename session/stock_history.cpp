@@ -9,9 +9,11 @@
 #include <cstring>
 #include <utility>
 
+#include "base/safe_file_writer.h"
 #include "game/village_id.h"
 
 const char* const HistoryFolderName = "History";
+const char* const HistoryLockName = ".lock";
 
 namespace {
 
@@ -84,22 +86,28 @@ bool Rewrite(int folder, const std::string& name, const std::vector<StockReading
     for (const StockReading& line : old)
         if (line.time >= reading.time - HistoryKeptSeconds) content += FormatReading(line) + "\n";
     content += FormatReading(reading) + "\n";
-    const std::string tempName = name + ".tmp-" + std::to_string(::getpid());
-    ::unlinkat(folder, tempName.c_str(), 0);
-    const Descriptor temp(::openat(folder, tempName.c_str(),
-                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!temp.Valid()) {
-        error = Reason("Cannot write the history " + name);
-        return false;
-    }
-    if (!WriteAll(temp.Get(), content) || ::fsync(temp.Get()) != 0 ||
-        ::renameat(folder, tempName.c_str(), folder, name.c_str()) != 0) {
-        error = Reason("Cannot write the history " + name);
-        ::unlinkat(folder, tempName.c_str(), 0);
-        return false;
-    }
-    return true;
+    return ReplaceFileAt(folder, name, content, 0600, name, error);
 }
+
+/// Holds the folder's lock file locked. Appends and rewrites of every village
+/// take it, so an append never lands in a file that a rewrite has just replaced
+/// (a lock on the history file itself would stay with the replaced file).
+class FolderLock {
+public:
+    FolderLock(int folder, std::string& error)
+        : fd_(::openat(folder, HistoryLockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)) {
+        if (!fd_.Valid()) {
+            error = Reason("Cannot open the history lock " + std::string(HistoryLockName));
+            return;
+        }
+        int locked = ::flock(fd_.Get(), LOCK_EX);
+        while (locked != 0 && errno == EINTR) locked = ::flock(fd_.Get(), LOCK_EX);
+    }
+    bool Held() const { return fd_.Valid(); }
+
+private:
+    Descriptor fd_;  // closing it lets the lock go
+};
 
 /// Opens the folder (made 0700 when new or looser), without following a link.
 int OpenFolder(const std::string& folder, bool create, std::string& error) {
@@ -133,6 +141,9 @@ bool StockHistory::Append(const std::string& villageId, const StockReading& read
     if (!CheckVillageId(villageId, error)) return false;
     const Descriptor folder(OpenFolder(folder_, true, error));
     if (!folder.Valid()) return false;
+    // Two windows, or two programs in one folder, may write at once.
+    const FolderLock lock(folder.Get(), error);
+    if (!lock.Held()) return false;
     const std::string name = villageId + ".csv";
     const Descriptor file(::openat(folder.Get(), name.c_str(),
                                    O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600));
@@ -141,8 +152,6 @@ bool StockHistory::Append(const std::string& villageId, const StockReading& read
         return false;
     }
     if (!CheckRegular(file.Get(), name, error)) return false;
-    // Two windows of the same village may write at once; the lock keeps a rewrite whole.
-    ::flock(file.Get(), LOCK_EX);
     std::string content;
     if (!ReadTail(file.Get(), content)) {
         error = Reason("Cannot read the history " + name);

@@ -9,6 +9,8 @@
 
 /// The folder of the history files, in the working folder.
 extern const char* const HistoryFolderName;
+/// The file in that folder that every append and rewrite locks (flock) while it works.
+extern const char* const HistoryLockName;
 /// Readings older than this, counted back from the newest, are dropped.
 constexpr UnixSeconds HistoryKeptSeconds = 30 * 24 * 60 * 60;
 /// Only this much of the end of a history file is read.
@@ -22,7 +24,8 @@ public:
 
     /// Appends the reading to the village's file with one write, starting the file with
     /// the header; when its oldest line is past the kept time, the file is rewritten
-    /// without the old, damaged and foreign lines instead. False with a reason.
+    /// without the old, damaged and foreign lines instead (by the safe writer). Both
+    /// under the folder's lock file, so neither loses the other's line. False with a reason.
     bool Append(const std::string& villageId, const StockReading& reading,
                 std::string& error) const;
     /// The good readings of the village's file, in file order; empty when it has none.

@@ -191,6 +191,35 @@ TEST_F(LoginFlowTest, EmptyFieldIsAskedForAndNothingIsSent) {
     }
 }
 
+// The world takes the login and sets a cookie, but answers the profile with the login form.
+TEST_F(LoginFlowTest, ASessionTheServerDoesNotKeepIsAFailureWithItsBox) {
+    const std::string signedOut =
+        Answer("<form action=\"dorf1.php\"><input type=\"password\" name=\"pw\"></form>\n");
+    ScriptedServer server(
+        {ServerAction::AnswerAndClose(LoginPage(6)),
+         ServerAction::AnswerAndClose(
+             Answer("<a href=\"spieler.php?uid=7\">me</a>\n", "Set-Cookie: sid=abc; path=/\r\n")),
+         ServerAction::AnswerAndClose(signedOut)});
+    server_.address = server.Address();
+    int progressAtBox = -1;
+    prompts_.onMessage = [&](const ShownMessage&) {
+        progressAtBox = progress_.opened.back().values.back();
+    };
+    MainPanel& panel = OpenMainWindow();
+    LogIn(panel, "ada", "pw");
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].message.rfind(
+                  "The game server did not keep the session after the login", 0),
+              0u)
+        << prompts_.messages[0].message;
+    EXPECT_EQ(prompts_.messages[0].caption, "Quorvel Bot - Login Error");
+    EXPECT_EQ(prompts_.messages[0].style, kErrorStyle);
+    EXPECT_EQ(progressAtBox, 80);
+    ExpectBackOnTheLoginPage(panel);
+    EXPECT_NE(server.Received(2).find("GET /spieler.php?uid=7 "), std::string::npos);
+    ExpectFocusOn(panel, &::LoginPage::Server);
+}
+
 TEST_F(LoginFlowTest, MissingCookieLeavesTheStoredCookieEmpty) {
     ScriptedServer server({ServerAction::AnswerAndClose(LoginPage(6)),
                            ServerAction::AnswerAndClose(Answer("welcome\n"))});

@@ -29,12 +29,12 @@ SectionWindow* OpenSectionWindow() {
     return nullptr;
 }
 
-/// The one history file the run wrote.
+/// The one history file the run wrote (beside the folder's lock file).
 std::vector<StockReading> OnlyHistory() {
     std::vector<StockReading> readings;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(HistoryFolderName))
-        files.push_back(entry.path());
+        if (entry.path().filename() != HistoryLockName) files.push_back(entry.path());
     EXPECT_EQ(files.size(), 1u);
     if (files.size() != 1) return readings;
     std::string error;

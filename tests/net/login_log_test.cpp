@@ -74,7 +74,21 @@ const MessageCase kMessageCases[] = {
     {"ControlBytesAsHexEscapes", std::string("\t\0\x0b\x0c\x7f", 5), "\\x09\\x00\\x0b\\x0c\\x7f"},
     {"TerminalCommandsCannotReachTheTerminal", "\x1b]0;PWNED\x07\x1b[2J",
      "\\x1b]0;PWNED\\x07\\x1b[2J"},
-    {"OtherBytesAsTheyAre", "\xff\x80\"< \\x1b~", "\xff\x80\"< \\x1b~"},
+    {"OtherBytesAsTheyAre", "\xff\xa0\"< \\x1b~ caf\xc3\xa9 \xe2\x80\xa6",
+     "\xff\xa0\"< \\x1b~ caf\xc3\xa9 \xe2\x80\xa6"},
+    {"Utf8C1Controls",
+     "a\xc2\x85"
+     "b\xc2\x9b"
+     "c\xc2\x80",
+     "a\\u0085b\\u009bc\\u0080"},
+    {"StrayC1BytesOfLatinOneText", "caf\xe9\x9b[2J\x85", "caf\xe9\\x9b[2J\\x85"},
+    {"DirectionCharacters",
+     "x\xe2\x80\xae"
+     "evil\xe2\x80\xac\xe2\x81\xa6y\xe2\x81\xa9\xe2\x80\x8f\xd8\x9c",
+     "x\\u202eevil\\u202c\\u2066y\\u2069\\u200f\\u061c"},
+    {"CharacterCutByTheLimit", std::string(LoggedMessageLimit - 1, 'a') + "\xc2\x85",
+     std::string(LoggedMessageLimit - 1, 'a') + "\xc2... (" +
+         std::to_string(LoggedMessageLimit + 1) + " bytes)"},
     {"AtTheLimit", std::string(LoggedMessageLimit, 'a'), std::string(LoggedMessageLimit, 'a')},
     {"BeyondTheLimitCut", std::string(LoggedMessageLimit + 1, 'a'),
      std::string(LoggedMessageLimit, 'a') + "... (" + std::to_string(LoggedMessageLimit + 1) +

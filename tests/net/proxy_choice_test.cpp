@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
+
+#include "net/transfer_failure.h"
+#include "net/transport_error.h"
 
 namespace {
 struct SettingCase {
@@ -97,10 +101,80 @@ TEST(ChooseProxy, NoProxyListsTheHostsThatGoDirect) {
     EXPECT_FALSE(NoProxyListHolds("", "game.example"));
 }
 
-TEST(ProxyLabel, NamesHostAndPortWithoutCredentials) {
-    EXPECT_EQ(ProxyLabel("http://ada:secret@proxy:3128"), "proxy:3128");
-    EXPECT_EQ(ProxyLabel("socks5h://u:p@[::1]"), "[::1]:1080");
-    EXPECT_EQ(ProxyLabel("https://proxy/"), "proxy:443");
-    EXPECT_EQ(ProxyLabel("proxy"), "proxy:1080");
+struct LabelCase {
+    const char* name;
+    std::string url;
+    std::string label;
+};
+
+void PrintTo(const LabelCase& c, std::ostream* out) { *out << c.name; }
+
+// The user name is "user" or "us", the password holds "pa" and "ss" or "secret".
+const LabelCase LabelCases[] = {
+    {"Plain", "http://ada:secret@proxy:3128", "proxy:3128"},
+    {"SlashInThePassword", "http://user:pa/ss@127.0.0.1:1", "127.0.0.1:1"},
+    {"QuestionMarkAndHash", "http://user:pa?s#s@proxy.example:8080/", "proxy.example:8080"},
+    {"AtInThePassword", "http://user:pa@ss@proxy:3128", "proxy:3128"},
+    {"PercentEncoded", "http://us%40er:pa%2Fss%40@proxy:3128", "proxy:3128"},
+    {"NoScheme", "user:pa/ss@proxy:3128", "proxy:3128"},
+    {"Socks5h", "socks5h://u:p@[::1]", "[::1]:1080"},
+    {"Https", "https://user:secret@proxy/", "proxy:443"},
+    {"HostOnly", "proxy", "proxy:1080"},
+    // Without '@' the first '/' ends the address; "user:pa" is no host and port.
+    {"SlashWithoutAt", "http://user:pa/ss", ""},
+    {"Empty", "", ""},
+};
+
+class ProxyLabelTable : public testing::TestWithParam<LabelCase> {};
+
+TEST_P(ProxyLabelTable, NamesHostAndPortAndNeverTheCredentials) {
+    const LabelCase& c = GetParam();
+    const std::string label = ProxyLabel(c.url);
+    EXPECT_EQ(label, c.label);
+    for (const char* secret : {"user", "us", "pa", "ss", "secret", "ada", "%40"})
+        EXPECT_EQ(label.find(secret), std::string::npos) << secret;
+}
+
+INSTANTIATE_TEST_SUITE_P(Urls, ProxyLabelTable, testing::ValuesIn(LabelCases),
+                         [](const testing::TestParamInfo<LabelCase>& info) {
+                             return info.param.name;
+                         });
+
+// The message a failed proxy gives, from the environment as from config.ini.
+TEST(ProxyLabel, NoMessageNamesAUserOrPassword) {
+    TransferFacts facts;
+    facts.code = CURLE_COULDNT_CONNECT;
+    const ServerAddress server{"game.example", 443, true};
+    const auto message = [&](const ProxyChoice& proxy) {
+        try {
+            ThrowTransferFailure(facts, server, TransportLimits(), proxy);
+        } catch (const ProxyError& error) {
+            return std::string(error.what());
+        }
+        return std::string("no proxy error");
+    };
+    for (const char* url : {"http://user:pa/ss@127.0.0.1:1", "user:pa/ss@127.0.0.1:1",
+                            "socks5h://user:pa%40ss@127.0.0.1:1"}) {
+        SCOPED_TRACE(url);
+        const ProxyChoice fromEnvironment = ChooseProxy(
+            ProxySetting(), server,
+            [&](const char* name) { return std::string(name) == "https_proxy" ? url : ""; });
+        EXPECT_EQ(message(fromEnvironment),
+                  "Could not reach the game server through the proxy 127.0.0.1:1 named by the "
+                  "https_proxy environment variable: the proxy could not be reached: the "
+                  "connection failed.");
+    }
+    ProxySetting given;
+    std::string problem;
+    ASSERT_TRUE(ParseProxySetting("http://user:pa%2Fss@127.0.0.1:1", given, problem)) << problem;
+    EXPECT_EQ(message(ChooseProxy(given, server)),
+              "Could not reach the game server through the proxy 127.0.0.1:1 named by the "
+              "Proxy: entry of config.ini: the proxy could not be reached: the connection failed.");
+    const ProxyChoice unreadable = ChooseProxy(ProxySetting(), server, [](const char* name) {
+        return std::string(name) == "https_proxy" ? "http://user:pa/ss" : "";
+    });
+    EXPECT_EQ(message(unreadable),
+              "Could not reach the game server through the proxy named by the https_proxy "
+              "environment variable: the proxy could not be reached: the connection failed.");
 }
 }  // namespace

@@ -11,7 +11,6 @@
 
 #include "files/file_names.h"
 #include "net/server_address.h"
-#include "session/config_server_entry.h"
 #include "session/program_settings.h"
 #include "session/refresh_schedule.h"
 
@@ -257,19 +256,54 @@ TEST_F(ReadConfigTest, NulByteEndsTheText) {
     EXPECT_FALSE(config.password);
 }
 
-TEST_F(ReadConfigTest, ReadsOnlyTheFirst64KiB) {
-    std::string text = "Username:ada;" + std::string(200 * 1024, 'x') + "Password:late;";
-    WriteConfig(text);
+TEST_F(ReadConfigTest, ReadsAFileOfExactly64KiB) {
+    WriteConfig(std::string(MaxConfigBytes - 18, ' ') + "Username:abcdefgh;");
     const Config config = ReadConfig();
-    EXPECT_EQ(config.userName, "ada");
-    EXPECT_FALSE(config.password);
+    EXPECT_EQ(config.userName, "abcdefgh");
+    EXPECT_EQ(config.Problem(), "");
 }
 
-TEST_F(ReadConfigTest, ValueCutAt64KiBEndsThere) {
-    std::string text = std::string(MaxConfigBytes - 13, ' ') + "Username:abcdefgh;";
-    WriteConfig(text);
-    EXPECT_EQ(ReadConfig().userName, "abcd");
+/// What stands where config.ini should be.
+struct HostileConfig {
+    const char* name;
+    void (*make)();
+    const char* problemHas;
+};
+
+void PrintTo(const HostileConfig& c, std::ostream* out) { *out << c.name; }
+
+const HostileConfig HostileConfigs[] = {
+    {"LargerThan64KiB",
+     [] {
+         std::ofstream("config.ini", std::ios::binary)
+             << "Username:ada;" + std::string(MaxConfigBytes, 'x') + "Password:late;";
+     },
+     "is larger than 64 KiB"},
+    {"Fifo", [] { ::mkfifo("config.ini", 0600); }, "is not a plain file"},
+    {"LinkToDevZero", [] { std::filesystem::create_symlink("/dev/zero", "config.ini"); },
+     "is a symbolic link"},
+    {"Folder", [] { std::filesystem::create_directory("config.ini"); }, "is not a plain file"},
+};
+
+class HostileConfigTest : public ReadConfigTest,
+                          public testing::WithParamInterface<HostileConfig> {};
+
+// Each is told, and the program starts on the defaults at once: nothing waits
+// for a writer or reads a device to its end.
+TEST_P(HostileConfigTest, IsToldAndTheDefaultsHold) {
+    GetParam().make();
+    const Config config = ReadConfig();
+    EXPECT_EQ(config.userName, "");
+    EXPECT_FALSE(config.password);
+    EXPECT_FALSE(config.serverEntry);
+    EXPECT_NE(config.Problem().find(GetParam().problemHas), std::string::npos) << config.Problem();
+    EXPECT_NE(config.Problem().find(ConfigFilePath()), std::string::npos) << config.Problem();
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileConfigTest, testing::ValuesIn(HostileConfigs),
+                         [](const testing::TestParamInfo<HostileConfig>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(ReadConfigTest, PasswordIsAbsentOnlyWithoutItsKey) {
     const struct {
@@ -337,51 +371,4 @@ TEST_F(ReadConfigTest, RefreshKeySetsTheMinutesAndItsAbsenceTheDefault) {
     EXPECT_EQ(ReadConfig().refreshMinutes, 0);
     WriteConfig("Refresh:1;\nRefresh:15;\n");
     EXPECT_EQ(ReadConfig().refreshMinutes, 15);
-}
-
-namespace {
-std::string FileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-}  // namespace
-
-TEST_F(ReadConfigTest, ServerEntryIsAppendedAndNothingElseChanges) {
-    const ServerAddress address{"game.example", 8443, true};
-    const struct {
-        const char* name;
-        std::optional<std::string> before;  ///< nothing: no config.ini
-        std::string after;
-    } cases[] = {
-        {"missing", std::nullopt, "Server:https://game.example:8443;\n"},
-        {"ends in a line end", "Username:ada;\n",
-         "Username:ada;\nServer:https://game.example:8443;\n"},
-        {"no line end", "Username:ada;", "Username:ada;\nServer:https://game.example:8443;\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::remove("config.ini");
-        if (c.before) WriteConfig(*c.before);
-        EXPECT_FALSE(ReadConfig().serverEntry);
-        EXPECT_EQ(AppendServerEntry(address), "");
-        EXPECT_EQ(FileText("config.ini"), c.after);
-        const Config config = ReadConfig();
-        EXPECT_TRUE(config.serverEntry);
-        EXPECT_EQ(ServerAddressText(config.server.address), "https://game.example:8443");
-    }
-    std::filesystem::remove("config.ini");
-    EXPECT_EQ(AppendServerEntry(address), "");
-    struct stat info {};
-    ASSERT_EQ(::stat("config.ini", &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u) << "a new config.ini is the owner's alone";
-}
-
-TEST_F(ReadConfigTest, ServerEntryIsNeverWrittenThroughALink) {
-    std::ofstream("elsewhere.ini", std::ios::binary) << "precious\n";
-    std::filesystem::create_symlink("elsewhere.ini", "config.ini");
-    EXPECT_NE(AppendServerEntry({"game.example", 80, false}), "");
-    EXPECT_EQ(FileText("elsewhere.ini"), "precious\n");
-    EXPECT_TRUE(std::filesystem::is_symlink("config.ini"));
 }

@@ -74,6 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
                      ServerAction::AnswerAndClose(Answer("welcome\n"))},
                     FailureKind::MissingCookie,
                     {10, 70}},
+        // The world takes the login but never the cookie: an empty account is no success.
+        FailedLogin{
+            "SessionNotKept",
+            {ServerAction::AnswerAndClose(LoginPage(6)), ServerAction::AnswerAndClose(kWelcome),
+             ServerAction::AnswerAndClose(LoginPage(6))},
+            FailureKind::SessionNotKept,
+            {10, 70, 80}},
         FailedLogin{"LoginPageWithoutTheForm",
                     {ServerAction::AnswerAndClose(LoginPage(5))},
                     FailureKind::LoginPageUnreadable,

@@ -1,7 +1,9 @@
 #include "session/program_settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -54,4 +56,54 @@ TEST_F(ProgramSettingsFile, IsKeptInTheWorkingFolderBesideConfigIni) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "Notify=false\n");
+}
+
+/// What stands where the settings file should be.
+struct HostileSettings {
+    const char* name;
+    void (*make)();
+    const char* problemHas;
+};
+
+void PrintTo(const HostileSettings& c, std::ostream* out) { *out << c.name; }
+
+const HostileSettings HostileSettingsFiles[] = {
+    {"Fifo", [] { ::mkfifo(SettingsFileName.c_str(), 0600); }, "is not a plain file"},
+    {"LinkToDevZero", [] { std::filesystem::create_symlink("/dev/zero", SettingsFileName); },
+     "is a symbolic link"},
+    {"Folder", [] { std::filesystem::create_directory(SettingsFileName); }, "is not a plain file"},
+    {"LargerThan64KiB",
+     [] {
+         std::ofstream(SettingsFileName, std::ios::binary)
+             << "Notify=false\n" + std::string(MaxSettingsBytes, '#');
+     },
+     "is larger than 64 KiB"},
+};
+
+class HostileSettingsTest : public SessionTest,
+                            public testing::WithParamInterface<HostileSettings> {};
+
+// Read at once, never waited on: the defaults hold, and the player is told why.
+TEST_P(HostileSettingsTest, GivesTheDefaultsAndSaysWhy) {
+    GetParam().make();
+    std::string problem;
+    EXPECT_TRUE(ProgramSettings::Load(problem).Notify());
+    EXPECT_NE(problem.find(GetParam().problemHas), std::string::npos) << problem;
+    EXPECT_NE(problem.find("default settings"), std::string::npos) << problem;
+    EXPECT_FALSE(HasFolderFlag("first"));
+    EXPECT_FALSE(SetFolderFlag("first"));
+    std::string again;
+    ProgramSettings::Load(again);
+    EXPECT_EQ(again, problem) << "the file is left as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileSettingsTest, testing::ValuesIn(HostileSettingsFiles),
+                         [](const testing::TestParamInfo<HostileSettings>& info) {
+                             return info.param.name;
+                         });
+
+TEST_F(ProgramSettingsFile, AMissingFileIsNoProblem) {
+    std::string problem;
+    EXPECT_TRUE(ProgramSettings::Load(problem).Notify());
+    EXPECT_EQ(problem, "");
 }

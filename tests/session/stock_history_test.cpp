@@ -1,15 +1,20 @@
 #include "session/stock_history.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "game/village_id.h"
+#include "support/event_limit.h"
 
 namespace {
 
@@ -172,7 +177,58 @@ TEST_F(StockHistoryFile, DropsReadingsOlderThanThirtyDaysWhenNextWritten) {
     EXPECT_EQ(woods, (std::vector<int64_t>{2, 3, 4}));
     EXPECT_EQ(FileText(folder_ / "42.csv").rfind(HistoryHeader, 0), 0u);
     EXPECT_EQ(FileText(folder_ / "42.csv").find("damaged"), std::string::npos);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+    // The history and the lock file: no temporary file is left.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);
+    EXPECT_TRUE(fs::is_regular_file(folder_ / HistoryLockName));
+}
+
+/// True once another thread of this process waits for an flock lock (/proc/locks
+/// lists a waiter with "->"), within the limit.
+bool SomeoneWaitsForALock() {
+    const std::string pid = " " + std::to_string(::getpid()) + " ";
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kEventLimitMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream locks("/proc/locks");
+        std::string line;
+        while (std::getline(locks, line))
+            if (line.find("-> FLOCK") != std::string::npos && line.find(pid) != std::string::npos)
+                return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// Another writer holds the folder while it replaces the file (as a rewrite does):
+// an append that waited for it lands in the new file, not in the replaced one.
+TEST_F(StockHistoryFile, AnAppendWaitingForARewriteLandsInTheNewFile) {
+    if (!fs::exists("/proc/locks")) GTEST_SKIP() << "no /proc/locks to see the wait";
+    std::string error;
+    ASSERT_TRUE(History().Append("42", ReadingAt(Noon, 1), error)) << error;
+    // The other writer locks both what an older program locked and the lock file.
+    const int file = ::open((folder_ / "42.csv").c_str(), O_RDWR | O_CLOEXEC);
+    const int lock =
+        ::open((folder_ / HistoryLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(file, LOCK_EX), 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    bool appended = false;
+    std::thread appender(
+        [&] { appended = History().Append("42", ReadingAt(Noon + 60, 3), error); });
+    const bool waited = SomeoneWaitsForALock();
+    WriteText(folder_ / "42.csv.new", std::string(HistoryHeader) + "\n" +
+                                          FormatReading(ReadingAt(Noon, 1)) + "\n" +
+                                          FormatReading(ReadingAt(Noon + 30, 2)) + "\n");
+    fs::rename(folder_ / "42.csv.new", folder_ / "42.csv");
+    ::close(file);
+    ::close(lock);
+    appender.join();
+    ASSERT_TRUE(waited);
+    ASSERT_TRUE(appended) << error;
+    std::vector<int64_t> woods;
+    for (const StockReading& reading : ReadBack()) woods.push_back(reading.amount[0]);
+    EXPECT_EQ(woods, (std::vector<int64_t>{1, 2, 3}));
 }
 
 TEST_F(StockHistoryFile, SkipsDamagedLinesAndKeepsALineCutShortApart) {

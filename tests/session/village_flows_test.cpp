@@ -189,6 +189,40 @@ TEST_F(VillageFlowTest, ResourcesGivesTheSameVillageForEveryConnectionCount) {
     }
 }
 
+// The resource page, kept for the whole flow, and a build page are each under the
+// limit of one answer, together over the flow's; build pages read and let go one
+// after the other never are.
+TEST_F(VillageFlowTest, ResourcesHoldingMoreThanTheFlowsLimitAtOnceFailAsTooLarge) {
+    const std::string padding = "<!--" + std::string(90 * 1024, 'p') + "-->\n";
+    ScriptedServer server({ServerAction::Respond([&](const std::string& request) {
+        if (request.rfind("GET /dorf1.php ", 0) == 0)
+            return FixturePage("resource_page.html") + padding + padding + padding;
+        return BuildPageFor(request) + padding;
+    })});
+    context_.server.address = server.Address();
+    context_.server.connections = 1;
+    context_.server.limits.maxAnswerBytes = 300 * 1024;
+    context_.server.limits.maxFlowBytes = 300 * 1024;
+    auto result = RunResourcesFlow(context_, kCookie, Village(), progress_);
+    EXPECT_EQ(result.failure.kind, FailureKind::AnswerTooLarge);
+    EXPECT_EQ(result.failure.detail,
+              "The page could not be read: the game server's answers were too large (more than "
+              "300 KiB at once).");
+    EXPECT_TRUE(result.value.fields.empty());
+    EXPECT_LT(server.ConnectionCount(), 19u) << "the pages after the failed one are not read";
+
+    // Eighteen pages of 90 KiB, 1.6 MiB in all, but never more than one held beside
+    // the resource page: the flow's limit is what it holds, counted from nothing again.
+    RequestContext next{context_.server, context_.cancel};
+    next.server.limits.maxFlowBytes = 400 * 1024;
+    result = RunResourcesFlow(next, kCookie, Village(), progress_);
+    ASSERT_TRUE(result.Succeeded()) << result.failure.detail;
+    ASSERT_EQ(result.value.fields.size(), 18u);
+    for (const ResourceField& field : result.value.fields)
+        EXPECT_EQ("id=" + field.production, field.fieldQuery) << "each page lands on its field";
+    EXPECT_LT(next.answers->Bytes(), 400u * 1024);
+}
+
 TEST_F(VillageFlowTest, FailureInTheMiddleStopsTheRestAndGivesOneError) {
     const std::string shortAnswer = "HTTP/1.1 200 OK\r\nContent-Length: 900\r\n\r\nshort\n";
     std::atomic<int> served{0};

@@ -43,6 +43,12 @@ wxString RejectionMessage(FailureKind kind) {
         case FailureKind::MissingCookie:
             return "The game server accepted the login but started no session (it sent no "
                    "session cookie). Please try again in a moment.";
+        case FailureKind::SessionNotKept:
+            return "The game server did not keep the session after the login: the next page "
+                   "asked for the login again.\n\nPlease try again in a moment. If it keeps "
+                   "happening, check that the game server address is the game's own, as your "
+                   "browser shows it; a different address of the same game may not keep its "
+                   "session.";
         default:
             return wxString();
     }
@@ -286,6 +292,7 @@ wxTextCtrl* LoginPage::FieldToCorrect(FailureKind kind) const {
         case FailureKind::Connection:
         case FailureKind::AnswerTooLarge:
         case FailureKind::LoginPageUnreadable:
+        case FailureKind::SessionNotKept:
             return server_;
         default:
             return nullptr;

@@ -3,8 +3,10 @@
 #include <wx/datetime.h>
 #include <wx/msgdlg.h>
 
+#include "base/safe_file_writer.h"
+#include "base/small_file_reader.h"
 #include "files/file_names.h"
-#include "queue/file_io.h"
+#include "queue/queue_file.h"
 #include "ui/display_text.h"
 #include "ui/prompts.h"
 
@@ -156,7 +158,9 @@ bool QueueFileActions::ReadQueueFile(const std::string& path, std::string& text)
         return false;
     }
     std::string error;
-    if (!ReadWholeFile(path, text, error)) {
+    // Missing here means it went away since the check: said as a reason like the others.
+    if (ReadSmallFile(path, MaxQueueFileBytes, text, error) != SmallFileReading::Read) {
+        if (error.empty()) error = "\"" + path + "\" does not exist.";
         // The current queue stays: an unreadable file is not an empty queue.
         ShowFileError("The queue file could not be read.", error);
         view_.SetStatus("The queue was not loaded.");

@@ -1,5 +1,9 @@
-// Replacing a queue file keeps what the user set on it and never leaves debris.
+// Replacing a file of the working folder (a queue file, the settings, a history,
+// config.ini) keeps what the user set on it and never leaves debris.
+#include "base/safe_file_writer.h"
+
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -10,7 +14,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "queue/file_io.h"
+#include "base/small_file_reader.h"
 
 namespace {
 /// A fresh folder under /tmp, removed afterwards.
@@ -64,12 +68,12 @@ private:
 std::string Read(const std::string& path) {
     std::string content;
     std::string error;
-    ReadWholeFile(path, content, error);
+    ReadSmallFile(path, 1 << 20, content, error);
     return content;
 }
 }  // namespace
 
-TEST(FileReplacement, ReplacedFilesKeepTheirPermissionBits) {
+TEST(SafeFileWriter, ReplacedFilesKeepTheirPermissionBits) {
     Folder folder;
     std::string error;
     for (mode_t mode : {0600, 0640, 0644, 0664}) {
@@ -84,7 +88,7 @@ TEST(FileReplacement, ReplacedFilesKeepTheirPermissionBits) {
     EXPECT_EQ(folder.Entries(), std::set<std::string>{"plan.queue"});
 }
 
-TEST(FileReplacement, NewFilesGetTheUsualModeUnderTheUmask) {
+TEST(SafeFileWriter, NewFilesGetTheUsualModeUnderTheUmask) {
     Folder folder;
     std::string error;
     for (mode_t mask : {022, 077, 002}) {
@@ -98,7 +102,7 @@ TEST(FileReplacement, NewFilesGetTheUsualModeUnderTheUmask) {
     }
 }
 
-TEST(FileReplacement, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
+TEST(SafeFileWriter, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
     Folder folder;
     const std::string path = folder.File("kept.queue");
     std::string error;
@@ -117,7 +121,7 @@ TEST(FileReplacement, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(folder.Entries(), std::set<std::string>{"kept.queue"});
 }
 
-TEST(FileReplacement, ALinkIsReplacedByAFileAndWhatItPointsToIsLeftAlone) {
+TEST(SafeFileWriter, ALinkIsReplacedByAFileAndWhatItPointsToIsLeftAlone) {
     Folder folder;
     Folder outside;
     const std::string precious = outside.File("notes.txt");
@@ -143,7 +147,7 @@ TEST(FileReplacement, ALinkIsReplacedByAFileAndWhatItPointsToIsLeftAlone) {
     EXPECT_EQ(outside.Entries(), std::set<std::string>{"notes.txt"});
 }
 
-TEST(FileReplacement, ASizeLimitIsAnOrdinaryWriteErrorOnceTheSignalIsIgnoredAtStart) {
+TEST(SafeFileWriter, ASizeLimitIsAnOrdinaryWriteErrorOnceTheSignalIsIgnoredAtStart) {
     Folder folder;
     const std::string path = folder.File("QUEUE_RESOURCES_ACTIVE");
     std::string error;
@@ -168,4 +172,63 @@ TEST(FileReplacement, ASizeLimitIsAnOrdinaryWriteErrorOnceTheSignalIsIgnoredAtSt
     EXPECT_EQ(WEXITSTATUS(status), 0) << "2: written anyway, 3: another reason";
     EXPECT_EQ(Read(path), "UPDATE:id=1;\n");
     EXPECT_EQ(folder.Entries(), std::set<std::string>{"QUEUE_RESOURCES_ACTIVE"});
+}
+
+TEST(SafeFileWriter, WriteThenReadGivesTheSameBytes) {
+    Folder folder;
+    const std::string path = folder.File("plan.queue");
+    const std::string content("UPDATE:id=1;\n\0binary\xff", 21);
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(path, content, error)) << error;
+    ASSERT_TRUE(WriteFileAtomically(path, content, error)) << error;  // replaces
+    EXPECT_EQ(Read(path), content);
+    EXPECT_EQ(folder.Entries(), std::set<std::string>{"plan.queue"});
+}
+
+TEST(SafeFileWriter, FailedWritesSayWhyAndLeaveNoTemporaryFile) {
+    Folder folder;
+    std::string error;
+    // The target is a folder: the rename fails after the temporary file was written.
+    const std::string target = folder.File("taken");
+    ASSERT_EQ(::mkdir(target.c_str(), 0700), 0);
+    EXPECT_FALSE(WriteFileAtomically(target, "x", error));
+    EXPECT_NE(error.find("Cannot replace"), std::string::npos) << error;
+    EXPECT_EQ(folder.Entries(), std::set<std::string>{"taken"});
+
+    EXPECT_FALSE(WriteFileAtomically(folder.File("missing/a.queue"), "x", error));
+    EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+    EXPECT_FALSE(WriteFileAtomically("", "x", error));
+    EXPECT_EQ(error, "No file name was given.");
+
+    // A regular file where the folder should be stops every user, root too.
+    const std::string plain = folder.File("plain");
+    ASSERT_TRUE(WriteFileAtomically(plain, "x", error)) << error;
+    EXPECT_FALSE(WriteFileAtomically(plain + "/a.queue", "x", error));
+    EXPECT_NE(error.find(plain + "/a.queue"), std::string::npos) << error;
+    EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
+    EXPECT_EQ(folder.Entries(), (std::set<std::string>{"plain", "taken"}));
+
+    // Permissions stop everyone but root, who may write into any folder.
+    if (::geteuid() != 0) {
+        const std::string locked = folder.File("locked");
+        ASSERT_EQ(::mkdir(locked.c_str(), 0500), 0);
+        EXPECT_FALSE(WriteFileAtomically(locked + "/a.queue", "x", error));
+        EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+        ::chmod(locked.c_str(), 0700);
+    }
+}
+
+TEST(SafeFileWriter, AFolderDescriptorKeepsTheWriteInThatFolderWithTheNewMode) {
+    Folder folder;
+    const int fd = ::open(folder.File("").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const mode_t previous = ::umask(022);
+    std::string error;
+    const bool written = ReplaceFileAt(fd, "7.csv", "time\n", 0600, "History/7.csv", error);
+    ::umask(previous);
+    ::close(fd);
+    ASSERT_TRUE(written) << error;
+    EXPECT_EQ(ModeOf(folder.File("7.csv")), 0600u);
+    EXPECT_EQ(Read(folder.File("7.csv")), "time\n");
+    EXPECT_EQ(folder.Entries(), std::set<std::string>{"7.csv"});
 }
