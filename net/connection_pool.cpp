@@ -90,6 +90,41 @@ std::vector<std::string> ConnectionPool::Exchange(
     const RequestContext& context, const std::vector<HttpRequest>& requests,
     const std::function<void(size_t doneBefore)>& done,
     const std::function<void(size_t index, const std::string& answer)>& arrived) {
+    std::vector<std::string> answers(requests.size());
+    size_t finished = 0;
+    // The first failure stops the rest: it is thrown out of the run.
+    Run(context, requests, [&](size_t index, ExchangeOutcome& outcome) {
+        if (outcome.failure) std::rethrow_exception(outcome.failure);
+        if (arrived) {
+            // Read and let go: the flow no longer holds it.
+            arrived(index, outcome.answer);
+            context.answers->Release(outcome.answer.size());
+        } else {
+            answers[index] = std::move(outcome.answer);
+        }
+        done(finished++);
+    });
+    return answers;
+}
+
+void ConnectionPool::ExchangeEach(const RequestContext& context,
+                                  const std::vector<HttpRequest>& requests,
+                                  const Arrived& arrived) {
+    // A failed request may have left its connection (over HTTP/2, the one
+    // connection) half used: the next exchange starts on fresh ones.
+    const bool failed = Run(context, requests, [&](size_t index, ExchangeOutcome& outcome) {
+        const size_t held = outcome.answer.size();
+        arrived(index, outcome);
+        context.answers->Release(held);
+    });
+    if (failed) {
+        handles_.reset();
+        multiplexed_ = false;
+    }
+}
+
+bool ConnectionPool::Run(const RequestContext& context, const std::vector<HttpRequest>& requests,
+                         const Arrived& arrived) {
     context.cancel.ThrowIfCancelled();
     const CancellableLock::Hold hold = lock_.Take(context.cancel);
     if (!handles_) handles_ = std::make_unique<Handles>();
@@ -100,14 +135,13 @@ std::vector<std::string> ConnectionPool::Exchange(
                       static_cast<long>(connections));
     const ProxyChoice proxy = ChooseProxy(context.server.proxy, context.server.address);
     std::vector<std::unique_ptr<Transfer>> transfers;
-    std::vector<std::string> answers(requests.size());
     try {
         for (size_t i = 0; i < requests.size(); ++i) {
             transfers.push_back(
                 std::make_unique<Transfer>(context, requests[i], proxy, handles_->share, i));
             transfers.back()->Start(handles_->multi);
         }
-        Drive(context, transfers, answers, done, arrived);
+        return Drive(context, transfers, arrived);
     } catch (...) {
         // Whatever the failure left half done is closed, pooled connections included.
         transfers.clear();
@@ -115,16 +149,32 @@ std::vector<std::string> ConnectionPool::Exchange(
         multiplexed_ = false;
         throw;
     }
-    return answers;
 }
 
-void ConnectionPool::Drive(
-    const RequestContext& context, std::vector<std::unique_ptr<Transfer>>& transfers,
-    std::vector<std::string>& answers, const std::function<void(size_t doneBefore)>& done,
-    const std::function<void(size_t index, const std::string& answer)>& arrived) {
+bool ConnectionPool::Drive(const RequestContext& context,
+                           std::vector<std::unique_ptr<Transfer>>& transfers,
+                           const Arrived& arrived) {
     CURLM* multi = handles_->multi;
     const int wake = context.cancel.WakeHandle();
     size_t finished = 0;
+    bool failed = false;
+    // Ends one transfer, telling `arrived` of its answer or failure.
+    const auto end = [&](size_t index, const std::function<std::string()>& answer) {
+        ExchangeOutcome outcome;
+        try {
+            outcome.answer = answer();
+            connectionsOpened_ += transfers[index]->NewConnections();
+            multiplexed_ = transfers[index]->Multiplexed();
+        } catch (const OperationCancelled&) {
+            throw;
+        } catch (...) {
+            outcome.failure = std::current_exception();
+            failed = true;
+        }
+        transfers[index].reset();
+        ++finished;
+        arrived(index, outcome);
+    };
     while (finished < transfers.size()) {
         int running = 0;
         if (curl_multi_perform(multi, &running) != CURLM_OK)
@@ -133,24 +183,18 @@ void ConnectionPool::Drive(
         while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
             const size_t index = Transfer::IndexOf(message->easy_handle);
-            answers[index] = transfers[index]->Finish(message->data.result);
-            connectionsOpened_ += transfers[index]->NewConnections();
-            multiplexed_ = transfers[index]->Multiplexed();
-            transfers[index].reset();
-            if (arrived) {
-                arrived(index, answers[index]);
-                context.answers->Release(answers[index].size());
-                std::string().swap(answers[index]);
-            }
-            done(finished++);
+            const CURLcode code = message->data.result;
+            end(index, [&] { return transfers[index]->Finish(code); });
         }
         if (finished == transfers.size()) break;
         context.cancel.ThrowIfCancelled();
-        for (const auto& transfer : transfers)
-            if (transfer && Clock::now() >= transfer->IdleDeadline()) transfer->ThrowIdleFailure();
+        for (size_t i = 0; i < transfers.size(); ++i)
+            if (transfers[i] && Clock::now() >= transfers[i]->IdleDeadline())
+                end(i, [&]() -> std::string { transfers[i]->ThrowIdleFailure(); });
         curl_waitfd extra{wake, CURL_WAIT_POLLIN, 0};
         curl_multi_poll(multi, wake >= 0 ? &extra : nullptr, wake >= 0 ? 1 : 0,
                         WaitMs(transfers, wake >= 0), nullptr);
         context.cancel.ThrowIfCancelled();
     }
+    return failed;
 }

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,12 @@
 
 struct RequestContext;
 class Transfer;
+
+/// How one of several requests ended: its whole answer, or what stopped it.
+struct ExchangeOutcome {
+    std::string answer;
+    std::exception_ptr failure;  ///< null when the answer came
+};
 
 class ConnectionPool {
 public:
@@ -38,6 +45,13 @@ public:
         const RequestContext& context, const std::vector<HttpRequest>& requests,
         const std::function<void(size_t doneBefore)>& done,
         const std::function<void(size_t index, const std::string& answer)>& arrived = {});
+    /// Sends every request as Exchange does, but one request's failure leaves
+    /// the others running: `arrived` runs on the calling thread as each one
+    /// ends, with its index and its answer or failure; the answer is no longer
+    /// counted on the context's tally once `arrived` returns. A cancelled context
+    /// throws OperationCancelled; after any failure the pool's connections close.
+    void ExchangeEach(const RequestContext& context, const std::vector<HttpRequest>& requests,
+                      const std::function<void(size_t index, ExchangeOutcome& outcome)>& arrived);
 
     /// Connections opened so far, for tests and measurements.
     size_t ConnectionsOpened() const;
@@ -45,11 +59,16 @@ public:
 private:
     struct Handles;
 
-    /// Runs the started transfers to their ends, `answers` filled in their order.
-    void Drive(const RequestContext& context, std::vector<std::unique_ptr<Transfer>>& transfers,
-               std::vector<std::string>& answers,
-               const std::function<void(size_t doneBefore)>& done,
-               const std::function<void(size_t index, const std::string& answer)>& arrived);
+    using Arrived = std::function<void(size_t index, ExchangeOutcome& outcome)>;
+
+    /// Starts the transfers and drives them to their ends; whatever `arrived`
+    /// or the run throws closes the pool's connections and goes on up.
+    /// True when a request failed.
+    bool Run(const RequestContext& context, const std::vector<HttpRequest>& requests,
+             const Arrived& arrived);
+    /// Runs the started transfers to their ends, telling `arrived` of each.
+    bool Drive(const RequestContext& context, std::vector<std::unique_ptr<Transfer>>& transfers,
+               const Arrived& arrived);
 
     // Other threads' requests go first; a cancel ends the wait for them.
     CancellableLock lock_;

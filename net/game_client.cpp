@@ -38,16 +38,17 @@ std::string FetchBuildPage(const RequestContext& context, const std::string& ses
     return FetchPage(context, BuildPageTarget(fieldQuery), sessionCookie);
 }
 
-std::vector<std::string> FetchBuildPages(
-    const RequestContext& context, const std::string& sessionCookie,
-    const std::vector<std::string>& fieldQueries,
-    const std::function<void(size_t doneBefore)>& pageDone,
-    const std::function<void(size_t index, const std::string& page)>& read) {
+void FetchBuildPages(const RequestContext& context, const std::string& sessionCookie,
+                     const std::vector<std::string>& fieldQueries,
+                     const std::function<void(size_t index, const std::string& page)>& arrived) {
     std::vector<HttpRequest> requests;
     requests.reserve(fieldQueries.size());
     for (const std::string& query : fieldQueries)
         requests.push_back(PageRequest(BuildPageTarget(query), sessionCookie));
-    return ExchangeRequests(context, requests, pageDone, read);
+    ExchangeEach(context, requests, [&](size_t index, ExchangeOutcome& outcome) {
+        if (outcome.failure) std::rethrow_exception(outcome.failure);
+        arrived(index, outcome.answer);
+    });
 }
 
 std::string FetchResourcePage(const RequestContext& context, const std::string& sessionCookie) {
@@ -58,4 +59,14 @@ std::string SwitchVillage(const RequestContext& context, const std::string& sess
                           const std::string& villageQuery) {
     if (villageQuery.empty()) return "error";
     return FetchPage(context, VillageSwitchTarget(villageQuery), sessionCookie);
+}
+
+void SwitchVillages(const RequestContext& context, const std::string& sessionCookie,
+                    const std::vector<std::string>& villageQueries,
+                    const std::function<void(size_t index, ExchangeOutcome& outcome)>& arrived) {
+    std::vector<HttpRequest> requests;
+    requests.reserve(villageQueries.size());
+    for (const std::string& query : villageQueries)
+        requests.push_back(PageRequest(VillageSwitchTarget(query), sessionCookie));
+    ExchangeEach(context, requests, arrived);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/records.h"
+#include "net/connection_pool.h"
 #include "net/request_context.h"
 
 /// GET /dorf3.php
@@ -19,18 +20,22 @@ std::string FetchPlayerProfile(const RequestContext& context, const std::string&
 /// GET /build.php? + the field query (id= and digits)
 std::string FetchBuildPage(const RequestContext& context, const std::string& sessionCookie,
                            const std::string& fieldQuery);
-/// FetchBuildPage for every field query at once, the answers in the order of
-/// the queries; `pageDone` runs after each answer with the count before it.
-/// With `read`, each page goes to it (with its query's index) as it arrives
-/// and is not kept: the answers come back empty.
-std::vector<std::string> FetchBuildPages(
-    const RequestContext& context, const std::string& sessionCookie,
-    const std::vector<std::string>& fieldQueries,
-    const std::function<void(size_t doneBefore)>& pageDone,
-    const std::function<void(size_t index, const std::string& page)>& read = {});
+/// FetchBuildPage for every field query at once. Each page goes to `arrived`
+/// (with its query's index) on the calling thread as it comes, and is not kept.
+/// The first failure stops the rest and is thrown.
+void FetchBuildPages(const RequestContext& context, const std::string& sessionCookie,
+                     const std::vector<std::string>& fieldQueries,
+                     const std::function<void(size_t index, const std::string& page)>& arrived);
 /// GET /dorf1.php
 std::string FetchResourcePage(const RequestContext& context, const std::string& sessionCookie);
 /// GET /dorf1.php? + the village query (newdid= and digits, then safe pairs);
 /// "error" without a request when the query is empty.
 std::string SwitchVillage(const RequestContext& context, const std::string& sessionCookie,
                           const std::string& villageQuery);
+/// SwitchVillage for every village query at once; `arrived` runs as each
+/// answer or failure comes, with its query's index, and one failure leaves the
+/// others running. Throws UnsafeRequestPart, before anything is sent, for a
+/// query of another form.
+void SwitchVillages(const RequestContext& context, const std::string& sessionCookie,
+                    const std::vector<std::string>& villageQueries,
+                    const std::function<void(size_t index, ExchangeOutcome& outcome)>& arrived);

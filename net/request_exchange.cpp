@@ -13,6 +13,13 @@ std::vector<std::string> ExchangeRequests(
     return ownPool.Exchange(context, requests, done, arrived);
 }
 
+void ExchangeEach(const RequestContext& context, const std::vector<HttpRequest>& requests,
+                  const std::function<void(size_t index, ExchangeOutcome& outcome)>& arrived) {
+    if (context.server.pool) return context.server.pool->ExchangeEach(context, requests, arrived);
+    ConnectionPool ownPool;
+    ownPool.ExchangeEach(context, requests, arrived);
+}
+
 std::string ExchangeRequest(const RequestContext& context, const HttpRequest& request) {
     return ExchangeRequests(context, {request}, [](size_t) {}).front();
 }

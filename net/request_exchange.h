@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "net/connection_pool.h"
 #include "net/http_request.h"
 #include "net/request_context.h"
 
@@ -19,3 +20,7 @@ std::vector<std::string> ExchangeRequests(
     const RequestContext& context, const std::vector<HttpRequest>& requests,
     const std::function<void(size_t doneBefore)>& done,
     const std::function<void(size_t index, const std::string& answer)>& arrived = {});
+/// The same for several requests at once, each ending on its own (see
+/// ConnectionPool::ExchangeEach).
+void ExchangeEach(const RequestContext& context, const std::vector<HttpRequest>& requests,
+                  const std::function<void(size_t index, ExchangeOutcome& outcome)>& arrived);

@@ -24,6 +24,14 @@ FlowFailure FailureOfCurrentException() {
     }
 }
 
+FlowFailure FailureOf(const std::exception_ptr& exception) {
+    try {
+        std::rethrow_exception(exception);
+    } catch (...) {
+        return FailureOfCurrentException();
+    }
+}
+
 std::string CurrentExceptionText() {
     try {
         throw;

@@ -10,6 +10,8 @@
 
 /// The failure for the exception being handled; call only inside a catch block.
 FlowFailure FailureOfCurrentException();
+/// The failure for an exception caught earlier.
+FlowFailure FailureOf(const std::exception_ptr& exception);
 /// What the exception being handled says, for the end of "Something went
 /// wrong: "; call only inside a catch block.
 std::string CurrentExceptionText();

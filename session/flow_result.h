@@ -18,6 +18,7 @@ enum class FailureKind {
     UnusableLink,         ///< a page's link had a form no request may take (detail: the message)
     ResourcesUnreadable,  ///< the resource page showed no stocks (detail: the village's name)
     SessionEnded,         ///< a page that needs the session came back as the login form
+    WrongVillage,         ///< a village's page showed another village (detail: the name asked for)
     OutOfMemory,          ///< memory ran out while reading or parsing
     Cancelled,            ///< the user stopped the flow
     Unexpected,           ///< anything else that went wrong (detail: what)

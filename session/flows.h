@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
+#include "base/clock.h"
 #include "game/records.h"
 #include "net/request_context.h"
 #include "session/flow_result.h"
@@ -35,11 +37,69 @@ FlowResult<VillageSwitched> RunSelectVillageFlow(const RequestContext& context,
                                                  const Account& account, size_t villageIndex,
                                                  ProgressObserver& progress);
 
+/// One village's part of a watch round: its stocks as read, or why not.
+struct VillageReading {
+    size_t index = 0;  ///< into account.villages
+    /// The village's name and number with the stocks and crop balance just read;
+    /// nothing else of it is filled.
+    Village village;
+    UnixSeconds at = 0;  ///< when its page came
+    FlowFailure failure;
+
+    bool Succeeded() const { return failure.kind == FailureKind::None; }
+};
+
+/// What a watch round brought.
+struct VillageRound {
+    /// Each village that was asked for and answered or failed, in the order they ended.
+    std::vector<VillageReading> readings;
+    /// True when a page showed the login form: the round stopped there.
+    bool sessionEnded = false;
+    /// The villages left unread because the session ended first.
+    std::vector<size_t> notRead;
+};
+
+/// Reads the resource page of each of `villages` (indexes into account.villages):
+/// the village overview gives each one's switch link; all but `chosen` are asked
+/// for at once, then `chosen` alone and last, so that the chosen village is the
+/// server's active one when the round ends. A page must show the village it was
+/// asked for where it says which it shows. One village's failure leaves the
+/// others running, and a page whose connection broke is asked for once more;
+/// a page that shows the login form ends the round.
+VillageRound RunVillageRound(const RequestContext& context, const std::string& sessionCookie,
+                             const Account& account, const std::vector<size_t>& villages,
+                             size_t chosen);
+
+/// Logs in again with the account's user name and password and makes
+/// account.villages[chosen] the active village again: what a session that the
+/// server ended needs to go on; once more at once when a connection broke or
+/// the new session ended at once. The account is left as it is; the value is
+/// the new session cookie. No steps.
+FlowResult<std::string> RunLoginAgainFlow(const RequestContext& context, const Account& account,
+                                          size_t chosen);
+
+/// Told of a Resources read as it goes, on the flow's thread.
+class ResourcesObserver {
+public:
+    virtual ~ResourcesObserver() = default;
+    /// The resource page is read: the fields with their levels, and the stocks;
+    /// no field has its details yet.
+    virtual void PageRead(const Village& village) = 0;
+    /// The build page of village.fields[fieldIndex] is read: its production,
+    /// cost and time are in `field`.
+    virtual void FieldRead(size_t fieldIndex, const ResourceField& field) = 0;
+};
+
 /// The village with its fields, their details and its stocks read anew.
 /// Steps: 20, then 20 + 4 x (pages read before) after each build page, then 90.
 FlowResult<Village> RunResourcesFlow(const RequestContext& context,
                                      const std::string& sessionCookie, const Village& village,
                                      ProgressObserver& progress);
+/// The same, telling `observer` of the resource page as soon as it is read and
+/// of each field's details as its build page arrives.
+FlowResult<Village> RunResourcesFlow(const RequestContext& context,
+                                     const std::string& sessionCookie, const Village& village,
+                                     ProgressObserver& progress, ResourcesObserver& observer);
 
 /// The village with its stocks read anew from the resource page. No steps.
 FlowResult<Village> RunBuildingsFlow(const RequestContext& context,

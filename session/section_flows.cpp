@@ -22,6 +22,13 @@ FlowFailure FetchSessionResourcePage(const RequestContext& context, const std::s
     return {};
 }
 
+/// For callers that want the village only at the end.
+class SilentResourcesObserver : public ResourcesObserver {
+public:
+    void PageRead(const Village&) override {}
+    void FieldRead(size_t, const ResourceField&) override {}
+};
+
 FlowFailure StocksFailure(const Village& village) {
     if (StocksRead(village)) return {};
     return {FailureKind::ResourcesUnreadable, village.name};
@@ -45,6 +52,13 @@ FlowResult<Village> ReadStocks(const RequestContext& context, const std::string&
 FlowResult<Village> RunResourcesFlow(const RequestContext& context,
                                      const std::string& sessionCookie, const Village& village,
                                      ProgressObserver& progress) {
+    SilentResourcesObserver silent;
+    return RunResourcesFlow(context, sessionCookie, village, progress, silent);
+}
+
+FlowResult<Village> RunResourcesFlow(const RequestContext& context,
+                                     const std::string& sessionCookie, const Village& village,
+                                     ProgressObserver& progress, ResourcesObserver& observer) {
     return RunGuarded<Village>([&](Village& result) -> FlowFailure {
         std::string page;
         if (FlowFailure failure = FetchSessionResourcePage(context, sessionCookie, page);
@@ -52,6 +66,10 @@ FlowResult<Village> RunResourcesFlow(const RequestContext& context,
             return failure;
         result = village;
         ParseResourceFields(result, page);
+        ParseResourceStocks(result, page);
+        // A page without the stocks is told of nowhere: the read fails at its end.
+        const bool tell = StocksRead(result);
+        if (tell) observer.PageRead(result);
         progress.Step(20, "Reading the details of each field\u2026");
 
         // A field whose link is not a plain build page query is not requested: its
@@ -65,19 +83,21 @@ FlowResult<Village> RunResourcesFlow(const RequestContext& context,
         }
         // All at once over the pool: multiplexed over HTTP/2, else over up to
         // `connections` keep-alive connections. Each page is read as it comes and
-        // let go, so the flow holds no more pages than are under way at once.
-        bool signedOut = false;
+        // let go; a page that shows the login form ends the read, and the pages
+        // after it are not told.
+        bool sessionEnded = false;
+        int doneBefore = 0;
         FetchBuildPages(
-            context, sessionCookie, queries,
-            [&](size_t doneBefore) { progress.Step(20 + 4 * static_cast<int>(doneBefore), ""); },
-            [&](size_t index, const std::string& buildPage) {
-                if (ShowsLoginForm(buildPage)) signedOut = true;
-                ParseFieldDetails(result, buildPage, fieldIndexes[index]);
+            context, sessionCookie, queries, [&](size_t index, const std::string& build) {
+                progress.Step(20 + 4 * doneBefore++, "");
+                if (sessionEnded || (sessionEnded = ShowsLoginForm(build))) return;
+                ParseFieldDetails(result, build, fieldIndexes[index]);
+                if (tell)
+                    observer.FieldRead(fieldIndexes[index], result.fields[fieldIndexes[index]]);
             });
-        if (signedOut) return {FailureKind::SessionEnded, ""};
+        if (sessionEnded) return {FailureKind::SessionEnded, ""};
 
         progress.Step(90, "Reading the stocks\u2026");
-        ParseResourceStocks(result, page);
         return StocksFailure(result);
     });
 }

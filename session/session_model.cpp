@@ -26,13 +26,6 @@ bool SessionModel::MoveBack() {
     return true;
 }
 
-bool SessionModel::TakeVillagePageStale() {
-    const bool stale = villagePageStale_;
-    if (stale) listSelection_ = -1;
-    villagePageStale_ = false;
-    return stale;
-}
-
 std::optional<size_t> SessionModel::ChosenVillage() const {
     if (listSelection_ < 0 || static_cast<size_t>(listSelection_) >= account_.villages.size())
         return std::nullopt;
@@ -42,6 +35,15 @@ std::optional<size_t> SessionModel::ChosenVillage() const {
 void SessionModel::LoggedIn(LoginResult& result) {
     sessionCookie_ = std::move(result.sessionCookie);
     account_ = std::move(result.account);
+    listSelection_ = -1;  // nothing is chosen in the new account's list yet
+    villageStatus_.assign(account_.villages.size(), VillageStatus());
+    watch_ = WatchState();
+    events_.Tell({SessionChangeKind::LoggedIn});
+}
+
+void SessionModel::LoggedInAgain(std::string sessionCookie) {
+    sessionCookie_ = std::move(sessionCookie);
+    events_.Tell({SessionChangeKind::LoggedInAgain});
 }
 
 void SessionModel::LoginRefused(FailureKind kind) {
@@ -52,9 +54,43 @@ void SessionModel::LoginRefused(FailureKind kind) {
 void SessionModel::VillageMadeActive(size_t index, const VillageSwitched& switched) {
     account_.selectedVillage = static_cast<uint32_t>(index);
     account_.SelectedVillageRef().id = switched.villageId;
+    events_.Tell({SessionChangeKind::VillageChosen, index});
 }
 
-void SessionModel::VillageRead(const Village& village) { account_.SelectedVillageRef() = village; }
+void SessionModel::VillageRead(size_t index, const Village& village, UnixSeconds at) {
+    if (index >= account_.villages.size()) return;
+    account_.villages[index] = village;
+    villageStatus_.resize(account_.villages.size());
+    villageStatus_[index] = VillageStatus{at, std::nullopt, {}};
+    events_.Tell({SessionChangeKind::VillageRead, index});
+}
+
+void SessionModel::ReadingArrived(const VillageReading& reading) {
+    if (reading.index >= account_.villages.size()) return;
+    villageStatus_.resize(account_.villages.size());
+    VillageStatus& status = villageStatus_[reading.index];
+    if (reading.Succeeded()) {
+        Village& village = account_.villages[reading.index];
+        village.stocks = reading.village.stocks;
+        village.cropProduction = reading.village.cropProduction;
+        if (village.id.empty()) village.id = reading.village.id;
+        status = VillageStatus{reading.at, std::nullopt, {}};
+    } else {
+        status.failedAt = reading.at;
+        status.failure = reading.failure;
+    }
+    events_.Tell({SessionChangeKind::VillageRead, reading.index});
+}
+
+VillageStatus SessionModel::StatusOf(size_t index) const {
+    if (index >= villageStatus_.size()) return VillageStatus();
+    return villageStatus_[index];
+}
+
+void SessionModel::SetWatchState(const WatchState& state) {
+    watch_ = state;
+    events_.Tell({SessionChangeKind::WatchState});
+}
 
 std::shared_ptr<WatchEvents> SessionModel::ToldNotices(const Village& village) {
     // A moment told in an earlier window of the village is not told again.
@@ -70,8 +106,10 @@ void SessionModel::EndSession() {
     // The connections of the ended session close; the next login opens its own.
     server_.pool = std::make_shared<ConnectionPool>();
     toldNotices_.clear();
+    villageStatus_.clear();
+    watch_ = WatchState();
     listSelection_ = -1;
-    villagePageStale_ = true;
     pageHistory_.clear();
     currentPage_ = StartPage;
+    events_.Tell({SessionChangeKind::LoggedOut});
 }

@@ -10,16 +10,30 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "base/clock.h"
 #include "game/records.h"
 #include "net/server_settings.h"
 #include "session/flow_result.h"
+#include "session/session_events.h"
+#include "session/watch_state.h"
 
 struct Config;
 struct LoginResult;
+struct VillageReading;
 struct VillageSwitched;
 class WatchEvents;
 
+/// What the model knows of the reads of one village in this session.
+struct VillageStatus {
+    std::optional<UnixSeconds> readAt;    ///< when its stocks were last read
+    std::optional<UnixSeconds> failedAt;  ///< when a read last failed, if after readAt
+    FlowFailure failure;                  ///< why it failed then
+};
+
+/// Every change is told to the listeners of Events(); the model is used on one
+/// thread only (the GUI thread), and so are its listeners.
 class SessionModel {
 public:
     /// The windows number their pages; a session starts on this one, and
@@ -29,6 +43,9 @@ public:
     SessionModel();
     /// The game server, the refresh minutes and what config.ini names, as read at start.
     explicit SessionModel(const Config& config);
+
+    /// Subscribe here to hear of every change below.
+    SessionEvents& Events() { return events_; }
 
     Account& GetAccount() { return account_; }
     const Account& GetAccount() const { return account_; }
@@ -46,9 +63,6 @@ public:
     void MoveForward(int page);
     /// Returns to the page before; false when there is none.
     bool MoveBack();
-    /// True once after a session ended: the village page shows the next
-    /// login's account, with nothing chosen in it.
-    bool TakeVillagePageStale();
 
     // The village list.
     int ListSelection() const { return listSelection_; }
@@ -62,14 +76,24 @@ public:
     void LoggedIn(LoginResult& result);
     /// The server turned the login down; an answer without a cookie clears the stored one.
     void LoginRefused(FailureKind kind);
+    /// The watch logged in again by itself: the new cookie serves every later read.
+    void LoggedInAgain(std::string sessionCookie);
     /// The village at `index` is now the active one on the server.
     void VillageMadeActive(size_t index, const VillageSwitched& switched);
-    /// The active village as just read from the server.
-    void VillageRead(const Village& village);
+    /// The village at `index` as a section read it just now, fields and stocks.
+    void VillageRead(size_t index, const Village& village, UnixSeconds at);
+    /// A watch round's reading of one village: its stocks and crop balance
+    /// replace the old ones, or its failure is kept.
+    void ReadingArrived(const VillageReading& reading);
+    /// What is known of the reads of the village at `index`.
+    VillageStatus StatusOf(size_t index) const;
+    /// Where the account's watch stands.
+    const WatchState& Watch() const { return watch_; }
+    void SetWatchState(const WatchState& state);
     /// What the section windows told about the village in this session.
     std::shared_ptr<WatchEvents> ToldNotices(const Village& village);
-    /// The server ended the session or the player logged out: the cookie, the
-    /// account, the connections and the way back go; the login page follows.
+    /// The player logged out or gave the session up: the cookie, the account with
+    /// its password, the connections and the way back go; the login page follows.
     void EndSession();
 
     // What config.ini says about the server, for the login page.
@@ -88,8 +112,9 @@ private:
     int currentPage_ = StartPage;
     std::deque<int> pageHistory_;
     int listSelection_ = -1;
-    /// Set when a session ends: the next login refills the village selection page.
-    bool villagePageStale_ = false;
+    std::vector<VillageStatus> villageStatus_;  ///< one per village of the account
+    WatchState watch_;
+    SessionEvents events_;
     /// Keyed by the village's number, or its name where the number is unknown.
     std::map<std::string, std::shared_ptr<WatchEvents>> toldNotices_;
     bool configNamesServer_ = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture_pages.h"
+#include "game/village_id.h"
 
 namespace {
 /// A resource-bar entry: the name in a quoted title, the production in a bare one.
@@ -146,4 +147,34 @@ TEST(ParseFieldDetails, IndexOutOfRangeChangesNothing) {
     ParseFieldDetails(village, FixturePage("build_page.html"), static_cast<size_t>(-1));
     ASSERT_EQ(village.fields.size(), 1u);
     EXPECT_EQ(village.fields[0].production, "");
+}
+
+TEST(CurrentVillageId, TheVillageListsCurrentRowNamesThePagesVillage) {
+    const std::string list =
+        "<table id=\"village_list\"><tbody>\n<tr><td><a href=\"?newdid=301\">A</a></td></tr>\n"
+        "<tr class=\"current\"><td class=\"dot\">*</td><td><a href=\"?newdid=302\">B</a></td>"
+        "</tr>\n</tbody></table>\n";
+    const struct {
+        const char* name;
+        std::string page;
+        const char* id;
+    } cases[] = {
+        {"MarkedRow", "<h1>B</h1>" + list, "302"},
+        {"NoList", "<tr class=\"current\"><td><a href=\"?newdid=9\">x</a></td></tr>", ""},
+        {"NoMark",
+         "<table id=\"village_list\"><tr><td><a href=\"?newdid=9\">x</a></td></tr>"
+         "</table>",
+         ""},
+        {"MarkAfterTheList",
+         "<table id=\"village_list\"></table><tr class=\"current\"><a href=\"?newdid=9\">", ""},
+        {"LinkInTheNextRow",
+         "<table id=\"village_list\"><tr class=\"current\"><td>x</td></tr><tr><td><a "
+         "href=\"?newdid=9\">y</a></td></tr></table>",
+         ""},
+        {"NotANumber", "<table id=\"village_list\"><tr class=\"current\"><a href=\"?newdid=9x\">",
+         ""},
+        {"CutShort", "<table id=\"village_list\"><tr class=\"current\"><a href=\"?newdid=77", "77"},
+        {"SavedGamePage", FixturePage("resource_page.html"), ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CurrentVillageId(c.page), c.id) << c.name;
 }

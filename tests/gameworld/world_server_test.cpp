@@ -329,6 +329,9 @@ TEST(WorldServer, CommandLineMistakesAreRefusedInOneLine) {
         {{"--world", world, "--tls-cert", "c.pem"}, "--tls-cert and --tls-key go together"},
         {{"--world", world, "--tls-key", "k.pem"}, "--tls-cert and --tls-key go together"},
         {{"--world", world, "--bind", "localhost"}, "--bind needs an IPv4 or IPv6 address"},
+        {{"--world", world, "--session-minutes", "0"}, "--session-minutes needs a number"},
+        {{"--world", world, "--session-minutes", "soon"}, "--session-minutes needs a number"},
+        {{"--world", world, "--admin-port", "70000"}, "--admin-port needs a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -344,9 +347,9 @@ TEST(WorldServer, CommandLineMistakesAreRefusedInOneLine) {
 TEST(WorldServer, HelpListsEveryOption) {
     GameWorldRun run = RunGameWorld({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* option :
-         {"--world", "--port", "--log", "--keep-alive", "--chunked", "--frozen", "--advance",
-          "--timeout", "--latency", "--tls-cert", "--tls-key", "--bind"})
+    for (const char* option : {"--world", "--port", "--log", "--keep-alive", "--chunked",
+                               "--frozen", "--advance", "--timeout", "--latency", "--tls-cert",
+                               "--tls-key", "--bind", "--session-minutes", "--admin-port"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
 

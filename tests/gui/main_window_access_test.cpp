@@ -20,6 +20,7 @@
 #include "gui/gui_test_support.h"
 #include "gui/widget_inspection.h"
 #include "session/config_reader.h"
+#include "session/flows.h"
 #include "ui/accessibility.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/village_list.h"
@@ -58,7 +59,9 @@ protected:
     MainPanel& Panel() { return *frame_->Panel(); }
 
     void ShowVillagesOf(const Account& account) {
-        Panel().Model().GetAccount() = account;
+        LoginResult login;  // as a login tells the model, and the model the pages
+        login.account = account;
+        Panel().Model().LoggedIn(login);
         Panel().MoveForward(VILLAGE_SELECTION_PAGE);
         PumpEvents();
     }

@@ -10,6 +10,7 @@
 #include "gui/gui_test_support.h"
 #include "gui/widget_inspection.h"
 #include "session/config_reader.h"
+#include "session/flows.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/village_list.h"
 
@@ -34,7 +35,9 @@ protected:
 
     /// The village selection page built from the sample account.
     void ShowVillagesOf(const Account& account) {
-        Panel().Model().GetAccount() = account;
+        LoginResult login;  // as a login tells the model, and the model the pages
+        login.account = account;
+        Panel().Model().LoggedIn(login);
         Panel().MoveForward(VILLAGE_SELECTION_PAGE);
     }
 

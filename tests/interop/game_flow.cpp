@@ -51,9 +51,9 @@ std::string ReadThroughFlow(const RequestContext& context, const std::string& us
     std::vector<std::string> queries;
     for (const ResourceField& field : village.fields) queries.push_back(field.fieldQuery);
     // All at once, as the Resources section reads them.
-    const std::vector<std::string> buildPages =
-        FetchBuildPages(context, cookie, queries, [](size_t) {});
-    for (size_t i = 0; i < buildPages.size(); ++i) ParseFieldDetails(village, buildPages[i], i);
+    FetchBuildPages(context, cookie, queries, [&](size_t i, const std::string& buildPage) {
+        ParseFieldDetails(village, buildPage, i);
+    });
     ParseResourceStocks(village, page);
     Describe(out, village);
     return out.str();

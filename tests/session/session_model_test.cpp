@@ -99,16 +99,95 @@ TEST(SessionModel, EndingTheSessionClearsItAndKeepsTheServer) {
     EXPECT_NE(model.ToldNotices(MakeVillage("North", "11")), toldBefore);
 }
 
-TEST(SessionModel, VillagePageIsStaleOnceAfterASessionEnded) {
-    SessionModel model = LoggedInModel();
-    EXPECT_FALSE(model.TakeVillagePageStale()) << "the first login fills a new page";
+TEST(SessionModel, ListenersHearEveryChangeUntilTheyUnsubscribe) {
+    SessionModel model;
+    std::vector<SessionChange> heard;
+    auto subscription =
+        model.Events().Subscribe([&](const SessionChange& change) { heard.push_back(change); });
+    LoginResult login;
+    login.sessionCookie = "sid=1";
+    login.account.villages = {MakeVillage("North", "11"), MakeVillage("South", "12")};
+    model.LoggedIn(login);
+    model.VillageMadeActive(1, VillageSwitched{"12"});
+    model.VillageRead(1, MakeVillage("South", "12"), 100);
+    model.LoggedInAgain("sid=2");
+    model.SetWatchState(WatchState());
     model.EndSession();
+    const std::vector<std::pair<SessionChangeKind, size_t>> expected = {
+        {SessionChangeKind::LoggedIn, 0},    {SessionChangeKind::VillageChosen, 1},
+        {SessionChangeKind::VillageRead, 1}, {SessionChangeKind::LoggedInAgain, 0},
+        {SessionChangeKind::WatchState, 0},  {SessionChangeKind::LoggedOut, 0}};
+    ASSERT_EQ(heard.size(), expected.size());
+    for (size_t i = 0; i < heard.size(); ++i) {
+        EXPECT_EQ(heard[i].kind, expected[i].first) << i;
+        EXPECT_EQ(heard[i].village, expected[i].second) << i;
+    }
+
+    subscription.Cancel();
+    model.LoggedIn(login);
+    EXPECT_EQ(heard.size(), expected.size()) << "nothing after Cancel";
+    {
+        auto scoped =
+            model.Events().Subscribe([&](const SessionChange& change) { heard.push_back(change); });
+    }
+    model.EndSession();
+    EXPECT_EQ(heard.size(), expected.size()) << "nothing once the subscription is gone";
+}
+
+TEST(SessionModel, AListenerMayUnsubscribeAnotherWhileAChangeIsTold) {
+    SessionModel model;
+    int secondHeard = 0;
+    SessionEvents::Subscription second;
+    auto first = model.Events().Subscribe([&](const SessionChange&) { second.Cancel(); });
+    second = model.Events().Subscribe([&](const SessionChange&) { ++secondHeard; });
+    model.EndSession();
+    EXPECT_EQ(secondHeard, 0) << "cancelled before its turn";
+}
+
+TEST(SessionModel, ALoginStartsWithNothingChosenAndNothingRead) {
+    SessionModel model = LoggedInModel();
     model.SetListSelection(2);
-    EXPECT_TRUE(model.TakeVillagePageStale());
-    EXPECT_EQ(model.ListSelection(), -1) << "nothing chosen in the refilled list";
-    model.SetListSelection(2);
-    EXPECT_FALSE(model.TakeVillagePageStale());
-    EXPECT_EQ(model.ListSelection(), 2);
+    VillageReading reading;
+    reading.index = 0;
+    reading.at = 50;
+    model.ReadingArrived(reading);
+    LoginResult again;
+    again.account.villages = {MakeVillage("North", "11")};
+    model.LoggedIn(again);
+    EXPECT_EQ(model.ListSelection(), -1);
+    EXPECT_FALSE(model.StatusOf(0).readAt);
+}
+
+TEST(SessionModel, ReadingsReplaceTheStocksOnlyAndFailuresAreKept) {
+    SessionModel model = LoggedInModel();
+    model.GetAccount().villages[2].population = "250";
+    model.GetAccount().villages[2].fields.resize(18);
+    VillageReading reading;
+    reading.index = 2;
+    reading.at = 1000;
+    reading.village.id = "13";
+    reading.village.stocks = {{"Wood", "10", "500", "800"}};
+    reading.village.cropProduction = "-4";
+    model.ReadingArrived(reading);
+    const Village& west = model.GetAccount().villages[2];
+    EXPECT_EQ(west.stocks.size(), 1u);
+    EXPECT_EQ(west.cropProduction, "-4");
+    EXPECT_EQ(west.id, "13") << "the number the switch link gave";
+    EXPECT_EQ(west.population, "250");
+    EXPECT_EQ(west.fields.size(), 18u) << "fields and their details stay";
+    EXPECT_EQ(model.StatusOf(2).readAt, 1000);
+
+    reading.at = 1100;
+    reading.failure = {FailureKind::Connection, "down"};
+    model.ReadingArrived(reading);
+    EXPECT_EQ(model.StatusOf(2).readAt, 1000) << "a failure keeps the last good reading";
+    EXPECT_EQ(model.StatusOf(2).failedAt, 1100);
+    EXPECT_EQ(model.StatusOf(2).failure.kind, FailureKind::Connection);
+    EXPECT_FALSE(model.StatusOf(7).readAt) << "no such village";
+
+    model.ReadingArrived(VillageReading{7, Village(), 1, {}});  // out of range: ignored
+    model.EndSession();
+    EXPECT_FALSE(model.StatusOf(2).readAt);
 }
 
 TEST(SessionModel, ChosenVillageIsOnlyARowOfTheAccount) {
@@ -139,9 +218,14 @@ TEST(SessionModel, FlowResultsChangeWhatTheySay) {
 
     Village read = MakeVillage("West", "13");
     read.population = "250";
-    model.VillageRead(read);
+    model.VillageRead(2, read, 500);
     EXPECT_EQ(model.GetAccount().villages[2].population, "250");
-    EXPECT_EQ(model.GetAccount().villages[0].population, "") << "only the active village";
+    EXPECT_EQ(model.GetAccount().villages[0].population, "") << "only that village";
+    EXPECT_EQ(model.StatusOf(2).readAt, 500);
+
+    model.LoggedInAgain("sid=2");
+    EXPECT_EQ(model.SessionCookie(), "sid=2");
+    EXPECT_EQ(model.GetAccount().userName, "ada") << "the same account";
 }
 
 TEST(SessionModel, ToldNoticesAreSharedByTheWindowsOfOneVillage) {

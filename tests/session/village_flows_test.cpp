@@ -2,6 +2,7 @@
 // results, typed failures, the parallel read, and Cancel at each request.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -171,6 +172,57 @@ TEST_F(VillageFlowTest, ResourcesReadsEveryFieldInFieldOrderOverSixConnections) 
     expected.push_back(90);
     EXPECT_EQ(progress_.Values(), expected);
     EXPECT_EQ(server.ConnectionCount(), 19u);
+}
+
+/// What a Resources read told as it went.
+class RecordingResources : public ResourcesObserver {
+public:
+    void PageRead(const Village& village) override {
+        EXPECT_TRUE(fieldsRead.empty()) << "the page comes before any field";
+        pages.push_back(village);
+    }
+    void FieldRead(size_t fieldIndex, const ResourceField& field) override {
+        fieldsRead.push_back(fieldIndex);
+        EXPECT_EQ("id=" + field.production, field.fieldQuery) << "the field's own details";
+        EXPECT_FALSE(field.upgradeTime.empty());
+    }
+    std::vector<Village> pages;
+    std::vector<size_t> fieldsRead;
+};
+
+TEST_F(VillageFlowTest, ResourcesTellsThePageAtOnceAndEachFieldAsItsPageComes) {
+    ScriptedServer server({ResourcesServer()});
+    context_.server.address = server.Address();
+    context_.server.connections = 6;
+    Village village;
+    village.name = "Alpha";
+    RecordingResources told;
+    auto result = RunResourcesFlow(context_, kCookie, village, progress_, told);
+    ASSERT_TRUE(result.Succeeded()) << result.failure.detail;
+    ASSERT_EQ(told.pages.size(), 1u);
+    EXPECT_EQ(told.pages[0].name, "Alpha");
+    EXPECT_EQ(told.pages[0].fields.size(), 18u) << "fields and levels";
+    EXPECT_EQ(told.pages[0].fields[0].level, "2");
+    EXPECT_EQ(told.pages[0].stocks.size(), 4u) << "and the stocks";
+    EXPECT_TRUE(told.pages[0].fields[0].upgradeCost.empty()) << "no details yet";
+    std::vector<size_t> fields = told.fieldsRead;
+    std::sort(fields.begin(), fields.end());
+    ASSERT_EQ(fields.size(), 18u);
+    for (size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(fields[i], i) << "each field once";
+}
+
+TEST_F(VillageFlowTest, ResourcesTellsNothingOfAPageWithoutStocks) {
+    std::string page = FixturePage("resource_page.html");
+    page.replace(page.find("\"lres0\""), 7, "\"other\"");
+    ScriptedServer server({ServerAction::Respond([&](const std::string& request) {
+        return request.rfind("GET /dorf1.php ", 0) == 0 ? page : BuildPageFor(request);
+    })});
+    context_.server.address = server.Address();
+    RecordingResources told;
+    auto result = RunResourcesFlow(context_, kCookie, Village(), progress_, told);
+    EXPECT_EQ(result.failure.kind, FailureKind::ResourcesUnreadable);
+    EXPECT_TRUE(told.pages.empty());
+    EXPECT_TRUE(told.fieldsRead.empty());
 }
 
 TEST_F(VillageFlowTest, ResourcesGivesTheSameVillageForEveryConnectionCount) {

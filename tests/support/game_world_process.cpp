@@ -1,12 +1,16 @@
 #include "support/game_world_process.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
@@ -61,23 +65,40 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::string& errorF
     return pid;
 }
 
-/// Reads from fd until a line is complete, the writer closes or the deadline passes.
-std::string ReadFirstLine(int fd, Clock::time_point deadline, bool& complete) {
+/// Reads from fd until `lines` lines are complete, the writer closes or the
+/// deadline passes; the lines without their ends.
+std::vector<std::string> ReadFirstLines(int fd, size_t lines, Clock::time_point deadline,
+                                        bool& complete) {
     std::string text;
     complete = false;
-    while (text.find('\n') == std::string::npos) {
+    const auto count = [&] {
+        return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    };
+    while (count() < lines) {
         int left = static_cast<int>(
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
-        if (left <= 0) return text;
+        if (left <= 0) return {};
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, left) <= 0) continue;
         char buffer[256];
         ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0) return text;
+        if (n <= 0) return {};
         text.append(buffer, static_cast<size_t>(n));
     }
     complete = true;
-    return text.substr(0, text.find('\n'));
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; result.size() < lines && std::getline(in, line);) result.push_back(line);
+    return result;
+}
+
+/// The port a line of the world's output gives after `prefix`, or 0.
+uint16_t PortOf(const std::string& line, const std::string& prefix) {
+    if (line.compare(0, prefix.size(), prefix) != 0) return 0;
+    char* end = nullptr;
+    const unsigned long port = std::strtoul(line.c_str() + prefix.size(), &end, 10);
+    if (port > 65535 || *end != '\0') return 0;
+    return static_cast<uint16_t>(port);
 }
 
 /// waitpid with a deadline; true when the child has been reaped.
@@ -106,23 +127,68 @@ std::string DemoWorldFile() {
 GameWorldProcess::GameWorldProcess(const std::string& worldFile,
                                    const std::vector<std::string>& extraOptions, int startLimitMs)
     : errorFile_(TempFile("quorvel-gameworld-err")) {
-    std::vector<std::string> arguments = {"--port", "0", "--world", worldFile};
+    std::vector<std::string> arguments = {"--port", "0", "--admin-port", "0", "--world", worldFile};
     arguments.insert(arguments.end(), extraOptions.begin(), extraOptions.end());
     int readFd = -1;
     pid_ = Spawn(arguments, errorFile_, readFd);
     bool complete = false;
-    std::string line =
-        ReadFirstLine(readFd, Clock::now() + std::chrono::milliseconds(startLimitMs), complete);
+    const std::vector<std::string> lines =
+        ReadFirstLines(readFd, 2, Clock::now() + std::chrono::milliseconds(startLimitMs), complete);
     close(readFd);
-    char* end = nullptr;
-    unsigned long port = complete ? std::strtoul(line.c_str(), &end, 10) : 0;
-    if (!complete || port == 0 || port > 65535 || *end != '\0') {
+    port_ = complete ? PortOf(lines[0], "") : 0;
+    adminPort_ = complete ? PortOf(lines[1], "admin ") : 0;
+    if (port_ == 0 || adminPort_ == 0) {
         Stop();
         std::string message = "quorvel-gameworld printed no port: " + ErrorOutput();
         unlink(errorFile_.c_str());
         throw std::runtime_error(message);
     }
-    port_ = static_cast<uint16_t>(port);
+}
+
+bool GameWorldProcess::ForgetSessions() { return Administer("/forget-sessions"); }
+
+bool GameWorldProcess::ForgetSessionsAfter(int requests) {
+    return Administer("/forget-sessions?after=" + std::to_string(requests));
+}
+
+bool GameWorldProcess::DropConnections() { return Administer("/reset-connections"); }
+
+bool GameWorldProcess::DropConnectionsAfter(int requests) {
+    return Administer("/reset-connections?after=" + std::to_string(requests));
+}
+
+bool GameWorldProcess::Administer(const std::string& path) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(adminPort_);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        const std::string request = "POST " + path +
+                                    " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n"
+                                    "Connection: close\r\n\r\n";
+        if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+            static_cast<ssize_t>(request.size())) {
+            // Until the world closes: the answer comes once the deed is done.
+            const Clock::time_point deadline =
+                Clock::now() + std::chrono::milliseconds(kEventLimitMs);
+            char buffer[512];
+            for (;;) {
+                const int left = static_cast<int>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
+                        .count());
+                pollfd p{fd, POLLIN, 0};
+                if (left <= 0 || poll(&p, 1, left) <= 0) break;
+                const ssize_t n = read(fd, buffer, sizeof buffer);
+                if (n <= 0) break;
+                answer.append(buffer, static_cast<size_t>(n));
+            }
+        }
+    }
+    close(fd);
+    return answer.compare(0, 12, "HTTP/1.1 200") == 0;
 }
 
 GameWorldProcess::~GameWorldProcess() {

@@ -9,8 +9,9 @@
 // ({"--latency", "300"}) or HTTPS with certificates from MakeTestCertificates()
 // ({"--tls-cert", certs.certFile, "--tls-key", certs.keyFile}).
 //
-// The constructor starts the server on a free loopback port and reads the port
-// from the first line it prints; the destructor stops it with SIGTERM.
+// The constructor starts the server on a free loopback port, with its admin
+// port on another, and reads both ports from what it prints; the destructor
+// stops it with SIGTERM.
 
 #include <sys/types.h>
 
@@ -40,7 +41,21 @@ public:
     GameWorldProcess& operator=(const GameWorldProcess&) = delete;
 
     uint16_t port() const { return port_; }
+    /// The port on 127.0.0.1 where the world takes its admin requests.
+    uint16_t adminPort() const { return adminPort_; }
     pid_t pid() const { return pid_; }
+    /// Makes the world forget every session (through its admin port), as a
+    /// restart would; returns once it has. False when the world did not answer.
+    bool ForgetSessions();
+    /// Makes the world forget every session once it has answered `requests`
+    /// more requests; returns once the world has taken the order.
+    bool ForgetSessionsAfter(int requests);
+    /// Makes the world drop every open connection, idle or busy; returns once
+    /// it has. False when the world did not answer.
+    bool DropConnections();
+    /// Makes the world answer `requests` more requests, then drop every open
+    /// connection as the next one arrives; returns once the world has taken the order.
+    bool DropConnectionsAfter(int requests);
     /// True while the server process has not exited.
     bool Running();
     /// Sends SIGTERM and waits up to kEventLimitMs; the exit status as waitpid
@@ -50,8 +65,12 @@ public:
     std::string ErrorOutput() const;
 
 private:
+    /// POSTs to the admin port; true on a 200 answer.
+    bool Administer(const std::string& path);
+
     pid_t pid_ = -1;
     uint16_t port_ = 0;
+    uint16_t adminPort_ = 0;
     int status_ = -1;
     bool stopped_ = false;
     std::string errorFile_;

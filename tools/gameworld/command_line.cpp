@@ -9,7 +9,7 @@ const char kUsage[] =
     "usage: quorvel-gameworld --world FILE [--port N] [--log FILE] [--keep-alive | --chunked]\n"
     "                         [--frozen] [--advance HOURS] [--timeout SECONDS]\n"
     "                         [--latency MS] [--tls-cert FILE --tls-key FILE]\n"
-    "                         [--bind ADDRESS]\n"
+    "                         [--bind ADDRESS] [--session-minutes N] [--admin-port N]\n"
     "  --world FILE      the world to serve (JSON, see tools/gameworld/README.md)\n"
     "  --port N          port to listen on (default 8080; 0 picks a free one);\n"
     "                    the port is printed as the first line of standard output\n"
@@ -24,6 +24,12 @@ const char kUsage[] =
     "  --tls-key FILE    the certificate's private key (PEM, not encrypted)\n"
     "  --bind ADDRESS    the IPv4 or IPv6 address to listen on (default 127.0.0.1;\n"
     "                    ::1 for the IPv6 loopback)\n"
+    "  --session-minutes N  forget each session N minutes after its login\n"
+    "                    (fractions allowed: 0.5 is 30 seconds)\n"
+    "  --admin-port N    also listen on 127.0.0.1:N for POST /forget-sessions and\n"
+    "                    POST /reset-connections, each with an optional ?after=N\n"
+    "                    (0 picks a free port, printed as \"admin N\" on the second\n"
+    "                    line of standard output)\n"
     "  --help            print this and exit\n";
 
 namespace {
@@ -41,6 +47,8 @@ enum Option {
     kTlsCert,
     kTlsKey,
     kBind,
+    kSessionMinutes,
+    kAdminPort,
     kHelp
 };
 
@@ -57,6 +65,8 @@ const option kOptions[] = {
     {"tls-cert", required_argument, nullptr, kTlsCert},
     {"tls-key", required_argument, nullptr, kTlsKey},
     {"bind", required_argument, nullptr, kBind},
+    {"session-minutes", required_argument, nullptr, kSessionMinutes},
+    {"admin-port", required_argument, nullptr, kAdminPort},
     {"help", no_argument, nullptr, kHelp},
     {nullptr, 0, nullptr, 0},
 };
@@ -126,6 +136,18 @@ bool Apply(int option, const std::string& value, CommandLine& line, std::string&
             if ((number = ParseCount(value, 0, 60000)) < 0)
                 return error = "--latency needs a number of milliseconds from 0 to 60000", false;
             line.server.latencyMs = static_cast<unsigned>(number);
+            return true;
+        case kAdminPort:
+            if ((number = ParseCount(value, 0, 65535)) < 0)
+                return error = "--admin-port needs a number from 0 to 65535", false;
+            line.adminPort = static_cast<int>(number);
+            return true;
+        case kSessionMinutes:
+            line.sessionMinutes = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end != '\0' || !(line.sessionMinutes > 0.0) ||
+                line.sessionMinutes > 1000000.0)
+                return error = "--session-minutes needs a number of minutes above 0, up to 1000000",
+                       false;
             return true;
         case kAdvance:
             line.advanceHours = std::strtod(value.c_str(), &end);

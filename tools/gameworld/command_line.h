@@ -14,6 +14,8 @@ struct CommandLine {
     bool frozen = false;
     bool help = false;
     double advanceHours = 0.0;
+    double sessionMinutes = 0.0;  ///< 0: sessions last as long as the server runs
+    int adminPort = -1;           ///< -1: no admin port
 };
 
 /// The full option list that --help prints.

@@ -64,11 +64,13 @@ std::map<std::string, std::string> ParseFormPairs(const std::string& text) {
     return pairs;
 }
 
-GameRoutes::GameRoutes(World world, bool frozen, double advanceHours)
+GameRoutes::GameRoutes(World world, bool frozen, double advanceHours,
+                       std::chrono::milliseconds sessionLifetime)
     : world_(std::move(world)),
       frozen_(frozen),
       advanceHours_(advanceHours),
-      started_(std::chrono::steady_clock::now()) {}
+      started_(std::chrono::steady_clock::now()),
+      sessions_(sessionLifetime) {}
 
 double GameRoutes::HoursRunning() const {
     if (frozen_) return advanceHours_;
@@ -77,6 +79,12 @@ double GameRoutes::HoursRunning() const {
 }
 
 HttpResponse GameRoutes::Handle(const HttpRequest& request) {
+    HttpResponse response = Route(request);
+    if (forgetAfter_.Tick()) sessions_.ForgetAll();
+    return response;
+}
+
+HttpResponse GameRoutes::Route(const HttpRequest& request) {
     if (request.method != "GET" && request.method != "HEAD" && request.method != "POST") {
         HttpResponse response = Html(405,
                                      "<!DOCTYPE html>\n<html><body><h1>Method Not Allowed"

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "countdown.h"
 #include "http_server.h"
 #include "sessions.h"
 #include "world.h"
@@ -13,13 +14,21 @@
 class GameRoutes {
 public:
     /// The world's clock starts at advanceHours; frozen keeps it there (for
-    /// exact checks).
-    GameRoutes(World world, bool frozen, double advanceHours = 0.0);
+    /// exact checks). A session lasts sessionLifetime after its login (zero: as
+    /// long as the server runs).
+    GameRoutes(World world, bool frozen, double advanceHours = 0.0,
+               std::chrono::milliseconds sessionLifetime = std::chrono::milliseconds(0));
 
     /// The answer to one request; never throws for any request.
     HttpResponse Handle(const HttpRequest& request);
+    /// Forgets every session; returns how many there were.
+    size_t ForgetSessions() { return sessions_.ForgetAll(); }
+    /// Forgets every session once `requests` more requests have been answered,
+    /// so that a test can end a session in the middle of what a client does.
+    void ForgetSessionsAfter(long requests) { forgetAfter_.Plan(requests); }
 
 private:
+    HttpResponse Route(const HttpRequest& request);
     HttpResponse Login(const HttpRequest& request);
     HttpResponse Page(const HttpRequest& request, const std::string& sessionId, Session session);
     double HoursRunning() const;
@@ -29,6 +38,7 @@ private:
     double advanceHours_;
     std::chrono::steady_clock::time_point started_;
     SessionStore sessions_;
+    Countdown forgetAfter_;
 };
 
 /// Decodes one application/x-www-form-urlencoded component ('+' and %XX).

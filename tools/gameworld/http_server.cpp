@@ -3,10 +3,9 @@
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
-#include <poll.h>
+#include <sys/socket.h>
 
 #include <cctype>
-#include <cerrno>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -114,6 +113,19 @@ struct HttpServer::Callbacks {
         *state = nullptr;
     }
 
+    static void Notify(void* cls, MHD_Connection* connection, void**,
+                       enum MHD_ConnectionNotificationCode code) {
+        auto* server = static_cast<HttpServer*>(cls);
+        const MHD_ConnectionInfo* info =
+            MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        if (!info) return;
+        std::lock_guard<std::mutex> lock(server->socketsMutex_);
+        if (code == MHD_CONNECTION_NOTIFY_STARTED)
+            server->sockets_.insert(info->connect_fd);
+        else
+            server->sockets_.erase(info->connect_fd);
+    }
+
     static void Log(void*, const char* format, va_list arguments) {
         char text[512];
         std::vsnprintf(text, sizeof text, format, arguments);
@@ -163,6 +175,7 @@ uint16_t HttpServer::Start() {
         {MHD_OPTION_CONNECTION_TIMEOUT, static_cast<intptr_t>(options_.timeoutSeconds), nullptr},
         {MHD_OPTION_URI_LOG_CALLBACK, reinterpret_cast<intptr_t>(&Callbacks::Begin), this},
         {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&Callbacks::End), this},
+        {MHD_OPTION_NOTIFY_CONNECTION, reinterpret_cast<intptr_t>(&Callbacks::Notify), this},
     };
     if (tls) {
         items.push_back(
@@ -183,15 +196,6 @@ uint16_t HttpServer::Start() {
     return info ? info->port : options_.port;
 }
 
-void HttpServer::Run(int stopFd) {
-    for (;;) {
-        pollfd p{stopFd, POLLIN, 0};
-        int ready = poll(&p, 1, -1);
-        if (ready > 0 || (ready < 0 && errno != EINTR)) break;
-    }
-    Stop();
-}
-
 void HttpServer::Stop() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -200,6 +204,14 @@ void HttpServer::Stop() {
     stopping_.notify_all();  // ends every answer's wait at once
     if (daemon_) MHD_stop_daemon(daemon_);
     daemon_ = nullptr;
+}
+
+size_t HttpServer::DropConnections() {
+    // The library tells of a closed connection before it closes the socket, and
+    // the telling waits for this lock: no reused number is shut down.
+    std::lock_guard<std::mutex> lock(socketsMutex_);
+    for (int socket : sockets_) shutdown(socket, SHUT_RDWR);
+    return sockets_.size();
 }
 
 bool HttpServer::Receive(Exchange& exchange, MHD_Connection* connection, const char* method,
@@ -231,6 +243,7 @@ bool HttpServer::Receive(Exchange& exchange, MHD_Connection* connection, const c
     request.query = question == std::string::npos ? "" : request.target.substr(question + 1);
     MHD_get_connection_values(connection, MHD_HEADER_KIND, &CollectHeader, &request.headers);
     request.body = std::move(exchange.body);
+    if (dropAt_.Tick()) DropConnections();
     HttpResponse response;
     try {
         response = handler_(request);

@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "countdown.h"
 
 struct MHD_Connection;
 struct MHD_Daemon;
@@ -65,10 +68,14 @@ public:
 
     /// Starts serving; returns the port. Throws std::runtime_error.
     uint16_t Start();
-    /// Serves until stopFd becomes readable, then stops.
-    void Run(int stopFd);
     /// Closes every connection and waits for their threads.
     void Stop();
+    /// Shuts every open connection down, idle or in the middle of a request,
+    /// as a server that drops its connections does; serving goes on. Returns how many.
+    size_t DropConnections();
+    /// Answers `requests` more requests, then drops every open connection as
+    /// the next one arrives, that one included.
+    void DropConnectionsAfter(long requests) { dropAt_.Plan(requests + 1); }
 
     /// libmicrohttpd's entry points; they forward to the members below.
     struct Callbacks;
@@ -91,4 +98,7 @@ private:
     std::mutex mutex_;
     std::condition_variable stopping_;
     bool stopped_ = false;
+    std::mutex socketsMutex_;
+    std::set<int> sockets_;  ///< the open connections' sockets
+    Countdown dropAt_;
 };

@@ -2,13 +2,27 @@
 
 #include <random>
 
+SessionStore::SessionStore(std::chrono::milliseconds lifetime) : lifetime_(lifetime) {}
+
 std::string SessionStore::Open(size_t account, size_t village) {
     std::string id = RandomSessionId();
     std::lock_guard<std::mutex> lock(mutex_);
     // An endless stream of logins must not grow the store without bound.
     if (sessions_.size() >= kMaxSessions) sessions_.erase(sessions_.begin());
-    sessions_[id] = Session{account, village};
+    sessions_[id] = Session{account, village, std::chrono::steady_clock::now()};
     return id;
+}
+
+bool SessionStore::Expired(const Session& session) const {
+    return lifetime_.count() > 0 &&
+           std::chrono::steady_clock::now() - session.openedAt >= lifetime_;
+}
+
+size_t SessionStore::ForgetAll() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const size_t count = sessions_.size();
+    sessions_.clear();
+    return count;
 }
 
 void SessionStore::Close(const std::string& id) {
@@ -19,14 +33,14 @@ void SessionStore::Close(const std::string& id) {
 std::optional<Session> SessionStore::Find(const std::string& id) const {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = sessions_.find(id);
-    if (it == sessions_.end()) return std::nullopt;
+    if (it == sessions_.end() || Expired(it->second)) return std::nullopt;
     return it->second;
 }
 
 bool SessionStore::SetVillage(const std::string& id, size_t village) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = sessions_.find(id);
-    if (it == sessions_.end()) return false;
+    if (it == sessions_.end() || Expired(it->second)) return false;
     it->second.village = village;
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "base/clock.h"
 #include "game/records.h"
 #include "session/flows.h"
 #include "session/session_model.h"
@@ -154,7 +155,7 @@ wxButton* BuildOptionsPage::SectionButton(Section section) const {
 
 void BuildOptionsPage::OpenSection(const Village& village, Section section, const wxString& title) {
     SessionModel& model = host_.Model();
-    model.VillageRead(village);
+    model.VillageRead(model.GetAccount().selectedVillage, village, WallClockNow());
     std::string cookie = model.SessionCookie();
     wxFrame* frame = host_.Frame();
     auto* sectionWindow =

@@ -52,7 +52,12 @@ wxButton* AddButton(wxWindow* panel, wxBoxSizer* row, const wxString& label) {
 }
 }  // namespace
 
-VillageSelectionPage::VillageSelectionPage(PageHost& host) : host_(host) {}
+VillageSelectionPage::VillageSelectionPage(PageHost& host)
+    : host_(host),
+      accountChanges_(host.Model().Events().Subscribe([this](const SessionChange& change) {
+          if (change.kind == SessionChangeKind::LoggedIn && villages_)
+              Fill(host_.Model().GetAccount());
+      })) {}
 
 wxBoxSizer* VillageSelectionPage::Build(wxWindow* panel) {
     auto* page = new wxBoxSizer(wxVERTICAL);
@@ -99,10 +104,6 @@ void VillageSelectionPage::Fill(const Account& account) {
     villages_->Fill(account);
     // Nothing is chosen in a freshly filled list.
     selectVillageButton_->Disable();
-}
-
-void VillageSelectionPage::Shown() {
-    if (host_.Model().TakeVillagePageStale()) Fill(host_.Model().GetAccount());
 }
 
 void VillageSelectionPage::Focus() { villages_->FocusWithoutSelecting(); }

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "session/flow_result.h"
+#include "session/session_events.h"
 #include "ui/main/main_page.h"
 
 class Account;
@@ -26,8 +27,6 @@ public:
     wxString Title() const override { return "Quorvel Bot - Village Selection"; }
     /// Creates the controls, fills them from the model's account and returns the page sizer.
     wxBoxSizer* Build(wxWindow* panel) override;
-    /// After a session ended, the next login's account replaces the old one.
-    void Shown() override;
     /// Shows another account's texts and villages (after a new login).
     void Fill(const Account& account);
     /// Focuses the village list.
@@ -55,6 +54,8 @@ private:
                        RunningOperation& operation);
 
     PageHost& host_;
+    /// A login brings a new account: the page, once built, shows it.
+    SessionEvents::Subscription accountChanges_;
     wxStaticText* userName_ = nullptr;
     wxStaticText* rank_ = nullptr;
     wxStaticText* tribe_ = nullptr;
