@@ -1,9 +1,5 @@
 #include "gui/fake_keyring.h"
 
-FakeKeyring::FakeKeyring() : previous_(&GetPasswordKeyring()) { SetPasswordKeyring(this); }
-
-FakeKeyring::~FakeKeyring() { SetPasswordKeyring(previous_); }
-
 void FakeKeyring::ThrowIfFailing() const {
     if (failure_) throw KeyringUnavailable(failure_->problem, failure_->reason);
 }

@@ -18,10 +18,6 @@ class FakeKeyring : public PasswordKeyring {
 public:
     using Key = std::pair<std::string, std::string>;  ///< server, user
 
-    /// Installed while alive; the one before it comes back afterwards.
-    FakeKeyring();
-    ~FakeKeyring() override;
-
     void CheckWithoutWaiting() const override;
     void CheckAvailable(const CancelToken& cancel) override;
     std::optional<std::string> Lookup(const KeyringAccount& account,
@@ -57,7 +53,6 @@ private:
     void Enter(const std::string& call, const CancelToken& cancel);
     void ThrowIfFailing() const;
 
-    PasswordKeyring* previous_;
     // Shared with the cancel listeners, which may run a moment after a call left.
     struct Shared {
         std::mutex mutex;
@@ -72,5 +67,5 @@ private:
     int held_ = 0;
 };
 
-/// The keyring the GUI tests have unless a test installs its own: none runs.
+/// The keyring the GUI tests have unless a test brings its own: none runs.
 PasswordKeyring& NoKeyring();

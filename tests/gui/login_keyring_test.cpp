@@ -26,7 +26,7 @@
 #include "ui/main/keyring_note.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/village_list.h"
-#include "ui/operation_host.h"
+#include "ui/ui_context.h"
 
 namespace {
 
@@ -39,11 +39,6 @@ wxString NoteText(const KeyringNote& note) {
 
 bool ShowsButton(const KeyringNote& note, const wxString& label) {
     return note.Button()->IsShown() && note.Button()->GetLabel() == label;
-}
-
-/// Every keyring call has ended and its answer reached the window.
-bool KeyringCallsEnd() {
-    return WaitUntil([] { return Operations().BackgroundCount() == 0; });
 }
 
 const wxString kLookingUp =
@@ -77,6 +72,11 @@ protected:
         EXPECT_TRUE(KeyringCallsEnd()) << "the windows' keyring calls end with them";
     }
 
+    /// Every keyring call has ended and its answer reached the window.
+    bool KeyringCallsEnd() {
+        return !ui_ || WaitUntil([&] { return ui_->Context().operations.BackgroundCount() == 0; });
+    }
+
     std::string Address() const { return "http://127.0.0.1:" + std::to_string(world_.port()); }
     std::string Server() const { return "Server:" + Address() + ";\n"; }
     FakeKeyring::Key Alice() const { return {Address(), "alice"}; }
@@ -88,7 +88,9 @@ protected:
     }
     /// The bot started with the folder as it is.
     MainPanel& StartBotAsItIs() {
-        frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
+        if (!ui_) ui_ = std::make_unique<TestUi>(prompts_, progress_, *startKeyring_);
+        frame_ = new MainFrame(ui_->Context(), "Quorvel Bot", wxDefaultPosition, wxSize(320, 320),
+                               ReadConfig());
         return *frame_->Panel();
     }
     /// The keyring has answered the start's question.
@@ -140,6 +142,9 @@ protected:
     RecordingPrompts prompts_;
     RecordingProgressFactory progress_;
     FakeKeyring keyring_;
+    /// The keyring the bot starts with.
+    PasswordKeyring* startKeyring_ = &keyring_;
+    std::unique_ptr<TestUi> ui_;
     MainFrame* frame_ = nullptr;
 };
 
@@ -497,8 +502,7 @@ TEST_F(LoginKeyringTest, NoteStaysHiddenWhenThePageIsShownAgain) {
 /// The same page with GNOME Keyring itself on a private bus.
 class DesktopKeyringLoginTest : public LoginKeyringTest {
 protected:
-    DesktopKeyringLoginTest() { SetPasswordKeyring(&desktopKeyring_); }
-    ~DesktopKeyringLoginTest() override { SetPasswordKeyring(&keyring_); }
+    DesktopKeyringLoginTest() { startKeyring_ = &desktopKeyring_; }
 
     KeyringAccount AliceAccount() const { return {Alice().first, "alice"}; }
 
@@ -581,8 +585,7 @@ TEST_F(DesktopKeyringLoginTest, LockedKeyringAfterTheLoginHoldsNoProgressOpen) {
 /// A secret service that owns its name on the bus but never answers: a prompt nobody answers.
 class SilentKeyringLoginTest : public LoginKeyringTest {
 protected:
-    SilentKeyringLoginTest() { SetPasswordKeyring(&desktopKeyring_); }
-    ~SilentKeyringLoginTest() override { SetPasswordKeyring(&keyring_); }
+    SilentKeyringLoginTest() { startKeyring_ = &desktopKeyring_; }
 
     SecretServiceProcess silent_{SecretServiceProcess::With::SilentService};
     SecretServiceKeyring desktopKeyring_;
@@ -593,7 +596,7 @@ TEST_F(SilentKeyringLoginTest, KeyringThatNeverAnswersHoldsNoLoginAndIsCancelled
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
     ExpectOnlyTheLoginProgressClosed();
     silent_.WaitForFirstCall();
-    EXPECT_EQ(Operations().BackgroundCount(), 1u) << "the keyring call still waits";
+    EXPECT_EQ(ui_->Context().operations.BackgroundCount(), 1u) << "the keyring call still waits";
 
     panel.EndSession(false);
     LoginPage& login = panel.Login();

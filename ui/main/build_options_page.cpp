@@ -14,10 +14,11 @@
 #include "ui/accessibility.h"
 #include "ui/display_text.h"
 #include "ui/main/failure_presenter.h"
+#include "ui/main/main_pages.h"
 #include "ui/main/page_host.h"
-#include "ui/operation_runner.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
+#include "ui/ui_context.h"
 
 namespace {
 /// Widest the village name makes the page; longer names end in "...".
@@ -73,6 +74,11 @@ void BuildOptionsPage::ShowVillage(const Village& village) {
     activeVillage_->SetMinSize(wxSize(std::min(best.x, kVillageWidth), best.y));
 }
 
+void BuildOptionsPage::Shown() {
+    const Account& account = host_.Model().GetAccount();
+    if (account.HasSelectedVillage()) ShowVillage(account.SelectedVillage());
+}
+
 void BuildOptionsPage::Focus() { resourcesButton_->SetFocus(); }
 
 void BuildOptionsPage::OnBackButton(wxCommandEvent&) { host_.MoveBack(); }
@@ -108,12 +114,12 @@ void BuildOptionsPage::OnUnitsButton(wxCommandEvent&) {
 void BuildOptionsPage::ReadAndOpen(Section section, const OperationLook& look,
                                    const SectionRead& read, const wxString& title) {
     const SessionModel& model = host_.Model();
-    if (!OperationRunner::IsIdle() || !model.GetAccount().HasSelectedVillage()) return;
+    if (!host_.Context().runner.IsIdle() || !model.GetAccount().HasSelectedVillage()) return;
     // Copies for the worker, which never touches the model.
     const Village village = model.GetAccount().SelectedVillage();
     const std::string cookie = model.SessionCookie();
     const ServerSettings server = model.Server();
-    RunOperation<FlowResult<Village>>(
+    host_.Context().runner.Run<FlowResult<Village>>(
         host_.Window(), look,
         [=](ProgressObserver& progress, const CancelToken& cancel) {
             return read({server, cancel}, cookie, village, progress);
@@ -152,8 +158,9 @@ void BuildOptionsPage::OpenSection(const Village& village, Section section, cons
     model.VillageRead(model.GetAccount().selectedVillage, village, WallClockNow());
     std::string cookie = model.SessionCookie();
     wxFrame* frame = host_.Frame();
-    auto* sectionWindow = new SectionWindow(frame, title, section, model.GetAccount(),
-                                            wxDefaultPosition, wxSize(840, 520));
+    auto* sectionWindow =
+        new SectionWindow(host_.Context(), frame, title, section, model.GetAccount(),
+                          wxDefaultPosition, wxSize(840, 520));
     sectionWindow->Show();
     frame->Hide();
     WatchSetup watch{

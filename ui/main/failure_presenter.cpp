@@ -4,6 +4,7 @@
 #include "session/session_model.h"
 #include "ui/main/failure_messages.h"
 #include "ui/main/page_host.h"
+#include "ui/ui_context.h"
 
 void PresentFailure(const FlowFailure& failure, PageHost& host) {
     if (failure.kind == FailureKind::Cancelled) return;
@@ -11,5 +12,5 @@ void PresentFailure(const FlowFailure& failure, PageHost& host) {
         host.EndSession(true);
         return;
     }
-    ShowFlowFailure(failure, host.Model().ConfigNamesServer());
+    ShowFlowFailure(host.Context().prompts, failure, host.Model().ConfigNamesServer());
 }

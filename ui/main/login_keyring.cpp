@@ -10,7 +10,7 @@
 #include "ui/display_text.h"
 #include "ui/main/keyring_note.h"
 #include "ui/main/login_page.h"
-#include "ui/operation_runner.h"
+#include "ui/ui_context.h"
 
 namespace {
 
@@ -74,8 +74,8 @@ struct LoginKeyring::Call {
     wxTimer late;
 };
 
-LoginKeyring::LoginKeyring(wxWindow* panel, LoginPage& page, KeyringNote& note)
-    : panel_(panel), page_(page), note_(note) {
+LoginKeyring::LoginKeyring(wxWindow* panel, LoginPage& page, UiContext& context, KeyringNote& note)
+    : panel_(panel), page_(page), context_(context), note_(note) {
     typingPause_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { LookUpForFields(); });
 }
 
@@ -98,9 +98,7 @@ void LoginKeyring::Bind() {
     });
     for (wxTextCtrl* field : {page_.UserName(), page_.Server()})
         field->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
-            panel_->CallAfter([life = std::weak_ptr<char>(life_), this] {
-                if (!life.expired()) LookUpForFields();
-            });
+            panel_->CallAfter([this] { LookUpForFields(); });
             event.Skip();
         });
 }
@@ -121,35 +119,38 @@ std::shared_ptr<LoginKeyring::Call> LoginKeyring::Run(KeyringNote& note, const w
     });
     call->late.StartOnce(kLateNoteMs);
 
-    auto result = std::make_shared<WorkResult>();
-    PasswordKeyring* keyring = &GetPasswordKeyring();
-    // The worker holds nothing of the window's: the call may be gone when it ends.
+    PasswordKeyring* keyring = &context_.keyring;
+    // The worker holds nothing of the window's; the call goes with this object,
+    // and its answer with it.
     std::weak_ptr<Call> weakCall = call;
-    RunInBackground(
-        [keyring, work = std::move(work), result](const CancelToken& cancel) {
+    context_.runner.RunInBackground<WorkResult>(
+        panel_,
+        [keyring, work = std::move(work)](const CancelToken& cancel) {
+            WorkResult result;
             try {
-                result->answer.password = work(*keyring, cancel);
+                result.answer.password = work(*keyring, cancel);
             } catch (const KeyringUnavailable& unavailable) {
-                result->answer.problem = unavailable.Problem();
-                result->answer.reason = unavailable.what();
+                result.answer.problem = unavailable.Problem();
+                result.answer.reason = unavailable.what();
             } catch (const OperationCancelled&) {
-                result->cancelled = true;
+                result.cancelled = true;
             } catch (...) {
-                result->answer.problem = KeyringProblem::Failed;
-                result->answer.reason = "the keyring call failed unexpectedly.";
+                result.answer.problem = KeyringProblem::Failed;
+                result.answer.reason = "the keyring call failed unexpectedly.";
             }
+            return result;
         },
-        call->cancel,
-        [this, life = std::weak_ptr<char>(life_), weakCall, result, done = std::move(done)] {
+        [this, weakCall, done = std::move(done)](WorkResult& result) {
             const std::shared_ptr<Call> ended = weakCall.lock();
-            if (life.expired() || !ended) return;
+            if (!ended) return;
             EndCall(ended);
             // A call cancelled because a newer one took its place tells nothing.
-            if (result->cancelled && !ended->stoppedByPlayer) return;
-            result->answer.stoppedWaiting = result->cancelled;
-            done(result->answer);
+            if (result.cancelled && !ended->stoppedByPlayer) return;
+            result.answer.stoppedWaiting = result.cancelled;
+            done(result.answer);
             if (ended->then) ended->then();
-        });
+        },
+        call->cancel);
     return call;
 }
 
@@ -181,7 +182,7 @@ void LoginKeyring::Start(const std::optional<std::string>& configPassword) {
     page_.RememberPassword()->Disable();
     Bind();
     try {
-        GetPasswordKeyring().CheckWithoutWaiting();
+        context_.keyring.CheckWithoutWaiting();
     } catch (const KeyringUnavailable& unavailable) {
         KeyringAnswer answer;
         answer.problem = unavailable.Problem();

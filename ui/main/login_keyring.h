@@ -18,6 +18,7 @@
 
 class KeyringNote;
 class LoginPage;
+struct UiContext;
 class wxWindow;
 
 /// What one keyring call brought back.
@@ -31,7 +32,8 @@ struct KeyringAnswer {
 
 class LoginKeyring {
 public:
-    LoginKeyring(wxWindow* panel, LoginPage& page, KeyringNote& note);
+    /// The keyring and the background work are the context's; answers go to `panel`.
+    LoginKeyring(wxWindow* panel, LoginPage& page, UiContext& context, KeyringNote& note);
     /// Cancels the calls under way; their answers are dropped.
     ~LoginKeyring();
     LoginKeyring(const LoginKeyring&) = delete;
@@ -97,6 +99,7 @@ private:
 
     wxWindow* panel_;
     LoginPage& page_;
+    UiContext& context_;
     KeyringNote& note_;
     State state_ = State::Unavailable;
     std::optional<std::string> configPassword_;
@@ -108,6 +111,4 @@ private:
     std::vector<std::function<void()>> whenStarted_;
     /// Waits for a pause in typing before the user name is looked up.
     wxTimer typingPause_;
-    /// Gone with this object, so answers that arrive later are dropped.
-    std::shared_ptr<char> life_ = std::make_shared<char>();
 };

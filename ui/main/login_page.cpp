@@ -16,9 +16,9 @@
 #include "ui/display_text.h"
 #include "ui/main/failure_messages.h"
 #include "ui/main/failure_presenter.h"
+#include "ui/main/main_pages.h"
 #include "ui/main/page_host.h"
-#include "ui/operation_runner.h"
-#include "ui/prompts.h"
+#include "ui/ui_context.h"
 
 namespace {
 const char* const kLoginErrorCaption = "Quorvel Bot - Login Error";
@@ -74,7 +74,7 @@ wxTextCtrl* AddField(wxWindow* panel, wxFlexGridSizer* grid, const wxString& lab
 LoginPage::LoginPage(PageHost& host)
     : host_(host),
       keyringNote_([&host] { host.FitToPage(); }),
-      keyring_(host.Window(), *this, keyringNote_) {}
+      keyring_(host.Window(), *this, host.Context(), keyringNote_) {}
 
 wxBoxSizer* LoginPage::Build(wxWindow* panel) {
     auto* page = new wxBoxSizer(wxVERTICAL);
@@ -153,16 +153,16 @@ void LoginPage::Start(const Config& config) {
 }
 
 void LoginPage::ShowConfigProblem(const std::string& problem) {
-    GetPrompts().ShowMessage(ToDisplay(problem), "Quorvel Bot",
-                             wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
+    host_.Context().prompts.ShowMessage(ToDisplay(problem), "Quorvel Bot",
+                                        wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
     server_->SetFocus();
 }
 
 void LoginPage::OnLoginButton(wxCommandEvent&) {
-    if (!OperationRunner::IsIdle()) return;
+    if (!host_.Context().runner.IsIdle()) return;
     // An empty field would only come back from the server as an unknown user.
     if (userName_->IsEmpty()) {
-        ShowErrorBox("Please enter your user name.", kLoginErrorCaption);
+        ShowErrorBox(host_.Context().prompts, "Please enter your user name.", kLoginErrorCaption);
         userName_->SetFocus();
         return;
     }
@@ -176,7 +176,8 @@ void LoginPage::OnLoginButton(wxCommandEvent&) {
     const std::string serverText = FromUserInput(server_->GetValue().Strip(wxString::both));
     std::string problem;
     if (!ParseServerAddress(serverText, model.Server().address, problem)) {
-        ShowErrorBox("The game server address cannot be used: " + ToDisplay(problem) +
+        ShowErrorBox(host_.Context().prompts,
+                     "The game server address cannot be used: " + ToDisplay(problem) +
                          ".\n\nWrite it as https://host, http://host or host, each with an "
                          "optional :port, for example https://game.example.",
                      kLoginErrorCaption);
@@ -208,7 +209,7 @@ std::function<void()> LoginPage::LoginAgainFor(const KeyringAccount& account) {
 }
 
 void LoginPage::AskForPassword() {
-    ShowErrorBox(kMissingPassword, kLoginErrorCaption);
+    ShowErrorBox(host_.Context().prompts, kMissingPassword, kLoginErrorCaption);
     password_->SetFocus();
 }
 
@@ -218,7 +219,7 @@ void LoginPage::LogIn(const KeyringAccount& account, const std::string& password
     const std::string user = account.user;
     host_.HidePage(LOGIN_PAGE);
     host_.Window()->Layout();
-    RunOperation<FlowResult<LoginResult>>(
+    host_.Context().runner.Run<FlowResult<LoginResult>>(
         host_.Window(), {"Login Progress", wxString::FromUTF8("Reading the login page\u2026")},
         [=](ProgressObserver& progress, const CancelToken& cancel) {
             return RunLoginFlow({settings, cancel}, user, password, previous, progress);
@@ -243,7 +244,7 @@ void LoginPage::PresentLogin(FlowResult<LoginResult>& result, RunningOperation& 
     if (!rejection.empty()) {
         host_.Model().LoginRefused(result.failure.kind);
         // The box comes while the progress still shows how far the login got.
-        ShowErrorBox(rejection, kLoginErrorCaption);
+        ShowErrorBox(host_.Context().prompts, rejection, kLoginErrorCaption);
         operation.Finish();
     } else {
         operation.Close();

@@ -1,9 +1,10 @@
 #pragma once
 // What a page of the main window asks of the content that shows it: the
-// session model, and moving between the pages.
+// session model, what the program's windows share, and moving between the pages.
 
 class KeyringNote;
 class SessionModel;
+struct UiContext;
 class wxFrame;
 class wxWindow;
 
@@ -15,6 +16,8 @@ public:
     /// The main window, hidden while a section window is open.
     virtual wxFrame* Frame() = 0;
     virtual SessionModel& Model() = 0;
+    /// The prompts, the progress displays, the operations, the keyring and the program's end.
+    virtual UiContext& Context() = 0;
     /// Shows the page (after an operation hid it), building it the first time.
     virtual void ShowPage(int page) = 0;
     virtual void HidePage(int page) = 0;

@@ -19,6 +19,8 @@
 #include "session/stock_history.h"
 #include "session/watch_events.h"
 
+class OperationRunner;
+
 /// What the watch reads with and how often.
 struct WatchSetup {
     ServerSettings server;
@@ -45,7 +47,8 @@ struct WatchHooks {
 
 class VillageWatch : public wxEvtHandler {
 public:
-    VillageWatch(const WatchSetup& setup, const WatchHooks& hooks);
+    /// Reads through `runner`, in the background.
+    VillageWatch(const WatchSetup& setup, const WatchHooks& hooks, OperationRunner& runner);
     ~VillageWatch() override;
 
     /// Keeps the opening reading in the history and plans the first read.
@@ -75,12 +78,11 @@ private:
 
     WatchSetup setup_;
     WatchHooks hooks_;
+    OperationRunner& runner_;
     RefreshSchedule schedule_;
     StockHistory history_;
     std::shared_ptr<WatchEvents> events_;
     wxTimer timer_;
     CancelToken cancel_;
-    /// Cleared when the watch goes; a read's result checks it on the GUI thread.
-    std::shared_ptr<bool> alive_;
     bool stopped_ = false;
 };
