@@ -24,6 +24,7 @@
 #include "ui/operation_runner.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
+#include "ui/section/status_line.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ protected:
         frame_->Panel()->WatchVillage(setup);
         return *frame_->Panel();
     }
-    std::string Status() { return frame_->Panel()->StatusText()->GetLabelText().utf8_string(); }
+    std::string Status() { return frame_->Panel()->StatusText()->GetValue().utf8_string(); }
     std::string LastRead() { return frame_->Panel()->LastReadText()->GetLabelText().utf8_string(); }
     /// Lets the clock pass the wait and asks the watch to read.
     void TimeForARead(SectionPanel& panel) {

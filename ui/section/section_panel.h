@@ -1,6 +1,6 @@
 #pragma once
 
-#include <wx/scrolwin.h>
+#include <wx/panel.h>
 #include <wx/timer.h>
 
 #include <memory>
@@ -14,6 +14,8 @@
 
 class BuildQueuePanel;
 class OverviewPage;
+class ScrolledArea;
+class StatusLine;
 class StocksPanel;
 class UpgradesPanel;
 struct UiContext;
@@ -26,18 +28,20 @@ class wxSizer;
 class wxStaticText;
 
 /// The section window's content: village header, stock line, the overview and
-/// build queue pages, Back and Exit, and the one-minute stock ticker. It scrolls
-/// where large text makes it bigger than the screen.
-class SectionPanel : public wxScrolledWindow {
+/// build queue pages, the status line, Back and Exit, and the one-minute stock
+/// ticker. Where the window is smaller than the pages, the page area alone
+/// scrolls; the header above it and the status and buttons below stay in place.
+class SectionPanel : public wxPanel {
 public:
     /// Copies the account without its password; the section decides the pages.
     /// `frame` is the section window, closed by Back.
     SectionPanel(wxFrame* frame, const Account& account, Section section, UiContext& context);
     ~SectionPanel() override;
 
-    /// The focused control itself is scrolled into view instead (ScrollToFocus).
-    bool ShouldScrollToChildOnFocus(wxWindow* child) override;
-
+    /// The least client size: header, status, buttons and a few lines of the pages.
+    wxSize LeastSize() const;
+    /// The client size that shows every page whole.
+    wxSize WholeSize() const;
     /// Rebuilds the stock line from the selected village of the panel's account.
     void UpdateResourceText();
     /// Brings the store forecast and the next-upgrades list up to the stocks.
@@ -64,6 +68,8 @@ public:
     /// Says that the section lists the stocks only; nullptr in the Resources section.
     wxStaticText* SectionNote() const { return sectionNote_; }
     wxStaticText* ResourceLine() const { return resourceLine_; }
+    /// The part that scrolls: the notebook with its pages.
+    ScrolledArea* PageArea() const { return pageArea_; }
     wxNotebook* Notebook() const { return notebook_; }
     /// The overview page; nullptr outside the Resources section.
     OverviewPage* Overview() const { return overviewPage_; }
@@ -80,14 +86,15 @@ public:
     wxButton* BackButton() const { return backButton_; }
     wxButton* ExitButton() const { return exitButton_; }
     /// The status line: what the watch is doing or has to tell.
-    wxStaticText* StatusText() const { return statusText_; }
+    StatusLine* StatusText() const { return statusText_; }
     /// "Last read at 14:05".
     wxStaticText* LastReadText() const { return lastReadText_; }
 
 private:
     void CreateControls(Section section);
     void AddPages(Section section);
-    wxSizer* CreateStatusRow();
+    /// Notify me, the time of the last reading, Back and Exit.
+    wxSizer* CreateButtonRow();
     void SetStatus(const wxString& text);
     /// The stock line's entries on one line, or broken between them where the
     /// line would be wider than the screen allows.
@@ -106,9 +113,10 @@ private:
     wxStaticText* villageHeader_ = nullptr;
     wxStaticText* sectionNote_ = nullptr;
     wxStaticText* resourceLine_ = nullptr;
+    ScrolledArea* pageArea_ = nullptr;
     wxNotebook* notebook_ = nullptr;
     wxCheckBox* notifyBox_ = nullptr;
-    wxStaticText* statusText_ = nullptr;
+    StatusLine* statusText_ = nullptr;
     wxStaticText* lastReadText_ = nullptr;
     std::unique_ptr<VillageWatch> watch_;
     wxButton* backButton_ = nullptr;
