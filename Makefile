@@ -13,7 +13,7 @@ PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev libgmo
             fonts-dejavu-core libmicrohttpd-dev libssl-dev openssl ca-certificates \
             apache2 nginx-light lighttpd libcurl4-openssl-dev libglib2.0-dev appstream desktop-file-utils file \
             groff-base xdotool x11-utils imagemagick libgtk-3-dev \
-            libsecret-1-dev gnome-keyring dbus-daemon stress-ng \
+            libsecret-1-dev gnome-keyring dbus-daemon stress-ng libnotify-dev dunst \
             dbus python3 python3-dbus python3-gi tinyproxy dante-server clang-format
 
 .PHONY: deps build test unit-tests package package-test asan-tests fuzz-smoke fuzz bench run demo \

@@ -104,10 +104,6 @@ FlowResult<Village> RunResourcesFlow(const RequestContext& context,
 /// The village with its stocks read anew from the resource page. No steps.
 FlowResult<Village> RunBuildingsFlow(const RequestContext& context,
                                      const std::string& sessionCookie, const Village& village);
-/// The section window's periodic reading: the village with its stocks (and
-/// crop balance) read anew from the resource page; one request. No steps.
-FlowResult<Village> RunStocksRefreshFlow(const RequestContext& context,
-                                         const std::string& sessionCookie, const Village& village);
 /// The same reading as Buildings, for the Units section.
 FlowResult<Village> RunUnitsFlow(const RequestContext& context, const std::string& sessionCookie,
                                  const Village& village);

@@ -111,8 +111,3 @@ FlowResult<Village> RunUnitsFlow(const RequestContext& context, const std::strin
                                  const Village& village) {
     return ReadStocks(context, sessionCookie, village);
 }
-
-FlowResult<Village> RunStocksRefreshFlow(const RequestContext& context,
-                                         const std::string& sessionCookie, const Village& village) {
-    return ReadStocks(context, sessionCookie, village);
-}

@@ -6,8 +6,6 @@
 
 #include <cstddef>
 #include <deque>
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +21,6 @@ struct Config;
 struct LoginResult;
 struct VillageReading;
 struct VillageSwitched;
-class WatchEvents;
 
 /// What the model knows of the reads of one village in this session.
 struct VillageStatus {
@@ -89,8 +86,6 @@ public:
     /// Where the account's watch stands.
     const WatchState& Watch() const { return watch_; }
     void SetWatchState(const WatchState& state);
-    /// What the section windows told about the village in this session.
-    std::shared_ptr<WatchEvents> ToldNotices(const Village& village);
     /// The player logged out or gave the session up: the cookie, the account with
     /// its password, the connections and the way back go; the login page follows.
     void EndSession();
@@ -114,8 +109,6 @@ private:
     std::vector<VillageStatus> villageStatus_;  ///< one per village of the account
     WatchState watch_;
     SessionEvents events_;
-    /// Keyed by the village's number, or its name where the number is unknown.
-    std::map<std::string, std::shared_ptr<WatchEvents>> toldNotices_;
     bool configNamesServer_ = false;
     std::string proxyProblem_;
 };

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/cancel_token.h"
+#include "ui/player_busy.h"
 
 class OperationHost {
 public:
@@ -28,6 +29,8 @@ public:
 
     private:
         OperationHost& host_;
+        /// The account watch waits for the operation.
+        PlayerBusy::Moment busy_{PlayerMoments()};
     };
 
     /// Runs `work` on a worker thread with a child of `cancel`; `done` then

@@ -5,6 +5,8 @@
 // after msgdlg.h, which declares the base class
 #include <wx/generic/msgdlgg.h>
 
+#include "ui/player_busy.h"
+
 namespace {
 
 class RealDialogs : public Prompts {
@@ -78,6 +80,7 @@ private:
     struct Open {
         Open() { ++openPrompts; }
         ~Open() { --openPrompts; }
+        PlayerBusy::Moment busy{PlayerMoments()};
     };
 };
 

@@ -1,5 +1,8 @@
 #include "gui/gui_test_support.h"
 
+#include "session/flows.h"
+#include "session/session_model.h"
+
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -221,4 +224,9 @@ void KeepRunningWhenTheSessionBusCloses() {
     // connection, not a new one that would end the process, is the shared one.
     if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr))
         g_dbus_connection_set_exit_on_close(bus, FALSE);
+}
+
+void LogIn(SessionModel& model, const Account& account, const std::string& cookie) {
+    LoginResult result{cookie, account};
+    model.LoggedIn(result);
 }

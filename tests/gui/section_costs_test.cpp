@@ -13,6 +13,7 @@
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
 #include "ui/section/upgrades_panel.h"
+#include "session/session_model.h"
 
 namespace {
 
@@ -67,7 +68,8 @@ protected:
     SectionPanel& Open(const Village& village, Section section = Section::Resources) {
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         Account account = AccountWith(village);
-        frame_ = new SectionWindow(mainWindow_, "Quorvel Bot - Resources", section, account,
+        LogIn(model_, account);
+        frame_ = new SectionWindow(mainWindow_, "Quorvel Bot - Resources", section, model_,
                                    wxDefaultPosition, wxSize(840, 520));
         return *frame_->Panel();
     }
@@ -87,6 +89,7 @@ protected:
     }
 
     FixedClock clock_{14 * 60};
+    SessionModel model_;
     wxFrame* mainWindow_ = nullptr;
     SectionWindow* frame_ = nullptr;
 };

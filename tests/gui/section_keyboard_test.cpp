@@ -28,6 +28,7 @@
 #include "ui/section/section_window.h"
 #include "ui/section/stocks_panel.h"
 #include "ui/section/upgrades_panel.h"
+#include "session/session_model.h"
 
 namespace {
 
@@ -52,8 +53,9 @@ protected:
         std::filesystem::create_directory("Queues");
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         Account account = SampleAccount();
+        LogIn(model_, account);
         frame_ = new SectionWindow(mainWindow_, "Quorvel Bot - Resources", Section::Resources,
-                                   account, wxDefaultPosition, wxSize(840, 520));
+                                   model_, wxDefaultPosition, wxSize(840, 520));
         mainWindow_->Hide();
     }
     void TearDown() override { DestroyAllTopLevelWindows(); }
@@ -70,6 +72,7 @@ protected:
 
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
+    SessionModel model_;
     wxFrame* mainWindow_ = nullptr;
     SectionWindow* frame_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
+#include "session/session_model.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ protected:
     SectionWindow* Open(Section section) {
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         Account account = SampleAccount();
-        frame_ = new SectionWindow(mainWindow_, "Quorvel Bot - Resources", section, account,
+        LogIn(model_, account);
+        frame_ = new SectionWindow(mainWindow_, "Quorvel Bot - Resources", section, model_,
                                    wxDefaultPosition, wxSize(840, 520));
         frame_->Show(true);
         PumpEvents();
@@ -61,6 +63,7 @@ protected:
 
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
+    SessionModel model_;
     wxFrame* mainWindow_ = nullptr;
     SectionWindow* frame_ = nullptr;
 };
@@ -104,7 +107,8 @@ TEST_F(SectionLayoutTest, TheQueueListGrowsWithTheWindow) {
 TEST_F(SectionLayoutTest, TooSmallASizeGrowsToWhatTheContentNeeds) {
     mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
     Account account = SampleAccount();
-    frame_ = new SectionWindow(mainWindow_, "Quorvel Bot - Resources", Section::Resources, account,
+    LogIn(model_, account);
+    frame_ = new SectionWindow(mainWindow_, "Quorvel Bot - Resources", Section::Resources, model_,
                                wxDefaultPosition, wxSize(300, 200));
     PumpEvents();
     const wxSize needed = frame_->Panel()->GetBestSize();

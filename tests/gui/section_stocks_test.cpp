@@ -15,6 +15,7 @@
 #include "ui/section/section_window.h"
 #include "ui/section/stocks_chart.h"
 #include "ui/section/stocks_panel.h"
+#include "session/session_model.h"
 
 namespace {
 
@@ -31,13 +32,15 @@ protected:
     SectionPanel& Open(Section section) {
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         Account account = SampleAccount();
-        frame_ = new SectionWindow(mainWindow_, "Quorvel Bot - Resources", section, account,
+        LogIn(model_, account);
+        frame_ = new SectionWindow(mainWindow_, "Quorvel Bot - Resources", section, model_,
                                    wxDefaultPosition, wxSize(840, 520));
         return *frame_->Panel();
     }
 
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
+    SessionModel model_;
     wxFrame* mainWindow_ = nullptr;
     SectionWindow* frame_ = nullptr;
 };
@@ -74,7 +77,7 @@ TEST_F(SectionStocksTest, EverySectionEndsWithTheStocksPage) {
 TEST_F(SectionStocksTest, WordsBesideThePictureFollowEveryTick) {
     SectionPanel& panel = Open(Section::Resources);
     StocksPanel* page = panel.StocksPage();
-    const Village before = panel.GetAccount().SelectedVillage();
+    const Village before = panel.ShownVillage();
     EXPECT_EQ(page->FactsText()->GetValue().utf8_string(), StoreForecastLines(before, 600));
     EXPECT_NE(AccessibleName(page->Chart()).Find("Stocks over the last and the next 24 hours"),
               wxNOT_FOUND);
@@ -82,7 +85,7 @@ TEST_F(SectionStocksTest, WordsBesideThePictureFollowEveryTick) {
 
     wxTimerEvent tick(panel.Ticker());
     panel.GetEventHandler()->ProcessEvent(tick);
-    const Village after = panel.GetAccount().SelectedVillage();
+    const Village after = panel.ShownVillage();
     EXPECT_NE(after.stocks[0].amount, before.stocks[0].amount);
     EXPECT_EQ(page->FactsText()->GetValue().utf8_string(), StoreForecastLines(after, 600));
 }
@@ -100,7 +103,7 @@ TEST_F(SectionStocksTest, TheCrosshairTakesTheFocusAndArrowKeysMoveItsWords) {
     StocksPanel* page = panel.StocksPage();
     StocksChart* chart = page->Chart();
     EXPECT_TRUE(chart->AcceptsFocusFromKeyboard());
-    const Village village = panel.GetAccount().SelectedVillage();
+    const Village village = panel.ShownVillage();
     // At first the crosshair stands at now: the amounts the page read.
     const auto readout = [&] { return page->ReadoutText()->GetValue().utf8_string(); };
     EXPECT_EQ(chart->CursorMinutes(), 0);

@@ -16,7 +16,8 @@ void UnsavedRowsFixture::OpenSection() {
     WriteTextFile("Queues/plan.queue", OldBytes);
     mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
     Account account = SampleAccount();
-    frame_ = new SectionWindow(mainWindow_, Title, Section::Resources, account, wxDefaultPosition,
+    LogIn(model_, account);
+    frame_ = new SectionWindow(mainWindow_, Title, Section::Resources, model_, wxDefaultPosition,
                                wxSize(840, 520));
     mainWindow_->Hide();
     section_ = frame_;

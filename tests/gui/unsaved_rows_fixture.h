@@ -10,6 +10,7 @@
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
 #include "ui/section/section_window.h"
+#include "session/session_model.h"
 
 class BuildQueuePanel;
 class wxFrame;
@@ -38,6 +39,7 @@ protected:
 
     ScopedWorkingDirectory dir_;
     SectionPrompts prompts_;
+    SessionModel model_;
     wxFrame* mainWindow_ = nullptr;
     SectionWindow* frame_ = nullptr;
     wxWeakRef<SectionWindow> section_;

@@ -80,7 +80,6 @@ TEST(SessionModel, EndingTheSessionClearsItAndKeepsTheServer) {
     model.SetListSelection(1);
     model.MoveForward(VILLAGE_SELECTION_PAGE);
     model.MoveForward(BUILD_OPTIONS_PAGE);
-    const auto toldBefore = model.ToldNotices(model.GetAccount().villages[0]);
 
     model.EndSession();
     EXPECT_TRUE(model.SessionCookie().empty());
@@ -91,7 +90,6 @@ TEST(SessionModel, EndingTheSessionClearsItAndKeepsTheServer) {
     EXPECT_TRUE(model.PageHistory().empty());
     EXPECT_EQ(model.Server().address.host, "game.example");
     EXPECT_NE(model.Server().pool, poolBefore) << "the ended session's connections go";
-    EXPECT_NE(model.ToldNotices(MakeVillage("North", "11")), toldBefore);
 }
 
 TEST(SessionModel, ListenersHearEveryChangeUntilTheyUnsubscribe) {
@@ -221,17 +219,6 @@ TEST(SessionModel, FlowResultsChangeWhatTheySay) {
     model.LoggedInAgain("sid=2");
     EXPECT_EQ(model.SessionCookie(), "sid=2");
     EXPECT_EQ(model.GetAccount().userName, "ada") << "the same account";
-}
-
-TEST(SessionModel, ToldNoticesAreSharedByTheWindowsOfOneVillage) {
-    SessionModel model;
-    const auto north = model.ToldNotices(MakeVillage("North", "11"));
-    EXPECT_EQ(model.ToldNotices(MakeVillage("North renamed", "11")), north);
-    EXPECT_NE(model.ToldNotices(MakeVillage("South", "12")), north);
-    // Without its number a village is known by its name.
-    const auto unnumbered = model.ToldNotices(MakeVillage("West", ""));
-    EXPECT_EQ(model.ToldNotices(MakeVillage("West", "")), unnumbered);
-    EXPECT_NE(model.ToldNotices(MakeVillage("East", "")), unnumbered);
 }
 
 }  // namespace

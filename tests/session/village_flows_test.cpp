@@ -322,7 +322,7 @@ TEST_F(VillageFlowTest, SectionFlowsReportPagesThatAreNotTheirs) {
     for (const Case& c : cases) {
         ScriptedServer server({ServerAction::AnswerAndClose(c.page)});
         context_.server.address = server.Address();
-        for (auto run : {&RunBuildingsFlow, &RunUnitsFlow, &RunStocksRefreshFlow}) {
+        for (auto run : {&RunBuildingsFlow, &RunUnitsFlow}) {
             auto result = run(context_, kCookie, village);
             EXPECT_EQ(result.failure.kind, c.kind) << c.name;
         }
@@ -388,9 +388,6 @@ FailureKind Buildings(const RequestContext& context, ProgressObserver&) {
 FailureKind Units(const RequestContext& context, ProgressObserver&) {
     return RunUnitsFlow(context, kCookie, Village()).failure.kind;
 }
-FailureKind StocksRefresh(const RequestContext& context, ProgressObserver&) {
-    return RunStocksRefreshFlow(context, kCookie, Village()).failure.kind;
-}
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, CancelledVillageFlowTest,
@@ -406,8 +403,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ServerAction::StaySilent()},
                    Resources},
         CancelCase{"Buildings", {ServerAction::StaySilent()}, Buildings},
-        CancelCase{"Units", {ServerAction::StaySilent()}, Units},
-        CancelCase{"StocksRefresh", {ServerAction::StaySilent()}, StocksRefresh}),
+        CancelCase{"Units", {ServerAction::StaySilent()}, Units}),
     [](const testing::TestParamInfo<CancelCase>& info) { return info.param.name; });
 
 TEST(SessionCheck, LoginFormWithoutThePlayerLinkMeansTheSessionEnded) {

@@ -1,13 +1,27 @@
 #include "ui/main/failure_presenter.h"
 
+#include <wx/toplevel.h>
+
 #include "session/flow_result.h"
 #include "ui/main/failure_messages.h"
 #include "ui/main/page_host.h"
+#include "ui/prompts.h"
+#include "ui/watch_keeper.h"
 
 void PresentFailure(const FlowFailure& failure, PageHost& host) {
     if (failure.kind == FailureKind::Cancelled) return;
     if (failure.kind == FailureKind::SessionEnded) {
-        host.EndSession(true);
+        // The watch logs in again with the password it holds; only a watch
+        // that cannot sends the player back to the login page.
+        if (!host.Watch().SessionLost()) {
+            host.EndSession(true);
+            return;
+        }
+        GetPrompts().ShowMessage(
+            "The game server ended the session. Quorvel Bot is logging in again by itself; "
+            "try again in a moment.",
+            "Quorvel Bot - Session Ended", wxOK | wxICON_INFORMATION | wxSTAY_ON_TOP,
+            host.Window());
         return;
     }
     ShowFlowFailure(failure);

@@ -7,6 +7,8 @@
 
 #include "session/config_reader.h"
 #include "ui/main/failure_messages.h"
+#include "ui/section/section_panel.h"
+#include "ui/section/section_window.h"
 #include "ui/window_fit.h"
 #include "ui/window_placement.h"
 
@@ -15,16 +17,15 @@ MainPanel::MainPanel(wxFrame* frame, const Config& config)
               "panel"),
       frame_(frame),
       model_(config),
+      watch_(model_, [this](size_t village) { OpenVillage(village); }),
       loginPage_(*this),
       villagePage_(*this),
       buildOptionsPage_(*this) {
     mainSizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(mainSizer_);
     mainSizer_->Layout();
-    accountChanges_ = model_.Events().Subscribe([this](const SessionChange& change) {
-        if (change.kind == SessionChangeKind::LoggedIn && IsPageBuilt(VILLAGE_SELECTION_PAGE))
-            villagePage_.Fill(model_.GetAccount());
-    });
+    changes_ = model_.Events().Subscribe(
+        [this](const SessionChange& change) { OnSessionChange(change); });
     ShowPage(LOGIN_PAGE);
     loginPage_.Start(config);
 }
@@ -139,6 +140,29 @@ void MainPanel::EndSession(bool announce) {
         ShowErrorBox("Your game session has ended. Please log in again.",
                      "Quorvel Bot - Session Ended");
     HidePage(model_.CurrentPage());
+    watch_.Stop();
     model_.EndSession();
     ShowPage(LOGIN_PAGE);
+}
+
+void MainPanel::OnSessionChange(const SessionChange& change) {
+    // Logging in again keeps the account and its villages: the list stands.
+    if (change.kind == SessionChangeKind::LoggedIn && IsPageBuilt(VILLAGE_SELECTION_PAGE))
+        villagePage_.Fill(model_.GetAccount());
+    if (change.kind == SessionChangeKind::VillageChosen && IsPageBuilt(BUILD_OPTIONS_PAGE))
+        buildOptionsPage_.ShowVillage(model_.GetAccount().SelectedVillage());
+}
+
+void MainPanel::OpenVillage(size_t village) {
+    for (SectionWindow* window : OpenSectionWindows())
+        if (window->Panel()->VillageIndex() == village) {
+            window->Show();
+            window->Raise();
+            return;
+        }
+    frame_->Show();
+    frame_->Raise();
+    if (model_.CurrentPage() == VILLAGE_SELECTION_PAGE &&
+        village < model_.GetAccount().villages.size())
+        villagePage_.ShowRow(static_cast<int>(village));
 }

@@ -3,6 +3,7 @@
 // session model, and moving between the pages.
 
 class SessionModel;
+class WatchKeeper;
 class wxFrame;
 class wxWindow;
 
@@ -14,6 +15,8 @@ public:
     /// The main window, hidden while a section window is open.
     virtual wxFrame* Frame() = 0;
     virtual SessionModel& Model() = 0;
+    /// The account's watch: the player's reads wait for its rounds.
+    virtual WatchKeeper& Watch() = 0;
     /// Shows the page (after an operation hid it), building it the first time.
     virtual void ShowPage(int page) = 0;
     virtual void HidePage(int page) = 0;
@@ -21,8 +24,8 @@ public:
     virtual void MoveForward(int page) = 0;
     /// Returns to the page before, if there is one.
     virtual void MoveBack() = 0;
-    /// Ends the game session and returns to the login page; with announce,
-    /// first tells the user that the server ended the session.
+    /// Ends the game session (the watch first) and returns to the login page;
+    /// with announce, first tells the user that the server ended the session.
     virtual void EndSession(bool announce) = 0;
     /// Lays the shown page out again and grows the window where it needs more room.
     virtual void FitToPage() = 0;

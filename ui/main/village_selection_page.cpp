@@ -19,6 +19,7 @@
 #include "ui/main/page_host.h"
 #include "ui/main/village_list.h"
 #include "ui/operation_runner.h"
+#include "ui/watch_keeper.h"
 #include "ui/progress.h"
 #include "ui/section/section_window.h"
 
@@ -104,6 +105,15 @@ void VillageSelectionPage::Fill(const Account& account) {
 
 void VillageSelectionPage::Focus() { villages_->FocusWithoutSelecting(); }
 
+void VillageSelectionPage::ShowRow(int row) {
+    if (row < 0 || row >= villages_->GetItemCount()) return;
+    villages_->SelectRow(static_cast<unsigned>(row));
+    villages_->EnsureVisible(villages_->RowToItem(row));
+    host_.Model().SetListSelection(row);
+    selectVillageButton_->Enable();
+    villages_->SetFocus();
+}
+
 void VillageSelectionPage::OnVillageSelectionChanged(wxDataViewEvent&) {
     host_.Model().SetListSelection(villages_->GetSelectedRow());
     selectVillageButton_->Enable(host_.Model().ListSelection() >= 0);
@@ -136,6 +146,12 @@ void VillageSelectionPage::AskToChoose() {
 }
 
 void VillageSelectionPage::OnSelectVillageButton(wxCommandEvent&) {
+    if (!OperationRunner::IsIdle()) return;
+    // The switch waits for a round under way, and then reads with the latest cookie.
+    host_.Watch().WhenIdle([this] { SwitchToChosen(); });
+}
+
+void VillageSelectionPage::SwitchToChosen() {
     if (!OperationRunner::IsIdle()) return;
     const SessionModel& model = host_.Model();
     const std::optional<size_t> chosen = model.ChosenVillage();

@@ -28,6 +28,8 @@ public:
     void Fill(const Account& account);
     /// Focuses the village list.
     void Focus();
+    /// Chooses the row, as a click would, and focuses the list.
+    void ShowRow(int row);
 
     void OnSelectVillageButton(wxCommandEvent& event);
     void OnVillageSelectionChanged(wxDataViewEvent& event);
@@ -47,6 +49,8 @@ public:
 private:
     /// Select Village with nothing chosen: the progress comes and goes, then the box.
     void AskToChoose();
+    /// Makes the chosen village the active one (or asks to choose one).
+    void SwitchToChosen();
     void PresentSwitch(FlowResult<VillageSwitched>& result, size_t selection,
                        RunningOperation& operation);
 

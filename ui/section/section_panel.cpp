@@ -12,7 +12,9 @@
 
 #include "base/clock.h"
 #include "session/program_settings.h"
+#include "session/session_model.h"
 #include "session/stock_history.h"
+#include "session/watch_state.h"
 #include "ui/accessibility.h"
 #include "ui/display_text.h"
 #include "ui/focus_scrolling.h"
@@ -49,11 +51,19 @@ std::string JoinedEntries(const std::vector<std::string>& entries) {
     return text;
 }
 
-/// The section window's copy of the account: the password is needed only for the
-/// login post, so it never reaches this window or its pages.
-Account WithoutPassword(Account account) {
-    account.password.clear();
-    return account;
+const char* const NoNotificationServerText = "No notification server runs: notices show here only";
+
+/// The model's chosen village, or an empty one when none is chosen.
+Village ChosenVillageOf(const SessionModel& model) {
+    return SelectedVillageOrEmpty(model.GetAccount());
+}
+
+/// The village's history as kept so far; none for a village without a number.
+std::vector<StockReading> HistoryOf(const Village& village) {
+    std::vector<StockReading> history;
+    std::string ignored;  // no history yet is an empty past, nothing to report
+    if (!village.id.empty()) StockHistory().Read(village.id, history, ignored);
+    return history;
 }
 
 /// True for the three sections there are; a value cast from elsewhere gets no pages.
@@ -63,13 +73,17 @@ bool KnownSection(Section section) {
 }
 }  // namespace
 
-SectionPanel::SectionPanel(SectionWindow* frame, const Account& account, Section section)
+SectionPanel::SectionPanel(SectionWindow* frame, SessionModel& model, Section section)
     : wxScrolledWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxTAB_TRAVERSAL | wxNO_BORDER | wxHSCROLL | wxVSCROLL, "panel"),
       frame_(frame),
       ticker_(this),
-      account_(WithoutPassword(account)),
-      carry_(4, 0.0) {
+      model_(&model),
+      index_(model.GetAccount().selectedVillage),
+      village_(ChosenVillageOf(model)),
+      carry_(4, 0.0),
+      history_(HistoryOf(village_)) {
+    if (!model.GetAccount().HasSelectedVillage()) model_ = nullptr;  // nothing to follow
     topSizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(topSizer_);
     topSizer_->Layout();
@@ -81,6 +95,13 @@ SectionPanel::SectionPanel(SectionWindow* frame, const Account& account, Section
         ScrollToFocus(this);
     });
     CreateControls(section);
+    if (!model_) return;
+    changes_ = model_->Events().Subscribe(
+        [this](const SessionChange& change) { OnSessionChange(change); });
+    const VillageStatus status = model_->StatusOf(index_);
+    if (status.readAt)
+        lastReadText_->SetLabelText("Last read at " + LocalClockText(*status.readAt));
+    ShowWatchState();
 }
 
 bool SectionPanel::ShouldScrollToChildOnFocus(wxWindow*) {
@@ -90,14 +111,11 @@ bool SectionPanel::ShouldScrollToChildOnFocus(wxWindow*) {
     return false;
 }
 
-SectionPanel::~SectionPanel() {
-    ticker_.Stop();
-    if (watch_) watch_->Stop();
-}
+SectionPanel::~SectionPanel() { ticker_.Stop(); }
 
 void SectionPanel::StopTicker() {
     ticker_.Stop();
-    if (watch_) watch_->Stop();
+    changes_.Cancel();
 }
 
 void SectionPanel::CreateControls(Section section) {
@@ -109,7 +127,7 @@ void SectionPanel::CreateControls(Section section) {
 
     villageHeader_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
     villageHeader_->SetFont(BoldFont(15));
-    villageHeader_->SetLabelText(ToDisplay(VillageHeading(SelectedVillageOrEmpty(account_))));
+    villageHeader_->SetLabelText(ToDisplay(VillageHeading(village_)));
     resourceLine_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                      wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
     resourceLine_->SetFont(BoldFont(10));
@@ -142,6 +160,7 @@ void SectionPanel::CreateControls(Section section) {
     mainColumn->Add(buttonRow, 0, wxEXPAND | wxALL, 12);
     topSizer_->Add(mainColumn, 1, wxEXPAND | wxALL, 0);
     topSizer_->Show(mainColumn, true, true);
+    noticeProblem_->Hide();  // until a notice could not reach the desktop
     topSizer_->Layout();
     Show(true);
     UpdateResourceText();
@@ -151,10 +170,9 @@ void SectionPanel::CreateControls(Section section) {
 void SectionPanel::AddPages(Section section) {
     if (section == Section::Resources) {
         // Only the Resources section reads the fields' build pages.
-        const Village village = SelectedVillageOrEmpty(account_);
-        overviewPage_ = new OverviewPage(notebook_, village, section);
+        overviewPage_ = new OverviewPage(notebook_, village_, section);
         notebook_->AddPage(overviewPage_, "Resources Overview", true, -1);
-        queuePage_ = new BuildQueuePanel(notebook_, village);
+        queuePage_ = new BuildQueuePanel(notebook_, village_);
         notebook_->AddPage(queuePage_, "Resources Build Queue", false, -1);
         upgradesPage_ = new UpgradesPanel(notebook_);
         notebook_->AddPage(upgradesPage_, "Upgrades", false, -1);
@@ -179,7 +197,13 @@ wxSizer* SectionPanel::CreateStatusRow() {
                                    wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END, "Status");
     lastReadText_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                      wxDefaultSize, 0, "Last read");
-    row->Add(notifyBox_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
+    noticeProblem_ = new wxStaticText(this, wxID_ANY, NoNotificationServerText, wxDefaultPosition,
+                                      wxDefaultSize, 0, "Notices");
+    noticeProblem_->SetToolTip(
+        "Desktop notices need a notification server, which desktops start with the session; "
+        "until one runs, each notice shows in this window's status line");
+    row->Add(notifyBox_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    row->Add(noticeProblem_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
     row->Add(statusText_, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
     row->Add(lastReadText_, 0, wxALIGN_CENTER_VERTICAL);
     return row;
@@ -190,30 +214,72 @@ void SectionPanel::SetStatus(const wxString& text) {
     statusText_->SetToolTip(text);
 }
 
-void SectionPanel::WatchVillage(const WatchSetup& setup) {
-    if (watch_ || !account_.HasSelectedVillage()) return;
-    WatchHooks hooks;
-    hooks.village = [this] { return SelectedVillageOrEmpty(account_); };
-    hooks.takeStocks = [this](const Village& fresh) { TakeFreshStocks(fresh); };
-    hooks.showStatus = [this](const wxString& text) { SetStatus(text); };
-    hooks.showLastRead = [this](const wxString& text) {
-        lastReadText_->SetLabelText(text);
-        Layout();
-    };
-    hooks.firstQueueStep = [this] {
-        return FirstQueueStepCost(SelectedVillageOrEmpty(account_),
-                                  queuePage_ ? queuePage_->Queue() : std::vector<QueueItem>());
-    };
-    hooks.notifyOn = [this] { return notifyBox_->GetValue(); };
-    watch_ = std::make_unique<VillageWatch>(setup, hooks);
-    watch_->Start();
+std::optional<size_t> SectionPanel::VillageIndex() const {
+    if (!model_) return std::nullopt;
+    return index_;
+}
+
+void SectionPanel::ShowNotice(const wxString& sentence) { SetStatus(sentence); }
+
+void SectionPanel::NoticesCannotShow() {
+    if (noticeProblem_->IsShown()) return;
+    noticeProblem_->Show();
+    Layout();
+}
+
+void SectionPanel::OnSessionChange(const SessionChange& change) {
+    switch (change.kind) {
+        case SessionChangeKind::LoggedIn:
+        case SessionChangeKind::LoggedOut:
+            LetGoOfSession();
+            break;
+        case SessionChangeKind::VillageRead:
+            if (change.village == index_) ShowReading();
+            break;
+        case SessionChangeKind::WatchState:
+            ShowWatchState();
+            break;
+        default:
+            break;
+    }
+}
+
+void SectionPanel::ShowReading() {
+    const VillageStatus status = model_->StatusOf(index_);
+    if (status.failedAt) {
+        SetStatus("Could not read the stocks at " + LocalClockText(*status.failedAt) + ": " +
+                  ToDisplay(FailureReasonText(status.failure)) + ".");
+        return;
+    }
+    if (!status.readAt || index_ >= model_->GetAccount().villages.size()) return;
+    const Village& read = model_->GetAccount().villages[index_];
+    if (const std::optional<StockReading> reading = ReadingOf(read, *status.readAt))
+        history_.push_back(*reading);
+    TakeFreshStocks(read);
+    lastReadText_->SetLabelText("Last read at " + LocalClockText(*status.readAt));
+    Layout();
+}
+
+void SectionPanel::ShowWatchState() {
+    const WatchState& state = model_->Watch();
+    if (!state.historyProblem.empty()) {
+        SetStatus("Could not keep the stocks' history: " + ToDisplay(state.historyProblem));
+        return;
+    }
+    // Plain watching tells nothing new; a notice may stand in the line.
+    if (state.phase == WatchPhase::Watching && !state.loggedInAgainAt) return;
+    SetStatus(ToDisplay(WatchStateText(state)));
+}
+
+void SectionPanel::LetGoOfSession() {
+    changes_.Cancel();
+    model_ = nullptr;
+    SetStatus("Logged out: the stocks shown are the last read");
 }
 
 void SectionPanel::TakeFreshStocks(const Village& fresh) {
-    if (!account_.HasSelectedVillage()) return;
-    Village& village = account_.SelectedVillageRef();
-    village.stocks = fresh.stocks;
-    village.cropProduction = fresh.cropProduction;
+    village_.stocks = fresh.stocks;
+    village_.cropProduction = fresh.cropProduction;
     std::fill(carry_.begin(), carry_.end(), 0.0);
     UpdateResourceText();
     UpdateForecasts();
@@ -228,9 +294,7 @@ void SectionPanel::OnNotifyBox(wxCommandEvent&) {
 }
 
 void SectionPanel::UpdateResourceText() {
-    std::vector<std::string> entries;
-    if (account_.HasSelectedVillage()) entries = ResourceEntries(account_.SelectedVillage());
-    resourceLine_->SetLabelText(ResourceLineFitting(entries));
+    resourceLine_->SetLabelText(ResourceLineFitting(ResourceEntries(village_)));
     Layout();  // the line's width changes with its numbers; keep it centred and whole
 }
 
@@ -256,16 +320,10 @@ wxString SectionPanel::ResourceLineFitting(const std::vector<std::string>& entri
 }
 
 void SectionPanel::UpdateForecasts() {
-    const Village village = SelectedVillageOrEmpty(account_);
     const int minuteOfDay = MinuteOfDayNow();
-    if (overviewPage_) overviewPage_->ShowStores(village, minuteOfDay);
-    if (upgradesPage_) upgradesPage_->ShowUpgrades(village, minuteOfDay);
-    if (stocksPage_) {
-        std::vector<StockReading> history;
-        std::string ignored;  // no history yet is an empty past, nothing to report
-        if (!village.id.empty()) StockHistory().Read(village.id, history, ignored);
-        stocksPage_->ShowStocks(village, history, WallClockNow(), minuteOfDay);
-    }
+    if (overviewPage_) overviewPage_->ShowStores(village_, minuteOfDay);
+    if (upgradesPage_) upgradesPage_->ShowUpgrades(village_, minuteOfDay);
+    if (stocksPage_) stocksPage_->ShowStocks(village_, history_, WallClockNow(), minuteOfDay);
 }
 
 void SectionPanel::OnBackToSelectionMenu(wxCommandEvent&) { frame_->Close(false); }
@@ -275,8 +333,7 @@ void SectionPanel::OnExitButton(wxCommandEvent&) {
 }
 
 void SectionPanel::OnTimer(wxTimerEvent&) {
-    if (account_.HasSelectedVillage()) AdvanceOneMinute(account_.SelectedVillageRef(), carry_);
+    AdvanceOneMinute(village_, carry_);
     UpdateResourceText();
     UpdateForecasts();
-    if (watch_) watch_->CheckEvents();
 }

@@ -3,18 +3,21 @@
 #include <wx/scrolwin.h>
 #include <wx/timer.h>
 
-#include <memory>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/records.h"
 #include "game/section.h"
 #include "game/ticker.h"
-#include "ui/section/village_watch.h"
+#include "session/session_events.h"
+#include "session/stock_reading.h"
 
 class BuildQueuePanel;
 class OverviewPage;
 class SectionWindow;
+class SessionModel;
 class StocksPanel;
 class UpgradesPanel;
 class wxBoxSizer;
@@ -26,11 +29,15 @@ class wxStaticText;
 
 /// The section window's content: village header, stock line, the overview and
 /// build queue pages, Back and Exit, and the one-minute stock ticker. It scrolls
-/// where large text makes it bigger than the screen.
+/// where large text makes it bigger than the screen. It shows the model's
+/// chosen village as the model tells it (each reading, the watch's state) and
+/// never closes by itself; once the session it came from ends it keeps what it
+/// shows.
 class SectionPanel : public wxScrolledWindow {
 public:
-    /// Copies the account without its password; the section decides the pages.
-    SectionPanel(SectionWindow* frame, const Account& account, Section section);
+    /// Shows the model's chosen village; the section decides the pages. The
+    /// model must outlive the panel, or tell it LoggedOut first.
+    SectionPanel(SectionWindow* frame, SessionModel& model, Section section);
     ~SectionPanel() override;
 
     /// The focused control itself is scrolled into view instead (ScrollToFocus).
@@ -40,13 +47,17 @@ public:
     void UpdateResourceText();
     /// Brings the store forecast and the next-upgrades list up to the stocks.
     void UpdateForecasts();
-    /// Stops the ticker and the watch for good (the window is closing).
+    /// Stops the ticker and hears nothing more from the model (the window is closing).
     void StopTicker();
-    /// Starts reading the village's stocks again every few minutes, keeping its
-    /// history and telling the desktop what the player waits for.
-    void WatchVillage(const WatchSetup& setup);
     /// Takes the stocks and crop balance of a fresh reading; the ticker starts again from them.
     void TakeFreshStocks(const Village& fresh);
+    /// The index of the shown village in the account's villages; none once the
+    /// session the window came from has ended.
+    std::optional<size_t> VillageIndex() const;
+    /// A notice's sentence for the status line.
+    void ShowNotice(const wxString& sentence);
+    /// Says beside "Notify me", once, that desktop notices cannot be shown.
+    void NoticesCannotShow();
 
     void OnBackToSelectionMenu(wxCommandEvent& event);
     void OnExitButton(wxCommandEvent& event);
@@ -55,7 +66,8 @@ public:
     /// Remembers the "Notify me" box in the program's settings.
     void OnNotifyBox(wxCommandEvent& event);
 
-    const Account& GetAccount() const { return account_; }
+    /// The village as shown: the last reading, advanced by the ticker.
+    const Village& ShownVillage() const { return village_; }
     const TickCarry& Carry() const { return carry_; }
     wxTimer& Ticker() { return ticker_; }
     wxStaticText* VillageHeader() const { return villageHeader_; }
@@ -71,13 +83,13 @@ public:
     UpgradesPanel* UpgradesPage() const { return upgradesPage_; }
     /// The stocks chart page; nullptr for a section that is none of the three.
     StocksPanel* StocksPage() const { return stocksPage_; }
-    /// The watch; nullptr until WatchVillage.
-    VillageWatch* Watch() const { return watch_.get(); }
     wxCheckBox* NotifyBox() const { return notifyBox_; }
+    /// Beside "Notify me": why desktop notices cannot be shown; hidden until then.
+    wxStaticText* NoticeProblemText() const { return noticeProblem_; }
     /// Back to Selection Menu.
     wxButton* BackButton() const { return backButton_; }
     wxButton* ExitButton() const { return exitButton_; }
-    /// The status line: what the watch is doing or has to tell.
+    /// The status line: where the watch stands or what it has to tell.
     wxStaticText* StatusText() const { return statusText_; }
     /// "Last read at 14:05".
     wxStaticText* LastReadText() const { return lastReadText_; }
@@ -87,6 +99,13 @@ private:
     void AddPages(Section section);
     wxSizer* CreateStatusRow();
     void SetStatus(const wxString& text);
+    /// What the model says changed.
+    void OnSessionChange(const SessionChange& change);
+    /// The village's reading arrived, or its failure.
+    void ShowReading();
+    void ShowWatchState();
+    /// The session the window came from ended: it keeps what it shows.
+    void LetGoOfSession();
     /// The stock line's entries on one line, or broken between them where the
     /// line would be wider than the screen allows.
     wxString ResourceLineFitting(const std::vector<std::string>& entries) const;
@@ -98,8 +117,13 @@ private:
     BuildQueuePanel* queuePage_ = nullptr;
     UpgradesPanel* upgradesPage_ = nullptr;
     StocksPanel* stocksPage_ = nullptr;
-    Account account_;
+    SessionModel* model_;  ///< nullptr once the session ended
+    size_t index_ = 0;
+    Village village_;
     TickCarry carry_;
+    /// The village's history, read once at opening and extended by each reading.
+    std::vector<StockReading> history_;
+    SessionEvents::Subscription changes_;
     wxStaticText* villageHeader_ = nullptr;
     wxStaticText* sectionNote_ = nullptr;
     wxStaticText* resourceLine_ = nullptr;
@@ -107,7 +131,7 @@ private:
     wxCheckBox* notifyBox_ = nullptr;
     wxStaticText* statusText_ = nullptr;
     wxStaticText* lastReadText_ = nullptr;
-    std::unique_ptr<VillageWatch> watch_;
+    wxStaticText* noticeProblem_ = nullptr;
     wxButton* backButton_ = nullptr;
     wxButton* exitButton_ = nullptr;
 };

@@ -14,7 +14,7 @@
 #include "ui/window_placement.h"
 
 SectionWindow::SectionWindow(wxWindow* parent, const wxString& title, Section section,
-                             const Account& account, const wxPoint& position, const wxSize& size)
+                             SessionModel& model, const wxPoint& position, const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame"),
       mainWindow_(parent),
       title_(title) {
@@ -28,7 +28,7 @@ SectionWindow::SectionWindow(wxWindow* parent, const wxString& title, Section se
     sizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer_);
     Show(false);
-    panel_ = new SectionPanel(this, account, section);
+    panel_ = new SectionPanel(this, model, section);
     sizer_->Add(panel_, 1, wxEXPAND, 0);
     FitContent();
     // The window's own keys come before any control's, so the page keys work
@@ -71,7 +71,7 @@ void SectionWindow::OnQueueUnsavedChanged(wxCommandEvent& event) {
 }
 
 void SectionWindow::OnClose(wxCloseEvent& event) {
-    // When the session ends the close cannot wait for an answer.
+    // When the program must end the close cannot wait for an answer.
     BuildQueuePanel* queue = panel_->QueuePage();
     if (event.CanVeto() && queue && !queue->AgreesToLetRowsGo(RowsLeaving::ByClosing)) {
         event.Veto();
@@ -83,12 +83,18 @@ void SectionWindow::OnClose(wxCloseEvent& event) {
     Destroy();
 }
 
-bool SectionWindowsAgreeToEnd() {
-    // Collected first: the questions' boxes come and go in the same window list.
-    std::vector<wxWeakRef<SectionWindow>> sections;
+std::vector<SectionWindow*> OpenSectionWindows() {
+    std::vector<SectionWindow*> sections;
     for (wxWindow* window : wxTopLevelWindows)
         if (auto* section = dynamic_cast<SectionWindow*>(window))
-            if (!section->IsBeingDeleted()) sections.emplace_back(section);
+            if (!section->IsBeingDeleted()) sections.push_back(section);
+    return sections;
+}
+
+bool SectionWindowsAgreeToEnd() {
+    // Held weakly: the questions' boxes come and go in the same window list.
+    std::vector<wxWeakRef<SectionWindow>> sections;
+    for (SectionWindow* section : OpenSectionWindows()) sections.emplace_back(section);
     for (SectionWindow* section : sections)
         if (section && section->Panel()->QueuePage() &&
             !section->Panel()->QueuePage()->AgreesToLetRowsGo(RowsLeaving::ByClosing))

@@ -2,21 +2,24 @@
 
 #include <wx/frame.h>
 
-#include "game/records.h"
+#include <vector>
+
 #include "game/section.h"
 
 class SectionPanel;
+class SessionModel;
 class wxBoxSizer;
 
 /// The section window: a top-level frame holding one SectionPanel. Closing it (close
 /// box, Back or Escape) shows the main window again; Ctrl+Q quits like Exit;
 /// Ctrl+PageUp and Ctrl+PageDown turn the pages from wherever the focus is.
 /// While the build queue holds unsaved rows the title starts with "*" and
-/// closing asks first.
+/// closing asks first. Nothing closes it but the player.
 class SectionWindow : public wxFrame {
 public:
-    /// parent is the main window to show again on close; the frame itself has no parent.
-    SectionWindow(wxWindow* parent, const wxString& title, Section section, const Account& account,
+    /// parent is the main window to show again on close; the frame itself has no
+    /// parent. The window shows the model's chosen village as the model tells it.
+    SectionWindow(wxWindow* parent, const wxString& title, Section section, SessionModel& model,
                   const wxPoint& position, const wxSize& size);
 
     SectionPanel* Panel() const { return panel_; }
@@ -38,6 +41,8 @@ private:
     SectionPanel* panel_ = nullptr;
 };
 
+/// The section windows open now, not those on their way out.
+std::vector<SectionWindow*> OpenSectionWindows();
 /// Before the program ends: asks each section window with unsaved rows whether to
 /// save them; false when the user keeps one open (nothing was closed then).
 bool SectionWindowsAgreeToEnd();
