@@ -305,7 +305,7 @@ TEST_F(LongOperationTest, ProxyThatCannotBeReachedIsABoxOfItsOwnNamingTheEntry) 
     ExpectUsable();
 }
 
-TEST_F(LongOperationTest, PageShowingTheLoginFormEndsTheSession) {
+TEST_F(LongOperationTest, PageShowingTheLoginFormLeavesTheLoginAgainToTheWatch) {
     MainPanel& panel = StartOnBuildOptions();
     ScriptedServer signedOut({ServerAction::AnswerAndClose(
         "HTTP/1.1 200 OK\r\n\r\n<form><input type=\"text\" name=\"name\">"
@@ -313,10 +313,12 @@ TEST_F(LongOperationTest, PageShowingTheLoginFormEndsTheSession) {
     panel.Model().Server().address = signedOut.Address();
     ClickButton(panel.BuildOptions().BuildingsButton());
     ASSERT_EQ(prompts_.messages.size(), 1u);
-    EXPECT_EQ(prompts_.messages[0].message, "Your game session has ended. Please log in again.");
-    EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
-    EXPECT_TRUE(panel.Model().SessionCookie().empty());
-    EXPECT_EQ(panel.Login().UserName()->GetValue(), "alice");
+    EXPECT_EQ(prompts_.messages[0].message,
+              "The game server ended the session. Quorvel Bot is logging in again by itself; "
+              "try again in a moment.");
+    EXPECT_EQ(panel.CurrentPage(), BUILD_OPTIONS_PAGE);
+    EXPECT_EQ(panel.Model().GetAccount().userName, "alice");
+    EXPECT_TRUE(HoldsWindowFocus(panel.BuildOptions().BuildingsButton())) << "to try again";
     ExpectUsable();
 }
 

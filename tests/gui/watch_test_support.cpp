@@ -17,7 +17,11 @@
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/section_window.h"
 
-WatchedBotTest::WatchedBotTest() : scheduler_(WallClockNow()) { SetWatchScheduler(&scheduler_); }
+WatchedBotTest::WatchedBotTest(bool testClock) {
+    if (!testClock) return;
+    scheduler_.emplace(WallClockNow());
+    SetWatchScheduler(&*scheduler_);
+}
 
 WatchedBotTest::~WatchedBotTest() {
     DestroyAllTopLevelWindows();
@@ -64,8 +68,8 @@ AccountWatch& WatchedBotTest::Watch(MainPanel& panel) {
 
 bool WatchedBotTest::Pass(GameWorldProcess& world, int64_t seconds) {
     if (!world.Advance(seconds)) return false;
-    scheduler_.Advance(seconds);
-    return scheduler_.RunUntil([this] { return !Watch(*panel_).Busy(); });
+    scheduler_->Advance(seconds);
+    return scheduler_->RunUntil([this] { return !Watch(*panel_).Busy(); });
 }
 
 SectionWindow* OpenSectionWindow() {
@@ -78,4 +82,12 @@ void AddFirstRow(BuildQueuePanel* queue) {
     Choose(queue->LevelChoice(), ChoiceTexts(queue->LevelChoice()).back());
     Choose(queue->NumberChoice(), ChoiceTexts(queue->NumberChoice()).at(0));
     Click(queue->AddButton());
+}
+
+std::string LastSwitchedVillage(const std::string& worldLog) {
+    const std::string text = ReadTextFile(worldLog);
+    const size_t at = text.rfind("newdid=");
+    if (at == std::string::npos) return "";
+    const size_t start = at + 7;
+    return text.substr(start, text.find_first_not_of("0123456789", start) - start);
 }

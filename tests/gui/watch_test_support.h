@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "base/clock.h"
@@ -21,8 +22,9 @@ class SectionWindow;
 
 class WatchedBotTest : public testing::Test {
 protected:
-    /// The watch's scheduler stands at the clock's now.
-    WatchedBotTest();
+    /// With the test's clock, the watch's scheduler stands at the clock's now and
+    /// moves when the test moves it; without, the watch runs on the toolkit's timers.
+    explicit WatchedBotTest(bool testClock = true);
     ~WatchedBotTest() override;
 
     /// Writes config.ini for the user with auto-login and the `extra` lines, sets
@@ -42,7 +44,7 @@ protected:
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
     RecordingProgressFactory progress_;
-    ManualScheduler scheduler_;
+    std::optional<ManualScheduler> scheduler_;
     MainPanel* panel_ = nullptr;
 };
 
@@ -50,3 +52,5 @@ protected:
 SectionWindow* OpenSectionWindow();
 /// Adds a row of the first type, its first level and first field number.
 void AddFirstRow(BuildQueuePanel* queue);
+/// The village number of the last switch the world's request log shows ("" for none).
+std::string LastSwitchedVillage(const std::string& worldLog);

@@ -62,15 +62,15 @@ TEST_F(WatchWorldTest, ASessionTheWorldForgetsIsLoggedInAgainAndTheWindowKeepsIt
     EXPECT_EQ(section.Panel()->StatusText()->GetLabelText(),
               "Logged in again at " + LocalClockText(*model.Watch().loggedInAgainAt));
     for (size_t i = 0; i < model.GetAccount().villages.size(); ++i)
-        EXPECT_EQ(model.StatusOf(i).readAt, scheduler_.Now()) << "village " << i;
+        EXPECT_EQ(model.StatusOf(i).readAt, scheduler_->Now()) << "village " << i;
 
     // The next round reads with the new cookie: no login is needed.
     ASSERT_TRUE(Pass(world, PastTwoMinuteRound));
     EXPECT_EQ(model.Watch().loginsAgain, 1);
     for (size_t i = 0; i < model.GetAccount().villages.size(); ++i)
-        EXPECT_EQ(model.StatusOf(i).readAt, scheduler_.Now()) << "village " << i;
+        EXPECT_EQ(model.StatusOf(i).readAt, scheduler_->Now()) << "village " << i;
     EXPECT_EQ(section.Panel()->LastReadText()->GetLabelText(),
-              "Last read at " + LocalClockText(scheduler_.Now()));
+              "Last read at " + LocalClockText(scheduler_->Now()));
 }
 
 TEST_F(WatchWorldTest, APlayersReadThatMeetsTheLoginFormLetsTheWatchLogInAgain) {
@@ -87,7 +87,7 @@ TEST_F(WatchWorldTest, APlayersReadThatMeetsTheLoginFormLetsTheWatchLogInAgain) 
               "The game server ended the session. Quorvel Bot is logging in again by itself; "
               "try again in a moment.");
     EXPECT_EQ(panel.CurrentPage(), BUILD_OPTIONS_PAGE);
-    ASSERT_TRUE(scheduler_.RunUntil([&] { return !Watch(panel).Busy(); }));
+    ASSERT_TRUE(scheduler_->RunUntil([&] { return !Watch(panel).Busy(); }));
     EXPECT_EQ(panel.Model().Watch().loginsAgain, 1);
 
     ClickButton(panel.BuildOptions().BuildingsButton());
@@ -127,18 +127,18 @@ TEST_F(WatchWorldTest, ABoxOrAnOperationOfThePlayersHoldsTheRoundBack) {
     bool busyDuringTheBox = true;
     prompts_.onMessage = [&](const ShownMessage&) {
         world.Advance(PastTwoMinuteRound);
-        scheduler_.Advance(PastTwoMinuteRound);
+        scheduler_->Advance(PastTwoMinuteRound);
         busyDuringTheBox = Watch(panel).Busy();
     };
     GetPrompts().ShowMessage("Replace the queue?", "Message", wxOK);
     EXPECT_FALSE(busyDuringTheBox);
     EXPECT_TRUE(Watch(panel).Busy()) << "the round that fell due begins as the box goes";
-    ASSERT_TRUE(scheduler_.RunUntil([&] { return !Watch(panel).Busy(); }));
+    ASSERT_TRUE(scheduler_->RunUntil([&] { return !Watch(panel).Busy(); }));
 
     bool busyDuringTheOperation = true;
     progress_.cancelWhen = [&] {
         world.Advance(PastTwoMinuteRound);
-        scheduler_.Advance(PastTwoMinuteRound);
+        scheduler_->Advance(PastTwoMinuteRound);
         busyDuringTheOperation = Watch(panel).Busy();
         return true;  // the user presses Cancel
     };
@@ -151,7 +151,7 @@ TEST_F(WatchWorldTest, ABoxOrAnOperationOfThePlayersHoldsTheRoundBack) {
         [](int&, RunningOperation&) {});
     EXPECT_FALSE(busyDuringTheOperation);
     EXPECT_TRUE(Watch(panel).Busy());
-    ASSERT_TRUE(scheduler_.RunUntil([&] { return !Watch(panel).Busy(); }));
+    ASSERT_TRUE(scheduler_->RunUntil([&] { return !Watch(panel).Busy(); }));
 }
 
 TEST_F(WatchWorldTest, APlayersReadWaitsForTheRoundUnderWay) {
@@ -159,14 +159,14 @@ TEST_F(WatchWorldTest, APlayersReadWaitsForTheRoundUnderWay) {
     MainPanel& panel = StartBot(world, "Refresh:2;\n");
     ChooseVillage(panel, 3);
     world.Advance(PastTwoMinuteRound);
-    scheduler_.Advance(PastTwoMinuteRound);
+    scheduler_->Advance(PastTwoMinuteRound);
     ASSERT_TRUE(Watch(panel).Busy());
 
     ClickButton(panel.BuildOptions().ResourcesButton());
     ClickButton(panel.BuildOptions().ResourcesButton());  // waits with the first, once
     EXPECT_TRUE(panel.Watch().ReadWaiting());
     EXPECT_EQ(OpenSectionWindow(), nullptr);
-    ASSERT_TRUE(scheduler_.RunUntil([&] { return OpenSectionWindow() != nullptr; }));
+    ASSERT_TRUE(scheduler_->RunUntil([&] { return OpenSectionWindow() != nullptr; }));
     EXPECT_FALSE(panel.Watch().ReadWaiting());
     PumpEvents();
     EXPECT_EQ(OpenSectionWindows().size(), 1u);

@@ -80,10 +80,11 @@ SectionPanel::SectionPanel(SectionWindow* frame, SessionModel& model, Section se
       ticker_(this),
       model_(&model),
       index_(model.GetAccount().selectedVillage),
+      hasVillage_(model.GetAccount().HasSelectedVillage()),
       village_(ChosenVillageOf(model)),
       carry_(4, 0.0),
       history_(HistoryOf(village_)) {
-    if (!model.GetAccount().HasSelectedVillage()) model_ = nullptr;  // nothing to follow
+    if (!hasVillage_) model_ = nullptr;  // nothing to follow
     topSizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(topSizer_);
     topSizer_->Layout();
@@ -294,7 +295,9 @@ void SectionPanel::OnNotifyBox(wxCommandEvent&) {
 }
 
 void SectionPanel::UpdateResourceText() {
-    resourceLine_->SetLabelText(ResourceLineFitting(ResourceEntries(village_)));
+    std::vector<std::string> entries;
+    if (hasVillage_) entries = ResourceEntries(village_);
+    resourceLine_->SetLabelText(ResourceLineFitting(entries));
     Layout();  // the line's width changes with its numbers; keep it centred and whole
 }
 

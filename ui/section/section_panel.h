@@ -119,6 +119,7 @@ private:
     StocksPanel* stocksPage_ = nullptr;
     SessionModel* model_;  ///< nullptr once the session ended
     size_t index_ = 0;
+    bool hasVillage_;  ///< false when the model had no chosen village to show
     Village village_;
     TickCarry carry_;
     /// The village's history, read once at opening and extended by each reading.
