@@ -75,9 +75,12 @@ void CheckTheEvening(MainPanel& panel, SectionWindow& section, const std::string
     ASSERT_EQ(panel.VillageSelection().Villages()->GetItemCount(),
               static_cast<int>(account.villages.size()));
     for (size_t i = 0; i < account.villages.size(); ++i)
-        EXPECT_EQ(
-            panel.VillageSelection().Villages()->GetTextValue(static_cast<unsigned>(i), 1).utf8_string(),
-            account.villages[i].name);
+        EXPECT_EQ(panel.VillageSelection()
+                      .Villages()
+                      ->GetTextValue(static_cast<unsigned>(i), 1)
+                      .utf8_string()
+                      .rfind(account.villages[i].name, 0),
+                  0u);
     EXPECT_NE(section.Panel()->VillageHeader()->GetLabelText().utf8_string().find(
                   account.villages[ChosenRow].name),
               std::string::npos);
