@@ -43,8 +43,3 @@ public:
 std::string KeyringServerName(const ServerAddress& address);
 /// The label the desktop's keyring manager shows for an entry.
 std::string KeyringLabel(const KeyringAccount& account);
-
-/// The keyring in use: the desktop's unless a test installed its own.
-PasswordKeyring& GetPasswordKeyring();
-/// Installs a keyring (not owned); nullptr restores the desktop's.
-void SetPasswordKeyring(PasswordKeyring* keyring);

@@ -12,6 +12,7 @@
 #include "ui/notification_server.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
+#include "ui/section/section_windows.h"
 
 namespace {
 /// Notices kept for their "Open"; an older one's action is no longer offered.
@@ -24,9 +25,10 @@ std::unique_ptr<wxNotificationMessage> NoticeMessage(const WatchNotice& notice) 
 }
 
 /// The section windows the village's notice is for: its own, or all for the account's.
-std::vector<SectionPanel*> PanelsFor(std::optional<size_t> village) {
+std::vector<SectionPanel*> PanelsFor(const SectionWindows& windows,
+                                     std::optional<size_t> village) {
     std::vector<SectionPanel*> panels;
-    for (SectionWindow* window : OpenSectionWindows()) {
+    for (SectionWindow* window : windows.Open()) {
         SectionPanel* panel = window->Panel();
         if (!village || panel->VillageIndex() == village) panels.push_back(panel);
     }
@@ -41,14 +43,14 @@ bool ShowDesktopNotice(const WatchNotice& notice) {
     return NoticeMessage(notice)->Show(wxNotificationMessage::Timeout_Auto);
 }
 
-DesktopNotifier::DesktopNotifier(const SessionModel& model,
+DesktopNotifier::DesktopNotifier(const SessionModel& model, SectionWindows& windows,
                                  std::function<void(size_t)> openVillage)
-    : model_(model), openVillage_(std::move(openVillage)) {}
+    : model_(model), windows_(windows), openVillage_(std::move(openVillage)) {}
 
 DesktopNotifier::~DesktopNotifier() = default;
 
 void DesktopNotifier::Tell(const WatchNotice& notice, std::optional<size_t> village) {
-    const std::vector<SectionPanel*> panels = PanelsFor(village);
+    const std::vector<SectionPanel*> panels = PanelsFor(windows_, village);
     for (SectionPanel* panel : panels) panel->ShowNotice(ToDisplay(notice.body));
     if (!ProgramSettings::Load().Notify() || ShowOnDesktop(notice, village)) return;
     for (SectionPanel* panel : panels) panel->NoticesCannotShow();

@@ -12,6 +12,7 @@
 #include "session/account_watch.h"
 #include "session/watch_events.h"
 
+class SectionWindows;
 class SessionModel;
 class wxNotificationMessage;
 
@@ -20,8 +21,10 @@ bool ShowDesktopNotice(const WatchNotice& notice);
 
 class DesktopNotifier : public Notifier {
 public:
-    /// `openVillage` raises the window of the village at its index: the notice's "Open".
-    DesktopNotifier(const SessionModel& model, std::function<void(size_t)> openVillage);
+    /// The sentences go to the status lines of `windows`; `openVillage` raises
+    /// the window of the village at its index: the notice's "Open".
+    DesktopNotifier(const SessionModel& model, SectionWindows& windows,
+                    std::function<void(size_t)> openVillage);
     ~DesktopNotifier() override;
     DesktopNotifier(const DesktopNotifier&) = delete;
     DesktopNotifier& operator=(const DesktopNotifier&) = delete;
@@ -35,6 +38,7 @@ private:
     bool ShowOnDesktop(const WatchNotice& notice, std::optional<size_t> village);
 
     const SessionModel& model_;
+    SectionWindows& windows_;
     std::function<void(size_t)> openVillage_;
     /// Notices that offer "Open" live until their action can no longer come.
     std::deque<std::unique_ptr<wxNotificationMessage>> offered_;

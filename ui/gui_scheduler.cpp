@@ -94,11 +94,3 @@ size_t GuiScheduler::PendingTimers() const {
         std::count_if(timers_.begin(), timers_.end(),
                       [](const std::shared_ptr<OneShot>& timer) { return timer->Pending(); }));
 }
-
-namespace {
-Scheduler* installedScheduler = nullptr;
-}  // namespace
-
-Scheduler* InstalledWatchScheduler() { return installedScheduler; }
-
-void SetWatchScheduler(Scheduler* scheduler) { installedScheduler = scheduler; }

@@ -31,9 +31,3 @@ private:
     /// delete the timer the toolkit is still calling.
     std::vector<std::shared_ptr<OneShot>> timers_;
 };
-
-/// The scheduler a test installed for the account watch in place of the
-/// toolkit's; nullptr when none is.
-Scheduler* InstalledWatchScheduler();
-/// Installs a scheduler (not owned) for watches made from now on; nullptr for none.
-void SetWatchScheduler(Scheduler* scheduler);

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "base/cancel_token.h"
-#include "ui/player_busy.h"
 
 class OperationHost {
 public:
@@ -29,12 +28,11 @@ public:
 
     private:
         OperationHost& host_;
-        /// The account watch waits for the operation.
-        PlayerBusy::Moment busy_{PlayerMoments()};
     };
 
     /// Runs `work` on a worker thread with a child of `cancel`; `done` then
     /// runs on the GUI thread (also after a cancel), unless the host closed first.
+    /// `done` is kept, run and dropped on the GUI thread alone.
     void StartInBackground(std::function<void(const CancelToken&)> work, const CancelToken& cancel,
                            std::function<void()> done);
     /// Background work not yet handed back to the GUI thread.
@@ -48,7 +46,3 @@ private:
     int underWay_ = 0;  // only the GUI thread counts
     std::shared_ptr<Workers> workers_;
 };
-
-/// The program's host. It lives until the program ends, also through exit(),
-/// so that no background work runs past the end of the program.
-OperationHost& Operations();

@@ -21,8 +21,3 @@ void PlayerBusy::Leave() {
     // Moved out first: letting go may begin a round that waited.
     RoundHold hold = std::move(hold_);
 }
-
-PlayerBusy& PlayerMoments() {
-    static PlayerBusy busy;
-    return busy;
-}

@@ -35,6 +35,3 @@ private:
     std::function<RoundHold()> take_;
     RoundHold hold_;
 };
-
-/// The program's one record of the player's moments.
-PlayerBusy& PlayerMoments();

@@ -4,6 +4,8 @@
 
 #include <wx/string.h>
 
+#include "ui/player_busy.h"
+
 class wxWindow;
 
 /// A question whose buttons name what they do. Cancel is always there, is the
@@ -36,11 +38,37 @@ public:
                                 const wxString& wildcard, int flags, wxWindow* parent) = 0;
 };
 
-/// The prompts in use: the real dialogs unless a test installed its own.
-Prompts& GetPrompts();
-/// Installs prompts (not owned); nullptr restores the real dialogs.
-void SetPrompts(Prompts* prompts);
-/// The real dialogs, whatever is installed.
-Prompts& DialogPrompts();
-/// True while a prompt is open (a box or a file selector waits for the user).
-bool PromptsOpen();
+/// The real dialogs.
+class DialogPrompts : public Prompts {
+public:
+    int ShowMessage(const wxString& message, const wxString& caption, long style,
+                    wxWindow* parent = nullptr) override;
+    Answer Ask(const Question& question) override;
+    wxString SelectFile(const wxString& message, const wxString& defaultDir,
+                        const wxString& defaultFile, const wxString& extension,
+                        const wxString& wildcard, int flags, wxWindow* parent) override;
+};
+
+/// Passes every prompt on and counts those open, so background work knows to
+/// wait for the user.
+class CountingPrompts : public Prompts {
+public:
+    /// Each open prompt is also a moment the player is busy.
+    CountingPrompts(Prompts& shown, PlayerBusy& busy) : shown_(shown), busy_(busy) {}
+
+    int ShowMessage(const wxString& message, const wxString& caption, long style,
+                    wxWindow* parent = nullptr) override;
+    Answer Ask(const Question& question) override;
+    wxString SelectFile(const wxString& message, const wxString& defaultDir,
+                        const wxString& defaultFile, const wxString& extension,
+                        const wxString& wildcard, int flags, wxWindow* parent) override;
+
+    /// True while a box or a file selector waits for the user.
+    bool AnyOpen() const { return open_ > 0; }
+
+private:
+    class Open;
+    Prompts& shown_;
+    PlayerBusy& busy_;
+    int open_ = 0;
+};

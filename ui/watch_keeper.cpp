@@ -5,13 +5,15 @@
 #include "session/session_model.h"
 #include "session/stock_history.h"
 #include "ui/desktop_notice.h"
-#include "ui/player_busy.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
+#include "ui/section/section_windows.h"
+#include "ui/ui_context.h"
 
-WatchKeeper::WatchKeeper(SessionModel& model, std::function<void(size_t)> openVillage)
-    : model_(model), openVillage_(std::move(openVillage)) {
+WatchKeeper::WatchKeeper(SessionModel& model, UiContext& context,
+                         std::function<void(size_t)> openVillage)
+    : model_(model), context_(context), openVillage_(std::move(openVillage)) {
     changes_ = model_.Events().Subscribe([this](const SessionChange& change) { OnChange(change); });
 }
 
@@ -25,14 +27,13 @@ void WatchKeeper::OnChange(const SessionChange& change) {
 
 void WatchKeeper::Begin() {
     Stop();
-    Scheduler* installed = InstalledWatchScheduler();
-    Scheduler& scheduler = installed ? *installed : toolkitScheduler_;
-    notifier_ = std::make_unique<DesktopNotifier>(model_, openVillage_);
+    Scheduler& scheduler = context_.watchScheduler ? *context_.watchScheduler : toolkitScheduler_;
+    notifier_ = std::make_unique<DesktopNotifier>(model_, context_.sectionWindows, openVillage_);
     watch_ = std::make_unique<AccountWatch>(
         model_, scheduler, *notifier_,
         WatchOptions{model_.RefreshMinutes(), HistoryFolderName, {},
                      [this](size_t village) { return FirstQueueStep(village); }});
-    PlayerMoments().HoldWith([watch = watch_.get()] { return watch->HoldRounds(); });
+    context_.busy.HoldWith([watch = watch_.get()] { return watch->HoldRounds(); });
     watch_->Start();
 }
 
@@ -40,7 +41,7 @@ void WatchKeeper::Stop() {
     // The watch first: its holds go with it, so letting them go begins nothing.
     watch_.reset();
     waiting_.reset();
-    PlayerMoments().HoldWith({});
+    context_.busy.HoldWith({});
     notifier_.reset();
 }
 
@@ -68,7 +69,7 @@ bool WatchKeeper::SessionLost() {
 std::optional<QueueStepCost> WatchKeeper::FirstQueueStep(size_t village) const {
     const Account& account = model_.GetAccount();
     if (village >= account.villages.size()) return std::nullopt;
-    for (SectionWindow* window : OpenSectionWindows()) {
+    for (SectionWindow* window : context_.sectionWindows.Open()) {
         const SectionPanel* panel = window->Panel();
         if (panel->VillageIndex() == village && panel->QueuePage())
             return FirstQueueStepCost(account.villages[village], panel->QueuePage()->Queue());

@@ -1,9 +1,9 @@
 #pragma once
 // Keeps the account's watch for the logged-in session: made when the model
 // says LoggedIn, gone before the model forgets the session. Its rounds wait
-// while the player has a box open or an operation runs (PlayerBusy), and the
-// player's own reads wait for a round under way. The main window owns it,
-// beside the session model.
+// while the player has a box open or an operation runs (the context's
+// PlayerBusy), and the player's own reads wait for a round under way. The main
+// window owns it, beside the session model.
 
 #include <cstddef>
 #include <functional>
@@ -17,11 +17,13 @@
 
 class DesktopNotifier;
 class SessionModel;
+struct UiContext;
 
 class WatchKeeper {
 public:
-    /// `openVillage` raises the window of the village at its index (a notice's "Open").
-    WatchKeeper(SessionModel& model, std::function<void(size_t)> openVillage);
+    /// `openVillage` raises the window of the village at its index (a notice's
+    /// "Open"). The watch runs on the context's scheduler, else the toolkit's.
+    WatchKeeper(SessionModel& model, UiContext& context, std::function<void(size_t)> openVillage);
     ~WatchKeeper();
     WatchKeeper(const WatchKeeper&) = delete;
     WatchKeeper& operator=(const WatchKeeper&) = delete;
@@ -48,6 +50,7 @@ private:
     std::optional<QueueStepCost> FirstQueueStep(size_t village) const;
 
     SessionModel& model_;
+    UiContext& context_;
     std::function<void(size_t)> openVillage_;
     GuiScheduler toolkitScheduler_;
     std::unique_ptr<DesktopNotifier> notifier_;

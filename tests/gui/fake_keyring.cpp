@@ -6,10 +6,6 @@
 
 const char* const NoKeyringReason = "the tests keep away from the desktop keyring.";
 
-FakeKeyring::FakeKeyring() : previous_(&GetPasswordKeyring()) { SetPasswordKeyring(this); }
-
-FakeKeyring::~FakeKeyring() { SetPasswordKeyring(previous_); }
-
 void FakeKeyring::Enter(const std::string& call, const CancelToken& cancel) {
     calls.push_back(call);
     if (hangs) {

@@ -10,10 +10,6 @@
 
 class FakeKeyring : public PasswordKeyring {
 public:
-    /// Installed while alive; the one before it comes back afterwards.
-    FakeKeyring();
-    ~FakeKeyring() override;
-
     void CheckAvailable(const CancelToken& cancel) override;
     std::optional<std::string> Lookup(const KeyringAccount& account,
                                       const CancelToken& cancel) override;
@@ -34,10 +30,8 @@ public:
 
 private:
     void Enter(const std::string& call, const CancelToken& cancel);
-
-    PasswordKeyring* previous_;
 };
 
-/// The keyring the GUI tests have unless a test installs its own: unusable.
+/// The keyring the GUI tests have unless a test brings its own: unusable.
 extern const char* const NoKeyringReason;
 PasswordKeyring& NoKeyring();

@@ -42,7 +42,8 @@ protected:
 
     /// The main window, its requests going to server_ (unless config.ini logs in at once).
     MainPanel& OpenMainWindow() {
-        frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
+        frame_ = new MainFrame(ui_.Context(), "Quorvel Bot", wxDefaultPosition, wxSize(320, 320),
+                               ReadConfig());
         frame_->Panel()->Model().Server() = server_;
         frame_->Panel()->Login().Server()->SetValue(ServerAddressText(server_.address));
         return *frame_->Panel();
@@ -78,6 +79,7 @@ protected:
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
     RecordingProgressFactory progress_;
+    TestUi ui_{prompts_, progress_};
     ServerSettings server_;
     MainFrame* frame_ = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "app/main_frame.h"
 #include "gui/fake_keyring.h"
@@ -53,7 +54,9 @@ protected:
 
     MainPanel& StartBot(const std::string& config) {
         WriteTextFile("config.ini", config + Server());
-        frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
+        if (!ui_) ui_ = std::make_unique<TestUi>(prompts_, progress_, *startKeyring_);
+        frame_ = new MainFrame(ui_->Context(), "Quorvel Bot", wxDefaultPosition, wxSize(320, 320),
+                               ReadConfig());
         return *frame_->Panel();
     }
 
@@ -80,6 +83,9 @@ protected:
     RecordingPrompts prompts_;
     RecordingProgressFactory progress_;
     FakeKeyring keyring_;
+    /// The keyring the bot starts with.
+    PasswordKeyring* startKeyring_ = &keyring_;
+    std::unique_ptr<TestUi> ui_;
     MainFrame* frame_ = nullptr;
 };
 
@@ -266,8 +272,7 @@ TEST_F(LoginKeyringTest, LoginRightAfterTypingAUserNameUsesItsStoredPassword) {
 /// The same page with GNOME Keyring itself on a private bus.
 class DesktopKeyringLoginTest : public LoginKeyringTest {
 protected:
-    DesktopKeyringLoginTest() { SetPasswordKeyring(&desktopKeyring_); }
-    ~DesktopKeyringLoginTest() override { SetPasswordKeyring(&keyring_); }
+    DesktopKeyringLoginTest() { startKeyring_ = &desktopKeyring_; }
 
     SecretServiceProcess desktop_;
     SecretServiceKeyring desktopKeyring_;

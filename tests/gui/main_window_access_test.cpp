@@ -11,7 +11,6 @@
 #include <wx/utils.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -52,7 +51,8 @@ protected:
 
     MainPanel& Open(const std::string& config = "") {
         if (!config.empty()) WriteTextFile("config.ini", config);
-        frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, kDefaultSize, ReadConfig());
+        frame_ = new MainFrame(ui_.Context(), "Quorvel Bot", wxDefaultPosition, kDefaultSize,
+                               ReadConfig());
         PumpEvents();
         return *frame_->Panel();
     }
@@ -104,6 +104,7 @@ protected:
 
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
+    TestUi ui_{prompts_};
     MainFrame* frame_ = nullptr;
 };
 
@@ -247,17 +248,12 @@ TEST_F(MainWindowAccessTest, CtrlQQuitsFromTheMainWindow) {
     EXPECT_EQ(frame_->GetAcceleratorTable()->GetCommand(key), wxID_EXIT);
 }
 
-using MainWindowAccessDeathTest = MainWindowAccessTest;
-
-TEST_F(MainWindowAccessDeathTest, QuitCommandEndsTheProcessWithStatusZero) {
-    EXPECT_EXIT(
-        {
-            Open();
-            wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
-            frame_->GetEventHandler()->ProcessEvent(quit);
-            std::exit(3);
-        },
-        testing::ExitedWithCode(0), "");
+TEST_F(MainWindowAccessTest, QuitCommandEndsTheProgram) {
+    Open();
+    EXPECT_TRUE(EndsTheMainLoop([this] {
+        wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
+        frame_->GetEventHandler()->ProcessEvent(quit);
+    }));
 }
 
 TEST_F(MainWindowAccessTest, EveryButtonHasAMnemonicOnItsOwnLetter) {

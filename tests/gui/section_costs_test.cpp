@@ -69,8 +69,8 @@ protected:
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         Account account = AccountWith(village);
         LogIn(model_, account);
-        frame_ = new SectionWindow(mainWindow_, "Quorvel Bot - Resources", section, model_,
-                                   wxDefaultPosition, wxSize(840, 520));
+        frame_ = new SectionWindow(ui_.Context(), mainWindow_, "Quorvel Bot - Resources", section,
+                                   model_, wxDefaultPosition, wxSize(840, 520));
         return *frame_->Panel();
     }
     void Tick() {
@@ -89,6 +89,7 @@ protected:
     }
 
     FixedClock clock_{14 * 60};
+    TestUi ui_;
     SessionModel model_;
     wxFrame* mainWindow_ = nullptr;
     SectionWindow* frame_ = nullptr;
@@ -146,7 +147,7 @@ TEST_F(SectionCostsTest, OverviewShowsWhenEachStoreRunsFullOrEmptyAndTheTickerKe
 TEST_F(SectionCostsTest, QueueEditorShowsTheCostOfTheFirstStepOrADash) {
     Village village = CostVillage();
     village.fields.push_back(PricedField("Woodcutter", 6, 1, {40, 50, 60, 70}, 120));
-    BuildQueuePanel* page = OpenQueuePage(AccountWith(village));
+    BuildQueuePanel* page = OpenQueuePage(AccountWith(village), ui_.Context().prompts);
     Choose(page->TypeChoice(), "Woodcutter");  // the lowest woodcutter is id=6 at level 1
     // The resources as the village's stocks name them.
     EXPECT_EQ(page->CostBox()->GetValue().utf8_string(),

@@ -54,8 +54,9 @@ protected:
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         Account account = SampleAccount();
         LogIn(model_, account);
-        frame_ = new SectionWindow(mainWindow_, "Quorvel Bot - Resources", Section::Resources,
-                                   model_, wxDefaultPosition, wxSize(840, 520));
+        frame_ =
+            new SectionWindow(ui_.Context(), mainWindow_, "Quorvel Bot - Resources",
+                              Section::Resources, model_, wxDefaultPosition, wxSize(840, 520));
         mainWindow_->Hide();
     }
     void TearDown() override { DestroyAllTopLevelWindows(); }
@@ -72,6 +73,7 @@ protected:
 
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
+    TestUi ui_{prompts_};
     SessionModel model_;
     wxFrame* mainWindow_ = nullptr;
     SectionWindow* frame_ = nullptr;
@@ -309,18 +311,13 @@ TEST_F(SectionKeyboardTest, LabelsNameOnlyTheirOwnControlAndPlainTextsNameNone) 
         }
 }
 
-using SectionKeyboardDeathTest = SectionKeyboardTest;
-
-TEST_F(SectionKeyboardDeathTest, CtrlQQuitsLikeExit) {
+TEST_F(SectionKeyboardTest, CtrlQQuitsLikeExit) {
     ASSERT_EQ(CommandFor('Q', true), wxID_EXIT);
     EXPECT_EQ(CommandFor('Q', false), wxNOT_FOUND);  // Q alone is no key of the window
-    EXPECT_EXIT(
-        {
-            wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
-            frame_->GetEventHandler()->ProcessEvent(quit);
-            std::exit(3);  // not reached when Ctrl+Q ends the program
-        },
-        testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(EndsTheMainLoop([this] {
+        wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
+        frame_->GetEventHandler()->ProcessEvent(quit);
+    }));
 }
 
 }  // namespace

@@ -54,8 +54,8 @@ protected:
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         Account account = SampleAccount();
         LogIn(model_, account);
-        frame_ = new SectionWindow(mainWindow_, "Quorvel Bot - Resources", section, model_,
-                                   wxDefaultPosition, wxSize(840, 520));
+        frame_ = new SectionWindow(ui_.Context(), mainWindow_, "Quorvel Bot - Resources", section,
+                                   model_, wxDefaultPosition, wxSize(840, 520));
         frame_->Show(true);
         PumpEvents();
         return frame_;
@@ -63,6 +63,7 @@ protected:
 
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
+    TestUi ui_{prompts_};
     SessionModel model_;
     wxFrame* mainWindow_ = nullptr;
     SectionWindow* frame_ = nullptr;
@@ -108,8 +109,8 @@ TEST_F(SectionLayoutTest, TooSmallASizeGrowsToWhatTheContentNeeds) {
     mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
     Account account = SampleAccount();
     LogIn(model_, account);
-    frame_ = new SectionWindow(mainWindow_, "Quorvel Bot - Resources", Section::Resources, model_,
-                               wxDefaultPosition, wxSize(300, 200));
+    frame_ = new SectionWindow(ui_.Context(), mainWindow_, "Quorvel Bot - Resources",
+                               Section::Resources, model_, wxDefaultPosition, wxSize(300, 200));
     PumpEvents();
     const wxSize needed = frame_->Panel()->GetBestSize();
     EXPECT_GE(frame_->GetClientSize().x, needed.x);

@@ -33,13 +33,14 @@ protected:
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         Account account = SampleAccount();
         LogIn(model_, account);
-        frame_ = new SectionWindow(mainWindow_, "Quorvel Bot - Resources", section, model_,
-                                   wxDefaultPosition, wxSize(840, 520));
+        frame_ = new SectionWindow(ui_.Context(), mainWindow_, "Quorvel Bot - Resources", section,
+                                   model_, wxDefaultPosition, wxSize(840, 520));
         return *frame_->Panel();
     }
 
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
+    TestUi ui_{prompts_};
     SessionModel model_;
     wxFrame* mainWindow_ = nullptr;
     SectionWindow* frame_ = nullptr;

@@ -40,8 +40,8 @@ protected:
                         const wxString& title = "Quorvel Bot - Resources") {
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         LogIn(model_, account);
-        frame_ = new SectionWindow(mainWindow_, title, section, model_, wxDefaultPosition,
-                                   wxSize(840, 520));
+        frame_ = new SectionWindow(ui_.Context(), mainWindow_, title, section, model_,
+                                   wxDefaultPosition, wxSize(840, 520));
         frame_->Show(true);
         frame_->Centre();
         mainWindow_->Hide();
@@ -56,6 +56,7 @@ protected:
 
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
+    TestUi ui_{prompts_};
     SessionModel model_;
     wxFrame* mainWindow_ = nullptr;
     SectionWindow* frame_ = nullptr;
@@ -374,16 +375,9 @@ TEST_F(SectionWindowTest, ReopeningStartsAgainFromTheAccount) {
     EXPECT_EQ(Panel().Carry(), (std::vector<double>{0.0, 0.0, 0.0, 0.0}));
 }
 
-using SectionWindowDeathTest = SectionWindowTest;
-
-TEST_F(SectionWindowDeathTest, ExitEndsTheProcessWithStatusZero) {
-    EXPECT_EXIT(
-        {
-            Open(SampleAccount(), Section::Resources);
-            ClickButton(frame_->Panel()->ExitButton());
-            std::exit(3);  // not reached when Exit ends the program
-        },
-        testing::ExitedWithCode(0), "");
+TEST_F(SectionWindowTest, ExitEndsTheProgram) {
+    Open(SampleAccount(), Section::Resources);
+    EXPECT_TRUE(EndsTheMainLoop([this] { ClickButton(frame_->Panel()->ExitButton()); }));
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ protected:
     void TearDown() override { DestroyAllTopLevelWindows(); }
 
     MainPanel& StartBot() {
-        frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
+        frame_ = new MainFrame(ui_.Context(), "Quorvel Bot", wxDefaultPosition, wxSize(320, 320),
+                               ReadConfig());
         return *frame_->Panel();
     }
 
@@ -95,6 +96,7 @@ protected:
     GameWorldProcess world_;
     RecordingPrompts prompts_;
     RecordingProgressFactory progress_;
+    TestUi ui_{prompts_, progress_};
     MainFrame* frame_ = nullptr;
 };
 

@@ -19,7 +19,7 @@
 #include "support/manual_scheduler.h"
 #include "support/notification_bus.h"
 #include "ui/desktop_notice.h"
-#include "ui/gui_scheduler.h"
+#include "ui/ui_context.h"
 #include "ui/main/main_panel.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
@@ -36,20 +36,22 @@ const char* const EscapedWoodFull =
 class WatchNoticesTest : public testing::Test {
 protected:
     WatchNoticesTest() : scheduler_(WallClockNow()) {
-        SetWatchScheduler(&scheduler_);
-        frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), Config());
+        ui_.Context().watchScheduler = &scheduler_;
+        frame_ = new MainFrame(ui_.Context(), "Quorvel Bot", wxDefaultPosition, wxSize(320, 320),
+                               Config());
         Account account = SampleAccount();
         account.villages[0].name = "<b>Hill</b> & co";
         LogIn(Panel().Model(), account);
-        section_ = new SectionWindow(frame_, "Quorvel Bot - Resources", Section::Resources,
-                                     Panel().Model(), wxDefaultPosition, wxSize(840, 520));
+        section_ = new SectionWindow(ui_.Context(), frame_, "Quorvel Bot - Resources",
+                                     Section::Resources, Panel().Model(), wxDefaultPosition,
+                                     wxSize(840, 520));
         notifier_ = std::make_unique<DesktopNotifier>(
-            Panel().Model(), [this](size_t village) { Panel().OpenVillage(village); });
+            Panel().Model(), ui_.Context().sectionWindows,
+            [this](size_t village) { Panel().OpenVillage(village); });
     }
     ~WatchNoticesTest() override {
         notifier_.reset();
         DestroyAllTopLevelWindows();
-        SetWatchScheduler(nullptr);
         TestLog::Instance().errors.clear();
     }
     MainPanel& Panel() { return *frame_->Panel(); }
@@ -63,6 +65,7 @@ protected:
 
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
+    TestUi ui_{prompts_};
     ManualScheduler scheduler_;
     MainFrame* frame_ = nullptr;
     SectionWindow* section_ = nullptr;

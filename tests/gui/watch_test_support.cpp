@@ -12,7 +12,7 @@
 #include "session/config_reader.h"
 #include "session/program_settings.h"
 #include "support/game_world_process.h"
-#include "ui/gui_scheduler.h"
+#include "ui/section/section_windows.h"
 #include "ui/main/main_panel.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/section_window.h"
@@ -20,13 +20,10 @@
 WatchedBotTest::WatchedBotTest(bool testClock) {
     if (!testClock) return;
     scheduler_.emplace(WallClockNow());
-    SetWatchScheduler(&*scheduler_);
+    ui_.Context().watchScheduler = &*scheduler_;
 }
 
-WatchedBotTest::~WatchedBotTest() {
-    DestroyAllTopLevelWindows();
-    SetWatchScheduler(nullptr);
-}
+WatchedBotTest::~WatchedBotTest() { DestroyAllTopLevelWindows(); }
 
 MainPanel& WatchedBotTest::StartBot(GameWorldProcess& world, const std::string& extra,
                                     const std::string& user, const std::string& password,
@@ -40,7 +37,8 @@ MainPanel& WatchedBotTest::StartBot(GameWorldProcess& world, const std::string& 
     settings.SetNotify(notify);
     std::string error;
     if (!settings.Save(error)) throw std::runtime_error(error);
-    auto* frame = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
+    auto* frame = new MainFrame(ui_.Context(), "Quorvel Bot", wxDefaultPosition, wxSize(320, 320),
+                                ReadConfig());
     panel_ = frame->Panel();
     return *panel_;
 }
@@ -56,7 +54,7 @@ SectionWindow& WatchedBotTest::OpenSection(MainPanel& panel, int row,
                                            const std::function<void()>& open) {
     ChooseVillage(panel, row);
     open();
-    SectionWindow* section = OpenSectionWindow();
+    SectionWindow* section = OpenSectionWindow(ui_.Context());
     if (!section) throw std::runtime_error("no section window opened");
     return *section;
 }
@@ -72,8 +70,8 @@ bool WatchedBotTest::Pass(GameWorldProcess& world, int64_t seconds) {
     return scheduler_->RunUntil([this] { return !Watch(*panel_).Busy(); });
 }
 
-SectionWindow* OpenSectionWindow() {
-    const std::vector<SectionWindow*> open = OpenSectionWindows();
+SectionWindow* OpenSectionWindow(UiContext& context) {
+    const std::vector<SectionWindow*> open = context.sectionWindows.Open();
     return open.empty() ? nullptr : open.front();
 }
 

@@ -19,6 +19,7 @@ class BuildQueuePanel;
 class GameWorldProcess;
 class MainPanel;
 class SectionWindow;
+struct UiContext;
 
 class WatchedBotTest : public testing::Test {
 protected:
@@ -44,12 +45,13 @@ protected:
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
     RecordingProgressFactory progress_;
+    TestUi ui_{prompts_, progress_};
     std::optional<ManualScheduler> scheduler_;
     MainPanel* panel_ = nullptr;
 };
 
-/// The section window open now, if any.
-SectionWindow* OpenSectionWindow();
+/// The context's section window open now, if any.
+SectionWindow* OpenSectionWindow(UiContext& context);
 /// Adds a row of the first type, its first level and first field number.
 void AddFirstRow(BuildQueuePanel* queue);
 /// The village number of the last switch the world's request log shows ("" for none).

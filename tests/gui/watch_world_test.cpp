@@ -25,6 +25,8 @@
 #include "support/notification_bus.h"
 #include "ui/main/main_panel.h"
 #include "ui/operation_runner.h"
+#include "ui/section/section_windows.h"
+#include "ui/ui_context.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
@@ -91,7 +93,7 @@ TEST_F(WatchWorldTest, APlayersReadThatMeetsTheLoginFormLetsTheWatchLogInAgain) 
     EXPECT_EQ(panel.Model().Watch().loginsAgain, 1);
 
     ClickButton(panel.BuildOptions().BuildingsButton());
-    EXPECT_NE(OpenSectionWindow(), nullptr);
+    EXPECT_NE(OpenSectionWindow(ui_.Context()), nullptr);
     EXPECT_EQ(prompts_.messages.size(), 1u);
 }
 
@@ -112,7 +114,7 @@ TEST_F(WatchWorldTest, APasswordNoLongerAcceptedStopsTheWatchAndLogOutIsTheWayBa
 
     // With no watch to log in again, a read that meets the login form ends the session.
     section.Close();
-    ASSERT_TRUE(WaitUntil([&] { return OpenSectionWindow() == nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return OpenSectionWindow(ui_.Context()) == nullptr; }));
     prompts_.messages.clear();
     ClickButton(panel.BuildOptions().BuildingsButton());
     ASSERT_EQ(prompts_.messages.size(), 1u);
@@ -130,7 +132,7 @@ TEST_F(WatchWorldTest, ABoxOrAnOperationOfThePlayersHoldsTheRoundBack) {
         scheduler_->Advance(PastTwoMinuteRound);
         busyDuringTheBox = Watch(panel).Busy();
     };
-    GetPrompts().ShowMessage("Replace the queue?", "Message", wxOK);
+    ui_.Context().prompts.ShowMessage("Replace the queue?", "Message", wxOK);
     EXPECT_FALSE(busyDuringTheBox);
     EXPECT_TRUE(Watch(panel).Busy()) << "the round that fell due begins as the box goes";
     ASSERT_TRUE(scheduler_->RunUntil([&] { return !Watch(panel).Busy(); }));
@@ -142,7 +144,7 @@ TEST_F(WatchWorldTest, ABoxOrAnOperationOfThePlayersHoldsTheRoundBack) {
         busyDuringTheOperation = Watch(panel).Busy();
         return true;  // the user presses Cancel
     };
-    RunOperation<int>(
+    ui_.Context().runner.Run<int>(
         &panel, {"Load", "Loading..."},
         [](ProgressObserver&, const CancelToken& cancel) {
             while (!cancel.IsCancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -165,11 +167,11 @@ TEST_F(WatchWorldTest, APlayersReadWaitsForTheRoundUnderWay) {
     ClickButton(panel.BuildOptions().ResourcesButton());
     ClickButton(panel.BuildOptions().ResourcesButton());  // waits with the first, once
     EXPECT_TRUE(panel.Watch().ReadWaiting());
-    EXPECT_EQ(OpenSectionWindow(), nullptr);
-    ASSERT_TRUE(scheduler_->RunUntil([&] { return OpenSectionWindow() != nullptr; }));
+    EXPECT_EQ(OpenSectionWindow(ui_.Context()), nullptr);
+    ASSERT_TRUE(scheduler_->RunUntil([&] { return OpenSectionWindow(ui_.Context()) != nullptr; }));
     EXPECT_FALSE(panel.Watch().ReadWaiting());
     PumpEvents();
-    EXPECT_EQ(OpenSectionWindows().size(), 1u);
+    EXPECT_EQ(ui_.Context().sectionWindows.Open().size(), 1u);
 }
 
 // Alicetown's Wood: 750 of 800 at 30 an hour in the world file; an hour and 42 minutes on, full.

@@ -16,9 +16,10 @@
 #include "ui/accessibility.h"
 #include "ui/display_text.h"
 #include "ui/main/failure_presenter.h"
+#include "ui/main/main_pages.h"
 #include "ui/main/page_host.h"
-#include "ui/operation_runner.h"
 #include "ui/section/section_window.h"
+#include "ui/ui_context.h"
 #include "ui/watch_keeper.h"
 
 namespace {
@@ -35,7 +36,12 @@ wxButton* MakeButton(wxWindow* panel, const wxString& label) {
 }
 }  // namespace
 
-BuildOptionsPage::BuildOptionsPage(PageHost& host) : host_(host) {}
+BuildOptionsPage::BuildOptionsPage(PageHost& host)
+    : host_(host),
+      villageChanges_(host.Model().Events().Subscribe([this](const SessionChange& change) {
+          // The page names the village the model says is chosen.
+          if (change.kind == SessionChangeKind::VillageChosen && activeVillage_) Shown();
+      })) {}
 
 wxBoxSizer* BuildOptionsPage::Build(wxWindow* panel) {
     auto* page = new wxBoxSizer(wxVERTICAL);
@@ -75,6 +81,11 @@ void BuildOptionsPage::ShowVillage(const Village& village) {
     activeVillage_->SetMinSize(wxSize(std::min(best.x, kVillageWidth), best.y));
 }
 
+void BuildOptionsPage::Shown() {
+    const Account& account = host_.Model().GetAccount();
+    if (account.HasSelectedVillage()) ShowVillage(account.SelectedVillage());
+}
+
 void BuildOptionsPage::Focus() { resourcesButton_->SetFocus(); }
 
 void BuildOptionsPage::OnBackButton(wxCommandEvent&) { host_.MoveBack(); }
@@ -109,7 +120,7 @@ void BuildOptionsPage::OnUnitsButton(wxCommandEvent&) {
 
 void BuildOptionsPage::ReadAndOpen(Section section, const OperationLook& look,
                                    const SectionRead& read, const wxString& title) {
-    if (!OperationRunner::IsIdle()) return;
+    if (!host_.Context().runner.IsIdle()) return;
     // The read waits for a round under way, and then reads with the latest cookie.
     host_.Watch().WhenIdle(
         [this, section, look, read, title] { ReadNowAndOpen(section, look, read, title); });
@@ -118,12 +129,12 @@ void BuildOptionsPage::ReadAndOpen(Section section, const OperationLook& look,
 void BuildOptionsPage::ReadNowAndOpen(Section section, const OperationLook& look,
                                       const SectionRead& read, const wxString& title) {
     const SessionModel& model = host_.Model();
-    if (!OperationRunner::IsIdle() || !model.GetAccount().HasSelectedVillage()) return;
+    if (!host_.Context().runner.IsIdle() || !model.GetAccount().HasSelectedVillage()) return;
     // Copies for the worker, which never touches the model.
     const Village village = model.GetAccount().SelectedVillage();
     const std::string cookie = model.SessionCookie();
     const ServerSettings server = model.Server();
-    RunOperation<FlowResult<Village>>(
+    host_.Context().runner.Run<FlowResult<Village>>(
         host_.Window(), look,
         [=](ProgressObserver& progress, const CancelToken& cancel) {
             return read({server, cancel}, cookie, village, progress);
@@ -164,7 +175,8 @@ void BuildOptionsPage::OpenSection(const Village& village, Section section, cons
     KeepInHistory(village, now);
     wxFrame* frame = host_.Frame();
     auto* sectionWindow =
-        new SectionWindow(frame, title, section, model, wxDefaultPosition, wxSize(840, 520));
+        new SectionWindow(host_.Context(), frame, title, section, model, wxDefaultPosition,
+                          wxSize(840, 520));
     sectionWindow->Show();
     frame->Hide();
 }

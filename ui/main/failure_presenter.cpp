@@ -5,7 +5,7 @@
 #include "session/flow_result.h"
 #include "ui/main/failure_messages.h"
 #include "ui/main/page_host.h"
-#include "ui/prompts.h"
+#include "ui/ui_context.h"
 #include "ui/watch_keeper.h"
 
 void PresentFailure(const FlowFailure& failure, PageHost& host) {
@@ -17,12 +17,12 @@ void PresentFailure(const FlowFailure& failure, PageHost& host) {
             host.EndSession(true);
             return;
         }
-        GetPrompts().ShowMessage(
+        host.Context().prompts.ShowMessage(
             "The game server ended the session. Quorvel Bot is logging in again by itself; "
             "try again in a moment.",
             "Quorvel Bot - Session Ended", wxOK | wxICON_INFORMATION | wxSTAY_ON_TOP,
             host.Window());
         return;
     }
-    ShowFlowFailure(failure);
+    ShowFlowFailure(host.Context().prompts, failure);
 }

@@ -10,7 +10,7 @@
 #include "session/program_settings.h"
 #include "ui/display_text.h"
 #include "ui/main/login_page.h"
-#include "ui/operation_runner.h"
+#include "ui/ui_context.h"
 
 namespace {
 
@@ -42,11 +42,11 @@ std::string Try(Call call) {
 
 /// Asks the keyring off the GUI thread for the user's stored password (none
 /// for an empty user name); with checkFirst, first whether it answers at all.
-void AskKeyring(wxWindow* panel, const KeyringAccount& account, bool checkFirst,
+void AskKeyring(UiContext& context, wxWindow* panel, const KeyringAccount& account, bool checkFirst,
                 std::function<void(StoredPassword&, RunningOperation&)> present,
                 std::function<void()> restore = {}) {
-    PasswordKeyring* keyring = &GetPasswordKeyring();
-    RunOperation<StoredPassword>(
+    PasswordKeyring* keyring = &context.keyring;
+    context.runner.Run<StoredPassword>(
         panel, KeyringLook(),
         [keyring, account, checkFirst](ProgressObserver&, const CancelToken& cancel) {
             StoredPassword stored;
@@ -80,8 +80,9 @@ void KeepPasswordAfterLogin(const KeyringPlan& plan, const std::string& password
     }
 }
 
-LoginKeyring::LoginKeyring(wxWindow* panel, LoginPage& page, std::function<void()> relayout)
-    : panel_(panel), page_(page), relayout_(std::move(relayout)) {}
+LoginKeyring::LoginKeyring(wxWindow* panel, LoginPage& page, UiContext& context,
+                           std::function<void()> relayout)
+    : panel_(panel), page_(page), context_(context), relayout_(std::move(relayout)) {}
 
 void LoginKeyring::Bind() {
     page_.UserName()->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
@@ -106,7 +107,7 @@ void LoginKeyring::Start(const std::string& server,
     Bind();
     const std::string user = FromUserInput(page_.UserName()->GetValue());
     AskKeyring(
-        panel_, {server_, user}, true,
+        context_, panel_, {server_, user}, true,
         [this, user](StoredPassword& stored, RunningOperation&) {
             if (!stored.problem.empty()) return SetUnavailable(stored.problem);
             available_ = true;
@@ -127,13 +128,13 @@ void LoginKeyring::Start(const std::string& server,
 }
 
 bool LoginKeyring::CanAsk() const {
-    return available_ && OperationRunner::IsIdle() && page_.UserName()->IsShownOnScreen();
+    return available_ && context_.runner.IsIdle() && page_.UserName()->IsShownOnScreen();
 }
 
 void LoginKeyring::LookUpForUserName() {
     const std::string user = FromUserInput(page_.UserName()->GetValue());
     if (!CanAsk() || lookedUpUser_ == user) return;
-    AskKeyring(panel_, {server_, user}, false,
+    AskKeyring(context_, panel_, {server_, user}, false,
                [this, user](StoredPassword& stored, RunningOperation&) {
                    if (!stored.problem.empty()) return SetUnavailable(stored.problem);
                    Fill(user, stored.password);
@@ -163,7 +164,7 @@ KeyringPlan LoginKeyring::PlanLogin(const std::string& server, const std::string
         lookedUpUser_.reset();  // that look-up was for another server
     }
     KeyringPlan plan;
-    plan.keyring = &GetPasswordKeyring();
+    plan.keyring = &context_.keyring;
     plan.use = available_;
     plan.remember = page_.RememberPassword()->IsChecked();
     plan.lookUpFirst = available_ && password.empty() && lookedUpUser_ != userName;
@@ -184,10 +185,10 @@ void LoginKeyring::PresentLogin(const KeyringPlan& plan, const KeyringOutcome& o
 void LoginKeyring::OnMoveToKeyring() {
     if (!CanAsk() || !configPassword_) return;
     const std::string user = FromUserInput(page_.UserName()->GetValue());
-    PasswordKeyring* keyring = &GetPasswordKeyring();
+    PasswordKeyring* keyring = &context_.keyring;
     const KeyringAccount account{server_, user};
     const std::string password = *configPassword_;
-    RunOperation<std::string>(
+    context_.runner.Run<std::string>(
         panel_, KeyringLook(),
         [keyring, account, password](ProgressObserver&, const CancelToken& cancel) {
             return Try([&] { keyring->Store(account, password, cancel); });

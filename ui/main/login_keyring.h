@@ -13,6 +13,7 @@
 #include "keyring/password_keyring.h"
 
 class LoginPage;
+struct UiContext;
 class wxWindow;
 
 /// What a login does with the keyring, decided on the GUI thread before it starts.
@@ -39,8 +40,10 @@ void KeepPasswordAfterLogin(const KeyringPlan& plan, const std::string& password
 
 class LoginKeyring {
 public:
-    /// `relayout` lays the page out again when the note under the box changes.
-    LoginKeyring(wxWindow* panel, LoginPage& page, std::function<void()> relayout);
+    /// `relayout` lays the page out again when the note under the box changes;
+    /// the keyring is the context's.
+    LoginKeyring(wxWindow* panel, LoginPage& page, UiContext& context,
+                 std::function<void()> relayout);
 
     /// At start: asks the keyring whether it answers and what it holds for the
     /// user name, fills the password unless config.ini has one, and offers once
@@ -68,6 +71,7 @@ private:
 
     wxWindow* panel_;
     LoginPage& page_;
+    UiContext& context_;
     std::function<void()> relayout_;
     std::string server_;
     std::optional<std::string> configPassword_;

@@ -17,9 +17,9 @@
 #include "ui/display_text.h"
 #include "ui/main/failure_messages.h"
 #include "ui/main/failure_presenter.h"
+#include "ui/main/main_pages.h"
 #include "ui/main/page_host.h"
-#include "ui/operation_runner.h"
-#include "ui/prompts.h"
+#include "ui/ui_context.h"
 
 /// A login and what the keyring did around it.
 struct LoginAttempt {
@@ -77,7 +77,7 @@ wxTextCtrl* AddField(wxWindow* panel, wxFlexGridSizer* grid, const wxString& lab
 }  // namespace
 
 LoginPage::LoginPage(PageHost& host)
-    : host_(host), keyring_(host.Window(), *this, [&host] { host.FitToPage(); }) {}
+    : host_(host), keyring_(host.Window(), *this, host.Context(), [&host] { host.FitToPage(); }) {}
 
 wxBoxSizer* LoginPage::Build(wxWindow* panel) {
     auto* page = new wxBoxSizer(wxVERTICAL);
@@ -156,16 +156,16 @@ void LoginPage::Start(const Config& config) {
 }
 
 void LoginPage::ShowConfigProblem(const std::string& problem) {
-    GetPrompts().ShowMessage(ToDisplay(problem), "Quorvel Bot",
-                             wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
+    host_.Context().prompts.ShowMessage(ToDisplay(problem), "Quorvel Bot",
+                                        wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
     server_->SetFocus();
 }
 
 void LoginPage::OnLoginButton(wxCommandEvent&) {
-    if (!OperationRunner::IsIdle()) return;
+    if (!host_.Context().runner.IsIdle()) return;
     // An empty field would only come back from the server as an unknown user.
     if (userName_->IsEmpty()) {
-        ShowErrorBox("Please enter your user name.", kLoginErrorCaption);
+        ShowErrorBox(host_.Context().prompts, "Please enter your user name.", kLoginErrorCaption);
         userName_->SetFocus();
         return;
     }
@@ -179,7 +179,8 @@ void LoginPage::OnLoginButton(wxCommandEvent&) {
     const std::string serverText = FromUserInput(server_->GetValue().Strip(wxString::both));
     std::string problem;
     if (!ParseServerAddress(serverText, model.Server().address, problem)) {
-        ShowErrorBox("The game server address cannot be used: " + ToDisplay(problem) +
+        ShowErrorBox(host_.Context().prompts,
+                     "The game server address cannot be used: " + ToDisplay(problem) +
                          ".\n\nWrite it as https://host, http://host or host, each with an "
                          "optional :port, for example https://game.example.",
                      kLoginErrorCaption);
@@ -193,13 +194,13 @@ void LoginPage::OnLoginButton(wxCommandEvent&) {
     const KeyringPlan plan = keyring_.PlanLogin(KeyringServerName(settings.address), user, typed);
     // An empty password may still come from the keyring.
     if (typed.empty() && !plan.lookUpFirst) {
-        ShowErrorBox(kMissingPassword, kLoginErrorCaption);
+        ShowErrorBox(host_.Context().prompts, kMissingPassword, kLoginErrorCaption);
         password_->SetFocus();
         return;
     }
     host_.HidePage(model.CurrentPage());
     host_.Window()->Layout();
-    RunOperation<LoginAttempt>(
+    host_.Context().runner.Run<LoginAttempt>(
         host_.Window(), {"Login Progress", wxString::FromUTF8("Reading the login page\u2026")},
         [=](ProgressObserver& progress, const CancelToken& cancel) {
             LoginAttempt attempt;
@@ -231,13 +232,14 @@ void LoginPage::OfferToRememberServer() {
     const Question question{"Remember the game server " + address + " for the next start?\n\n" +
                                 "It is added as a Server: line to " + path + ".",
                             "Quorvel Bot - Login", "&Remember", wxString()};
-    if (GetPrompts().Ask(question) != Answer::Affirmative) return;
+    if (host_.Context().prompts.Ask(question) != Answer::Affirmative) return;
     const std::string problem = AppendServerEntry(typed);
     if (problem.empty()) {
         model.ServerRemembered();
         return;
     }
-    ShowErrorBox("The game server could not be added to " + path + ": " + ToDisplay(problem) +
+    ShowErrorBox(host_.Context().prompts,
+                 "The game server could not be added to " + path + ": " + ToDisplay(problem) +
                      ".\n\nYou can add the line Server:" + address + "; to that file yourself.",
                  "Quorvel Bot - Login Error");
 }
@@ -246,7 +248,7 @@ void LoginPage::PresentLoginAttempt(LoginAttempt& attempt, RunningOperation& ope
     keyring_.PresentLogin(attempt.keyring, attempt.keyringOutcome);
     if (attempt.passwordMissing) {
         operation.Close();
-        ShowErrorBox(kMissingPassword, kLoginErrorCaption);
+        ShowErrorBox(host_.Context().prompts, kMissingPassword, kLoginErrorCaption);
         host_.ShowPage(LOGIN_PAGE);
         password_->SetFocus();
         return;
@@ -266,7 +268,7 @@ void LoginPage::PresentLogin(FlowResult<LoginResult>& result, RunningOperation& 
     if (!rejection.empty()) {
         host_.Model().LoginRefused(result.failure.kind);
         // The box comes while the progress still shows how far the login got.
-        ShowErrorBox(rejection, kLoginErrorCaption);
+        ShowErrorBox(host_.Context().prompts, rejection, kLoginErrorCaption);
         operation.Finish();
     } else {
         operation.Close();

@@ -4,6 +4,7 @@
 
 #include "session/flow_result.h"
 #include "ui/main/login_keyring.h"
+#include "ui/main/main_page.h"
 
 class PageHost;
 class RunningOperation;
@@ -20,20 +21,20 @@ class wxWindow;
 
 /// The login page: user name, password, game server, the keyring's box and
 /// Login, which runs the login off the GUI thread and presents its outcome.
-class LoginPage {
+class LoginPage : public MainPage {
 public:
     explicit LoginPage(PageHost& host);
 
-    /// Creates the controls on the panel and returns the page sizer.
-    wxBoxSizer* Build(wxWindow* panel);
+    wxString Title() const override { return "Quorvel Bot - Login"; }
+    wxBoxSizer* Build(wxWindow* panel) override;
     /// Fills the fields from config.ini, asks the keyring and logs in when
     /// config.ini says so. A Server: or Proxy: entry that cannot be used is
     /// told instead, and the game server field waits to be corrected.
     void Start(const Config& config);
     /// Focuses the first empty field, or the Login button when both are filled.
-    void Focus();
-    /// The page is shown again: the keyring's note follows its own state.
-    void Shown();
+    void Focus() override;
+    /// The keyring's note follows its own state, whatever showing the page showed.
+    void Shown() override;
 
     void OnLoginButton(wxCommandEvent& event);
 

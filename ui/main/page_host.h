@@ -1,8 +1,9 @@
 #pragma once
 // What a page of the main window asks of the content that shows it: the
-// session model, and moving between the pages.
+// session model, what the program's windows share, and moving between the pages.
 
 class SessionModel;
+struct UiContext;
 class WatchKeeper;
 class wxFrame;
 class wxWindow;
@@ -15,6 +16,8 @@ public:
     /// The main window, hidden while a section window is open.
     virtual wxFrame* Frame() = 0;
     virtual SessionModel& Model() = 0;
+    /// The prompts, the progress displays, the operations, the keyring and the program's end.
+    virtual UiContext& Context() = 0;
     /// The account's watch: the player's reads wait for its rounds.
     virtual WatchKeeper& Watch() = 0;
     /// Shows the page (after an operation hid it), building it the first time.

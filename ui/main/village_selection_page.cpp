@@ -5,7 +5,6 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 #include "game/records.h"
@@ -16,12 +15,12 @@
 #include "ui/display_text.h"
 #include "ui/main/failure_messages.h"
 #include "ui/main/failure_presenter.h"
+#include "ui/main/main_pages.h"
 #include "ui/main/page_host.h"
 #include "ui/main/village_list.h"
-#include "ui/operation_runner.h"
+#include "ui/program_exit.h"
+#include "ui/ui_context.h"
 #include "ui/watch_keeper.h"
-#include "ui/progress.h"
-#include "ui/section/section_window.h"
 
 namespace {
 const char* const kSelectionErrorCaption = "Quorvel Bot - Village";
@@ -54,7 +53,12 @@ wxButton* AddButton(wxWindow* panel, wxBoxSizer* row, const wxString& label) {
 }
 }  // namespace
 
-VillageSelectionPage::VillageSelectionPage(PageHost& host) : host_(host) {}
+VillageSelectionPage::VillageSelectionPage(PageHost& host)
+    : host_(host),
+      accountChanges_(host.Model().Events().Subscribe([this](const SessionChange& change) {
+          if (change.kind == SessionChangeKind::LoggedIn && villages_)
+              Fill(host_.Model().GetAccount());
+      })) {}
 
 wxBoxSizer* VillageSelectionPage::Build(wxWindow* panel) {
     auto* page = new wxBoxSizer(wxVERTICAL);
@@ -129,30 +133,29 @@ void VillageSelectionPage::OnVillageActivated(wxDataViewEvent& event) {
 
 void VillageSelectionPage::OnLogoutButton(wxCommandEvent&) { host_.EndSession(false); }
 
-void VillageSelectionPage::OnExitButton(wxCommandEvent&) {
-    if (SectionWindowsAgreeToEnd()) std::exit(0);
-}
+void VillageSelectionPage::OnExitButton(wxCommandEvent&) { host_.Context().exit.Quit(true); }
 
 void VillageSelectionPage::AskToChoose() {
-    std::unique_ptr<Progress> progress = GetProgressFactory().Open(
+    std::unique_ptr<Progress> progress = host_.Context().progress.Open(
         "Select Village Progress", wxString::FromUTF8("Making the village active\u2026"),
         host_.Window());
     BusyCursor busy;
     progress->Update(100, "Done");
     progress.reset();
     busy.End();
-    ShowErrorBox("Please select a village from the list.", kSelectionErrorCaption);
+    ShowErrorBox(host_.Context().prompts, "Please select a village from the list.",
+                 kSelectionErrorCaption);
     Focus();
 }
 
 void VillageSelectionPage::OnSelectVillageButton(wxCommandEvent&) {
-    if (!OperationRunner::IsIdle()) return;
+    if (!host_.Context().runner.IsIdle()) return;
     // The switch waits for a round under way, and then reads with the latest cookie.
     host_.Watch().WhenIdle([this] { SwitchToChosen(); });
 }
 
 void VillageSelectionPage::SwitchToChosen() {
-    if (!OperationRunner::IsIdle()) return;
+    if (!host_.Context().runner.IsIdle()) return;
     const SessionModel& model = host_.Model();
     const std::optional<size_t> chosen = model.ChosenVillage();
     if (!chosen) {
@@ -163,7 +166,7 @@ void VillageSelectionPage::SwitchToChosen() {
     const Account account = model.GetAccount();
     const std::string cookie = model.SessionCookie();
     const ServerSettings server = model.Server();
-    RunOperation<FlowResult<VillageSwitched>>(
+    host_.Context().runner.Run<FlowResult<VillageSwitched>>(
         host_.Window(),
         {"Select Village Progress", wxString::FromUTF8("Making the village active\u2026")},
         [=](ProgressObserver& progress, const CancelToken& cancel) {
@@ -183,14 +186,15 @@ void VillageSelectionPage::PresentSwitch(FlowResult<VillageSwitched>& result, si
         host_.MoveForward(BUILD_OPTIONS_PAGE);
     } else if (result.failure.kind == FailureKind::SwitchFailed) {
         operation.Finish();
-        ShowErrorBox(
-            "The village could not be made active: the game's village overview "
-            "has no link to it.\n\nLog out and log in again to read your "
-            "villages anew, then try again.",
-            kSelectionErrorCaption);
+        ShowErrorBox(host_.Context().prompts,
+                     "The village could not be made active: the game's village overview "
+                     "has no link to it.\n\nLog out and log in again to read your "
+                     "villages anew, then try again.",
+                     kSelectionErrorCaption);
     } else if (result.failure.kind == FailureKind::UnusableLink) {
         operation.Finish();
-        ShowErrorBox(ToDisplay(result.failure.detail), kSelectionErrorCaption);
+        ShowErrorBox(host_.Context().prompts, ToDisplay(result.failure.detail),
+                     kSelectionErrorCaption);
     } else {
         operation.Close();
         PresentFailure(result.failure, host_);

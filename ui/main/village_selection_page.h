@@ -3,6 +3,8 @@
 #include <cstddef>
 
 #include "session/flow_result.h"
+#include "session/session_events.h"
+#include "ui/main/main_page.h"
 
 class Account;
 class PageHost;
@@ -18,16 +20,17 @@ class wxWindow;
 
 /// The village selection page: the account, its villages, and Select Village,
 /// which makes the chosen village the active one on the server.
-class VillageSelectionPage {
+class VillageSelectionPage : public MainPage {
 public:
     explicit VillageSelectionPage(PageHost& host);
 
+    wxString Title() const override { return "Quorvel Bot - Village Selection"; }
     /// Creates the controls, fills them from the model's account and returns the page sizer.
-    wxBoxSizer* Build(wxWindow* panel);
+    wxBoxSizer* Build(wxWindow* panel) override;
     /// Shows another account's texts and villages (after a new login).
     void Fill(const Account& account);
     /// Focuses the village list.
-    void Focus();
+    void Focus() override;
     /// Chooses the row, as a click would, and focuses the list.
     void ShowRow(int row);
 
@@ -55,6 +58,8 @@ private:
                        RunningOperation& operation);
 
     PageHost& host_;
+    /// A login brings a new account: the page, once built, shows it.
+    SessionEvents::Subscription accountChanges_;
     wxStaticText* userName_ = nullptr;
     wxStaticText* rank_ = nullptr;
     wxStaticText* tribe_ = nullptr;

@@ -2,12 +2,12 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/frame.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "base/clock.h"
@@ -18,13 +18,14 @@
 #include "ui/accessibility.h"
 #include "ui/display_text.h"
 #include "ui/focus_scrolling.h"
+#include "ui/program_exit.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/overview_page.h"
 #include "ui/section/section_fonts.h"
-#include "ui/section/section_window.h"
 #include "ui/section/selected_village.h"
 #include "ui/section/stocks_panel.h"
 #include "ui/section/upgrades_panel.h"
+#include "ui/ui_context.h"
 #include "ui/window_placement.h"
 
 namespace {
@@ -73,10 +74,12 @@ bool KnownSection(Section section) {
 }
 }  // namespace
 
-SectionPanel::SectionPanel(SectionWindow* frame, SessionModel& model, Section section)
+SectionPanel::SectionPanel(wxFrame* frame, SessionModel& model, Section section,
+                           UiContext& context)
     : wxScrolledWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxTAB_TRAVERSAL | wxNO_BORDER | wxHSCROLL | wxVSCROLL, "panel"),
       frame_(frame),
+      context_(context),
       ticker_(this),
       model_(&model),
       index_(model.GetAccount().selectedVillage),
@@ -173,7 +176,7 @@ void SectionPanel::AddPages(Section section) {
         // Only the Resources section reads the fields' build pages.
         overviewPage_ = new OverviewPage(notebook_, village_, section);
         notebook_->AddPage(overviewPage_, "Resources Overview", true, -1);
-        queuePage_ = new BuildQueuePanel(notebook_, village_);
+        queuePage_ = new BuildQueuePanel(notebook_, village_, context_.prompts);
         notebook_->AddPage(queuePage_, "Resources Build Queue", false, -1);
         upgradesPage_ = new UpgradesPanel(notebook_);
         notebook_->AddPage(upgradesPage_, "Upgrades", false, -1);
@@ -331,9 +334,7 @@ void SectionPanel::UpdateForecasts() {
 
 void SectionPanel::OnBackToSelectionMenu(wxCommandEvent&) { frame_->Close(false); }
 
-void SectionPanel::OnExitButton(wxCommandEvent&) {
-    if (SectionWindowsAgreeToEnd()) std::exit(0);
-}
+void SectionPanel::OnExitButton(wxCommandEvent&) { context_.exit.Quit(true); }
 
 void SectionPanel::OnTimer(wxTimerEvent&) {
     AdvanceOneMinute(village_, carry_);

@@ -16,13 +16,14 @@
 
 class BuildQueuePanel;
 class OverviewPage;
-class SectionWindow;
 class SessionModel;
 class StocksPanel;
 class UpgradesPanel;
+struct UiContext;
 class wxBoxSizer;
 class wxButton;
 class wxCheckBox;
+class wxFrame;
 class wxNotebook;
 class wxSizer;
 class wxStaticText;
@@ -35,9 +36,10 @@ class wxStaticText;
 /// shows.
 class SectionPanel : public wxScrolledWindow {
 public:
-    /// Shows the model's chosen village; the section decides the pages. The
-    /// model must outlive the panel, or tell it LoggedOut first.
-    SectionPanel(SectionWindow* frame, SessionModel& model, Section section);
+    /// Shows the model's chosen village; the section decides the pages.
+    /// `frame` is the section window, closed by Back. The model must outlive
+    /// the panel, or tell it LoggedOut first.
+    SectionPanel(wxFrame* frame, SessionModel& model, Section section, UiContext& context);
     ~SectionPanel() override;
 
     /// The focused control itself is scrolled into view instead (ScrollToFocus).
@@ -110,7 +112,8 @@ private:
     /// line would be wider than the screen allows.
     wxString ResourceLineFitting(const std::vector<std::string>& entries) const;
 
-    SectionWindow* frame_;
+    wxFrame* frame_;
+    UiContext& context_;
     wxBoxSizer* topSizer_ = nullptr;
     wxTimer ticker_;
     OverviewPage* overviewPage_ = nullptr;

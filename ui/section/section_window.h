@@ -2,12 +2,11 @@
 
 #include <wx/frame.h>
 
-#include <vector>
-
 #include "game/section.h"
 
 class SectionPanel;
 class SessionModel;
+struct UiContext;
 class wxBoxSizer;
 
 /// The section window: a top-level frame holding one SectionPanel. Closing it (close
@@ -17,12 +16,15 @@ class wxBoxSizer;
 /// closing asks first. Nothing closes it but the player.
 class SectionWindow : public wxFrame {
 public:
-    /// parent is the main window to show again on close; the frame itself has no
-    /// parent. The window shows the model's chosen village as the model tells it.
-    SectionWindow(wxWindow* parent, const wxString& title, Section section, SessionModel& model,
-                  const wxPoint& position, const wxSize& size);
+    /// parent is the main window to show again on close; the frame itself has no parent.
+    /// The window joins the context's open section windows, and shows the
+    /// model's chosen village as the model tells it.
+    SectionWindow(UiContext& context, wxWindow* parent, const wxString& title, Section section,
+                  SessionModel& model, const wxPoint& position, const wxSize& size);
 
     SectionPanel* Panel() const { return panel_; }
+    /// Asks about unsaved rows before the window goes; false when the user keeps it.
+    bool AgreesToEnd();
 
 private:
     void OnClose(wxCloseEvent& event);
@@ -40,9 +42,3 @@ private:
     wxBoxSizer* sizer_ = nullptr;
     SectionPanel* panel_ = nullptr;
 };
-
-/// The section windows open now, not those on their way out.
-std::vector<SectionWindow*> OpenSectionWindows();
-/// Before the program ends: asks each section window with unsaved rows whether to
-/// save them; false when the user keeps one open (nothing was closed then).
-bool SectionWindowsAgreeToEnd();
