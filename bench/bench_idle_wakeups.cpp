@@ -34,8 +34,8 @@ using Clock = std::chrono::steady_clock;
 class BareApp : public wxApp {
 public:
     bool OnInit() override {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "Bare frame", wxDefaultPosition,
-                                  wxSize(320, 320));
+        auto* frame =
+            new wxFrame(nullptr, wxID_ANY, "Bare frame", wxDefaultPosition, wxSize(320, 320));
         frame->Show();
         CallAfter([] {
             std::printf("ready\n");
@@ -133,8 +133,8 @@ void Stop(pid_t pid) {
 }
 
 int Measure(const std::string& self, int seconds) {
-    const std::string folder = std::filesystem::temp_directory_path() /
-                               ("quorvel-idle-" + std::to_string(getpid()));
+    const std::string folder =
+        std::filesystem::temp_directory_path() / ("quorvel-idle-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::string worldLog = folder + "/world.log";
     GameWorldProcess world(GameWorldFile("watch.json"), {"--frozen", "--log", worldLog});

@@ -25,8 +25,7 @@ std::unique_ptr<wxNotificationMessage> NoticeMessage(const WatchNotice& notice) 
 }
 
 /// The section windows the village's notice is for: its own, or all for the account's.
-std::vector<SectionPanel*> PanelsFor(const SectionWindows& windows,
-                                     std::optional<size_t> village) {
+std::vector<SectionPanel*> PanelsFor(const SectionWindows& windows, std::optional<size_t> village) {
     std::vector<SectionPanel*> panels;
     for (SectionWindow* window : windows.Open()) {
         SectionPanel* panel = window->Panel();

@@ -75,8 +75,7 @@ void GuiScheduler::Post(std::function<void()> task) {
     if (wxTheApp) wxTheApp->CallAfter(std::move(task));
 }
 
-std::unique_ptr<Scheduler::Timer> GuiScheduler::After(int64_t seconds,
-                                                      std::function<void()> task) {
+std::unique_ptr<Scheduler::Timer> GuiScheduler::After(int64_t seconds, std::function<void()> task) {
     Reap();
     auto timer = std::make_shared<OneShot>(seconds, std::move(task));
     timers_.push_back(timer);
@@ -84,9 +83,10 @@ std::unique_ptr<Scheduler::Timer> GuiScheduler::After(int64_t seconds,
 }
 
 void GuiScheduler::Reap() {
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                                 [](const std::shared_ptr<OneShot>& timer) { return timer->Done(); }),
-                  timers_.end());
+    timers_.erase(
+        std::remove_if(timers_.begin(), timers_.end(),
+                       [](const std::shared_ptr<OneShot>& timer) { return timer->Done(); }),
+        timers_.end());
 }
 
 size_t GuiScheduler::PendingTimers() const {

@@ -31,8 +31,9 @@ void WatchKeeper::Begin() {
     notifier_ = std::make_unique<DesktopNotifier>(model_, context_.sectionWindows, openVillage_);
     watch_ = std::make_unique<AccountWatch>(
         model_, scheduler, *notifier_,
-        WatchOptions{model_.RefreshMinutes(), HistoryFolderName, {},
-                     [this](size_t village) { return FirstQueueStep(village); }});
+        WatchOptions{model_.RefreshMinutes(), HistoryFolderName, {}, [this](size_t village) {
+                         return FirstQueueStep(village);
+                     }});
     context_.busy.HoldWith([watch = watch_.get()] { return watch->HoldRounds(); });
     watch_->Start();
 }

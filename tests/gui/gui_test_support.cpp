@@ -1,8 +1,5 @@
 #include "gui/gui_test_support.h"
 
-#include "session/flows.h"
-#include "session/session_model.h"
-
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,6 +15,8 @@
 #include <sstream>
 
 #include "gui/fake_keyring.h"
+#include "session/flows.h"
+#include "session/session_model.h"
 
 int RecordingPrompts::ShowMessage(const wxString& message, const wxString& caption, long style,
                                   wxWindow* parent) {

@@ -8,12 +8,12 @@
 #include "base/clock.h"
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
+#include "session/session_model.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/overview_page.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
 #include "ui/section/upgrades_panel.h"
-#include "session/session_model.h"
 
 namespace {
 

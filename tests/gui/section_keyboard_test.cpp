@@ -21,6 +21,7 @@
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
 #include "gui/widget_inspection.h"
+#include "session/session_model.h"
 #include "ui/accessibility.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/overview_page.h"
@@ -28,7 +29,6 @@
 #include "ui/section/section_window.h"
 #include "ui/section/stocks_panel.h"
 #include "ui/section/upgrades_panel.h"
-#include "session/session_model.h"
 
 namespace {
 
@@ -54,9 +54,8 @@ protected:
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         Account account = SampleAccount();
         LogIn(model_, account);
-        frame_ =
-            new SectionWindow(ui_.Context(), mainWindow_, "Quorvel Bot - Resources",
-                              Section::Resources, model_, wxDefaultPosition, wxSize(840, 520));
+        frame_ = new SectionWindow(ui_.Context(), mainWindow_, "Quorvel Bot - Resources",
+                                   Section::Resources, model_, wxDefaultPosition, wxSize(840, 520));
         mainWindow_->Hide();
     }
     void TearDown() override { DestroyAllTopLevelWindows(); }

@@ -10,12 +10,12 @@
 #include "base/clock.h"
 #include "game/forecast_text.h"
 #include "gui/gui_test_support.h"
+#include "session/session_model.h"
 #include "ui/accessibility.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
 #include "ui/section/stocks_chart.h"
 #include "ui/section/stocks_panel.h"
-#include "session/session_model.h"
 
 namespace {
 

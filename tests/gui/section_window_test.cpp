@@ -10,17 +10,17 @@
 
 #include <filesystem>
 
+#include "base/clock.h"
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
 #include "gui/widget_inspection.h"
+#include "session/flows.h"
+#include "session/session_model.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/overview_page.h"
 #include "ui/section/section_panel.h"
-#include "ui/section/stocks_panel.h"
-#include "session/session_model.h"
 #include "ui/section/selected_village.h"
-#include "session/flows.h"
-#include "base/clock.h"
+#include "ui/section/stocks_panel.h"
 
 namespace {
 
@@ -121,8 +121,7 @@ TEST_F(SectionWindowTest, TheStatusLineShowsWhereTheWatchStands) {
     state.phase = WatchPhase::Stopped;
     state.stopReason = StopReason::PasswordRefused;
     model_.SetWatchState(state);
-    EXPECT_EQ(Panel().StatusText()->GetLabelText(),
-              "Stopped: the password is no longer accepted");
+    EXPECT_EQ(Panel().StatusText()->GetLabelText(), "Stopped: the password is no longer accepted");
 }
 
 TEST_F(SectionWindowTest, AnEndedSessionLeavesTheWindowOpenWithWhatItShows) {

@@ -10,8 +10,8 @@
 
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
-#include "ui/section/section_window.h"
 #include "session/session_model.h"
+#include "ui/section/section_window.h"
 
 class BuildQueuePanel;
 class wxFrame;

@@ -69,7 +69,8 @@ void CheckTheEvening(MainPanel& panel, SectionWindow& section, const std::string
     EXPECT_EQ(section.GetTitle(), "*Quorvel Bot - Resources");
     EXPECT_EQ(section.Panel()->QueuePage()->RowCount(), 2);
     EXPECT_EQ(section.Panel()->StatusText()->GetLabelText().substr(0, 19), "Logged in again at ");
-    EXPECT_EQ(LastSwitchedVillage(log), ChosenId) << "the chosen village is the server's active one";
+    EXPECT_EQ(LastSwitchedVillage(log), ChosenId)
+        << "the chosen village is the server's active one";
     // The windows name every village: the list of the main window, the chosen one's header.
     const Account& account = model.GetAccount();
     ASSERT_EQ(panel.VillageSelection().Villages()->GetItemCount(),
@@ -91,8 +92,8 @@ class WatchAcceptance : public WatchedBotTest {};
 TEST_F(WatchAcceptance, AnEveningOfForgottenSessionsOnTheTestsClock) {
     Evening evening(dir_.Path(), {"--frozen"});
     MainPanel& panel = StartBot(evening.world_, "Refresh:2;\n");
-    SectionWindow& section = OpenSection(
-        panel, ChosenRow, [&] { ClickButton(panel.BuildOptions().ResourcesButton()); });
+    SectionWindow& section =
+        OpenSection(panel, ChosenRow, [&] { ClickButton(panel.BuildOptions().ResourcesButton()); });
     AddFirstRow(section.Panel()->QueuePage());
     AddFirstRow(section.Panel()->QueuePage());
     prompts_.messages.clear();
@@ -117,8 +118,8 @@ public:
 TEST_F(WatchAcceptanceInRealTime, DISABLED_AnEveningOfForgottenSessions) {
     Evening evening(dir_.Path(), {});
     MainPanel& panel = StartBot(evening.world_, "Refresh:2;\n");
-    SectionWindow& section = OpenSection(
-        panel, ChosenRow, [&] { ClickButton(panel.BuildOptions().ResourcesButton()); });
+    SectionWindow& section =
+        OpenSection(panel, ChosenRow, [&] { ClickButton(panel.BuildOptions().ResourcesButton()); });
     AddFirstRow(section.Panel()->QueuePage());
     AddFirstRow(section.Panel()->QueuePage());
     prompts_.messages.clear();

@@ -19,10 +19,10 @@
 #include "support/manual_scheduler.h"
 #include "support/notification_bus.h"
 #include "ui/desktop_notice.h"
-#include "ui/ui_context.h"
 #include "ui/main/main_panel.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
+#include "ui/ui_context.h"
 
 namespace {
 
@@ -42,9 +42,9 @@ protected:
         Account account = SampleAccount();
         account.villages[0].name = "<b>Hill</b> & co";
         LogIn(Panel().Model(), account);
-        section_ = new SectionWindow(ui_.Context(), frame_, "Quorvel Bot - Resources",
-                                     Section::Resources, Panel().Model(), wxDefaultPosition,
-                                     wxSize(840, 520));
+        section_ =
+            new SectionWindow(ui_.Context(), frame_, "Quorvel Bot - Resources", Section::Resources,
+                              Panel().Model(), wxDefaultPosition, wxSize(840, 520));
         notifier_ = std::make_unique<DesktopNotifier>(
             Panel().Model(), ui_.Context().sectionWindows,
             [this](size_t village) { Panel().OpenVillage(village); });
@@ -112,8 +112,7 @@ TEST_F(WatchNoticesTest, AServerWithoutActionsGetsNoOpen) {
     notifier_->Tell({"Watching stopped", "Stopped: the password is no longer accepted."},
                     std::nullopt);
     ASSERT_TRUE(bus.WaitForCount(2));
-    EXPECT_EQ(bus.Received()[1],
-              "Watching stopped\tStopped: the password is no longer accepted.");
+    EXPECT_EQ(bus.Received()[1], "Watching stopped\tStopped: the password is no longer accepted.");
     EXPECT_EQ(Section().StatusText()->GetLabelText(),
               "Stopped: the password is no longer accepted.");
 }

@@ -12,10 +12,10 @@
 #include "session/config_reader.h"
 #include "session/program_settings.h"
 #include "support/game_world_process.h"
-#include "ui/section/section_windows.h"
 #include "ui/main/main_panel.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/section_window.h"
+#include "ui/section/section_windows.h"
 
 WatchedBotTest::WatchedBotTest(bool testClock) {
     if (!testClock) return;

@@ -25,11 +25,11 @@
 #include "support/notification_bus.h"
 #include "ui/main/main_panel.h"
 #include "ui/operation_runner.h"
-#include "ui/section/section_windows.h"
-#include "ui/ui_context.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
+#include "ui/section/section_windows.h"
+#include "ui/ui_context.h"
 
 namespace {
 
@@ -41,9 +41,8 @@ class WatchWorldTest : public WatchedBotTest {};
 TEST_F(WatchWorldTest, ASessionTheWorldForgetsIsLoggedInAgainAndTheWindowKeepsItsRows) {
     GameWorldProcess world(GameWorldFile("watch.json"), {"--frozen"});
     MainPanel& panel = StartBot(world, "Refresh:2;\n");
-    SectionWindow& section = OpenSection(panel, 2, [&] {
-        ClickButton(panel.BuildOptions().ResourcesButton());
-    });
+    SectionWindow& section =
+        OpenSection(panel, 2, [&] { ClickButton(panel.BuildOptions().ResourcesButton()); });
     BuildQueuePanel* queue = section.Panel()->QueuePage();
     AddFirstRow(queue);
     AddFirstRow(queue);

@@ -1,7 +1,5 @@
 #include "support/notification_bus.h"
 
-#include "support/run_program.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -16,6 +14,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "support/run_program.h"
 
 namespace {
 
@@ -84,7 +84,8 @@ size_t DunstCount() {
     std::istringstream lines(run.output);
     for (std::string line; std::getline(lines, line);) {
         const size_t colon = line.rfind(':');
-        if (colon != std::string::npos) count += std::strtoul(line.c_str() + colon + 1, nullptr, 10);
+        if (colon != std::string::npos)
+            count += std::strtoul(line.c_str() + colon + 1, nullptr, 10);
     }
     return count;
 }
@@ -125,8 +126,8 @@ NotificationBus::NotificationBus(NoticeServer server, int startLimitMs) : server
     if (server == NoticeServer::Dunst) {
         // An empty configuration: dunst's own defaults, whatever the machine's user set.
         std::ofstream(folder_ + "/dunstrc") << "";
-        service_ = Spawn({"/usr/bin/dunst", "-config", folder_ + "/dunstrc"}, -1,
-                         folder_ + "/errors");
+        service_ =
+            Spawn({"/usr/bin/dunst", "-config", folder_ + "/dunstrc"}, -1, folder_ + "/errors");
     } else {
         std::vector<std::string> arguments = {
             "/usr/bin/python3", QUORVEL_SOURCE_DIR "/tests/support/notification_service.py",
@@ -180,6 +181,7 @@ std::vector<std::string> NotificationBus::Actions() const {
 
 bool NotificationBus::InvokeLastAction() {
     // dunst invokes the action of the notice it shows on top when there is only one.
-    if (server_ == NoticeServer::Dunst) return RunProgram({"dunstctl", "action", "0"}).exitCode == 0;
+    if (server_ == NoticeServer::Dunst)
+        return RunProgram({"dunstctl", "action", "0"}).exitCode == 0;
     return service_ > 0 && kill(service_, SIGUSR1) == 0;
 }

@@ -9,9 +9,9 @@ std::string SessionStore::Open(size_t account, size_t village) {
     std::lock_guard<std::mutex> lock(mutex_);
     // An endless stream of logins must not grow the store without bound.
     if (sessions_.size() >= kMaxSessions) sessions_.erase(sessions_.begin());
-    sessions_[id] = Session{account, village,
-                            std::chrono::steady_clock::now() +
-                                std::chrono::milliseconds(advanced_.load())};
+    sessions_[id] =
+        Session{account, village,
+                std::chrono::steady_clock::now() + std::chrono::milliseconds(advanced_.load())};
     return id;
 }
 

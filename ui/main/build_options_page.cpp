@@ -174,9 +174,8 @@ void BuildOptionsPage::OpenSection(const Village& village, Section section, cons
     model.VillageRead(model.GetAccount().selectedVillage, village, now);
     KeepInHistory(village, now);
     wxFrame* frame = host_.Frame();
-    auto* sectionWindow =
-        new SectionWindow(host_.Context(), frame, title, section, model, wxDefaultPosition,
-                          wxSize(840, 520));
+    auto* sectionWindow = new SectionWindow(host_.Context(), frame, title, section, model,
+                                            wxDefaultPosition, wxSize(840, 520));
     sectionWindow->Show();
     frame->Hide();
 }

@@ -74,8 +74,7 @@ bool KnownSection(Section section) {
 }
 }  // namespace
 
-SectionPanel::SectionPanel(wxFrame* frame, SessionModel& model, Section section,
-                           UiContext& context)
+SectionPanel::SectionPanel(wxFrame* frame, SessionModel& model, Section section, UiContext& context)
     : wxScrolledWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxTAB_TRAVERSAL | wxNO_BORDER | wxHSCROLL | wxVSCROLL, "panel"),
       frame_(frame),
