@@ -44,7 +44,7 @@ private:
     void StartPart() {
         const int64_t part = std::min(secondsLeft_, LongestPartSeconds);
         secondsLeft_ -= part;
-        StartOnce(static_cast<int>(part * 1000));
+        StartOnce(std::max(1, static_cast<int>(part * 1000)));
     }
 
     std::function<void()> task_;
