@@ -87,9 +87,6 @@ public:
 
     /// True while no modal operation is under way.
     bool IsIdle() const { return host_.IsIdle(); }
-    /// True while a box or a file selector of the prompts is open, or an
-    /// operation waits in its own loop: no time to start anything else.
-    bool ModalUnderWay() const;
 
 private:
     /// Runs the job in its own loop; on Failed, `failure` holds what the job threw.

@@ -45,33 +45,21 @@ wxString DialogPrompts::SelectFile(const wxString& message, const wxString& defa
     return wxFileSelector(message, defaultDir, defaultFile, extension, wildcard, flags, parent);
 }
 
-/// Counts one prompt as open for as long as it lives.
-class CountingPrompts::Open {
-public:
-    Open(int& open, PlayerBusy& busy) : open_(open), busy_(busy) { ++open_; }
-    ~Open() { --open_; }
-    Open(const Open&) = delete;
-    Open& operator=(const Open&) = delete;
-
-private:
-    int& open_;
-    PlayerBusy::Moment busy_;  ///< the account watch waits for the box
-};
-
+// Each prompt is a moment the player is busy: the account watch waits for the box.
 int CountingPrompts::ShowMessage(const wxString& message, const wxString& caption, long style,
                                  wxWindow* parent) {
-    const Open open(open_, busy_);
+    const PlayerBusy::Moment open(busy_);
     return shown_.ShowMessage(message, caption, style, parent);
 }
 
 Answer CountingPrompts::Ask(const Question& question) {
-    const Open open(open_, busy_);
+    const PlayerBusy::Moment open(busy_);
     return shown_.Ask(question);
 }
 
 wxString CountingPrompts::SelectFile(const wxString& message, const wxString& defaultDir,
                                      const wxString& defaultFile, const wxString& extension,
                                      const wxString& wildcard, int flags, wxWindow* parent) {
-    const Open open(open_, busy_);
+    const PlayerBusy::Moment open(busy_);
     return shown_.SelectFile(message, defaultDir, defaultFile, extension, wildcard, flags, parent);
 }

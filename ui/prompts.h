@@ -49,11 +49,10 @@ public:
                         const wxString& wildcard, int flags, wxWindow* parent) override;
 };
 
-/// Passes every prompt on and counts those open, so background work knows to
-/// wait for the user.
+/// Passes every prompt on and counts each as a moment the player is busy, so
+/// that the account watch waits for the user.
 class CountingPrompts : public Prompts {
 public:
-    /// Each open prompt is also a moment the player is busy.
     CountingPrompts(Prompts& shown, PlayerBusy& busy) : shown_(shown), busy_(busy) {}
 
     int ShowMessage(const wxString& message, const wxString& caption, long style,
@@ -63,12 +62,7 @@ public:
                         const wxString& defaultFile, const wxString& extension,
                         const wxString& wildcard, int flags, wxWindow* parent) override;
 
-    /// True while a box or a file selector waits for the user.
-    bool AnyOpen() const { return open_ > 0; }
-
 private:
-    class Open;
     Prompts& shown_;
     PlayerBusy& busy_;
-    int open_ = 0;
 };

@@ -383,10 +383,10 @@ TEST_F(RunnerTest, OperationIsUnderWayUntilItsWorkEnds) {
     // The work waits until the GUI thread has looked, so the look falls inside it.
     const CancelToken looked;
     bool idleDuring = true;
-    bool modalDuring = false;
+    bool busyDuring = false;
     progress_.cancelWhen = [&] {
         idleDuring = ui_.Context().runner.IsIdle();
-        modalDuring = ui_.Context().runner.ModalUnderWay();
+        busyDuring = ui_.Context().busy.Any();
         looked.Cancel();
         return false;
     };
@@ -399,9 +399,9 @@ TEST_F(RunnerTest, OperationIsUnderWayUntilItsWorkEnds) {
         },
         [](int&, RunningOperation&) {});
     EXPECT_FALSE(idleDuring);
-    EXPECT_TRUE(modalDuring);
+    EXPECT_TRUE(busyDuring) << "the player is busy: the watch's rounds wait";
     EXPECT_TRUE(ui_.Context().runner.IsIdle());
-    EXPECT_FALSE(ui_.Context().runner.ModalUnderWay());
+    EXPECT_FALSE(ui_.Context().busy.Any());
 }
 
 TEST_F(RunnerTest, StepsOfTheWorkerReachTheDisplayInOrder) {
