@@ -87,51 +87,54 @@ void CheckTheEvening(MainPanel& panel, SectionWindow& section, const std::string
               std::string::npos);
 }
 
-class WatchAcceptance : public WatchedBotTest {};
+/// The evening's start: the bot logged in with Refresh:2, the chosen village's
+/// Resources window open with two rows not saved.
+class EveningTest : public WatchedBotTest {
+protected:
+    explicit EveningTest(bool testClock) : WatchedBotTest(testClock) {}
+
+    SectionWindow& StartTheEvening(GameWorldProcess& world) {
+        MainPanel& panel = StartBot(world, "Refresh:2;\n");
+        SectionWindow& section = OpenSection(
+            panel, ChosenRow, [&] { ClickButton(panel.BuildOptions().ResourcesButton()); });
+        AddFirstRow(section.Panel()->QueuePage());
+        AddFirstRow(section.Panel()->QueuePage());
+        prompts_.messages.clear();
+        return section;
+    }
+    /// Two logins again, and every village read after the last.
+    bool EveningDone() {
+        return panel_->Model().Watch().loginsAgain >= 2 &&
+               EveryVillageReadAfterALoginAgain(panel_->Model(), Watch(*panel_).Busy());
+    }
+};
+
+class WatchAcceptance : public EveningTest {
+public:
+    WatchAcceptance() : EveningTest(true) {}
+};
 
 TEST_F(WatchAcceptance, AnEveningOfForgottenSessionsOnTheTestsClock) {
     Evening evening(dir_.Path(), {"--frozen"});
-    MainPanel& panel = StartBot(evening.world_, "Refresh:2;\n");
-    SectionWindow& section =
-        OpenSection(panel, ChosenRow, [&] { ClickButton(panel.BuildOptions().ResourcesButton()); });
-    AddFirstRow(section.Panel()->QueuePage());
-    AddFirstRow(section.Panel()->QueuePage());
-    prompts_.messages.clear();
-
+    SectionWindow& section = StartTheEvening(evening.world_);
     // Half a minute at a time: some rounds meet a session of their own login's age.
-    for (int step = 0; step < 24; ++step) {
-        ASSERT_TRUE(Pass(evening.world_, 30));
-        if (panel.Model().Watch().loginsAgain >= 2 &&
-            EveryVillageReadAfterALoginAgain(panel.Model(), Watch(panel).Busy()))
-            break;
-    }
-    CheckTheEvening(panel, section, evening.log_);
-    EXPECT_GE(panel.Model().Watch().loginsAgain, 2);
+    for (int step = 0; step < 24 && !EveningDone(); ++step) ASSERT_TRUE(Pass(evening.world_, 30));
+    CheckTheEvening(*panel_, section, evening.log_);
+    EXPECT_GE(panel_->Model().Watch().loginsAgain, 2);
     EXPECT_TRUE(prompts_.messages.empty());
 }
 
-class WatchAcceptanceInRealTime : public WatchedBotTest {
+class WatchAcceptanceInRealTime : public EveningTest {
 public:
-    WatchAcceptanceInRealTime() : WatchedBotTest(false) {}
+    WatchAcceptanceInRealTime() : EveningTest(false) {}
 };
 
 TEST_F(WatchAcceptanceInRealTime, DISABLED_AnEveningOfForgottenSessions) {
     Evening evening(dir_.Path(), {});
-    MainPanel& panel = StartBot(evening.world_, "Refresh:2;\n");
-    SectionWindow& section =
-        OpenSection(panel, ChosenRow, [&] { ClickButton(panel.BuildOptions().ResourcesButton()); });
-    AddFirstRow(section.Panel()->QueuePage());
-    AddFirstRow(section.Panel()->QueuePage());
-    prompts_.messages.clear();
-
+    SectionWindow& section = StartTheEvening(evening.world_);
     // A round comes 96 to 144 seconds after the last; two logins again within eight minutes.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            return panel.Model().Watch().loginsAgain >= 2 &&
-                   EveryVillageReadAfterALoginAgain(panel.Model(), Watch(panel).Busy());
-        },
-        8 * 60 * 1000));
-    CheckTheEvening(panel, section, evening.log_);
+    ASSERT_TRUE(WaitUntil([&] { return EveningDone(); }, 8 * 60 * 1000));
+    CheckTheEvening(*panel_, section, evening.log_);
     EXPECT_TRUE(prompts_.messages.empty());
 }
 
