@@ -205,8 +205,11 @@ wxSizer* SectionPanel::CreateStatusRow() {
     noticeProblem_->SetToolTip(
         "Desktop notices need a notification server, which desktops start with the session; "
         "until one runs, each notice shows in this window's status line");
-    row->Add(notifyBox_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    row->Add(noticeProblem_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
+    // The problem goes under the box, so that the status line keeps its room.
+    auto* notices = new wxBoxSizer(wxVERTICAL);
+    notices->Add(notifyBox_);
+    notices->Add(noticeProblem_, 0, wxTOP, 2);
+    row->Add(notices, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
     row->Add(statusText_, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
     row->Add(lastReadText_, 0, wxALIGN_CENTER_VERTICAL);
     return row;
