@@ -3,6 +3,7 @@
 #include <wx/toplevel.h>
 
 #include "session/flow_result.h"
+#include "session/session_model.h"
 #include "ui/main/failure_messages.h"
 #include "ui/main/page_host.h"
 #include "ui/ui_context.h"
@@ -24,5 +25,5 @@ void PresentFailure(const FlowFailure& failure, PageHost& host) {
             host.Window());
         return;
     }
-    ShowFlowFailure(host.Context().prompts, failure);
+    ShowFlowFailure(host.Context().prompts, failure, host.Model().ConfigNamesServer());
 }

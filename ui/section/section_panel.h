@@ -86,9 +86,9 @@ public:
     /// The stocks chart page; nullptr for a section that is none of the three.
     StocksPanel* StocksPage() const { return stocksPage_; }
     wxCheckBox* NotifyBox() const { return notifyBox_; }
-    /// Beside "Notify me": why desktop notices cannot be shown; hidden until then.
+    /// Under "Notify me": why desktop notices cannot be shown; hidden until then.
     wxStaticText* NoticeProblemText() const { return noticeProblem_; }
-    /// Back to Selection Menu.
+    /// Back to Build Options.
     wxButton* BackButton() const { return backButton_; }
     wxButton* ExitButton() const { return exitButton_; }
     /// The status line: where the watch stands or what it has to tell.
