@@ -62,16 +62,19 @@ TEST_F(WatchWorldTest, ASessionTheWorldForgetsIsLoggedInAgainAndTheWindowKeepsIt
     EXPECT_EQ(queue->RowCount(), 2);
     EXPECT_EQ(section.Panel()->StatusText()->GetLabelText(),
               "Logged in again at " + LocalClockText(*model.Watch().loggedInAgainAt));
+    const UnixSeconds loggedInAgainAt = *model.Watch().loggedInAgainAt;
     for (size_t i = 0; i < model.GetAccount().villages.size(); ++i)
-        EXPECT_EQ(model.StatusOf(i).readAt, scheduler_->Now()) << "village " << i;
+        EXPECT_GE(model.StatusOf(i).readAt, loggedInAgainAt) << "village " << i;
 
-    // The next round reads with the new cookie: no login is needed.
+    // The next round reads with the new cookie: no login is needed. (Its pages
+    // are stamped as they come, while the test's clock moves on.)
+    const UnixSeconds firstRoundEnded = scheduler_->Now();
     ASSERT_TRUE(Pass(world, PastTwoMinuteRound));
     EXPECT_EQ(model.Watch().loginsAgain, 1);
     for (size_t i = 0; i < model.GetAccount().villages.size(); ++i)
-        EXPECT_EQ(model.StatusOf(i).readAt, scheduler_->Now()) << "village " << i;
+        EXPECT_GT(model.StatusOf(i).readAt, firstRoundEnded) << "village " << i;
     EXPECT_EQ(section.Panel()->LastReadText()->GetLabelText(),
-              "Last read at " + LocalClockText(scheduler_->Now()));
+              "Last read at " + LocalClockText(*model.StatusOf(2).readAt));
 }
 
 TEST_F(WatchWorldTest, APlayersReadThatMeetsTheLoginFormLetsTheWatchLogInAgain) {
