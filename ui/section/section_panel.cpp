@@ -194,7 +194,7 @@ wxSizer* SectionPanel::CreateStatusRow() {
     notifyBox_->SetValue(ProgramSettings::Load().Notify());
     notifyBox_->SetToolTip(
         "Desktop notices when a store is nearly full, the crop runs out, "
-        "the first queued upgrade becomes affordable or the session ends");
+        "the first queued upgrade becomes affordable or watching stops");
     // A long message is cut at the window's edge; its whole text stays the label.
     statusText_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                    wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END, "Status");
