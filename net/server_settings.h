@@ -1,15 +1,12 @@
 #pragma once
 // Where the game server is, how to reach it and how long and how much one
-// request may take: read once from config.ini and handed down to every request,
-// together with the pool of connections kept open to it.
+// request may take: read once from config.ini and handed down to every request.
+// A plain value: the connections kept open to the server live beside it.
 
 #include <cstddef>
-#include <memory>
 
 #include "net/proxy_choice.h"
 #include "net/server_address.h"
-
-class ConnectionPool;
 
 /// Limits of every request; a time of zero or less waits without end.
 struct TransportLimits {
@@ -24,14 +21,10 @@ struct TransportLimits {
 constexpr int DefaultConnectionCount = 6;
 constexpr int MaxConnectionCount = 8;
 
-/// The game server as the whole program sees it. Copies share one pool: the
-/// connections of a login stay open for the pages read after it.
+/// The game server as the whole program sees it.
 struct ServerSettings {
-    ServerSettings();
-
     ServerAddress address = DefaultServerAddress();
     TransportLimits limits;
     int connections = DefaultConnectionCount;
     ProxySetting proxy;
-    std::shared_ptr<ConnectionPool> pool;
 };

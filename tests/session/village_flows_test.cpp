@@ -265,7 +265,7 @@ TEST_F(VillageFlowTest, ResourcesHoldingMoreThanTheFlowsLimitAtOnceFailAsTooLarg
 
     // Eighteen pages of 90 KiB, 1.6 MiB in all, but never more than one held beside
     // the resource page: the flow's limit is what it holds, counted from nothing again.
-    RequestContext next{context_.server, context_.cancel};
+    RequestContext next{context_.server, context_.pool, context_.cancel};
     next.server.limits.maxFlowBytes = 400 * 1024;
     result = RunResourcesFlow(next, kCookie, Village(), progress_);
     ASSERT_TRUE(result.Succeeded()) << result.failure.detail;

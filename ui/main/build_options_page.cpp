@@ -113,10 +113,11 @@ void BuildOptionsPage::ReadAndOpen(Section section, const OperationLook& look,
     const Village village = model.GetAccount().SelectedVillage();
     const std::string cookie = model.SessionCookie();
     const ServerSettings server = model.Server();
+    const std::shared_ptr<ConnectionPool> pool = model.Pool();
     RunOperation<FlowResult<Village>>(
         host_.Window(), look,
         [=](ProgressObserver& progress, const CancelToken& cancel) {
-            return read({server, cancel}, cookie, village, progress);
+            return read({server, pool, cancel}, cookie, village, progress);
         },
         [this, section, title](FlowResult<Village>& result, RunningOperation& operation) {
             PresentSection(result, operation, section, title);
@@ -156,8 +157,8 @@ void BuildOptionsPage::OpenSection(const Village& village, Section section, cons
                                             wxDefaultPosition, wxSize(840, 520));
     sectionWindow->Show();
     frame->Hide();
-    WatchSetup watch{
-        model.Server(), cookie, model.RefreshMinutes(), {}, model.ToldNotices(village)};
+    WatchSetup watch{model.Server(),         model.Pool(), cookie,
+                     model.RefreshMinutes(), {},           model.ToldNotices(village)};
     // The session's end closes the section window at once; the box and the login
     // page follow once the watch that found it is out of the way.
     watch.sessionEnded = [this, sectionWindow] {

@@ -190,6 +190,7 @@ void LoginPage::OnLoginButton(wxCommandEvent&) {
     const std::string typed = FromUserInput(password_->GetValue());
     const Account account = model.GetAccount();
     const ServerSettings settings = model.Server();
+    const std::shared_ptr<ConnectionPool> pool = model.Pool();
     const KeyringPlan plan = keyring_.PlanLogin(KeyringServerName(settings.address), user, typed);
     // An empty password may still come from the keyring.
     if (typed.empty() && !plan.lookUpFirst) {
@@ -207,7 +208,7 @@ void LoginPage::OnLoginButton(wxCommandEvent&) {
             const std::string used = PasswordForLogin(plan, typed, attempt.keyringOutcome, cancel);
             attempt.passwordMissing = used.empty();
             if (attempt.passwordMissing) return attempt;
-            attempt.login = RunLoginFlow({settings, cancel}, user, used, account, progress);
+            attempt.login = RunLoginFlow({settings, pool, cancel}, user, used, account, progress);
             if (attempt.login.Succeeded())
                 KeepPasswordAfterLogin(plan, used, attempt.keyringOutcome, cancel);
             return attempt;

@@ -147,11 +147,13 @@ void VillageSelectionPage::OnSelectVillageButton(wxCommandEvent&) {
     const Account account = model.GetAccount();
     const std::string cookie = model.SessionCookie();
     const ServerSettings server = model.Server();
+    const std::shared_ptr<ConnectionPool> pool = model.Pool();
     RunOperation<FlowResult<VillageSwitched>>(
         host_.Window(),
         {"Select Village Progress", wxString::FromUTF8("Making the village active\u2026")},
         [=](ProgressObserver& progress, const CancelToken& cancel) {
-            return RunSelectVillageFlow({server, cancel}, cookie, account, selection, progress);
+            return RunSelectVillageFlow({server, pool, cancel}, cookie, account, selection,
+                                        progress);
         },
         [this, selection](FlowResult<VillageSwitched>& result, RunningOperation& operation) {
             PresentSwitch(result, selection, operation);

@@ -93,12 +93,13 @@ void VillageWatch::BeginRead() {
     hooks_.showStatus(wxString::FromUTF8("Reading\xE2\x80\xA6"));
     auto result = std::make_shared<FlowResult<Village>>();
     const ServerSettings server = setup_.server;
+    const std::shared_ptr<ConnectionPool> pool = setup_.pool;
     const std::string cookie = setup_.sessionCookie;
     const Village village = hooks_.village();
     const std::shared_ptr<bool> alive = alive_;
     RunInBackground(
-        [result, server, cookie, village](const CancelToken& cancel) {
-            *result = RunStocksRefreshFlow({server, cancel}, cookie, village);
+        [result, server, pool, cookie, village](const CancelToken& cancel) {
+            *result = RunStocksRefreshFlow({server, pool, cancel}, cookie, village);
         },
         cancel_,
         [this, alive, result] {

@@ -19,9 +19,12 @@
 #include "session/stock_history.h"
 #include "session/watch_events.h"
 
+class ConnectionPool;
+
 /// What the watch reads with and how often.
 struct WatchSetup {
     ServerSettings server;
+    std::shared_ptr<ConnectionPool> pool;  ///< the session's connections
     std::string sessionCookie;
     int refreshMinutes = DefaultRefreshMinutes;
     /// Runs once when the server ended the session: the usual way out (close
