@@ -5,16 +5,17 @@
 
 #include <cstddef>
 
+#include "base/size_text.h"
 #include "net/proxy_choice.h"
 #include "net/server_address.h"
 
 /// Limits of every request; a time of zero or less waits without end.
 struct TransportLimits {
-    int connectMs = 10000;      ///< name lookup, connect and TLS handshake together
-    int receiveIdleMs = 30000;  ///< longest silence while sending or receiving
-    int requestMs = 60000;      ///< the whole request, from the name lookup to the last byte
-    size_t maxAnswerBytes = 32 * 1024 * 1024;  ///< counted on the decoded answer
-    size_t maxFlowBytes = 64 * 1024 * 1024;    ///< what the answers of one flow hold at once
+    int connectMs = 10000;             ///< name lookup, connect and TLS handshake together
+    int receiveIdleMs = 30000;         ///< longest silence while sending or receiving
+    int requestMs = 60000;             ///< the whole request, from the name lookup to the last byte
+    size_t maxAnswerBytes = 32 * MiB;  ///< counted on the decoded answer
+    size_t maxFlowBytes = 64 * MiB;    ///< what the answers of one flow hold at once
 };
 
 /// Connections the Resources read uses at once unless config.ini says otherwise.

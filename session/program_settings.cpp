@@ -12,7 +12,7 @@ const char* const ActiveFileKey = "ActiveQueueFile";
 const char* const ActiveVillageKey = "ActiveQueueVillage";
 const char* const ActiveSinceKey = "ActiveQueueSince";
 
-std::string OneLine(std::string text) {
+std::string OneLine(const std::string& text) {
     std::string line;
     for (char c : text)
         if (c != '\n' && c != '\r') line += c;
@@ -59,8 +59,10 @@ ProgramSettings ProgramSettings::Parse(const std::string& text) {
 
 std::string ProgramSettings::Format() const {
     std::string text;
-    for (const auto& [key, value] : lines_)
-        text += (key.empty() ? value : key + "=" + value) + "\n";
+    for (const auto& [key, value] : lines_) {
+        if (!key.empty()) text.append(key).append("=");
+        text.append(value).append("\n");
+    }
     return text;
 }
 

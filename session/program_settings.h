@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/size_text.h"
+
 /// Which queue was last set active: the file its rows came from or went to
 /// ("" for rows never saved), the village it was planned for, and when.
 struct ActiveQueueNote {
@@ -18,7 +20,7 @@ struct ActiveQueueNote {
 };
 
 /// The settings file is the program's and small; anything bigger is not ours.
-constexpr size_t MaxSettingsBytes = 64 * 1024;
+constexpr size_t MaxSettingsBytes = 64 * KiB;
 
 class ProgramSettings {
 public:
