@@ -3,14 +3,14 @@
 #include <wx/accel.h>
 #include <wx/sizer.h>
 
-#include <cstdlib>
-
 #include "ui/main/main_panel.h"
 #include "ui/main_icon.h"
-#include "ui/section/section_window.h"
+#include "ui/program_exit.h"
+#include "ui/ui_context.h"
 
-MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSize& size,
-                     const Config& config) {
+MainFrame::MainFrame(UiContext& context, const wxString& title, const wxPoint& position,
+                     const wxSize& size, const Config& config)
+    : context_(context) {
     Create(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame");
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
     Bind(wxEVT_MENU, &MainFrame::OnQuit, this, wxID_EXIT);
@@ -20,7 +20,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     sizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer_);
     Hide();  // the panel may log in before the window is first seen
-    panel_ = new MainPanel(this, config);
+    panel_ = new MainPanel(this, config, context_);
     sizer_->Add(panel_, 1, wxEXPAND, 0);
     sizer_->Layout();
     Show();
@@ -28,14 +28,9 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
 
 void MainFrame::OnClose(wxCloseEvent& event) {
     // Unsaved rows in a section window may keep the program open, unless the
-    // session is ending and cannot wait.
-    if (event.CanVeto() && !SectionWindowsAgreeToEnd()) {
-        event.Veto();
-        return;
-    }
-    std::exit(0);
+    // session is ending and cannot wait. The window itself goes with the others
+    // once the program's end has run.
+    if (!context_.exit.Quit(event.CanVeto())) event.Veto();
 }
 
-void MainFrame::OnQuit(wxCommandEvent&) {
-    if (SectionWindowsAgreeToEnd()) std::exit(0);
-}
+void MainFrame::OnQuit(wxCommandEvent&) { context_.exit.Quit(true); }

@@ -4,14 +4,15 @@
 
 class MainPanel;
 struct Config;
+struct UiContext;
 class wxBoxSizer;
 
-/// The main window: carries the selection pages and ends the program when closed.
+/// The main window: carries the selection pages; closing it ends the program.
 class MainFrame : public wxFrame {
 public:
-    /// `config` is config.ini as read at start.
-    MainFrame(const wxString& title, const wxPoint& position, const wxSize& size,
-              const Config& config);
+    /// `config` is config.ini as read at start; the window and its pages share `context`.
+    MainFrame(UiContext& context, const wxString& title, const wxPoint& position,
+              const wxSize& size, const Config& config);
 
     MainPanel* Panel() const { return panel_; }
 
@@ -20,6 +21,7 @@ private:
     /// Ctrl+Q: ends the program like the close box.
     void OnQuit(wxCommandEvent& event);
 
+    UiContext& context_;
     wxBoxSizer* sizer_ = nullptr;
     MainPanel* panel_ = nullptr;
 };

@@ -112,6 +112,6 @@ void SessionModel::EndSession() {
     watch_ = WatchState();
     listSelection_ = -1;
     pageHistory_.clear();
-    currentPage_ = LOGIN_PAGE;
+    currentPage_ = StartPage;
     events_.Tell({SessionChangeKind::LoggedOut});
 }

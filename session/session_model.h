@@ -33,13 +33,14 @@ struct VillageStatus {
     FlowFailure failure;                  ///< why it failed then
 };
 
-/// The pages of the main window.
-enum MainPage { LOGIN_PAGE = 0, VILLAGE_SELECTION_PAGE = 1, BUILD_OPTIONS_PAGE = 2 };
-
 /// Every change is told to the listeners of Events(); the model is used on one
 /// thread only (the GUI thread), and so are its listeners.
 class SessionModel {
 public:
+    /// The windows number their pages; a session starts on this one, and
+    /// starts there again after it ended.
+    static constexpr int StartPage = 0;
+
     SessionModel();
     /// The game server, the refresh minutes and what config.ini names, as read at start.
     explicit SessionModel(const Config& config);
@@ -101,8 +102,6 @@ public:
     // What config.ini says about the server, for the login page.
     /// True when config.ini names a game server (Server:).
     bool ConfigNamesServer() const { return configNamesServer_; }
-    /// The server was just added to config.ini.
-    void ServerRemembered() { configNamesServer_ = true; }
     /// Why the Proxy: entry cannot be used; "" when it can or there is none.
     const std::string& ProxyProblem() const { return proxyProblem_; }
 
@@ -112,7 +111,7 @@ private:
     ServerSettings server_;
     std::shared_ptr<ConnectionPool> pool_;
     int refreshMinutes_;
-    int currentPage_ = LOGIN_PAGE;
+    int currentPage_ = StartPage;
     std::deque<int> pageHistory_;
     int listSelection_ = -1;
     std::vector<VillageStatus> villageStatus_;  ///< one per village of the account

@@ -11,6 +11,8 @@ struct OperationHost::Workers {
     struct Worker {
         std::thread thread;
         CancelToken cancel;
+        /// Made, run and dropped on the GUI thread only: it may hold the GUI's objects.
+        std::function<void()> done;
     };
     // Guards the map and `closed` against a worker posting its end while the host closes.
     std::mutex mutex;
@@ -18,19 +20,22 @@ struct OperationHost::Workers {
     int nextId = 0;
     bool closed = false;
 
-    /// Takes a worker that has ended, on the GUI thread; false when the host closed.
-    bool Reap(int id) {
+    /// Takes a worker that has ended, on the GUI thread: its `done`, or none
+    /// when the host closed meanwhile.
+    std::function<void()> Reap(int id) {
         std::thread thread;
+        std::function<void()> done;
         {
             std::lock_guard<std::mutex> lock(mutex);
             auto found = running.find(id);
-            if (closed || found == running.end()) return false;
+            if (closed || found == running.end()) return {};
             thread = std::move(found->second.thread);
+            done = std::move(found->second.done);
             running.erase(found);
         }
         // The worker posted this as its last act: the join does not wait on its work.
         if (thread.joinable()) thread.join();
-        return true;
+        return done;
     }
 };
 
@@ -46,21 +51,22 @@ void OperationHost::StartInBackground(std::function<void(const CancelToken&)> wo
     // A child, so that closing the host stops this work alone.
     Workers::Worker& worker = workers_->running[id];
     worker.cancel = cancel.Child();
+    worker.done = std::move(done);
     std::shared_ptr<Workers> workers = workers_;
     try {
-        worker.thread = std::thread([workers, id, token = worker.cancel, work = std::move(work),
-                                     done = std::move(done)]() mutable {
-            try {
-                work(token);
-            } catch (...) {
-                // The work reports its own failures; nothing more can be told here.
-            }
-            std::lock_guard<std::mutex> posting(workers->mutex);
-            if (workers->closed || !wxTheApp) return;
-            wxTheApp->CallAfter([workers, id, done = std::move(done)] {
-                if (workers->Reap(id)) done();
+        worker.thread =
+            std::thread([workers, id, token = worker.cancel, work = std::move(work)]() mutable {
+                try {
+                    work(token);
+                } catch (...) {
+                    // The work reports its own failures; nothing more can be told here.
+                }
+                std::lock_guard<std::mutex> posting(workers->mutex);
+                if (workers->closed || !wxTheApp) return;
+                wxTheApp->CallAfter([workers, id] {
+                    if (std::function<void()> done = workers->Reap(id)) done();
+                });
             });
-        });
     } catch (...) {
         workers_->running.erase(id);  // no thread could be made: nothing to wait for
         throw;
@@ -83,9 +89,4 @@ void OperationHost::Close() {
     for (auto& [id, worker] : running) worker.cancel.Cancel();
     for (auto& [id, worker] : running)
         if (worker.thread.joinable()) worker.thread.join();
-}
-
-OperationHost& Operations() {
-    static OperationHost host;
-    return host;
 }

@@ -32,6 +32,7 @@ public:
 
     /// Runs `work` on a worker thread with a child of `cancel`; `done` then
     /// runs on the GUI thread (also after a cancel), unless the host closed first.
+    /// `done` is kept, run and dropped on the GUI thread alone.
     void StartInBackground(std::function<void(const CancelToken&)> work, const CancelToken& cancel,
                            std::function<void()> done);
     /// Background work not yet handed back to the GUI thread.
@@ -45,7 +46,3 @@ private:
     int underWay_ = 0;  // only the GUI thread counts
     std::shared_ptr<Workers> workers_;
 };
-
-/// The program's host. It lives until the program ends, also through exit(),
-/// so that no background work runs past the end of the program.
-OperationHost& Operations();

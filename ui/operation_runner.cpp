@@ -5,13 +5,12 @@
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <chrono>
 #include <exception>
 #include <thread>
 #include <utility>
-
-#include "ui/prompts.h"
 
 namespace {
 
@@ -23,8 +22,13 @@ const std::chrono::milliseconds kLateProgress(400);
 /// leaves its loop on the end. Pending posts go with it, so none outlives it.
 class OperationWait : public wxEvtHandler {
 public:
-    OperationWait(wxWindow* parent, const OperationLook& look, std::unique_ptr<Progress>& progress)
-        : parent_(parent), look_(look), progress_(progress), lateProgress_(this) {
+    OperationWait(wxWindow* parent, const OperationLook& look, ProgressFactory& factory,
+                  std::unique_ptr<Progress>& progress)
+        : parent_(parent),
+          look_(look),
+          factory_(factory),
+          progress_(progress),
+          lateProgress_(this) {
         Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OpenProgress(); });
     }
 
@@ -51,6 +55,7 @@ private:
 
     wxWindow* parent_;
     const OperationLook& look_;
+    ProgressFactory& factory_;
     std::unique_ptr<Progress>& progress_;
     CancelToken cancel_;
     wxGUIEventLoop loop_;
@@ -108,7 +113,7 @@ OperationRunner::End OperationWait::Run(const OperationRunner::Job& job,
 
 void OperationWait::OpenProgress() {
     if (progress_ || ended_) return;
-    progress_ = GetProgressFactory().Open(look_.title, look_.message, parent_);
+    progress_ = factory_.Open(look_.title, look_.message, parent_);
     progress_->OnCancel([this] { CancelWork(); });
 }
 
@@ -141,17 +146,15 @@ void RunningOperation::Close() {
     busy_.reset();
 }
 
-bool OperationRunner::IsIdle() { return Operations().IsIdle(); }
-
-OperationRunner::End OperationRunner::Run(wxWindow* parent, const OperationLook& look,
-                                          const Job& job, RunningOperation& operation,
-                                          std::string& failure) {
-    const OperationHost::UnderWay underWay(Operations());
+OperationRunner::End OperationRunner::RunModal(wxWindow* parent, const OperationLook& look,
+                                               const Job& job, RunningOperation& operation,
+                                               std::string& failure) {
+    const OperationHost::UnderWay underWay(host_);
     // Disabled windows still repaint; they only take no input until the end.
     auto disabler = std::make_unique<wxWindowDisabler>(true);
     operation.busy_.emplace();
     std::exception_ptr error;
-    const End end = OperationWait(parent, look, operation.progress_).Run(job, error);
+    const End end = OperationWait(parent, look, progress_, operation.progress_).Run(job, error);
     disabler.reset();
     if (end != End::Failed) return end;
     try {
@@ -162,13 +165,18 @@ OperationRunner::End OperationRunner::Run(wxWindow* parent, const OperationLook&
     return end;
 }
 
-void RunInBackground(std::function<void(const CancelToken&)> work, const CancelToken& cancel,
-                     std::function<void()> done) {
-    Operations().StartInBackground(std::move(work), cancel, std::move(done));
+void OperationRunner::StartInBackground(wxEvtHandler* owner,
+                                        std::function<void(const CancelToken&)> work,
+                                        const CancelToken& cancel, std::function<void()> then) {
+    // The host keeps `done` on the GUI thread, so the weak reference never leaves it.
+    host_.StartInBackground(std::move(work), cancel,
+                            [owner = wxWeakRef<wxEvtHandler>(owner), then = std::move(then)] {
+                                if (owner) then();
+                            });
 }
 
-bool ModalUnderWay() {
-    if (PromptsOpen() || !OperationRunner::IsIdle()) return true;
+bool OperationRunner::ModalUnderWay() const {
+    if (prompts_.AnyOpen() || !IsIdle()) return true;
     const wxEventLoopBase* active = wxEventLoopBase::GetActive();
     return active && wxTheApp && active != wxTheApp->GetMainLoop();
 }

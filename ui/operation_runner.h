@@ -17,8 +17,10 @@
 #include "ui/display_text.h"
 #include "ui/operation_host.h"
 #include "ui/progress.h"
+#include "ui/prompts.h"
 #include "ui/unexpected_error.h"
 
+class wxEvtHandler;
 class wxWindow;
 
 /// How an operation shows itself.
@@ -45,64 +47,104 @@ private:
     std::optional<BusyCursor> busy_;
 };
 
-/// Runs work on a worker thread and keeps the GUI's events flowing (in a loop
-/// of its own) until the worker posts its end, so windows repaint and Cancel
-/// answers. Every other window is disabled meanwhile. The worker never touches
+/// Runs work on worker threads, in two forms. Run is modal: the user waits
+/// with a progress display and Cancel, every other window disabled, while the
+/// GUI's events flow in a loop of its own. RunInBackground shows nothing and
+/// hands the result to its owner on the GUI thread. The worker never touches
 /// a wx object: it posts its steps and its end to the GUI thread.
 class OperationRunner {
 public:
     enum class End { Finished, Cancelled, Failed };
-
     using Job = std::function<void(ProgressObserver&, const CancelToken&)>;
 
-    /// Runs the job; on Failed, `failure` holds what the job threw.
-    static End Run(wxWindow* parent, const OperationLook& look, const Job& job,
-                   RunningOperation& operation, std::string& failure);
-    /// True while no operation of the program's host is under way.
-    static bool IsIdle();
+    /// Background work goes to `host`; the displays come from `progress`, the
+    /// boxes for what escapes the work go through `prompts`.
+    OperationRunner(OperationHost& host, ProgressFactory& progress, CountingPrompts& prompts)
+        : host_(host), progress_(progress), prompts_(prompts) {}
+
+    /// Runs `work` on a worker thread and hands its result to `present` on the
+    /// GUI thread, with the operation still open. When the user pressed Cancel,
+    /// or something thrown ended it (shown in an error box), `restore` runs
+    /// instead, to put back what the handler changed before it started; the
+    /// display and the cursor are closed by then. Nothing runs while another
+    /// operation is under way.
+    template <typename Result>
+    void Run(wxWindow* parent, const OperationLook& look,
+             std::function<Result(ProgressObserver&, const CancelToken&)> work,
+             std::function<void(Result&, RunningOperation&)> present,
+             std::function<void()> restore = {});
+
+    /// Runs work the user did not ask for on a worker thread with a child of
+    /// `cancel`, showing nothing and disabling nothing; `then` gets its result
+    /// on the GUI thread (also after a cancel) while `owner` still exists, and
+    /// is dropped when the owner is gone or the program is ending. Work that
+    /// throws has no result: it reports its failures in the result instead.
+    template <typename Result>
+    void RunInBackground(wxEvtHandler* owner, std::function<Result(const CancelToken&)> work,
+                         std::function<void(Result&)> then, const CancelToken& cancel);
+
+    /// True while no modal operation is under way.
+    bool IsIdle() const { return host_.IsIdle(); }
+    /// True while a box or a file selector of the prompts is open, or an
+    /// operation waits in its own loop: no time to start anything else.
+    bool ModalUnderWay() const;
+
+private:
+    /// Runs the job in its own loop; on Failed, `failure` holds what the job threw.
+    End RunModal(wxWindow* parent, const OperationLook& look, const Job& job,
+                 RunningOperation& operation, std::string& failure);
+    /// `then` runs only while the owner exists, checked on the GUI thread.
+    void StartInBackground(wxEvtHandler* owner, std::function<void(const CancelToken&)> work,
+                           const CancelToken& cancel, std::function<void()> then);
+
+    OperationHost& host_;
+    ProgressFactory& progress_;
+    CountingPrompts& prompts_;
 };
 
-/// Runs work the user did not ask for on a worker thread, showing nothing and
-/// disabling nothing; `done` then runs on the GUI thread (also after a cancel).
-/// Whoever owns `done`'s target must check that it still exists. At the end of
-/// the program the work is cancelled and waited for, and `done` does not run.
-void RunInBackground(std::function<void(const CancelToken&)> work, const CancelToken& cancel,
-                     std::function<void()> done);
-/// True while a modal box or a file selector of the prompts is open, or an
-/// operation waits in its own loop: no time to start anything else.
-bool ModalUnderWay();
-
-/// Runs `work` on a worker thread and hands its result to `present` on the GUI
-/// thread, with the operation still open. When the user pressed Cancel, or
-/// something thrown ended it (shown in an error box), `restore` runs instead,
-/// to put back what the handler changed before it started; the display and
-/// the cursor are closed by then.
 template <typename Result>
-void RunOperation(wxWindow* parent, const OperationLook& look,
-                  std::function<Result(ProgressObserver&, const CancelToken&)> work,
-                  std::function<void(Result&, RunningOperation&)> present,
-                  std::function<void()> restore = {}) {
-    if (!OperationRunner::IsIdle()) return;
+void OperationRunner::Run(wxWindow* parent, const OperationLook& look,
+                          std::function<Result(ProgressObserver&, const CancelToken&)> work,
+                          std::function<void(Result&, RunningOperation&)> present,
+                          std::function<void()> restore) {
+    if (!IsIdle()) return;
     RunningOperation operation;
     try {
         auto result = std::make_shared<std::optional<Result>>();
         std::string failure;
-        const OperationRunner::End end = OperationRunner::Run(
+        const End end = RunModal(
             parent, look,
             [work, result](ProgressObserver& progress, const CancelToken& cancel) {
                 result->emplace(work(progress, cancel));
             },
             operation, failure);
-        if (end == OperationRunner::End::Finished) {
+        if (end == End::Finished) {
             present(**result, operation);
             operation.Finish();
             return;
         }
         operation.Close();
-        if (end == OperationRunner::End::Failed) ShowUnexpectedError(ToDisplay(failure));
+        if (end == End::Failed) ShowUnexpectedError(prompts_, ToDisplay(failure));
     } catch (...) {
         operation.Close();
-        ShowUnexpectedError(ToDisplay(CurrentExceptionText()));
+        ShowUnexpectedError(prompts_, ToDisplay(CurrentExceptionText()));
     }
     if (restore) restore();
+}
+
+template <typename Result>
+void OperationRunner::RunInBackground(wxEvtHandler* owner,
+                                      std::function<Result(const CancelToken&)> work,
+                                      std::function<void(Result&)> then,
+                                      const CancelToken& cancel) {
+    auto result = std::make_shared<std::optional<Result>>();
+    StartInBackground(
+        owner,
+        [result, work = std::move(work)](const CancelToken& token) {
+            result->emplace(work(token));
+        },
+        cancel,
+        [result, then = std::move(then)] {
+            if (*result) then(**result);
+        });
 }

@@ -62,21 +62,9 @@ private:
     std::function<void()> cancelled_;
 };
 
-class DialogProgressFactory : public ProgressFactory {
-public:
-    std::unique_ptr<Progress> Open(const wxString& title, const wxString& message,
-                                   wxWindow* parent) override {
-        return std::make_unique<DialogProgress>(title, message, parent);
-    }
-};
-
-DialogProgressFactory realFactory;
-ProgressFactory* currentFactory = &realFactory;
-
 }  // namespace
 
-ProgressFactory& GetProgressFactory() { return *currentFactory; }
-
-void SetProgressFactory(ProgressFactory* factory) {
-    currentFactory = factory ? factory : &realFactory;
+std::unique_ptr<Progress> DialogProgressFactory::Open(const wxString& title,
+                                                      const wxString& message, wxWindow* parent) {
+    return std::make_unique<DialogProgress>(title, message, parent);
 }

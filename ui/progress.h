@@ -30,7 +30,9 @@ public:
                                            wxWindow* parent) = 0;
 };
 
-/// The factory in use: real progress dialogs unless a test installed its own.
-ProgressFactory& GetProgressFactory();
-/// Installs a factory (not owned); nullptr restores the real dialogs.
-void SetProgressFactory(ProgressFactory* factory);
+/// Real progress dialogs.
+class DialogProgressFactory : public ProgressFactory {
+public:
+    std::unique_ptr<Progress> Open(const wxString& title, const wxString& message,
+                                   wxWindow* parent) override;
+};

@@ -36,11 +36,35 @@ public:
                                 const wxString& wildcard, int flags, wxWindow* parent) = 0;
 };
 
-/// The prompts in use: the real dialogs unless a test installed its own.
-Prompts& GetPrompts();
-/// Installs prompts (not owned); nullptr restores the real dialogs.
-void SetPrompts(Prompts* prompts);
-/// The real dialogs, whatever is installed.
-Prompts& DialogPrompts();
-/// True while a prompt is open (a box or a file selector waits for the user).
-bool PromptsOpen();
+/// The real dialogs.
+class DialogPrompts : public Prompts {
+public:
+    int ShowMessage(const wxString& message, const wxString& caption, long style,
+                    wxWindow* parent = nullptr) override;
+    Answer Ask(const Question& question) override;
+    wxString SelectFile(const wxString& message, const wxString& defaultDir,
+                        const wxString& defaultFile, const wxString& extension,
+                        const wxString& wildcard, int flags, wxWindow* parent) override;
+};
+
+/// Passes every prompt on and counts those open, so background work knows to
+/// wait for the user.
+class CountingPrompts : public Prompts {
+public:
+    explicit CountingPrompts(Prompts& shown) : shown_(shown) {}
+
+    int ShowMessage(const wxString& message, const wxString& caption, long style,
+                    wxWindow* parent = nullptr) override;
+    Answer Ask(const Question& question) override;
+    wxString SelectFile(const wxString& message, const wxString& defaultDir,
+                        const wxString& defaultFile, const wxString& extension,
+                        const wxString& wildcard, int flags, wxWindow* parent) override;
+
+    /// True while a box or a file selector waits for the user.
+    bool AnyOpen() const { return open_ > 0; }
+
+private:
+    class Open;
+    Prompts& shown_;
+    int open_ = 0;
+};

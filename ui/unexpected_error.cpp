@@ -5,9 +5,9 @@
 
 #include "ui/prompts.h"
 
-void ShowUnexpectedError(const wxString& what) {
-    GetPrompts().ShowMessage("Something went wrong: " + what +
-                                 "\n\nNothing was changed. You can go on working; if it keeps "
-                                 "happening, restart Quorvel Bot.",
-                             "Quorvel Bot - Error", wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
+void ShowUnexpectedError(Prompts& prompts, const wxString& what) {
+    prompts.ShowMessage("Something went wrong: " + what +
+                            "\n\nNothing was changed. You can go on working; if it keeps "
+                            "happening, restart Quorvel Bot.",
+                        "Quorvel Bot - Error", wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
 }

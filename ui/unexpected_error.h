@@ -3,5 +3,7 @@
 
 #include <wx/string.h>
 
+class Prompts;
+
 /// Shows "Something went wrong: " with `what`, and that nothing was changed.
-void ShowUnexpectedError(const wxString& what);
+void ShowUnexpectedError(Prompts& prompts, const wxString& what);

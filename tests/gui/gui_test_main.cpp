@@ -1,6 +1,7 @@
-// Starts wx without a main loop of its own, turns every wx assert into a test
-// failure and keeps every dialog and the desktop's keyring out of the way, then
-// runs the GUI tests.
+// Starts wx without running its main loop (a test that needs one runs it), turns
+// every wx assert into a test failure, then runs the GUI tests. Each test makes
+// the windows' context with its own prompts, progress and keyring, so no dialog
+// or desktop keyring is met.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <wx/app.h>
@@ -10,9 +11,7 @@
 #include <exception>
 #include <iostream>
 
-#include "gui/fake_keyring.h"
 #include "gui/gui_test_support.h"
-#include "ui/operation_host.h"
 
 namespace {
 
@@ -31,10 +30,6 @@ void FailOnAssert(const wxString& file, int line, const wxString& function,
 class GuiTestApp : public wxApp {
 public:
     bool OnInit() override { return true; }
-    int OnExit() override {
-        Operations().Close();
-        return wxApp::OnExit();
-    }
     bool OnExceptionInMainLoop() override { throw; }
     void OnUnhandledException() override {
         ADD_FAILURE() << "unhandled exception in an event handler";
@@ -58,8 +53,6 @@ int main(int argc, char** argv) {
     wxSetAssertHandler(FailOnAssert);
     wxLog::SetActiveTarget(&TestLog::Instance());
     wxTheApp->CallOnInit();
-    // No test reaches the desktop's keyring; those about the keyring bring their own.
-    NoKeyring();
     const int result = RUN_ALL_TESTS();
     wxLog::SetActiveTarget(nullptr);
     wxTheApp->OnExit();

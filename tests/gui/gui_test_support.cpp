@@ -14,8 +14,7 @@
 #include <fstream>
 #include <sstream>
 
-RecordingPrompts::RecordingPrompts() { SetPrompts(this); }
-RecordingPrompts::~RecordingPrompts() { SetPrompts(nullptr); }
+#include "gui/fake_keyring.h"
 
 int RecordingPrompts::ShowMessage(const wxString& message, const wxString& caption, long style,
                                   wxWindow* parent) {
@@ -82,15 +81,36 @@ private:
 };
 }  // namespace
 
-RecordingProgressFactory::RecordingProgressFactory() { SetProgressFactory(this); }
-RecordingProgressFactory::~RecordingProgressFactory() { SetProgressFactory(nullptr); }
-
 std::unique_ptr<Progress> RecordingProgressFactory::Open(const wxString& title,
                                                          const wxString& message, wxWindow*) {
     opened.push_back(RecordedProgress{title, {0}, {message}, false});
     auto progress = std::make_unique<RecordingProgress>(opened.back(), cancelWhen);
     progress->SetFirstMessage(message);
     return progress;
+}
+
+TestUi::TestUi() : TestUi(dialogs_, dialogProgress_, NoKeyring()) {}
+
+TestUi::TestUi(Prompts& prompts) : TestUi(prompts, dialogProgress_, NoKeyring()) {}
+
+TestUi::TestUi(Prompts& prompts, ProgressFactory& progress)
+    : TestUi(prompts, progress, NoKeyring()) {}
+
+TestUi::TestUi(Prompts& prompts, ProgressFactory& progress, PasswordKeyring& keyring)
+    : context_(prompts, progress, keyring, quit_.Windows(), quit_) {}
+
+bool EndsTheMainLoop(const std::function<void()>& action) {
+    bool outOfTime = false;
+    wxTimer limit;
+    limit.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        outOfTime = true;
+        wxTheApp->ExitMainLoop();
+    });
+    limit.StartOnce(kEventLimitMs);
+    wxTheApp->CallAfter([&action] { action(); });
+    wxTheApp->MainLoop();
+    limit.Stop();
+    return !outOfTime;
 }
 
 TestLog& TestLog::Instance() {

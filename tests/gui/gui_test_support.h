@@ -1,6 +1,6 @@
 #pragma once
-// Helpers shared by the GUI tests: scripted prompts, recorded progress, a
-// temporary working directory and sample accounts.
+// Helpers shared by the GUI tests: scripted prompts, recorded progress, the
+// windows' context, a temporary working directory and sample accounts.
 
 #include <wx/log.h>
 #include <wx/string.h>
@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "app/program_quit.h"
 #include "game/records.h"
 #include "support/event_limit.h"
 #include "ui/progress.h"
 #include "ui/prompts.h"
+#include "ui/ui_context.h"
 
+class PasswordKeyring;
 class wxWindow;
 
 /// One message box the program showed.
@@ -35,12 +38,9 @@ struct AskedFile {
     wxWindow* parent = nullptr;
 };
 
-/// Answers prompts from a script and keeps what was shown; installed while alive.
+/// Answers prompts from a script and keeps what was shown.
 class RecordingPrompts : public Prompts {
 public:
-    RecordingPrompts();
-    ~RecordingPrompts() override;
-
     int ShowMessage(const wxString& message, const wxString& caption, long style,
                     wxWindow* parent) override;
     Answer Ask(const Question& question) override;
@@ -72,11 +72,9 @@ struct RecordedProgress {
     bool closed = false;
 };
 
-/// Records progress displays instead of showing dialogs; installed while alive.
+/// Records progress displays instead of showing dialogs.
 class RecordingProgressFactory : public ProgressFactory {
 public:
-    RecordingProgressFactory();
-    ~RecordingProgressFactory() override;
     std::unique_ptr<Progress> Open(const wxString& title, const wxString& message,
                                    wxWindow* parent) override;
 
@@ -84,6 +82,30 @@ public:
     /// Asked while a display is open: true plays the user pressing Cancel.
     std::function<bool()> cancelWhen;
 };
+
+/// What the windows of a test share: the test's prompts and progress (the real
+/// dialogs where it gives none), its keyring (an unusable one unless given) and
+/// the program's own quit, which ends a main loop the test runs.
+class TestUi {
+public:
+    TestUi();
+    explicit TestUi(Prompts& prompts);
+    TestUi(Prompts& prompts, ProgressFactory& progress);
+    TestUi(Prompts& prompts, ProgressFactory& progress, PasswordKeyring& keyring);
+
+    UiContext& Context() { return context_; }
+    ProgramQuit& Quit() { return quit_; }
+
+private:
+    DialogPrompts dialogs_;
+    DialogProgressFactory dialogProgress_;
+    ProgramQuit quit_;
+    UiContext context_;
+};
+
+/// Runs the toolkit's main loop as the program does, with `action` as its first
+/// event; true when the program's quit ended the loop within the event limit.
+bool EndsTheMainLoop(const std::function<void()>& action);
 
 /// Keeps the toolkit's log messages instead of showing them.
 class TestLog : public wxLog {

@@ -42,7 +42,8 @@ protected:
 
     /// The main window, its requests going to server_ (unless config.ini logs in at once).
     MainPanel& OpenMainWindow() {
-        frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
+        frame_ = new MainFrame(ui_.Context(), "Quorvel Bot", wxDefaultPosition, wxSize(320, 320),
+                               ReadConfig());
         frame_->Panel()->Model().Server() = server_;
         frame_->Panel()->Login().Server()->SetValue(ServerAddressText(server_.address));
         return *frame_->Panel();
@@ -78,6 +79,7 @@ protected:
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
     RecordingProgressFactory progress_;
+    TestUi ui_{prompts_, progress_};
     ServerSettings server_;
     MainFrame* frame_ = nullptr;
 };
@@ -234,6 +236,9 @@ TEST_F(LoginFlowTest, LoginPageWithoutTheFormIsReportedAndNothingIsPosted) {
     LogIn(panel, "ada", "pw");
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_NE(prompts_.messages[0].message.find("login page could not be read"), wxString::npos);
+    EXPECT_TRUE(
+        prompts_.messages[0].message.EndsWith("check the Game server field of the login page."))
+        << prompts_.messages[0].message;
     EXPECT_EQ(prompts_.messages[0].style, kErrorStyle);
     ExpectBackOnTheLoginPage(panel);
     EXPECT_EQ(server.ConnectionCount(), 1u);
@@ -262,6 +267,11 @@ TEST_F(LoginFlowTest, StoppedServerIsReportedAndTheLoginPageIsUsableAgain) {
     EXPECT_NE(prompts_.messages[0].message.find("could not be reached"), wxString::npos);
     EXPECT_NE(prompts_.messages[0].message.find("refused"), wxString::npos);
     EXPECT_EQ(prompts_.messages[0].style, kErrorStyle);
+    // There is no config.ini to send the player to, only the field.
+    EXPECT_NE(prompts_.messages[0].message.find("(the Game server field of the login page)"),
+              wxString::npos)
+        << prompts_.messages[0].message;
+    EXPECT_EQ(prompts_.messages[0].message.find("config.ini"), wxString::npos);
     ExpectBackOnTheLoginPage(panel);
     ExpectFocusOn(panel, &::LoginPage::Server);
 }
@@ -291,6 +301,11 @@ TEST_F(LoginFlowTest, AutoLoginFailureShowsTheBoxBeforeTheMainWindow) {
     };
     MainPanel& panel = OpenMainWindow();
     ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_NE(prompts_.messages[0].message.find("(the Game server field of the login page and "
+                                                "the Server: entry of " +
+                                                FullConfigPath() + ")"),
+              wxString::npos)
+        << "config.ini names the server: " << prompts_.messages[0].message;
     EXPECT_FALSE(mainWindowShownAtBox);
     EXPECT_TRUE(frame_->IsShown());
     ExpectBackOnTheLoginPage(panel);

@@ -74,7 +74,8 @@ protected:
     void TearDown() override { DestroyAllTopLevelWindows(); }
 
     MainPanel& StartOnBuildOptions() {
-        frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
+        frame_ = new MainFrame(ui_.Context(), "Quorvel Bot", wxDefaultPosition, wxSize(320, 320),
+                               ReadConfig());
         MainPanel& panel = *frame_->Panel();
         ChooseRow(panel.VillageSelection().Villages(), 0);
         PumpEvents();
@@ -88,7 +89,7 @@ protected:
     /// The window can be used again: nothing busy, nothing disabled, the main window shown.
     void ExpectUsable() {
         EXPECT_FALSE(wxIsBusy());
-        EXPECT_TRUE(OperationRunner::IsIdle());
+        EXPECT_TRUE(frame_->Panel()->Context().runner.IsIdle());
         EXPECT_TRUE(frame_->IsShown());
         EXPECT_TRUE(frame_->IsEnabled());
         EXPECT_FALSE(SectionWindowOpen());
@@ -108,6 +109,7 @@ protected:
     GameWorldProcess world_;
     RecordingPrompts prompts_;
     RecordingProgressFactory progress_;
+    TestUi ui_{prompts_, progress_};
     MainFrame* frame_ = nullptr;
 };
 
@@ -237,7 +239,7 @@ TEST_F(LongOperationTest, RealProgressDialogCancelButtonStopsTheLogin) {
     WriteTextFile("config.ini", "Username:alice;\nPassword:pw;\nAutologin:true;\nServer:" +
                                     silent.Address().host + ":" +
                                     std::to_string(silent.Address().port) + ";\n");
-    SetProgressFactory(nullptr);  // the real dialogs for this test
+    TestUi realProgress(prompts_);  // the real dialogs for this test
     bool dialogShown = false;
     wxTimer presser;
     presser.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -255,9 +257,9 @@ TEST_F(LongOperationTest, RealProgressDialogCancelButtonStopsTheLogin) {
     });
     presser.Start(50);
     // Auto-login against a silent server: the dialog's Cancel ends it.
-    frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
+    frame_ = new MainFrame(realProgress.Context(), "Quorvel Bot", wxDefaultPosition,
+                           wxSize(320, 320), ReadConfig());
     presser.Stop();
-    SetProgressFactory(&progress_);
     MainPanel& panel = *frame_->Panel();
 
     EXPECT_TRUE(dialogShown);
@@ -269,6 +271,7 @@ TEST_F(LongOperationTest, RealProgressDialogCancelButtonStopsTheLogin) {
     EXPECT_TRUE(panel.Model().SessionCookie().empty());
     EXPECT_TRUE(silent.AllConnectionsEnd());
     ExpectUsable();
+    DestroyAllTopLevelWindows();  // before the context they share
 }
 
 TEST_F(LongOperationTest, OversizedAnswerIsAClearBox) {
@@ -327,7 +330,7 @@ protected:
 
     void RunThrowing(std::function<int()> thrower) {
         restored_ = false;
-        RunOperation<int>(
+        ui_.Context().runner.Run<int>(
             nullptr, {"Test", "Working..."},
             [thrower](ProgressObserver&, const CancelToken&) { return thrower(); },
             [](int&, RunningOperation&) { ADD_FAILURE() << "nothing to present"; },
@@ -336,6 +339,7 @@ protected:
 
     RecordingPrompts prompts_;
     RecordingProgressFactory progress_;
+    TestUi ui_{prompts_, progress_};
     bool restored_ = false;
 };
 
@@ -360,12 +364,12 @@ TEST_F(RunnerTest, AnythingThrownEndsInAClearBoxAndRestores) {
         EXPECT_TRUE(restored_) << c.name;
         EXPECT_FALSE(wxIsBusy());
         EXPECT_TRUE(progress_.opened.back().closed);
-        EXPECT_TRUE(OperationRunner::IsIdle());
+        EXPECT_TRUE(ui_.Context().runner.IsIdle());
     }
 }
 
 TEST_F(RunnerTest, ThrowingWhilePresentingEndsInABox) {
-    RunOperation<int>(
+    ui_.Context().runner.Run<int>(
         nullptr, {"Test", "Working..."}, [](ProgressObserver&, const CancelToken&) { return 1; },
         [](int&, RunningOperation&) { throw std::runtime_error("no window"); });
     ASSERT_EQ(prompts_.messages.size(), 1u);
@@ -379,12 +383,12 @@ TEST_F(RunnerTest, OperationIsUnderWayUntilItsWorkEnds) {
     bool idleDuring = true;
     bool modalDuring = false;
     progress_.cancelWhen = [&] {
-        idleDuring = OperationRunner::IsIdle();
-        modalDuring = ModalUnderWay();
+        idleDuring = ui_.Context().runner.IsIdle();
+        modalDuring = ui_.Context().runner.ModalUnderWay();
         looked.Cancel();
         return false;
     };
-    RunOperation<int>(
+    ui_.Context().runner.Run<int>(
         nullptr, {"Test", "Working..."},
         [looked](ProgressObserver&, const CancelToken&) {
             pollfd wait{looked.WakeHandle(), POLLIN, 0};
@@ -394,12 +398,12 @@ TEST_F(RunnerTest, OperationIsUnderWayUntilItsWorkEnds) {
         [](int&, RunningOperation&) {});
     EXPECT_FALSE(idleDuring);
     EXPECT_TRUE(modalDuring);
-    EXPECT_TRUE(OperationRunner::IsIdle());
-    EXPECT_FALSE(ModalUnderWay());
+    EXPECT_TRUE(ui_.Context().runner.IsIdle());
+    EXPECT_FALSE(ui_.Context().runner.ModalUnderWay());
 }
 
 TEST_F(RunnerTest, StepsOfTheWorkerReachTheDisplayInOrder) {
-    RunOperation<int>(
+    ui_.Context().runner.Run<int>(
         nullptr, {"Test", "Working..."},
         [](ProgressObserver& progress, const CancelToken&) {
             for (int value = 10; value <= 90; value += 10) progress.Step(value, "");

@@ -27,7 +27,8 @@ protected:
     }
 
     MainFrame* OpenMainWindow() {
-        frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
+        frame_ = new MainFrame(ui_.Context(), "Quorvel Bot", wxDefaultPosition, wxSize(320, 320),
+                               ReadConfig());
         return frame_;
     }
     MainPanel& Panel() { return *frame_->Panel(); }
@@ -53,6 +54,7 @@ protected:
     }
 
     ScopedWorkingDirectory dir_;
+    TestUi ui_;
     MainFrame* frame_ = nullptr;
 };
 
@@ -181,28 +183,22 @@ TEST_F(MainWindowTest, PagesAreBuiltOnceAndKeepTheirFirstTexts) {
     EXPECT_EQ(Panel().VillageSelection().Rank()->GetLabel(), "117");
 }
 
-using MainWindowDeathTest = MainWindowTest;
-
-TEST_F(MainWindowDeathTest, CloseBoxEndsTheProcessWithStatusZero) {
-    EXPECT_EXIT(
-        {
-            OpenMainWindow();
-            frame_->Close(true);
-            PumpEvents();
-            std::exit(3);  // not reached when closing ends the program
-        },
-        testing::ExitedWithCode(0), "");
+TEST_F(MainWindowTest, ClosingTheWindowEndsTheProgram) {
+    for (const bool force : {false, true}) {
+        SCOPED_TRACE(force ? "a close that cannot wait" : "the close box");
+        TestUi ui;
+        frame_ = new MainFrame(ui.Context(), "Quorvel Bot", wxDefaultPosition, wxSize(320, 320),
+                               ReadConfig());
+        EXPECT_TRUE(EndsTheMainLoop([this, force] { frame_->Close(force); }));
+        EXPECT_TRUE(ui.Quit().Ending());
+        DestroyAllTopLevelWindows();
+    }
 }
 
-TEST_F(MainWindowDeathTest, ExitButtonEndsTheProcessWithStatusZero) {
-    EXPECT_EXIT(
-        {
-            OpenMainWindow();
-            ShowVillagesOf(SampleAccount());
-            ClickButton(Panel().VillageSelection().ExitButton());
-            std::exit(3);
-        },
-        testing::ExitedWithCode(0), "");
+TEST_F(MainWindowTest, ExitButtonEndsTheProgram) {
+    OpenMainWindow();
+    ShowVillagesOf(SampleAccount());
+    EXPECT_TRUE(EndsTheMainLoop([this] { ClickButton(Panel().VillageSelection().ExitButton()); }));
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
 // Background work belongs to a host: its result comes back on the GUI thread,
 // and when the host goes (as at the end of the program) the work is cancelled
-// and waited for, its result dropped.
+// and waited for, its result dropped. The runner's background form hands the
+// result to its owner, and to nobody once the owner is gone.
 #include "ui/operation_host.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <wx/event.h>
+#include <wx/thread.h>
 
 #include <atomic>
+#include <memory>
+#include <optional>
+#include <thread>
 
 #include "gui/gui_test_support.h"
 
@@ -65,6 +71,52 @@ TEST(OperationHost, OwnersCancelReachesTheWork) {
     owner.Cancel();
     EXPECT_TRUE(WaitUntil([&] { return done; }));
     EXPECT_TRUE(ended);
+}
+
+TEST(BackgroundWork, ResultGoesToItsOwnerOnTheGuiThread) {
+    TestUi ui;
+    wxEvtHandler owner;
+    std::atomic<bool> workOnTheGuiThread{true};
+    std::optional<int> result;
+    bool thenOnTheGuiThread = false;
+    ui.Context().runner.RunInBackground<int>(
+        &owner,
+        [&](const CancelToken&) {
+            workOnTheGuiThread = wxIsMainThread();
+            return 7;
+        },
+        [&](int& value) {
+            result = value;
+            thenOnTheGuiThread = wxIsMainThread();
+        },
+        CancelToken());
+    ASSERT_TRUE(WaitUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(*result, 7);
+    EXPECT_FALSE(workOnTheGuiThread);
+    EXPECT_TRUE(thenOnTheGuiThread);
+}
+
+TEST(BackgroundWork, ResultIsDroppedOnceItsOwnerIsGone) {
+    TestUi ui;
+    auto owner = std::make_unique<wxEvtHandler>();
+    const CancelToken release;  // the work waits for it, so the owner goes first
+    std::atomic<bool> worked{false};
+    bool thenRan = false;
+    ui.Context().runner.RunInBackground<int>(
+        owner.get(),
+        [&](const CancelToken&) {
+            pollfd wait{release.WakeHandle(), POLLIN, 0};
+            poll(&wait, 1, -1);
+            worked = true;
+            return 1;
+        },
+        [&](int&) { thenRan = true; }, CancelToken());
+    owner.reset();
+    release.Cancel();
+    // The host hands the end back to the GUI thread, which then drops the result.
+    ASSERT_TRUE(WaitUntil([&] { return ui.Context().operations.BackgroundCount() == 0; }));
+    EXPECT_TRUE(worked);
+    EXPECT_FALSE(thenRan);
 }
 
 }  // namespace

@@ -30,9 +30,8 @@ wxProgressDialog* OpenDialog() {
 }
 
 TEST(ProgressDisplay, BarIsNamedAfterTheOperationAndTheStepTextNamesNoButton) {
-    SetProgressFactory(nullptr);
     std::unique_ptr<Progress> progress =
-        GetProgressFactory().Open("Login Progress", "Connecting to the game server", nullptr);
+        DialogProgressFactory().Open("Login Progress", "Connecting to the game server", nullptr);
     wxProgressDialog* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
     wxGauge* bar = FindChild<wxGauge>(dialog);
@@ -55,9 +54,8 @@ TEST(ProgressDisplay, BarIsNamedAfterTheOperationAndTheStepTextNamesNoButton) {
 }
 
 TEST(ProgressDisplay, CancelButtonTellsTheOperationAtOnce) {
-    SetProgressFactory(nullptr);
     std::unique_ptr<Progress> progress =
-        GetProgressFactory().Open("Login Progress", "Connecting to the game server", nullptr);
+        DialogProgressFactory().Open("Login Progress", "Connecting to the game server", nullptr);
     int told = 0;
     progress->OnCancel([&] { ++told; });
     wxWindow* cancel = OpenDialog()->FindWindow(wxID_CANCEL);

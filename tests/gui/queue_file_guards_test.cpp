@@ -33,7 +33,7 @@ protected:
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         outsideFolder_ = pattern;
         fs::create_directory("Queues");
-        page_ = OpenQueuePage(AccountWith(QueueFileVillage()));
+        page_ = OpenQueuePage(AccountWith(QueueFileVillage()), prompts_);
         AddRow(page_, "Woodcutter", "3", "2");
         AddRow(page_, "Clay Pit", "2", "1");
     }

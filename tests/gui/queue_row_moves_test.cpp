@@ -19,7 +19,7 @@ using Texts = std::vector<std::string>;
 class QueueRowMovesTest : public testing::Test {
 protected:
     void SetUp() override {
-        page_ = OpenQueuePage(AccountWith(PlanningVillage()));
+        page_ = OpenQueuePage(AccountWith(PlanningVillage()), prompts_);
         AddRow(page_, "Woodcutter", "4", "1");
         AddRow(page_, "Iron Mine", "1", "1");
         AddRow(page_, "Woodcutter", "8", "1");

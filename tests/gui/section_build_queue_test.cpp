@@ -15,7 +15,7 @@ using Texts = std::vector<std::string>;
 /// The build queue page of the planning village, alone in a plain frame.
 class BuildQueueTest : public testing::Test {
 protected:
-    void SetUp() override { page_ = OpenQueuePage(AccountWith(PlanningVillage())); }
+    void SetUp() override { page_ = OpenQueuePage(AccountWith(PlanningVillage()), prompts_); }
     void TearDown() override { DestroyAllTopLevelWindows(); }
 
     std::vector<std::string> WoodcutterLevels() {

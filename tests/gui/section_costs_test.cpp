@@ -67,8 +67,8 @@ protected:
     SectionPanel& Open(const Village& village, Section section = Section::Resources) {
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         Account account = AccountWith(village);
-        frame_ = new SectionWindow(mainWindow_, "Quorvel Bot - Resources", section, account,
-                                   wxDefaultPosition, wxSize(840, 520));
+        frame_ = new SectionWindow(ui_.Context(), mainWindow_, "Quorvel Bot - Resources", section,
+                                   account, wxDefaultPosition, wxSize(840, 520));
         return *frame_->Panel();
     }
     void Tick() {
@@ -87,6 +87,7 @@ protected:
     }
 
     FixedClock clock_{14 * 60};
+    TestUi ui_;
     wxFrame* mainWindow_ = nullptr;
     SectionWindow* frame_ = nullptr;
 };
@@ -143,7 +144,7 @@ TEST_F(SectionCostsTest, OverviewShowsWhenEachStoreRunsFullOrEmptyAndTheTickerKe
 TEST_F(SectionCostsTest, QueueEditorShowsTheCostOfTheFirstStepOrADash) {
     Village village = CostVillage();
     village.fields.push_back(PricedField("Woodcutter", 6, 1, {40, 50, 60, 70}, 120));
-    BuildQueuePanel* page = OpenQueuePage(AccountWith(village));
+    BuildQueuePanel* page = OpenQueuePage(AccountWith(village), ui_.Context().prompts);
     Choose(page->TypeChoice(), "Woodcutter");  // the lowest woodcutter is id=6 at level 1
     // The resources as the village's stocks name them.
     EXPECT_EQ(page->CostBox()->GetValue().utf8_string(),

@@ -52,8 +52,9 @@ protected:
         std::filesystem::create_directory("Queues");
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         Account account = SampleAccount();
-        frame_ = new SectionWindow(mainWindow_, "Quorvel Bot - Resources", Section::Resources,
-                                   account, wxDefaultPosition, wxSize(840, 520));
+        frame_ =
+            new SectionWindow(ui_.Context(), mainWindow_, "Quorvel Bot - Resources",
+                              Section::Resources, account, wxDefaultPosition, wxSize(840, 520));
         mainWindow_->Hide();
     }
     void TearDown() override { DestroyAllTopLevelWindows(); }
@@ -70,6 +71,7 @@ protected:
 
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
+    TestUi ui_{prompts_};
     wxFrame* mainWindow_ = nullptr;
     SectionWindow* frame_ = nullptr;
 };
@@ -82,7 +84,7 @@ TEST_F(SectionKeyboardTest, EveryControlHasAName) {
         const char* name;
     } controls[] = {
         {"section", Panel()->Notebook(), "Section pages"},
-        {"section", Panel()->BackButton(), "Back to Selection Menu"},
+        {"section", Panel()->BackButton(), "Back to Build Options"},
         {"section", Panel()->ExitButton(), "Exit"},
         {"overview", Panel()->Overview()->OverviewText(), "Field overview"},
         {"overview", Panel()->Overview()->SummaryText(), "Production summary"},
@@ -306,18 +308,13 @@ TEST_F(SectionKeyboardTest, LabelsNameOnlyTheirOwnControlAndPlainTextsNameNone) 
         }
 }
 
-using SectionKeyboardDeathTest = SectionKeyboardTest;
-
-TEST_F(SectionKeyboardDeathTest, CtrlQQuitsLikeExit) {
+TEST_F(SectionKeyboardTest, CtrlQQuitsLikeExit) {
     ASSERT_EQ(CommandFor('Q', true), wxID_EXIT);
     EXPECT_EQ(CommandFor('Q', false), wxNOT_FOUND);  // Q alone is no key of the window
-    EXPECT_EXIT(
-        {
-            wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
-            frame_->GetEventHandler()->ProcessEvent(quit);
-            std::exit(3);  // not reached when Ctrl+Q ends the program
-        },
-        testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(EndsTheMainLoop([this] {
+        wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
+        frame_->GetEventHandler()->ProcessEvent(quit);
+    }));
 }
 
 }  // namespace

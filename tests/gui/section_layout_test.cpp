@@ -52,8 +52,8 @@ protected:
     SectionWindow* Open(Section section) {
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         Account account = SampleAccount();
-        frame_ = new SectionWindow(mainWindow_, "Quorvel Bot - Resources", section, account,
-                                   wxDefaultPosition, wxSize(840, 520));
+        frame_ = new SectionWindow(ui_.Context(), mainWindow_, "Quorvel Bot - Resources", section,
+                                   account, wxDefaultPosition, wxSize(840, 520));
         frame_->Show(true);
         PumpEvents();
         return frame_;
@@ -61,6 +61,7 @@ protected:
 
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
+    TestUi ui_{prompts_};
     wxFrame* mainWindow_ = nullptr;
     SectionWindow* frame_ = nullptr;
 };
@@ -104,8 +105,8 @@ TEST_F(SectionLayoutTest, TheQueueListGrowsWithTheWindow) {
 TEST_F(SectionLayoutTest, TooSmallASizeGrowsToWhatTheContentNeeds) {
     mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
     Account account = SampleAccount();
-    frame_ = new SectionWindow(mainWindow_, "Quorvel Bot - Resources", Section::Resources, account,
-                               wxDefaultPosition, wxSize(300, 200));
+    frame_ = new SectionWindow(ui_.Context(), mainWindow_, "Quorvel Bot - Resources",
+                               Section::Resources, account, wxDefaultPosition, wxSize(300, 200));
     PumpEvents();
     const wxSize needed = frame_->Panel()->GetBestSize();
     EXPECT_GE(frame_->GetClientSize().x, needed.x);

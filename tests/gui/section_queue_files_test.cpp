@@ -29,7 +29,7 @@ class BuildQueueFilesTest : public testing::Test {
 protected:
     void SetUp() override {
         fs::create_directory("Queues");
-        page_ = OpenQueuePage(AccountWith(QueueFileVillage()));
+        page_ = OpenQueuePage(AccountWith(QueueFileVillage()), prompts_);
     }
     void TearDown() override { DestroyAllTopLevelWindows(); }
 
@@ -339,7 +339,7 @@ TEST_F(BuildQueueFilesTest, TheActiveQueueIsRememberedWithItsFileVillageAndTime)
     const std::string line = "Active: plan.queue for Queue Village, since 21:40";
     EXPECT_EQ(page_->ActiveLine()->GetLabelText().utf8_string(), line);
     // The program's settings keep it: a page opened later shows it too.
-    BuildQueuePanel* later = OpenQueuePage(AccountWith(PlanningVillage()));
+    BuildQueuePanel* later = OpenQueuePage(AccountWith(PlanningVillage()), prompts_);
     EXPECT_EQ(later->ActiveLine()->GetLabelText().utf8_string(), line);
     SetWallClockSource({});
 }
@@ -402,7 +402,7 @@ TEST_F(BuildQueueFilesTest, FieldsWithUnreadableIdsAreLeftOutAndCounted) {
             village.fields.push_back(FieldOf("Woodcutter", 0, 0));  // lowest: picked first
             village.fields.back().fieldQuery = query;
         }
-        page_ = OpenQueuePage(AccountWith(village));
+        page_ = OpenQueuePage(AccountWith(village), prompts_);
         EXPECT_EQ(Status(), c.note);
         EXPECT_EQ(page_->PlannedVillage().fields.size(), 5u);
         AddRow(page_, "Woodcutter", "1", "1");

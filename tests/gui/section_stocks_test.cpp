@@ -31,13 +31,14 @@ protected:
     SectionPanel& Open(Section section) {
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         Account account = SampleAccount();
-        frame_ = new SectionWindow(mainWindow_, "Quorvel Bot - Resources", section, account,
-                                   wxDefaultPosition, wxSize(840, 520));
+        frame_ = new SectionWindow(ui_.Context(), mainWindow_, "Quorvel Bot - Resources", section,
+                                   account, wxDefaultPosition, wxSize(840, 520));
         return *frame_->Panel();
     }
 
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
+    TestUi ui_{prompts_};
     wxFrame* mainWindow_ = nullptr;
     SectionWindow* frame_ = nullptr;
 };

@@ -63,9 +63,9 @@ Account AccountWith(const Village& village) {
     return account;
 }
 
-BuildQueuePanel* OpenQueuePage(const Account& account) {
+BuildQueuePanel* OpenQueuePage(const Account& account, Prompts& prompts) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "queue page", wxDefaultPosition, wxSize(800, 400));
-    auto* page = new BuildQueuePanel(frame, SelectedVillageOrEmpty(account));
+    auto* page = new BuildQueuePanel(frame, SelectedVillageOrEmpty(account), prompts);
     frame->Show(true);
     return page;
 }

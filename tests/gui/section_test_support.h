@@ -39,8 +39,8 @@ Village QueueFileVillage();
 /// An account whose only village is the given one, selected.
 Account AccountWith(const Village& village);
 
-/// A build queue page in a fresh plain frame, built from the account.
-BuildQueuePanel* OpenQueuePage(const Account& account);
+/// A build queue page in a fresh plain frame, built from the account, asking through `prompts`.
+BuildQueuePanel* OpenQueuePage(const Account& account, Prompts& prompts);
 
 /// Selects the text in the choice and sends the choice event a user's pick sends.
 void Choose(wxChoice* choice, const std::string& text);

@@ -6,8 +6,6 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -45,7 +43,7 @@ const struct ClosingWay {
          frame->GetEventHandler()->ProcessEvent(escape);
      }},
     {"close box", [](SectionWindow* frame) { frame->Close(false); }},
-    {"Back to Selection Menu",
+    {"Back to Build Options",
      [](SectionWindow* frame) { ClickButton(frame->Panel()->BackButton()); }},
 };
 
@@ -266,13 +264,15 @@ TEST_F(UnsavedRowsTest, ExitWithUnsavedRowsCancelledKeepsEverything) {
         ASSERT_EQ(prompts_.questions.size(), 1u);
         EXPECT_EQ(prompts_.questions[0].message, ClosingQuestion);
         EXPECT_FALSE(SectionClosed());
+        EXPECT_FALSE(ui_->Quit().Ending());
         EXPECT_EQ(Queue()->RowCount(), 1);
     }
     EXPECT_EQ(ReadTextFile("Queues/plan.queue"), OldBytes);
 }
 
 TEST_F(UnsavedRowsTest, MainWindowClosingAsksTheSectionWindowFirst) {
-    auto* main = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
+    auto* main = new MainFrame(ui_->Context(), "Quorvel Bot", wxDefaultPosition, wxSize(320, 320),
+                               ReadConfig());
     AddUnsavedRow();
     EXPECT_FALSE(main->Close(false));  // the question is cancelled: the program goes on
     ASSERT_EQ(prompts_.questions.size(), 1u);
@@ -287,30 +287,19 @@ TEST_F(UnsavedRowsTest, MainWindowClosingAsksTheSectionWindowFirst) {
     main->GetEventHandler()->ProcessEvent(quit);
     EXPECT_EQ(prompts_.questions.size(), 1u);
     EXPECT_FALSE(SectionClosed());
+    EXPECT_FALSE(ui_->Quit().Ending());
     EXPECT_EQ(ReadTextFile("Queues/plan.queue"), OldBytes);
 }
 
-// What ending the program left behind, told on the way out so the test can read it.
-SectionPrompts* exitPrompts = nullptr;
-
-void ReportAtExit() {
-    const std::string saved = ReadTextFile("Queues/plan.queue");
-    std::fprintf(stderr, "questions %zu, plan.queue [%s]\n",
-                 exitPrompts ? exitPrompts->questions.size() : 0u, saved.c_str());
-}
-
-using UnsavedRowsDeathTest = UnsavedRowsTest;
-
-TEST_F(UnsavedRowsDeathTest, ExitEndsTheProgramOnlyAfterTheAnswer) {
+TEST_F(UnsavedRowsTest, ExitEndsTheProgramOnlyAfterTheAnswer) {
     const struct {
         const char* name;
         std::vector<Answer> answers;
-        const char* report;
+        size_t questions;
+        const char* saved;  ///< plan.queue once the program ended
     } cases[] = {
-        {"Close without saving", {Answer::Alternative}, "questions 1, plan.queue \\[UPDATE:id=6;"},
-        {"Save",
-         {Answer::Affirmative, Answer::Affirmative},
-         "questions 2, plan.queue \\[UPDATE:id=5;"},
+        {"Close without saving", {Answer::Alternative}, 1, OldBytes},
+        {"Save", {Answer::Affirmative, Answer::Affirmative}, 2, RowBytes},
     };
     const struct {
         const char* name;
@@ -323,42 +312,33 @@ TEST_F(UnsavedRowsDeathTest, ExitEndsTheProgramOnlyAfterTheAnswer) {
              frame_->GetEventHandler()->ProcessEvent(quit);
          }},
         {"main window's Exit",
-         [] {
-             auto* main =
-                 new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
+         [this] {
+             auto* main = new MainFrame(ui_->Context(), "Quorvel Bot", wxDefaultPosition,
+                                        wxSize(320, 320), ReadConfig());
              PressMainWindowExit(main);
          }},
     };
     for (const auto& way : ways) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(way.name) + ": " + c.name);
-            EXPECT_EXIT(
-                {
-                    AddUnsavedRow();
-                    prompts_.answers.assign(c.answers.begin(), c.answers.end());
-                    prompts_.fileAnswers.push_back("Queues/plan.queue");
-                    exitPrompts = &prompts_;
-                    std::atexit(ReportAtExit);
-                    way.exit();
-                    std::exit(3);  // not reached when the program ends
-                },
-                testing::ExitedWithCode(0), c.report);
+            OpenSection();
+            AddUnsavedRow();
+            prompts_.answers.assign(c.answers.begin(), c.answers.end());
+            prompts_.fileAnswers.push_back("Queues/plan.queue");
+            EXPECT_TRUE(EndsTheMainLoop(way.exit));
+            EXPECT_EQ(prompts_.questions.size(), c.questions);
+            EXPECT_EQ(ReadTextFile("Queues/plan.queue"), c.saved);
         }
     }
 }
 
-TEST_F(UnsavedRowsDeathTest, MainWindowClosingThatCannotWaitAsksNothing) {
-    EXPECT_EXIT(
-        {
-            auto* main =
-                new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
-            AddUnsavedRow();
-            exitPrompts = &prompts_;
-            std::atexit(ReportAtExit);
-            main->Close(true);
-            std::exit(3);
-        },
-        testing::ExitedWithCode(0), "questions 0, plan.queue \\[UPDATE:id=6;");
+TEST_F(UnsavedRowsTest, MainWindowClosingThatCannotWaitAsksNothing) {
+    auto* main = new MainFrame(ui_->Context(), "Quorvel Bot", wxDefaultPosition, wxSize(320, 320),
+                               ReadConfig());
+    AddUnsavedRow();
+    EXPECT_TRUE(EndsTheMainLoop([main] { main->Close(true); }));
+    EXPECT_TRUE(prompts_.questions.empty());
+    EXPECT_EQ(ReadTextFile("Queues/plan.queue"), OldBytes);
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ protected:
     SectionWindow* Open(Account account, Section section,
                         const wxString& title = "Quorvel Bot - Resources") {
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
-        frame_ = new SectionWindow(mainWindow_, title, section, account, wxDefaultPosition,
-                                   wxSize(840, 520));
+        frame_ = new SectionWindow(ui_.Context(), mainWindow_, title, section, account,
+                                   wxDefaultPosition, wxSize(840, 520));
         frame_->Show(true);
         frame_->Centre();
         mainWindow_->Hide();
@@ -51,6 +51,7 @@ protected:
 
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
+    TestUi ui_{prompts_};
     wxFrame* mainWindow_ = nullptr;
     SectionWindow* frame_ = nullptr;
 };
@@ -161,7 +162,7 @@ TEST_F(SectionWindowTest, ShowsTheVillageHeaderTheStockLineAndTheButtons) {
     wxButton* back = Panel().BackButton();
     wxButton* exit = Panel().ExitButton();
     ASSERT_TRUE(back && exit);
-    EXPECT_EQ(back->GetLabelText(), "Back to Selection Menu");
+    EXPECT_EQ(back->GetLabelText(), "Back to Build Options");
     EXPECT_EQ(exit->GetLabelText(), "Exit");
     EXPECT_TRUE(frame_->IsShown());
     EXPECT_FALSE(mainWindow_->IsShown());
@@ -271,7 +272,7 @@ TEST_F(SectionWindowTest, NoValidSelectedVillageShowsEmptyContent) {
 
 TEST_F(SectionWindowTest, BackAndTheCloseBoxShowTheMainWindowAndEndTheSection) {
     for (bool viaBackButton : {true, false}) {
-        SCOPED_TRACE(viaBackButton ? "Back to Selection Menu" : "close box");
+        SCOPED_TRACE(viaBackButton ? "Back to Build Options" : "close box");
         Open(SampleAccount(), Section::Resources);
         wxWeakRef<wxFrame> section(frame_);
         wxTimer& ticker = Panel().Ticker();
@@ -299,16 +300,9 @@ TEST_F(SectionWindowTest, ReopeningStartsAgainFromTheAccount) {
     EXPECT_EQ(Panel().Carry(), (std::vector<double>{0.0, 0.0, 0.0, 0.0}));
 }
 
-using SectionWindowDeathTest = SectionWindowTest;
-
-TEST_F(SectionWindowDeathTest, ExitEndsTheProcessWithStatusZero) {
-    EXPECT_EXIT(
-        {
-            Open(SampleAccount(), Section::Resources);
-            ClickButton(frame_->Panel()->ExitButton());
-            std::exit(3);  // not reached when Exit ends the program
-        },
-        testing::ExitedWithCode(0), "");
+TEST_F(SectionWindowTest, ExitEndsTheProgram) {
+    Open(SampleAccount(), Section::Resources);
+    EXPECT_TRUE(EndsTheMainLoop([this] { ClickButton(frame_->Panel()->ExitButton()); }));
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ protected:
     void TearDown() override { DestroyAllTopLevelWindows(); }
 
     MainPanel& StartBot() {
-        frame_ = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
+        frame_ = new MainFrame(ui_.Context(), "Quorvel Bot", wxDefaultPosition, wxSize(320, 320),
+                               ReadConfig());
         return *frame_->Panel();
     }
 
@@ -95,6 +96,7 @@ protected:
     GameWorldProcess world_;
     RecordingPrompts prompts_;
     RecordingProgressFactory progress_;
+    TestUi ui_{prompts_, progress_};
     MainFrame* frame_ = nullptr;
 };
 
@@ -128,7 +130,7 @@ TEST_F(SelectionFlowTest, AutoLoginOpensOnTheVillageSelectionWithTheAccount) {
     EXPECT_NE(log.find("password=********"), std::string::npos);
 }
 
-TEST_F(SelectionFlowTest, TypedGameServerIsOfferedOnceAndAppendedToConfig) {
+TEST_F(SelectionFlowTest, TypedGameServerIsCheckedFirstAndFillsTheNextStart) {
     const std::string config = "Username:alice;\nPassword:s3cret pass&word;";
     WriteTextFile("config.ini", config);
     MainPanel& panel = StartBot();
@@ -145,20 +147,21 @@ TEST_F(SelectionFlowTest, TypedGameServerIsOfferedOnceAndAppendedToConfig) {
     EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
 
     panel.Login().Server()->SetValue(address);
-    prompts_.answers.push_back(Answer::Affirmative);
     ClickButton(panel.Login().LoginButton());
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
-    ASSERT_EQ(prompts_.questions.size(), 1u);
-    EXPECT_NE(prompts_.questions[0].message.find(wxString(address)), wxString::npos);
-    EXPECT_NE(prompts_.questions[0].message.find(wxString(FullConfigPath())), wxString::npos);
-    EXPECT_EQ(ReadTextFile("config.ini"), config + "\nServer:" + address + ";\n");
+    EXPECT_TRUE(prompts_.questions.empty()) << "nothing asked";
+    EXPECT_EQ(ReadTextFile("config.ini"), config) << "config.ini stays the player's";
 
-    // The next login asks nothing: config.ini names the server now.
-    ClickButton(panel.VillageSelection().LogoutButton());
-    EXPECT_EQ(panel.Login().Server()->GetValue(), address);
-    ClickButton(panel.Login().LoginButton());
-    EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
-    EXPECT_EQ(prompts_.questions.size(), 1u);
+    // The next start fills the server the login went to, kept in the program's settings.
+    DestroyAllTopLevelWindows();
+    MainPanel& next = StartBot();
+    EXPECT_EQ(next.Login().Server()->GetValue(), address);
+    EXPECT_EQ(ReadTextFile("quorvel-bot.settings").find("s3cret"), std::string::npos);
+
+    // A Server: entry in config.ini still comes first.
+    DestroyAllTopLevelWindows();
+    WriteTextFile("config.ini", config + "\nServer:127.0.0.1:1;\n");
+    EXPECT_EQ(StartBot().Login().Server()->GetValue(), "http://127.0.0.1:1");
 }
 
 /// config.ini with alice's auto-login and the given entries after it.
@@ -218,21 +221,9 @@ TEST_F(SelectionFlowTest, UnusableProxyEntryIsToldAndNoLoginGoesAroundIt) {
     EXPECT_EQ(RequestsSoFar(), 0u);
 }
 
-TEST_F(SelectionFlowTest, DeclinedGameServerOfferLeavesConfigAloneAndIsNotRepeated) {
-    WriteTextFile("config.ini", "Username:alice;\nPassword:s3cret pass&word;\n");
-    MainPanel& panel = StartBot();
-    panel.Login().Server()->SetValue("127.0.0.1:" + std::to_string(world_.port()));
-    ClickButton(panel.Login().LoginButton());  // the question ends without its button: Cancel
-    ASSERT_EQ(prompts_.questions.size(), 1u);
-    EXPECT_EQ(ReadTextFile("config.ini"), "Username:alice;\nPassword:s3cret pass&word;\n");
-    ClickButton(panel.VillageSelection().LogoutButton());
-    ClickButton(panel.Login().LoginButton());
-    EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
-    EXPECT_EQ(prompts_.questions.size(), 1u) << "offered once";
-}
-
 TEST_F(SelectionFlowTest, SelectVillageWithoutARowAsksForOneAndSendsNothing) {
     MainPanel& panel = StartBot();
+    SelectRow(panel, -1);  // as Ctrl+click on the chosen row does
     const size_t before = RequestsSoFar();
     EXPECT_FALSE(panel.VillageSelection().SelectVillageButton()->IsEnabled());
     // Should the button still be pressed, it asks for a row.
@@ -251,6 +242,7 @@ TEST_F(SelectionFlowTest, SelectVillageWithoutARowAsksForOneAndSendsNothing) {
 // Presses real keys, so it runs alone.
 TEST_F(SelectionFlowTest, RealKeyArrowAfterTheNoVillageBoxChoosesARow) {
     MainPanel& panel = StartBot();
+    SelectRow(panel, -1);
     frame_->Raise();
     panel.VillageSelection().ExitButton()->SetFocus();
     ClickButton(panel.VillageSelection().SelectVillageButton());
@@ -268,6 +260,7 @@ TEST_F(SelectionFlowTest, RealKeyArrowAfterTheNoVillageBoxChoosesARow) {
 // headings. Presses real keys, so it runs alone.
 TEST_F(SelectionFlowTest, RealKeyShiftTabAfterAVillageBoxStaysOffExit) {
     MainPanel& panel = StartBot();
+    SelectRow(panel, -1);
     frame_->Raise();
     ClickButton(panel.VillageSelection().SelectVillageButton());
     PumpEvents();
@@ -278,6 +271,52 @@ TEST_F(SelectionFlowTest, RealKeyShiftTabAfterAVillageBoxStaysOffExit) {
     ASSERT_TRUE(WaitUntil([&] { return !HoldsWindowFocus(list); }));
     EXPECT_FALSE(HoldsWindowFocus(panel.VillageSelection().ExitButton()));
     EXPECT_TRUE(FocusWithin(list)) << "a heading of the list";
+}
+
+// Presses real keys, so it runs alone.
+TEST_F(SelectionFlowTest, RealKeyEnterRightAfterAutoLoginOpensTheChosenVillage) {
+    MainPanel& panel = StartBot();
+    VillageList* list = panel.VillageSelection().Villages();
+    EXPECT_EQ(list->GetSelectedRow(), 0) << "the first village, as none was opened before";
+    EXPECT_EQ(panel.Model().ListSelection(), 0);
+    frame_->Raise();
+    ASSERT_TRUE(WaitUntil([&] { return HoldsWindowFocus(list); }));
+    wxUIActionSimulator keys;
+    keys.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return panel.CurrentPage() == BUILD_OPTIONS_PAGE; }));
+    EXPECT_EQ(panel.BuildOptions().ActiveVillage()->GetLabelText(), "Active village: Alicetown");
+}
+
+// Presses real keys, so it runs alone.
+TEST_F(SelectionFlowTest, RealKeyDownOnAFreshListMovesToTheSecondRow) {
+    MainPanel& panel = StartBot();
+    VillageList* list = panel.VillageSelection().Villages();
+    ASSERT_EQ(list->GetSelectedRow(), 0) << "the arrows start from the chosen row";
+    frame_->Raise();
+    ASSERT_TRUE(WaitUntil([&] { return HoldsWindowFocus(list); }));
+    wxUIActionSimulator keys;
+    keys.Char(WXK_DOWN);
+    EXPECT_TRUE(WaitUntil([&] { return panel.Model().ListSelection() == 1; }))
+        << "row " << panel.Model().ListSelection();
+    EXPECT_EQ(list->GetSelectedRow(), 1);
+}
+
+TEST_F(SelectionFlowTest, NextLoginChoosesTheVillageOpenedLastTime) {
+    StartOnBuildOptions(1);
+    DestroyAllTopLevelWindows();
+
+    MainPanel& panel = StartBot();
+    VillageList* list = panel.VillageSelection().Villages();
+    EXPECT_EQ(panel.Model().ListSelection(), 1);
+    EXPECT_EQ(list->GetSelectedRow(), 1);
+    EXPECT_TRUE(HoldsWindowFocus(list));
+    EXPECT_TRUE(panel.VillageSelection().SelectVillageButton()->IsEnabled());
+
+    // The same after logging out and in again within the run.
+    ClickButton(panel.VillageSelection().LogoutButton());
+    ClickButton(panel.Login().LoginButton());
+    EXPECT_EQ(panel.Model().ListSelection(), 1);
+    EXPECT_EQ(list->GetSelectedRow(), 1);
 }
 
 TEST_F(SelectionFlowTest, VillageWithoutALinkIsNotSwitched) {
@@ -301,7 +340,7 @@ TEST_F(SelectionFlowTest, VillageWithoutALinkIsNotSwitched) {
 
 TEST_F(SelectionFlowTest, SelectVillageSwitchesAndBackAllowsAnother) {
     MainPanel& panel = StartBot();
-    EXPECT_FALSE(panel.VillageSelection().SelectVillageButton()->IsEnabled()) << "no row yet";
+    EXPECT_TRUE(panel.VillageSelection().SelectVillageButton()->IsEnabled()) << "a row is chosen";
     SelectRow(panel, 1);
     EXPECT_TRUE(panel.VillageSelection().SelectVillageButton()->IsEnabled());
     ClickButton(panel.VillageSelection().SelectVillageButton());
@@ -338,8 +377,9 @@ TEST_F(SelectionFlowTest, LogOutAndLogInAgainShowsTheAccountOnce) {
     EXPECT_FALSE(panel.Model().SessionCookie().empty());
     EXPECT_EQ(panel.Model().GetAccount().villages.size(), 2u);
     EXPECT_EQ(panel.VillageSelection().Villages()->GetItemCount(), 2);
-    EXPECT_EQ(panel.Model().ListSelection(), -1);
-    EXPECT_FALSE(panel.VillageSelection().SelectVillageButton()->IsEnabled());
+    EXPECT_EQ(panel.Model().ListSelection(), 0) << "row 1 was only chosen, never opened";
+    EXPECT_EQ(panel.VillageSelection().Villages()->GetSelectedRow(), 0);
+    EXPECT_TRUE(panel.VillageSelection().SelectVillageButton()->IsEnabled());
     EXPECT_EQ(panel.PageHistory(), std::deque<int>({LOGIN_PAGE}));
 }
 

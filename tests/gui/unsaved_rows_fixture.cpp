@@ -14,10 +14,11 @@ void UnsavedRowsFixture::OpenSection() {
     fs::remove_all("Queues");
     fs::create_directory("Queues");
     WriteTextFile("Queues/plan.queue", OldBytes);
+    ui_ = std::make_unique<TestUi>(prompts_);
     mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
     Account account = SampleAccount();
-    frame_ = new SectionWindow(mainWindow_, Title, Section::Resources, account, wxDefaultPosition,
-                               wxSize(840, 520));
+    frame_ = new SectionWindow(ui_->Context(), mainWindow_, Title, Section::Resources, account,
+                               wxDefaultPosition, wxSize(840, 520));
     mainWindow_->Hide();
     section_ = frame_;
     prompts_.questions.clear();

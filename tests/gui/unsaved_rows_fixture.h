@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/weakref.h>
 
+#include <memory>
 #include <string>
 
 #include "gui/gui_test_support.h"
@@ -27,7 +28,8 @@ public:
 protected:
     void TearDown() override { DestroyAllTopLevelWindows(); }
 
-    /// Closes every window and opens the section window afresh, with no prompt recorded.
+    /// Closes every window and opens the section window afresh, with no prompt
+    /// recorded and a program that is not ending.
     void OpenSection();
     BuildQueuePanel* Queue();
     /// Adds the row whose bytes are UnsavedRowBytes.
@@ -38,6 +40,7 @@ protected:
 
     ScopedWorkingDirectory dir_;
     SectionPrompts prompts_;
+    std::unique_ptr<TestUi> ui_;
     wxFrame* mainWindow_ = nullptr;
     SectionWindow* frame_ = nullptr;
     wxWeakRef<SectionWindow> section_;

@@ -13,8 +13,6 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -182,7 +180,7 @@ const struct ClosingAnswer {
 void UnsavedRowsKeysTest::CheckClosingAnswers(const std::function<void()>& close,
                                               bool endsProgram) {
     for (const ClosingAnswer& answer : ClosingAnswers) {
-        if (endsProgram && answer.closes) continue;  // see the death test below
+        if (endsProgram && answer.closes) continue;  // see the test of the program's end below
         for (bool focusTheBox : {true, false}) {
             SCOPED_TRACE(std::string(answer.name) +
                          (focusTheBox ? ", focus in the box" : ", focus left behind"));
@@ -195,6 +193,7 @@ void UnsavedRowsKeysTest::CheckClosingAnswers(const std::function<void()>& close
             EXPECT_EQ(ReadTextFile("Queues/plan.queue"), answer.planBytes);
             EXPECT_EQ(SectionClosed(), answer.closes);
             EXPECT_EQ(mainWindow_->IsShown(), answer.closes);
+            EXPECT_FALSE(ui_->Quit().Ending());
         }
     }
 }
@@ -219,34 +218,25 @@ TEST_F(UnsavedRowsKeysTest, RealKeyExitWithUnsavedRowsCancelledGoesOn) {
         true);
 }
 
-void ReportPlanAtExit() {
-    std::fprintf(stderr, "plan.queue [%s]\n", ReadTextFile("Queues/plan.queue").c_str());
-}
-
-using UnsavedRowsKeysDeathTest = UnsavedRowsKeysTest;
-
-TEST_F(UnsavedRowsKeysDeathTest, RealKeyExitEndsTheProgramOnlyAfterTheAnswer) {
+TEST_F(UnsavedRowsKeysTest, RealKeyExitEndsTheProgramOnlyAfterTheAnswer) {
     const struct {
         const char* name;
         std::deque<BoxKey> keys;
-        const char* report;
+        const char* planBytes;  // Queues/plan.queue once the program ended
     } answers[] = {
-        {"Close without saving", {AltW}, "plan.queue \\[UPDATE:id=6;"},
-        {"Save, Replace", {AltS, AltR}, "plan.queue \\[UPDATE:id=5;"},
+        {"Close without saving", {AltW}, OldBytes},
+        {"Save, Replace", {AltS, AltR}, RowBytes},
     };
     for (const auto& answer : answers) {
         SCOPED_TRACE(answer.name);
-        EXPECT_EXIT(
-            {
-                prompts_.fileAnswers.push_back("Queues/plan.queue");
-                std::atexit(ReportPlanAtExit);
-                KeysForBoxes keys(answer.keys, false);
-                PressInSection(frame_->Panel()->ExitButton(), {' ', wxMOD_NONE});
-                WaitForBoxes(keys);
-                PumpEvents();
-                std::exit(3);  // not reached when the program ends
-            },
-            testing::ExitedWithCode(0), answer.report);
+        OpenSectionWithUnsavedRow();
+        prompts_.fileAnswers.push_back("Queues/plan.queue");
+        KeysForBoxes keys(answer.keys, false);
+        EXPECT_TRUE(EndsTheMainLoop([this] {
+            PressInSection(frame_->Panel()->ExitButton(), {' ', wxMOD_NONE});
+        }));
+        EXPECT_TRUE(keys.AllPressed());
+        EXPECT_EQ(ReadTextFile("Queues/plan.queue"), answer.planBytes);
     }
 }
 

@@ -65,8 +65,9 @@ protected:
         account.SelectedVillageRef().id = "42";
         if (woodAmount) account.SelectedVillageRef().stocks[0].amount = woodAmount;
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
-        frame_ = new SectionWindow(mainWindow_, "Quorvel Bot - Buildings", Section::Buildings,
-                                   account, wxDefaultPosition, wxSize(840, 520));
+        frame_ =
+            new SectionWindow(ui_.Context(), mainWindow_, "Quorvel Bot - Buildings",
+                              Section::Buildings, account, wxDefaultPosition, wxSize(840, 520));
         mainWindow_->Hide();
         WatchSetup setup;
         setup.server.address = server.Address();
@@ -100,6 +101,8 @@ protected:
 
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
+    RecordingProgressFactory progress_;
+    TestUi ui_{prompts_, progress_};
     UnixSeconds now_ = Opened;
     wxFrame* mainWindow_ = nullptr;
     SectionWindow* frame_ = nullptr;
@@ -183,7 +186,7 @@ TEST_F(VillageWatchTest, WaitsWhileABoxIsOpen) {
         TimeForARead(panel);
         startedDuringTheBox = panel.Watch()->Schedule().UnderWay();
     };
-    GetPrompts().ShowMessage("Replace the queue?", "Message", wxYES_NO);
+    ui_.Context().prompts.ShowMessage("Replace the queue?", "Message", wxYES_NO);
     EXPECT_FALSE(startedDuringTheBox);
     // Once the box is gone, the next look starts the read.
     panel.Watch()->CheckRefresh();
@@ -196,14 +199,13 @@ TEST_F(VillageWatchTest, WaitsWhileAnOperationRunsAndItsCancelTouchesNoRead) {
     ScriptedServer server(
         {ServerAction::AnswerAndClose(HttpAnswer(PageFile("resource_page.html")))});
     SectionPanel& panel = OpenWatched(server);
-    RecordingProgressFactory progress;
     bool startedDuringTheOperation = true;
-    progress.cancelWhen = [&] {
+    progress_.cancelWhen = [&] {
         TimeForARead(panel);
         startedDuringTheOperation = panel.Watch()->Schedule().UnderWay();
         return true;  // the user presses Cancel
     };
-    RunOperation<int>(
+    ui_.Context().runner.Run<int>(
         frame_, {"Load", "Loading..."},
         [](ProgressObserver&, const CancelToken& cancel) {
             while (!cancel.IsCancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(5));

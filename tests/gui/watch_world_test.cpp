@@ -51,6 +51,7 @@ TEST(WatchWorld, AStoreFilledByTheWorldsClockBringsOneNotice) {
     ScopedWorkingDirectory dir;
     RecordingPrompts prompts;
     RecordingProgressFactory progress;
+    TestUi ui{prompts, progress};
     GameWorldProcess world(GameWorldFile("small.json"), {"--advance", "1.7"});
     PrepareAutoLoginFolder(world.port());
     UnixSeconds now = WallClockNow();
@@ -62,7 +63,8 @@ TEST(WatchWorld, AStoreFilledByTheWorldsClockBringsOneNotice) {
         }
     } realClockAfter;
 
-    auto* frame = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
+    auto* frame = new MainFrame(ui.Context(), "Quorvel Bot", wxDefaultPosition, wxSize(320, 320),
+                                ReadConfig());
     MainPanel& panel = *frame->Panel();
     ChooseRow(panel.VillageSelection().Villages(), 0);
     PumpEvents();
@@ -105,6 +107,7 @@ TEST(WatchWorld, ASessionTheWorldForgotEndsTheUsualWayOnce) {
     ScopedWorkingDirectory dir;
     RecordingPrompts prompts;
     RecordingProgressFactory progress;
+    TestUi ui{prompts, progress};
     auto world = std::make_unique<GameWorldProcess>(GameWorldFile("small.json"),
                                                     std::vector<std::string>{"--frozen"});
     const uint16_t port = world->port();
@@ -118,7 +121,8 @@ TEST(WatchWorld, ASessionTheWorldForgotEndsTheUsualWayOnce) {
         }
     } realClockAfter;
 
-    auto* frame = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
+    auto* frame = new MainFrame(ui.Context(), "Quorvel Bot", wxDefaultPosition, wxSize(320, 320),
+                                ReadConfig());
     MainPanel& panel = *frame->Panel();
     ChooseRow(panel.VillageSelection().Villages(), 0);
     PumpEvents();

@@ -141,6 +141,7 @@ TEST(WindowFit, EveryWindowShowsItsTextWholeOnTheScreen) {
     ScopedWorkingDirectory dir;
     RecordingPrompts prompts;
     RecordingProgressFactory progress;
+    TestUi ui{prompts, progress};
     GameWorldProcess world(GameWorldFile("small.json"), {"--frozen"});
     PrepareAutoLoginFolder(world.port());
     struct CloseAfter {
@@ -154,7 +155,8 @@ TEST(WindowFit, EveryWindowShowsItsTextWholeOnTheScreen) {
     }
 
     // The logged-in window, first at the size the program asks for.
-    auto* frame = new MainFrame("Quorvel Bot", wxDefaultPosition, wxSize(320, 320), ReadConfig());
+    auto* frame = new MainFrame(ui.Context(), "Quorvel Bot", wxDefaultPosition, wxSize(320, 320),
+                                ReadConfig());
     MainPanel& panel = *frame->Panel();
     ASSERT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
     ExpectWhole(frame, "village selection");

@@ -8,10 +8,8 @@ set -euo pipefail
 
 build=${1:?usage: check_window_class.sh BUILD_DIR SOURCE_DIR}
 source=${2:?usage: check_window_class.sh BUILD_DIR SOURCE_DIR}
-[[ -n ${DISPLAY:-} ]] || {
-  echo "FAIL: no display; run under xvfb-run" >&2
-  exit 1
-}
+# shellcheck source-path=SCRIPTDIR source=../support/bot_on_display.sh
+source "$(dirname "$0")/../support/bot_on_display.sh" quorvel-window
 id=org.quorvelbot.QuorvelBot
 desktop=$source/data/share/applications/$id.desktop
 class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
@@ -20,34 +18,9 @@ class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
   exit 1
 }
 
-folder=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-window.XXXXXX")
-bot=""
-# shellcheck disable=SC2317  # called by the EXIT trap
-finish() {
-  if [[ -n $bot ]]; then
-    kill -TERM "$bot" 2>/dev/null || true
-    wait "$bot" 2>/dev/null || true
-  fi
-  rm -rf "$folder"
-}
-trap finish EXIT
-
 # No config.ini: the bot opens its login page and touches no network.
-NO_AT_BRIDGE=1 "$build/quorvel-bot" --dir "$folder" >"$folder/bot.log" 2>&1 &
-bot=$!
-window=""
-# A loaded machine may take many seconds to start the bot; the bound only ends a failing run.
-give_up=$((SECONDS + 40))
-while ((SECONDS < give_up)); do
-  window=$(xdotool search --onlyvisible --pid "$bot" --name '^Quorvel Bot - Login$' 2>/dev/null |
-    head -n 1 || true)
-  [[ -n $window ]] && break
-  sleep 0.1
-done
-[[ -n $window ]] || {
-  echo "FAIL: the bot's window did not appear: $(cat "$folder/bot.log")" >&2
-  exit 1
-}
+start_bot "$build"
+wait_for_window '^Quorvel Bot - Login$'
 
 failures=0
 wm_class=$(xprop -id "$window" WM_CLASS)

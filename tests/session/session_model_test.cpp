@@ -11,6 +11,11 @@
 
 namespace {
 
+// The windows number their pages; the model knows only where a session starts.
+constexpr int kStart = SessionModel::StartPage;
+constexpr int kSecond = kStart + 1;
+constexpr int kThird = kStart + 2;
+
 Village MakeVillage(const std::string& name, const std::string& id) {
     Village village;
     village.name = name;
@@ -32,7 +37,7 @@ SessionModel LoggedInModel() {
 
 TEST(SessionModel, StartsOnTheLoginPageWithNothingLoggedIn) {
     const SessionModel model;
-    EXPECT_EQ(model.CurrentPage(), LOGIN_PAGE);
+    EXPECT_EQ(model.CurrentPage(), kStart);
     EXPECT_TRUE(model.PageHistory().empty());
     EXPECT_TRUE(model.SessionCookie().empty());
     EXPECT_TRUE(model.GetAccount().villages.empty());
@@ -54,23 +59,21 @@ TEST(SessionModel, TakesTheServerAndRefreshFromConfig) {
 
     SessionModel unnamed{Config()};
     EXPECT_FALSE(unnamed.ConfigNamesServer());
-    unnamed.ServerRemembered();
-    EXPECT_TRUE(unnamed.ConfigNamesServer());
 }
 
 TEST(SessionModel, ForwardRemembersThePageAndBackReturnsToIt) {
     SessionModel model;
-    model.MoveForward(VILLAGE_SELECTION_PAGE);
-    model.MoveForward(BUILD_OPTIONS_PAGE);
-    EXPECT_EQ(model.CurrentPage(), BUILD_OPTIONS_PAGE);
-    EXPECT_EQ(model.PageHistory(), std::deque<int>({LOGIN_PAGE, VILLAGE_SELECTION_PAGE}));
+    model.MoveForward(kSecond);
+    model.MoveForward(kThird);
+    EXPECT_EQ(model.CurrentPage(), kThird);
+    EXPECT_EQ(model.PageHistory(), std::deque<int>({kStart, kSecond}));
     EXPECT_TRUE(model.MoveBack());
-    EXPECT_EQ(model.CurrentPage(), VILLAGE_SELECTION_PAGE);
-    EXPECT_EQ(model.PageHistory(), std::deque<int>({LOGIN_PAGE}));
+    EXPECT_EQ(model.CurrentPage(), kSecond);
+    EXPECT_EQ(model.PageHistory(), std::deque<int>({kStart}));
     EXPECT_TRUE(model.MoveBack());
-    EXPECT_EQ(model.CurrentPage(), LOGIN_PAGE);
+    EXPECT_EQ(model.CurrentPage(), kStart);
     EXPECT_FALSE(model.MoveBack()) << "nothing before the first page";
-    EXPECT_EQ(model.CurrentPage(), LOGIN_PAGE);
+    EXPECT_EQ(model.CurrentPage(), kStart);
 }
 
 TEST(SessionModel, EndingTheSessionClearsItAndKeepsTheServer) {
@@ -78,8 +81,8 @@ TEST(SessionModel, EndingTheSessionClearsItAndKeepsTheServer) {
     model.Server().address = {"game.example", 80, false};
     const auto poolBefore = model.Pool();
     model.SetListSelection(1);
-    model.MoveForward(VILLAGE_SELECTION_PAGE);
-    model.MoveForward(BUILD_OPTIONS_PAGE);
+    model.MoveForward(kSecond);
+    model.MoveForward(kThird);
     const auto toldBefore = model.ToldNotices(model.GetAccount().villages[0]);
 
     model.EndSession();
@@ -87,7 +90,7 @@ TEST(SessionModel, EndingTheSessionClearsItAndKeepsTheServer) {
     EXPECT_TRUE(model.GetAccount().userName.empty());
     EXPECT_TRUE(model.GetAccount().villages.empty());
     EXPECT_EQ(model.ListSelection(), -1);
-    EXPECT_EQ(model.CurrentPage(), LOGIN_PAGE);
+    EXPECT_EQ(model.CurrentPage(), kStart);
     EXPECT_TRUE(model.PageHistory().empty());
     EXPECT_EQ(model.Server().address.host, "game.example");
     EXPECT_NE(model.Pool(), poolBefore) << "the ended session's connections go";

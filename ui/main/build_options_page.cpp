@@ -14,10 +14,11 @@
 #include "ui/accessibility.h"
 #include "ui/display_text.h"
 #include "ui/main/failure_presenter.h"
+#include "ui/main/main_pages.h"
 #include "ui/main/page_host.h"
-#include "ui/operation_runner.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
+#include "ui/ui_context.h"
 
 namespace {
 /// Widest the village name makes the page; longer names end in "...".
@@ -46,7 +47,7 @@ wxBoxSizer* BuildOptionsPage::Build(wxWindow* panel) {
     resourcesButton_ = MakeButton(panel, "&Resources");
     buildingsButton_ = MakeButton(panel, "Bu&ildings");
     unitsButton_ = MakeButton(panel, "&Units");
-    backButton_ = MakeButton(panel, "&Back");
+    backButton_ = MakeButton(panel, "&Back to Village Selection");
     resourcesButton_->Bind(wxEVT_BUTTON, &BuildOptionsPage::OnResourcesButton, this);
     buildingsButton_->Bind(wxEVT_BUTTON, &BuildOptionsPage::OnBuildingsButton, this);
     unitsButton_->Bind(wxEVT_BUTTON, &BuildOptionsPage::OnUnitsButton, this);
@@ -71,6 +72,11 @@ void BuildOptionsPage::ShowVillage(const Village& village) {
     activeVillage_->SetMinSize(wxDefaultSize);
     const wxSize best = activeVillage_->GetBestSize();
     activeVillage_->SetMinSize(wxSize(std::min(best.x, kVillageWidth), best.y));
+}
+
+void BuildOptionsPage::Shown() {
+    const Account& account = host_.Model().GetAccount();
+    if (account.HasSelectedVillage()) ShowVillage(account.SelectedVillage());
 }
 
 void BuildOptionsPage::Focus() { resourcesButton_->SetFocus(); }
@@ -108,13 +114,13 @@ void BuildOptionsPage::OnUnitsButton(wxCommandEvent&) {
 void BuildOptionsPage::ReadAndOpen(Section section, const OperationLook& look,
                                    const SectionRead& read, const wxString& title) {
     const SessionModel& model = host_.Model();
-    if (!OperationRunner::IsIdle() || !model.GetAccount().HasSelectedVillage()) return;
+    if (!host_.Context().runner.IsIdle() || !model.GetAccount().HasSelectedVillage()) return;
     // Copies for the worker, which never touches the model.
     const Village village = model.GetAccount().SelectedVillage();
     const std::string cookie = model.SessionCookie();
     const ServerSettings server = model.Server();
     const std::shared_ptr<ConnectionPool> pool = model.Pool();
-    RunOperation<FlowResult<Village>>(
+    host_.Context().runner.Run<FlowResult<Village>>(
         host_.Window(), look,
         [=](ProgressObserver& progress, const CancelToken& cancel) {
             return read({server, pool, cancel}, cookie, village, progress);
@@ -153,8 +159,9 @@ void BuildOptionsPage::OpenSection(const Village& village, Section section, cons
     model.VillageRead(model.GetAccount().selectedVillage, village, WallClockNow());
     std::string cookie = model.SessionCookie();
     wxFrame* frame = host_.Frame();
-    auto* sectionWindow = new SectionWindow(frame, title, section, model.GetAccount(),
-                                            wxDefaultPosition, wxSize(840, 520));
+    auto* sectionWindow =
+        new SectionWindow(host_.Context(), frame, title, section, model.GetAccount(),
+                          wxDefaultPosition, wxSize(840, 520));
     sectionWindow->Show();
     frame->Hide();
     WatchSetup watch{model.Server(),         model.Pool(), cookie,

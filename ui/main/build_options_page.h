@@ -7,6 +7,7 @@
 
 #include "game/section.h"
 #include "session/flow_result.h"
+#include "ui/main/main_page.h"
 
 class PageHost;
 class ProgressObserver;
@@ -23,16 +24,18 @@ class wxWindow;
 /// The build options page: the active village, Resources, Buildings and Units,
 /// which read the village's pages off the GUI thread and open its section
 /// window, and Back.
-class BuildOptionsPage {
+class BuildOptionsPage : public MainPage {
 public:
     explicit BuildOptionsPage(PageHost& host);
 
-    /// Creates the controls on the panel and returns the page sizer.
-    wxBoxSizer* Build(wxWindow* panel);
+    wxString Title() const override { return "Quorvel Bot - Build Options"; }
+    wxBoxSizer* Build(wxWindow* panel) override;
+    /// Names the active village.
+    void Shown() override;
     /// Names the village the section buttons act on.
     void ShowVillage(const Village& village);
     /// Focuses the first section button.
-    void Focus();
+    void Focus() override;
 
     void OnResourcesButton(wxCommandEvent& event);
     void OnBuildingsButton(wxCommandEvent& event);

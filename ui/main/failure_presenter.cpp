@@ -1,8 +1,10 @@
 #include "ui/main/failure_presenter.h"
 
 #include "session/flow_result.h"
+#include "session/session_model.h"
 #include "ui/main/failure_messages.h"
 #include "ui/main/page_host.h"
+#include "ui/ui_context.h"
 
 void PresentFailure(const FlowFailure& failure, PageHost& host) {
     if (failure.kind == FailureKind::Cancelled) return;
@@ -10,5 +12,5 @@ void PresentFailure(const FlowFailure& failure, PageHost& host) {
         host.EndSession(true);
         return;
     }
-    ShowFlowFailure(failure);
+    ShowFlowFailure(host.Context().prompts, failure, host.Model().ConfigNamesServer());
 }

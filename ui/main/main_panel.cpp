@@ -3,122 +3,65 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
-#include <algorithm>
-
 #include "session/config_reader.h"
 #include "ui/main/failure_messages.h"
+#include "ui/ui_context.h"
 #include "ui/window_fit.h"
 #include "ui/window_placement.h"
 
-MainPanel::MainPanel(wxFrame* frame, const Config& config)
+MainPanel::MainPanel(wxFrame* frame, const Config& config, UiContext& context)
     : wxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               "panel"),
       frame_(frame),
-      model_(config),
-      loginPage_(*this),
-      villagePage_(*this),
-      buildOptionsPage_(*this) {
+      context_(context),
+      model_(config) {
+    for (std::unique_ptr<MainPage>& page : MakeMainPages(*this))
+        pages_.push_back({std::move(page), nullptr});
     mainSizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(mainSizer_);
     mainSizer_->Layout();
-    accountChanges_ = model_.Events().Subscribe([this](const SessionChange& change) {
-        if (change.kind == SessionChangeKind::LoggedIn && IsPageBuilt(VILLAGE_SELECTION_PAGE))
-            villagePage_.Fill(model_.GetAccount());
-    });
-    ShowPage(LOGIN_PAGE);
-    loginPage_.Start(config);
+    ShowPage(model_.CurrentPage());
+    Login().Start(config);
 }
 
-void MainPanel::ShowPage(int page) {
-    switch (page) {
-        case LOGIN_PAGE:
-            ShowLoginPage();
-            break;
-        case VILLAGE_SELECTION_PAGE:
-            ShowVillageSelectionPage();
-            break;
-        case BUILD_OPTIONS_PAGE:
-            ShowBuildOptionsPage();
-            break;
-        default:
-            break;
-    }
-}
+MainPanel::~MainPanel() = default;
 
-void MainPanel::HidePage(int page) {
-    wxBoxSizer* sizer = PageSizer(page);
-    if (sizer) mainSizer_->Show(sizer, false, true);
+const MainPanel::Slot* MainPanel::SlotOf(int page) const {
+    if (page < 0 || static_cast<size_t>(page) >= pages_.size()) return nullptr;
+    return &pages_[static_cast<size_t>(page)];
 }
 
 bool MainPanel::IsPageBuilt(int page) const {
-    return std::find(builtPages_.begin(), builtPages_.end(), page) != builtPages_.end();
+    const Slot* slot = SlotOf(page);
+    return slot && slot->sizer;
 }
 
-wxBoxSizer* MainPanel::PageSizer(int page) const {
-    if (page < 0 || page > 2) return nullptr;
-    return pageSizers_[page];
-}
-
-template <typename BuildPage>
-void MainPanel::ShowOrBuild(int page, const wxString& title, BuildPage build) {
-    frame_->SetTitle(title);
-    if (IsPageBuilt(page)) {
-        mainSizer_->Show(pageSizers_[page], true, true);
-        mainSizer_->Layout();
-        FitWindowToSizer(frame_, mainSizer_);
-        FocusPage(page);
-        return;
+void MainPanel::ShowPage(int page) {
+    if (!SlotOf(page)) return;
+    Slot& slot = pages_[static_cast<size_t>(page)];
+    frame_->SetTitle(slot.page->Title());
+    const bool building = !slot.sizer;
+    if (building) {
+        Hide();  // no half-built page is seen
+        slot.sizer = slot.page->Build(this);
+        mainSizer_->Add(slot.sizer, 1, wxEXPAND | wxALL, 0);
     }
-    Hide();
-    pageSizers_[page] = build();
-    mainSizer_->Add(pageSizers_[page], 1, wxEXPAND | wxALL, 0);
-    mainSizer_->Show(pageSizers_[page], true, true);
+    mainSizer_->Show(slot.sizer, true, true);
+    slot.page->Shown();
     mainSizer_->Layout();
-    Show();
-    builtPages_.push_back(page);
+    if (building) Show();
     FitWindowToSizer(frame_, mainSizer_);
-    FocusPage(page);
+    slot.page->Focus();
+}
+
+void MainPanel::HidePage(int page) {
+    if (IsPageBuilt(page)) mainSizer_->Show(SlotOf(page)->sizer, false, true);
 }
 
 void MainPanel::FitToPage() {
     mainSizer_->Layout();
     // A window grown at the screen's edge moves back onto it.
     if (FitWindowToSizer(frame_, mainSizer_)) KeepOnScreen(frame_);
-}
-
-void MainPanel::FocusPage(int page) {
-    switch (page) {
-        case LOGIN_PAGE:
-            loginPage_.Focus();
-            break;
-        case VILLAGE_SELECTION_PAGE:
-            villagePage_.Focus();
-            break;
-        case BUILD_OPTIONS_PAGE:
-            buildOptionsPage_.Focus();
-            break;
-        default:
-            break;
-    }
-}
-
-void MainPanel::ShowLoginPage() {
-    ShowOrBuild(LOGIN_PAGE, "Quorvel Bot - Login", [this] { return loginPage_.Build(this); });
-    loginPage_.Shown();
-    mainSizer_->Layout();
-}
-
-void MainPanel::ShowVillageSelectionPage() {
-    ShowOrBuild(VILLAGE_SELECTION_PAGE, "Quorvel Bot - Village Selection",
-                [this] { return villagePage_.Build(this); });
-}
-
-void MainPanel::ShowBuildOptionsPage() {
-    ShowOrBuild(BUILD_OPTIONS_PAGE, "Quorvel Bot - Build Options",
-                [this] { return buildOptionsPage_.Build(this); });
-    const Account& account = model_.GetAccount();
-    if (account.HasSelectedVillage()) buildOptionsPage_.ShowVillage(account.SelectedVillage());
-    FitWindowToSizer(frame_, mainSizer_);
 }
 
 void MainPanel::MoveForward(int page) {
@@ -136,9 +79,9 @@ void MainPanel::MoveBack() {
 
 void MainPanel::EndSession(bool announce) {
     if (announce)
-        ShowErrorBox("Your game session has ended. Please log in again.",
+        ShowErrorBox(context_.prompts, "Your game session has ended. Please log in again.",
                      "Quorvel Bot - Session Ended");
     HidePage(model_.CurrentPage());
     model_.EndSession();
-    ShowPage(LOGIN_PAGE);
+    ShowPage(model_.CurrentPage());
 }

@@ -3,11 +3,15 @@
 #include <wx/panel.h>
 
 #include <deque>
+#include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "session/session_model.h"
 #include "ui/main/build_options_page.h"
 #include "ui/main/login_page.h"
+#include "ui/main/main_page.h"
+#include "ui/main/main_pages.h"
 #include "ui/main/page_host.h"
 #include "ui/main/village_selection_page.h"
 
@@ -15,12 +19,13 @@ struct Config;
 class wxBoxSizer;
 class wxFrame;
 
-/// The main window's content: the session model and its three pages (login,
-/// village selection, build options), one shown at a time.
+/// The main window's content: the session model and the pages of the list in
+/// main_pages.h, one shown at a time.
 class MainPanel : public wxPanel, public PageHost {
 public:
     /// `config` is config.ini as read at start.
-    MainPanel(wxFrame* frame, const Config& config);
+    MainPanel(wxFrame* frame, const Config& config, UiContext& context);
+    ~MainPanel() override;
 
     void ShowPage(int page) override;
     void HidePage(int page) override;
@@ -28,36 +33,41 @@ public:
     void MoveBack() override;
     void EndSession(bool announce) override;
     void FitToPage() override;
+    KeyringNote& AfterLoginNote() override { return VillageSelection().Note(); }
     wxWindow* Window() override { return this; }
     wxFrame* Frame() override { return frame_; }
     SessionModel& Model() override { return model_; }
+    UiContext& Context() override { return context_; }
 
     bool IsPageBuilt(int page) const;
     int CurrentPage() const { return model_.CurrentPage(); }
     const std::deque<int>& PageHistory() const { return model_.PageHistory(); }
-    LoginPage& Login() { return loginPage_; }
-    VillageSelectionPage& VillageSelection() { return villagePage_; }
-    BuildOptionsPage& BuildOptions() { return buildOptionsPage_; }
+    /// The page of the list that is a `Page`.
+    template <typename Page>
+    Page& PageOf() const;
+    LoginPage& Login() const { return PageOf<LoginPage>(); }
+    VillageSelectionPage& VillageSelection() const { return PageOf<VillageSelectionPage>(); }
+    BuildOptionsPage& BuildOptions() const { return PageOf<BuildOptionsPage>(); }
 
 private:
-    void ShowLoginPage();
-    void ShowVillageSelectionPage();
-    void ShowBuildOptionsPage();
-    /// Shows an existing page again or builds it with the given builder.
-    template <typename BuildPage>
-    void ShowOrBuild(int page, const wxString& title, BuildPage build);
-    wxBoxSizer* PageSizer(int page) const;
-    /// Puts the focus where the user goes next on the page.
-    void FocusPage(int page);
+    /// A page of the list and, once it is built, its sizer.
+    struct Slot {
+        std::unique_ptr<MainPage> page;
+        wxBoxSizer* sizer = nullptr;
+    };
+    /// The page's slot; nullptr for a number that is no page.
+    const Slot* SlotOf(int page) const;
 
     wxFrame* frame_;
+    UiContext& context_;
     wxBoxSizer* mainSizer_ = nullptr;
     SessionModel model_;
-    std::vector<int> builtPages_;
-    LoginPage loginPage_;
-    VillageSelectionPage villagePage_;
-    BuildOptionsPage buildOptionsPage_;
-    wxBoxSizer* pageSizers_[3] = {nullptr, nullptr, nullptr};
-    /// The village page refills itself when a login brings a new account.
-    SessionEvents::Subscription accountChanges_;
+    std::vector<Slot> pages_;
 };
+
+template <typename Page>
+Page& MainPanel::PageOf() const {
+    for (const Slot& slot : pages_)
+        if (auto* page = dynamic_cast<Page*>(slot.page.get())) return *page;
+    throw std::logic_error("the main window has no such page");
+}

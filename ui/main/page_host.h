@@ -1,8 +1,10 @@
 #pragma once
 // What a page of the main window asks of the content that shows it: the
-// session model, and moving between the pages.
+// session model, what the program's windows share, and moving between the pages.
 
+class KeyringNote;
 class SessionModel;
+struct UiContext;
 class wxFrame;
 class wxWindow;
 
@@ -14,6 +16,8 @@ public:
     /// The main window, hidden while a section window is open.
     virtual wxFrame* Frame() = 0;
     virtual SessionModel& Model() = 0;
+    /// The prompts, the progress displays, the operations, the keyring and the program's end.
+    virtual UiContext& Context() = 0;
     /// Shows the page (after an operation hid it), building it the first time.
     virtual void ShowPage(int page) = 0;
     virtual void HidePage(int page) = 0;
@@ -26,4 +30,7 @@ public:
     virtual void EndSession(bool announce) = 0;
     /// Lays the shown page out again and grows the window where it needs more room.
     virtual void FitToPage() = 0;
+    /// The note on the page a login leads to, where the keyring tells what it
+    /// does after the login.
+    virtual KeyringNote& AfterLoginNote() = 0;
 };

@@ -5,22 +5,22 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 #include "game/records.h"
 #include "session/flows.h"
+#include "session/program_settings.h"
 #include "session/session_model.h"
 #include "ui/accessibility.h"
 #include "ui/busy_cursor.h"
 #include "ui/display_text.h"
 #include "ui/main/failure_messages.h"
 #include "ui/main/failure_presenter.h"
+#include "ui/main/main_pages.h"
 #include "ui/main/page_host.h"
 #include "ui/main/village_list.h"
-#include "ui/operation_runner.h"
-#include "ui/progress.h"
-#include "ui/section/section_window.h"
+#include "ui/program_exit.h"
+#include "ui/ui_context.h"
 
 namespace {
 const char* const kSelectionErrorCaption = "Quorvel Bot - Village";
@@ -53,7 +53,13 @@ wxButton* AddButton(wxWindow* panel, wxBoxSizer* row, const wxString& label) {
 }
 }  // namespace
 
-VillageSelectionPage::VillageSelectionPage(PageHost& host) : host_(host) {}
+VillageSelectionPage::VillageSelectionPage(PageHost& host)
+    : host_(host),
+      keyringNote_([&host] { host.FitToPage(); }),
+      accountChanges_(host.Model().Events().Subscribe([this](const SessionChange& change) {
+          if (change.kind == SessionChangeKind::LoggedIn && villages_)
+              Fill(host_.Model().GetAccount());
+      })) {}
 
 wxBoxSizer* VillageSelectionPage::Build(wxWindow* panel) {
     auto* page = new wxBoxSizer(wxVERTICAL);
@@ -72,6 +78,7 @@ wxBoxSizer* VillageSelectionPage::Build(wxWindow* panel) {
     SetAccessibleName(villages_, "Villages");
     listColumn->Add(caption, 0, wxALL, 5);
     listColumn->Add(villages_, 1, wxALL | wxEXPAND, 5);
+    wxSizer* note = keyringNote_.Build(panel, villages_);
 
     selectVillageButton_ = AddButton(panel, buttons, "&Select Village");
     logoutButton_ = AddButton(panel, buttons, "&Log out");
@@ -87,6 +94,7 @@ wxBoxSizer* VillageSelectionPage::Build(wxWindow* panel) {
     page->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL, 0);
     page->Add(30, 30);
     page->Add(listColumn, 1, wxEXPAND, 0);
+    page->Add(note, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | wxTOP, 6);
     page->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL, 0);
     Fill(host_.Model().GetAccount());
     return page;
@@ -98,11 +106,24 @@ void VillageSelectionPage::Fill(const Account& account) {
     SetValue(tribe_, account.tribe);
     SetValue(alliance_, account.allianceName);
     villages_->Fill(account);
-    // Nothing is chosen in a freshly filled list.
-    selectVillageButton_->Disable();
+    ShowChosenRow();
 }
 
-void VillageSelectionPage::Focus() { villages_->FocusWithoutSelecting(); }
+void VillageSelectionPage::ShowChosenRow() {
+    const std::optional<size_t> chosen = host_.Model().ChosenVillage();
+    if (chosen) villages_->SelectWithCursor(static_cast<int>(*chosen));
+    selectVillageButton_->Enable(chosen.has_value());
+}
+
+void VillageSelectionPage::Shown() { keyringNote_.Restore(); }
+
+void VillageSelectionPage::Focus() {
+    ShowChosenRow();
+    if (host_.Model().ChosenVillage())
+        villages_->SetFocus();
+    else
+        villages_->FocusWithoutSelecting();
+}
 
 void VillageSelectionPage::OnVillageSelectionChanged(wxDataViewEvent&) {
     host_.Model().SetListSelection(villages_->GetSelectedRow());
@@ -119,24 +140,23 @@ void VillageSelectionPage::OnVillageActivated(wxDataViewEvent& event) {
 
 void VillageSelectionPage::OnLogoutButton(wxCommandEvent&) { host_.EndSession(false); }
 
-void VillageSelectionPage::OnExitButton(wxCommandEvent&) {
-    if (SectionWindowsAgreeToEnd()) std::exit(0);
-}
+void VillageSelectionPage::OnExitButton(wxCommandEvent&) { host_.Context().exit.Quit(true); }
 
 void VillageSelectionPage::AskToChoose() {
-    std::unique_ptr<Progress> progress = GetProgressFactory().Open(
+    std::unique_ptr<Progress> progress = host_.Context().progress.Open(
         "Select Village Progress", wxString::FromUTF8("Making the village active\u2026"),
         host_.Window());
     BusyCursor busy;
     progress->Update(100, "Done");
     progress.reset();
     busy.End();
-    ShowErrorBox("Please select a village from the list.", kSelectionErrorCaption);
+    ShowErrorBox(host_.Context().prompts, "Please select a village from the list.",
+                 kSelectionErrorCaption);
     Focus();
 }
 
 void VillageSelectionPage::OnSelectVillageButton(wxCommandEvent&) {
-    if (!OperationRunner::IsIdle()) return;
+    if (!host_.Context().runner.IsIdle()) return;
     const SessionModel& model = host_.Model();
     const std::optional<size_t> chosen = model.ChosenVillage();
     if (!chosen) {
@@ -148,7 +168,7 @@ void VillageSelectionPage::OnSelectVillageButton(wxCommandEvent&) {
     const std::string cookie = model.SessionCookie();
     const ServerSettings server = model.Server();
     const std::shared_ptr<ConnectionPool> pool = model.Pool();
-    RunOperation<FlowResult<VillageSwitched>>(
+    host_.Context().runner.Run<FlowResult<VillageSwitched>>(
         host_.Window(),
         {"Select Village Progress", wxString::FromUTF8("Making the village active\u2026")},
         [=](ProgressObserver& progress, const CancelToken& cancel) {
@@ -165,18 +185,21 @@ void VillageSelectionPage::PresentSwitch(FlowResult<VillageSwitched>& result, si
     if (result.Succeeded()) {
         operation.Finish();
         host_.Model().VillageMadeActive(selection, result.value);
+        // The next login of this player starts on it.
+        RememberVillage(host_.Model().GetAccount().villages[selection].name);
         // The next page names the active village: no box to dismiss.
         host_.MoveForward(BUILD_OPTIONS_PAGE);
     } else if (result.failure.kind == FailureKind::SwitchFailed) {
         operation.Finish();
-        ShowErrorBox(
-            "The village could not be made active: the game's village overview "
-            "has no link to it.\n\nLog out and log in again to read your "
-            "villages anew, then try again.",
-            kSelectionErrorCaption);
+        ShowErrorBox(host_.Context().prompts,
+                     "The village could not be made active: the game's village overview "
+                     "has no link to it.\n\nLog out and log in again to read your "
+                     "villages anew, then try again.",
+                     kSelectionErrorCaption);
     } else if (result.failure.kind == FailureKind::UnusableLink) {
         operation.Finish();
-        ShowErrorBox(ToDisplay(result.failure.detail), kSelectionErrorCaption);
+        ShowErrorBox(host_.Context().prompts, ToDisplay(result.failure.detail),
+                     kSelectionErrorCaption);
     } else {
         operation.Close();
         PresentFailure(result.failure, host_);

@@ -69,11 +69,11 @@ bool IsPartOf(const wxWindow* window, const wxWindow* control) {
 }
 }  // namespace
 
-BuildQueuePanel::BuildQueuePanel(wxWindow* parent, const Village& village)
+BuildQueuePanel::BuildQueuePanel(wxWindow* parent, const Village& village, Prompts& prompts)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               "panel"),
       model_(village),
-      fileActions_(model_, *this, village.name) {
+      fileActions_(model_, *this, village.name, prompts) {
     topSizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(topSizer_);
     CreateControls();
@@ -81,7 +81,7 @@ BuildQueuePanel::BuildQueuePanel(wxWindow* parent, const Village& village)
         model_,
         QueueEditorControls{typeChoice_, levelChoice_, numberChoice_, costBox_, timeBox_,
                             queueList_, addButton_, removeButton_, moveUpButton_, moveDownButton_},
-        [this] { RowsEdited(); });
+        prompts, [this] { RowsEdited(); });
     BindHandlers();
     if (model_.LeftOutFields() > 0) SetStatus(LeftOutNote(model_));
     ShowActiveQueue(ActiveQueueLine(ProgramSettings::Load().ActiveQueue(), WallClockNow()));

@@ -12,6 +12,7 @@
 #include "ui/section/queue_file_actions.h"
 #include "ui/section/queue_row_editor.h"
 
+class Prompts;
 class wxBoxSizer;
 class wxButton;
 class wxChoice;
@@ -32,8 +33,8 @@ wxDECLARE_EVENT(QUEUE_UNSAVED_CHANGED, wxCommandEvent);
 /// and Alt+Up / Alt+Down move the selected row.
 class BuildQueuePanel : public wxPanel, private QueueFileView {
 public:
-    /// Plans against a copy of the village.
-    BuildQueuePanel(wxWindow* parent, const Village& village);
+    /// Plans against a copy of the village; asks and tells through `prompts`.
+    BuildQueuePanel(wxWindow* parent, const Village& village, Prompts& prompts);
 
     /// Appends a row and applies it to the planned village.
     void AddQueueItem(const std::string& numberText, const std::string& levelText,

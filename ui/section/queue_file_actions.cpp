@@ -25,11 +25,6 @@ wxString LoadedStatus(const std::string& path, int skippedEntries) {
     return status;
 }
 
-void ShowFileError(const wxString& what, const std::string& reason, wxWindow* parent) {
-    GetPrompts().ShowMessage(what + "\n\n" + ToDisplay(reason), QueueEditorCaption,
-                             wxICON_ERROR | wxOK, parent);
-}
-
 /// The time of day for today, with the date before it for an earlier day.
 wxString SinceText(UnixSeconds since, UnixSeconds now) {
     const wxString clock = ToDisplay(LocalClockText(since));
@@ -54,6 +49,11 @@ wxString ActiveQueueLine(const std::optional<ActiveQueueNote>& note, UnixSeconds
            SinceText(note->since, now);
 }
 
+void QueueFileActions::ShowFileError(const wxString& what, const std::string& reason) {
+    prompts_.ShowMessage(what + "\n\n" + ToDisplay(reason), QueueEditorCaption, wxICON_ERROR | wxOK,
+                         view_.PromptParent());
+}
+
 wxString QueueFileActions::TitleText() const {
     if (path_.empty()) return wxString();
     return ToDisplay(BaseName(path_)) + TitleDash + ToDisplay(villageName_) + TitleDash +
@@ -71,7 +71,7 @@ bool QueueFileActions::Save() {
         view_.SetStatus("The queue is empty; nothing was saved.");
         return false;
     }
-    const std::string path = AskQueueFileToSave(view_.PromptParent());
+    const std::string path = AskQueueFileToSave(prompts_, view_.PromptParent());
     if (path.empty()) return false;  // cancelled: nothing to say
     const std::string before = path_;
     path_ = path;  // the title names the file as soon as the rows are in it
@@ -86,7 +86,7 @@ bool QueueFileActions::Save() {
 
 bool QueueFileActions::AgreesToLetRowsGo(RowsLeaving leaving) {
     if (!model_.HasUnsavedRows()) return true;
-    switch (AskAboutUnsavedRows(leaving, view_.PromptParent())) {
+    switch (AskAboutUnsavedRows(prompts_, leaving, view_.PromptParent())) {
         case UnsavedRowsChoice::Save:
             return Save();
         case UnsavedRowsChoice::Discard:
@@ -101,8 +101,7 @@ void QueueFileActions::SetActive() {
     if (model_.Empty()) {
         const wxString unchanged = "The queue is empty; the active queue was not changed.";
         view_.SetStatus(unchanged);
-        GetPrompts().ShowMessage(unchanged, QueueEditorCaption, wxOK | wxCENTRE,
-                                 view_.PromptParent());
+        prompts_.ShowMessage(unchanged, QueueEditorCaption, wxOK | wxCENTRE, view_.PromptParent());
         view_.FocusControl(QueueControl::List);  // the empty list is what the box is about
         return;
     }
@@ -132,14 +131,14 @@ bool QueueFileActions::WriteQueueTo(const std::string& path, const wxString& fai
         view_.NotifyUnsavedState();
         return true;
     }
-    ShowFileError(failure, error, view_.PromptParent());
+    ShowFileError(failure, error);
     view_.SetStatus(failure);
     return false;
 }
 
 void QueueFileActions::Load() {
     if (!AgreesToLetRowsGo(RowsLeaving::ByLoading)) return;
-    const std::string path = AskQueueFileToLoad(view_.PromptParent());
+    const std::string path = AskQueueFileToLoad(prompts_, view_.PromptParent());
     if (path.empty()) return;  // cancelled: nothing to say
     std::string text;
     if (!ReadQueueFile(path, text)) {
@@ -152,7 +151,7 @@ void QueueFileActions::Load() {
 
 bool QueueFileActions::ReadQueueFile(const std::string& path, std::string& text) {
     if (!IsExistingFile(path)) {
-        GetPrompts().ShowMessage(
+        prompts_.ShowMessage(
             "The queue file could not be loaded: it does not exist.\n\n"
             "Please choose an existing queue file.",
             QueueEditorCaption, wxOK | wxCENTRE, view_.PromptParent());
@@ -163,7 +162,7 @@ bool QueueFileActions::ReadQueueFile(const std::string& path, std::string& text)
     if (ReadSmallFile(path, MaxQueueFileBytes, text, error) != SmallFileReading::Read) {
         if (error.empty()) error = "\"" + path + "\" does not exist.";
         // The current queue stays: an unreadable file is not an empty queue.
-        ShowFileError("The queue file could not be read.", error, view_.PromptParent());
+        ShowFileError("The queue file could not be read.", error);
         view_.SetStatus("The queue was not loaded.");
         return false;
     }

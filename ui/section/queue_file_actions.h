@@ -11,6 +11,7 @@
 #include "session/program_settings.h"
 #include "ui/section/queue_file_prompts.h"
 
+class Prompts;
 class wxWindow;
 
 /// The page's controls the file actions send the focus back to.
@@ -40,13 +41,15 @@ wxString LeftOutNote(const BuildQueue& model);
 /// set on an earlier day), or that no queue was set active yet.
 wxString ActiveQueueLine(const std::optional<ActiveQueueNote>& note, UnixSeconds now);
 
-/// The page's file buttons: asks through the prompts seam, reads and writes
-/// the queue's model, and reports on the page's status line.
+/// The page's file buttons: asks through the prompts, reads and writes the
+/// queue's model, and reports on the page's status line.
 class QueueFileActions {
 public:
-    /// villageName is the village the rows are planned for, as the game names it.
-    QueueFileActions(BuildQueue& model, QueueFileView& view, std::string villageName)
-        : model_(model), view_(view), villageName_(std::move(villageName)) {}
+    /// villageName is the village the rows are planned for, as the game names
+    /// it; the boxes and questions go through `prompts`.
+    QueueFileActions(BuildQueue& model, QueueFileView& view, std::string villageName,
+                     Prompts& prompts)
+        : model_(model), view_(view), villageName_(std::move(villageName)), prompts_(prompts) {}
 
     /// Runs Save Queue (file selector, replace question); true once the rows are written.
     bool Save();
@@ -74,8 +77,12 @@ private:
     /// Keeps the active queue in the program's settings; the status to show.
     wxString RememberActive();
 
+    /// Shows what failed and why, in an error box.
+    void ShowFileError(const wxString& what, const std::string& reason);
+
     BuildQueue& model_;
     QueueFileView& view_;
     std::string villageName_;
     std::string path_;
+    Prompts& prompts_;
 };

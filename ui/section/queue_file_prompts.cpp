@@ -15,10 +15,10 @@ namespace {
 const std::string QueueExtension = ".queue";
 
 /// Asks for a file in the queue folder; empty when the user cancels.
-std::string AskQueueFile(const wxString& message, int flags, wxWindow* parent) {
+std::string AskQueueFile(Prompts& prompts, const wxString& message, int flags, wxWindow* parent) {
     const wxString answer =
-        GetPrompts().SelectFile(message, ToDisplay(QueueDirectoryName), wxEmptyString,
-                                ToDisplay(QueueExtension), QueueFileWildcard, flags, parent);
+        prompts.SelectFile(message, ToDisplay(QueueDirectoryName), wxEmptyString,
+                           ToDisplay(QueueExtension), QueueFileWildcard, flags, parent);
     return answer.empty() ? std::string() : std::string(answer.fn_str());
 }
 
@@ -31,10 +31,10 @@ std::string WithQueueExtension(const std::string& path) {
 }
 
 /// True only when the user clicks Replace; every other way out keeps the file.
-bool AgreesToReplace(const std::string& path, wxWindow* parent) {
+bool AgreesToReplace(Prompts& prompts, const std::string& path, wxWindow* parent) {
     const wxString question = "A file named \"" + ToDisplay(BaseName(path)) +
                               "\" already exists. Do you want to replace it?";
-    return GetPrompts().Ask({question, QueueEditorCaption, "&Replace", wxString(), parent}) ==
+    return prompts.Ask({question, QueueEditorCaption, "&Replace", wxString(), parent}) ==
            Answer::Affirmative;
 }
 }  // namespace
@@ -49,16 +49,16 @@ bool IsExistingFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-std::string AskQueueFileToLoad(wxWindow* parent) {
-    return AskQueueFile("Load Queue", wxFD_OPEN, parent);
+std::string AskQueueFileToLoad(Prompts& prompts, wxWindow* parent) {
+    return AskQueueFile(prompts, "Load Queue", wxFD_OPEN, parent);
 }
 
-UnsavedRowsChoice AskAboutUnsavedRows(RowsLeaving leaving, wxWindow* parent) {
+UnsavedRowsChoice AskAboutUnsavedRows(Prompts& prompts, RowsLeaving leaving, wxWindow* parent) {
     const bool loading = leaving == RowsLeaving::ByLoading;
     const wxString question = loading ? "Save changes to the build queue before loading?"
                                       : "Save changes to the build queue before closing?";
     const wxString discard = loading ? "Load &without saving" : "Close &without saving";
-    switch (GetPrompts().Ask({question, QueueEditorCaption, "&Save", discard, parent})) {
+    switch (prompts.Ask({question, QueueEditorCaption, "&Save", discard, parent})) {
         case Answer::Affirmative:
             return UnsavedRowsChoice::Save;
         case Answer::Alternative:
@@ -68,10 +68,10 @@ UnsavedRowsChoice AskAboutUnsavedRows(RowsLeaving leaving, wxWindow* parent) {
     }
 }
 
-std::string AskQueueFileToSave(wxWindow* parent) {
-    const std::string answer = AskQueueFile("Save Queue", wxFD_SAVE, parent);
+std::string AskQueueFileToSave(Prompts& prompts, wxWindow* parent) {
+    const std::string answer = AskQueueFile(prompts, "Save Queue", wxFD_SAVE, parent);
     if (answer.empty()) return answer;
     const std::string path = WithQueueExtension(answer);
-    if (IsExistingFile(path) && !AgreesToReplace(path, parent)) return std::string();
+    if (IsExistingFile(path) && !AgreesToReplace(prompts, path, parent)) return std::string();
     return path;
 }

@@ -34,13 +34,6 @@ void RefillChoice(wxChoice* choice, const std::vector<std::string>& texts,
     }
 }
 
-/// Tells the user what is missing, as an error box with the queue editor's caption
-/// over the window of `control`.
-void ShowEditorError(const wxString& message, wxWindow* control) {
-    GetPrompts().ShowMessage(message, QueueEditorCaption, wxICON_ERROR | wxOK,
-                             wxGetTopLevelParent(control));
-}
-
 /// "Field 2, Field 3": the fields the row raises on the plan before it, or a dash.
 std::string RaisedFieldsText(const QueueItem& item, const Village& planBefore) {
     std::string text;
@@ -68,9 +61,14 @@ wxVector<wxVariant> RowCells(const QueueItem& item, const Village& planBefore) {
 }  // namespace
 
 QueueRowEditor::QueueRowEditor(BuildQueue& model, const QueueEditorControls& controls,
-                               std::function<void()> rowsEdited)
-    : model_(model), controls_(controls), rowsEdited_(std::move(rowsEdited)) {
+                               Prompts& prompts, std::function<void()> rowsEdited)
+    : model_(model), controls_(controls), prompts_(prompts), rowsEdited_(std::move(rowsEdited)) {
     UpdateButtons();
+}
+
+void QueueRowEditor::ShowError(const wxString& message, wxWindow* control) {
+    prompts_.ShowMessage(message, QueueEditorCaption, wxICON_ERROR | wxOK,
+                         wxGetTopLevelParent(control));
 }
 
 void QueueRowEditor::TypeChosen() {
@@ -130,8 +128,8 @@ void QueueRowEditor::SelectionChanged() {
 
 void QueueRowEditor::AddChosenRow() {
     if (!AllChosen()) {
-        ShowEditorError("Please choose a resource type, a level and how many fields to raise.",
-                        controls_.add);
+        ShowError("Please choose a resource type, a level and how many fields to raise.",
+                  controls_.add);
         // On to the first choice still open.
         wxChoice* open = controls_.type->GetSelection() == wxNOT_FOUND    ? controls_.type
                          : controls_.level->GetSelection() == wxNOT_FOUND ? controls_.level
@@ -157,7 +155,7 @@ void QueueRowEditor::AddRow(const std::string& numberText, const std::string& le
 
 void QueueRowEditor::RemoveSelectedRows() {
     if (!model_.RemoveRows(selectedRows_)) {
-        ShowEditorError("Please select a row of the queue.", controls_.list);
+        ShowError("Please select a row of the queue.", controls_.list);
         controls_.list->SetFocus();
         return;
     }
@@ -174,13 +172,13 @@ void QueueRowEditor::RemoveSelectedRows() {
 void QueueRowEditor::MoveSelectedRow(int step) {
     const int row = SelectedRow();
     if (row < 0) {
-        ShowEditorError("Please select one row of the queue to move.", controls_.list);
+        ShowError("Please select one row of the queue to move.", controls_.list);
         controls_.list->SetFocus();
         return;
     }
     const RowMove move = model_.Move(row, step);
     if (!move.moved) {
-        if (!move.refusal.empty()) ShowEditorError(ToDisplay(move.refusal), controls_.list);
+        if (!move.refusal.empty()) ShowError(ToDisplay(move.refusal), controls_.list);
         return;  // at the top or the bottom there is nowhere to go: nothing to say
     }
     ShowRows();

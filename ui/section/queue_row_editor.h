@@ -2,16 +2,20 @@
 // The queue page's row editing: the choices, Add, Remove, Move Up and Move
 // Down, and the list of rows.
 
+#include <wx/string.h>
+
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "queue/build_queue.h"
 
+class Prompts;
 class wxButton;
 class wxChoice;
 class wxDataViewListCtrl;
 class wxTextCtrl;
+class wxWindow;
 
 /// The page's controls the editor reads and fills; the page owns them.
 struct QueueEditorControls {
@@ -31,8 +35,9 @@ struct QueueEditorControls {
 /// as the user picks, adds, removes and moves rows.
 class QueueRowEditor {
 public:
-    /// rowsEdited runs after each row added, removed or moved.
-    QueueRowEditor(BuildQueue& model, const QueueEditorControls& controls,
+    /// rowsEdited runs after each row added, removed or moved; what is missing is
+    /// told through `prompts`.
+    QueueRowEditor(BuildQueue& model, const QueueEditorControls& controls, Prompts& prompts,
                    std::function<void()> rowsEdited);
 
     void TypeChosen();
@@ -65,9 +70,13 @@ private:
     /// Cost and Time boxes: the first step the current choices would add.
     void ShowChoiceStepCost();
     bool AllChosen() const;
+    /// Tells the user what is missing, in an error box with the queue editor's caption
+    /// over the window of `control`.
+    void ShowError(const wxString& message, wxWindow* control);
 
     BuildQueue& model_;
     QueueEditorControls controls_;
+    Prompts& prompts_;
     std::function<void()> rowsEdited_;
     std::vector<int> selectedRows_;  ///< in list order
     bool showingRows_ = false;       ///< list changes made here are no user selection

@@ -2,12 +2,12 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/frame.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "base/clock.h"
@@ -16,13 +16,14 @@
 #include "ui/accessibility.h"
 #include "ui/display_text.h"
 #include "ui/focus_scrolling.h"
+#include "ui/program_exit.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/overview_page.h"
 #include "ui/section/section_fonts.h"
-#include "ui/section/section_window.h"
 #include "ui/section/selected_village.h"
 #include "ui/section/stocks_panel.h"
 #include "ui/section/upgrades_panel.h"
+#include "ui/ui_context.h"
 #include "ui/window_placement.h"
 
 namespace {
@@ -63,10 +64,12 @@ bool KnownSection(Section section) {
 }
 }  // namespace
 
-SectionPanel::SectionPanel(SectionWindow* frame, const Account& account, Section section)
+SectionPanel::SectionPanel(wxFrame* frame, const Account& account, Section section,
+                           UiContext& context)
     : wxScrolledWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxTAB_TRAVERSAL | wxNO_BORDER | wxHSCROLL | wxVSCROLL, "panel"),
       frame_(frame),
+      context_(context),
       ticker_(this),
       account_(WithoutPassword(account)),
       carry_(4, 0.0) {
@@ -128,8 +131,8 @@ void SectionPanel::CreateControls(Section section) {
 
     // The status line shares the buttons' row, so the notebook keeps its height.
     buttonRow->Add(CreateStatusRow(), 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
-    backButton_ = new wxButton(this, wxID_ANY, "&Back to Selection Menu", wxDefaultPosition,
-                               wxDefaultSize, 0, wxDefaultValidator, "Back to Selection Menu");
+    backButton_ = new wxButton(this, wxID_ANY, "&Back to Build Options", wxDefaultPosition,
+                               wxDefaultSize, 0, wxDefaultValidator, "Back to Build Options");
     exitButton_ = new wxButton(this, wxID_ANY, "E&xit", wxDefaultPosition, wxDefaultSize, 0,
                                wxDefaultValidator, "Exit");
     backButton_->Bind(wxEVT_BUTTON, &SectionPanel::OnBackToSelectionMenu, this);
@@ -154,7 +157,7 @@ void SectionPanel::AddPages(Section section) {
         const Village village = SelectedVillageOrEmpty(account_);
         overviewPage_ = new OverviewPage(notebook_, village, section);
         notebook_->AddPage(overviewPage_, "Resources Overview", true, -1);
-        queuePage_ = new BuildQueuePanel(notebook_, village);
+        queuePage_ = new BuildQueuePanel(notebook_, village, context_.prompts);
         notebook_->AddPage(queuePage_, "Resources Build Queue", false, -1);
         upgradesPage_ = new UpgradesPanel(notebook_);
         notebook_->AddPage(upgradesPage_, "Upgrades", false, -1);
@@ -205,7 +208,7 @@ void SectionPanel::WatchVillage(const WatchSetup& setup) {
                                   queuePage_ ? queuePage_->Queue() : std::vector<QueueItem>());
     };
     hooks.notifyOn = [this] { return notifyBox_->GetValue(); };
-    watch_ = std::make_unique<VillageWatch>(setup, hooks);
+    watch_ = std::make_unique<VillageWatch>(setup, hooks, context_.runner);
     watch_->Start();
 }
 
@@ -270,9 +273,7 @@ void SectionPanel::UpdateForecasts() {
 
 void SectionPanel::OnBackToSelectionMenu(wxCommandEvent&) { frame_->Close(false); }
 
-void SectionPanel::OnExitButton(wxCommandEvent&) {
-    if (SectionWindowsAgreeToEnd()) std::exit(0);
-}
+void SectionPanel::OnExitButton(wxCommandEvent&) { context_.exit.Quit(true); }
 
 void SectionPanel::OnTimer(wxTimerEvent&) {
     if (account_.HasSelectedVillage()) AdvanceOneMinute(account_.SelectedVillageRef(), carry_);

@@ -14,12 +14,13 @@
 
 class BuildQueuePanel;
 class OverviewPage;
-class SectionWindow;
 class StocksPanel;
 class UpgradesPanel;
+struct UiContext;
 class wxBoxSizer;
 class wxButton;
 class wxCheckBox;
+class wxFrame;
 class wxNotebook;
 class wxSizer;
 class wxStaticText;
@@ -30,7 +31,8 @@ class wxStaticText;
 class SectionPanel : public wxScrolledWindow {
 public:
     /// Copies the account without its password; the section decides the pages.
-    SectionPanel(SectionWindow* frame, const Account& account, Section section);
+    /// `frame` is the section window, closed by Back.
+    SectionPanel(wxFrame* frame, const Account& account, Section section, UiContext& context);
     ~SectionPanel() override;
 
     /// The focused control itself is scrolled into view instead (ScrollToFocus).
@@ -74,7 +76,7 @@ public:
     /// The watch; nullptr until WatchVillage.
     VillageWatch* Watch() const { return watch_.get(); }
     wxCheckBox* NotifyBox() const { return notifyBox_; }
-    /// Back to Selection Menu.
+    /// Back to Build Options.
     wxButton* BackButton() const { return backButton_; }
     wxButton* ExitButton() const { return exitButton_; }
     /// The status line: what the watch is doing or has to tell.
@@ -91,7 +93,8 @@ private:
     /// line would be wider than the screen allows.
     wxString ResourceLineFitting(const std::vector<std::string>& entries) const;
 
-    SectionWindow* frame_;
+    wxFrame* frame_;
+    UiContext& context_;
     wxBoxSizer* topSizer_ = nullptr;
     wxTimer ticker_;
     OverviewPage* overviewPage_ = nullptr;

@@ -3,18 +3,18 @@
 #include <wx/accel.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
-#include <wx/weakref.h>
-
-#include <vector>
 
 #include "ui/main_icon.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/section_panel.h"
+#include "ui/section/section_windows.h"
+#include "ui/ui_context.h"
 #include "ui/window_fit.h"
 #include "ui/window_placement.h"
 
-SectionWindow::SectionWindow(wxWindow* parent, const wxString& title, Section section,
-                             const Account& account, const wxPoint& position, const wxSize& size)
+SectionWindow::SectionWindow(UiContext& context, wxWindow* parent, const wxString& title,
+                             Section section, const Account& account, const wxPoint& position,
+                             const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame"),
       mainWindow_(parent),
       title_(title) {
@@ -28,7 +28,7 @@ SectionWindow::SectionWindow(wxWindow* parent, const wxString& title, Section se
     sizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer_);
     Show(false);
-    panel_ = new SectionPanel(this, account, section);
+    panel_ = new SectionPanel(this, account, section, context);
     sizer_->Add(panel_, 1, wxEXPAND, 0);
     FitContent();
     // The window's own keys come before any control's, so the page keys work
@@ -44,6 +44,7 @@ SectionWindow::SectionWindow(wxWindow* parent, const wxString& title, Section se
     // The tab strip first: the pages are what the window is about, and the
     // overview's read-only text is no place to start typing.
     panel_->Notebook()->SetFocus();
+    context.sectionWindows.Add(this);
 }
 
 void SectionWindow::FitContent() {
@@ -70,10 +71,14 @@ void SectionWindow::OnQueueUnsavedChanged(wxCommandEvent& event) {
     SetTitle(event.GetInt() ? "*" + title : title);
 }
 
+bool SectionWindow::AgreesToEnd() {
+    BuildQueuePanel* queue = panel_->QueuePage();
+    return !queue || queue->AgreesToLetRowsGo(RowsLeaving::ByClosing);
+}
+
 void SectionWindow::OnClose(wxCloseEvent& event) {
     // When the session ends the close cannot wait for an answer.
-    BuildQueuePanel* queue = panel_->QueuePage();
-    if (event.CanVeto() && queue && !queue->AgreesToLetRowsGo(RowsLeaving::ByClosing)) {
+    if (event.CanVeto() && !AgreesToEnd()) {
         event.Veto();
         return;
     }
@@ -81,17 +86,4 @@ void SectionWindow::OnClose(wxCloseEvent& event) {
     panel_->StopTicker();
     if (mainWindow_) mainWindow_->Show(true);
     Destroy();
-}
-
-bool SectionWindowsAgreeToEnd() {
-    // Collected first: the questions' boxes come and go in the same window list.
-    std::vector<wxWeakRef<SectionWindow>> sections;
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* section = dynamic_cast<SectionWindow*>(window))
-            if (!section->IsBeingDeleted()) sections.emplace_back(section);
-    for (SectionWindow* section : sections)
-        if (section && section->Panel()->QueuePage() &&
-            !section->Panel()->QueuePage()->AgreesToLetRowsGo(RowsLeaving::ByClosing))
-            return false;
-    return true;
 }

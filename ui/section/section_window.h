@@ -6,6 +6,7 @@
 #include "game/section.h"
 
 class SectionPanel;
+struct UiContext;
 class wxBoxSizer;
 
 /// The section window: a top-level frame holding one SectionPanel. Closing it (close
@@ -16,10 +17,13 @@ class wxBoxSizer;
 class SectionWindow : public wxFrame {
 public:
     /// parent is the main window to show again on close; the frame itself has no parent.
-    SectionWindow(wxWindow* parent, const wxString& title, Section section, const Account& account,
-                  const wxPoint& position, const wxSize& size);
+    /// The window joins the context's open section windows.
+    SectionWindow(UiContext& context, wxWindow* parent, const wxString& title, Section section,
+                  const Account& account, const wxPoint& position, const wxSize& size);
 
     SectionPanel* Panel() const { return panel_; }
+    /// Asks about unsaved rows before the window goes; false when the user keeps it.
+    bool AgreesToEnd();
 
 private:
     void OnClose(wxCloseEvent& event);
@@ -37,7 +41,3 @@ private:
     wxBoxSizer* sizer_ = nullptr;
     SectionPanel* panel_ = nullptr;
 };
-
-/// Before the program ends: asks each section window with unsaved rows whether to
-/// save them; false when the user keeps one open (nothing was closed then).
-bool SectionWindowsAgreeToEnd();

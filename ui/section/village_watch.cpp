@@ -39,20 +39,18 @@ std::string FailureReason(const FlowFailure& failure) {
 }
 }  // namespace
 
-VillageWatch::VillageWatch(const WatchSetup& setup, const WatchHooks& hooks)
+VillageWatch::VillageWatch(const WatchSetup& setup, const WatchHooks& hooks,
+                           OperationRunner& runner)
     : setup_(setup),
       hooks_(hooks),
+      runner_(runner),
       schedule_(setup.refreshMinutes, RandomShare),
       events_(setup.told ? setup.told : std::make_shared<WatchEvents>(hooks.village().name)),
-      timer_(this),
-      alive_(std::make_shared<bool>(true)) {
+      timer_(this) {
     Bind(wxEVT_TIMER, &VillageWatch::OnTimer, this);
 }
 
-VillageWatch::~VillageWatch() {
-    *alive_ = false;
-    Stop();
-}
+VillageWatch::~VillageWatch() { Stop(); }
 
 void VillageWatch::Start() {
     const UnixSeconds now = WallClockNow();
@@ -81,7 +79,7 @@ void VillageWatch::CheckRefresh() {
         return;
     }
     // A read never interrupts the player: it waits for the box or operation to end.
-    if (ModalUnderWay()) {
+    if (runner_.ModalUnderWay()) {
         ArmTimer(BusyRetrySeconds);
         return;
     }
@@ -91,20 +89,17 @@ void VillageWatch::CheckRefresh() {
 void VillageWatch::BeginRead() {
     schedule_.Began();
     hooks_.showStatus(wxString::FromUTF8("Reading\xE2\x80\xA6"));
-    auto result = std::make_shared<FlowResult<Village>>();
     const ServerSettings server = setup_.server;
     const std::shared_ptr<ConnectionPool> pool = setup_.pool;
     const std::string cookie = setup_.sessionCookie;
     const Village village = hooks_.village();
-    const std::shared_ptr<bool> alive = alive_;
-    RunInBackground(
-        [result, server, pool, cookie, village](const CancelToken& cancel) {
-            *result = RunStocksRefreshFlow({server, pool, cancel}, cookie, village);
+    // The result is dropped once the watch is gone.
+    runner_.RunInBackground<FlowResult<Village>>(
+        this,
+        [server, pool, cookie, village](const CancelToken& cancel) {
+            return RunStocksRefreshFlow({server, pool, cancel}, cookie, village);
         },
-        cancel_,
-        [this, alive, result] {
-            if (*alive) FinishRead(*result);
-        });
+        [this](FlowResult<Village>& result) { FinishRead(result); }, cancel_);
 }
 
 void VillageWatch::FinishRead(const FlowResult<Village>& result) {

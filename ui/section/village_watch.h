@@ -20,6 +20,7 @@
 #include "session/watch_events.h"
 
 class ConnectionPool;
+class OperationRunner;
 
 /// What the watch reads with and how often.
 struct WatchSetup {
@@ -48,7 +49,8 @@ struct WatchHooks {
 
 class VillageWatch : public wxEvtHandler {
 public:
-    VillageWatch(const WatchSetup& setup, const WatchHooks& hooks);
+    /// Reads through `runner`, in the background.
+    VillageWatch(const WatchSetup& setup, const WatchHooks& hooks, OperationRunner& runner);
     ~VillageWatch() override;
 
     /// Keeps the opening reading in the history and plans the first read.
@@ -78,12 +80,11 @@ private:
 
     WatchSetup setup_;
     WatchHooks hooks_;
+    OperationRunner& runner_;
     RefreshSchedule schedule_;
     StockHistory history_;
     std::shared_ptr<WatchEvents> events_;
     wxTimer timer_;
     CancelToken cancel_;
-    /// Cleared when the watch goes; a read's result checks it on the GUI thread.
-    std::shared_ptr<bool> alive_;
     bool stopped_ = false;
 };

@@ -1,0 +1,40 @@
+#pragma once
+// What every window of the program shares. The application makes one at start
+// (a test makes its own) and hands it down to the main window, its pages and
+// the section windows; none of it is reached through a global.
+
+#include "ui/operation_host.h"
+#include "ui/operation_runner.h"
+#include "ui/prompts.h"
+
+class PasswordKeyring;
+class ProgramExit;
+class ProgressFactory;
+class SectionWindows;
+
+struct UiContext {
+    /// `dialogs` shows every prompt and `progress` every progress display; the
+    /// keyring is the one chosen at start.
+    UiContext(Prompts& dialogs, ProgressFactory& progress, PasswordKeyring& keyring,
+              SectionWindows& sectionWindows, ProgramExit& exit)
+        : prompts(dialogs),
+          progress(progress),
+          keyring(keyring),
+          sectionWindows(sectionWindows),
+          exit(exit),
+          runner(operations, progress, prompts) {}
+    UiContext(const UiContext&) = delete;
+    UiContext& operator=(const UiContext&) = delete;
+
+    /// Every box and file selector goes through here, which counts those open.
+    CountingPrompts prompts;
+    ProgressFactory& progress;
+    PasswordKeyring& keyring;
+    /// The section windows open now, asked before the program ends.
+    SectionWindows& sectionWindows;
+    ProgramExit& exit;
+    /// The background work: cancelled and waited for when the application
+    /// ends, or at the latest when the context goes.
+    OperationHost operations;
+    OperationRunner runner;
+};
