@@ -29,8 +29,8 @@ int ProgressPlan::Value() const {
         total += steps_[i].weight;
     }
     if (total <= 0 || step_ >= steps_.size()) return 0;
-    // A step without units is all still to come.
-    const long long units = std::max<long long>(static_cast<long long>(units_), 1);
-    const long long done = units_ == 0 ? 0 : static_cast<long long>(done_);
+    // A step of no units stays at its start.
+    const auto units = std::max<long long>(static_cast<long long>(units_), 1);
+    const auto done = static_cast<long long>(done_);
     return static_cast<int>(100 * (before * units + steps_[step_].weight * done) / (total * units));
 }
