@@ -102,6 +102,8 @@ public:
     // What config.ini says about the server, for the login page.
     /// True when config.ini names a game server (Server:).
     bool ConfigNamesServer() const { return configNamesServer_; }
+    /// The server was just added to config.ini.
+    void ServerRemembered() { configNamesServer_ = true; }
     /// Why the Proxy: entry cannot be used; "" when it can or there is none.
     const std::string& ProxyProblem() const { return proxyProblem_; }
 

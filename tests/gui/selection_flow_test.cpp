@@ -130,7 +130,7 @@ TEST_F(SelectionFlowTest, AutoLoginOpensOnTheVillageSelectionWithTheAccount) {
     EXPECT_NE(log.find("password=********"), std::string::npos);
 }
 
-TEST_F(SelectionFlowTest, TypedGameServerIsCheckedFirstAndFillsTheNextStart) {
+TEST_F(SelectionFlowTest, TypedGameServerIsOfferedOnceAppendedToConfigAndFillsTheNextStart) {
     const std::string config = "Username:alice;\nPassword:s3cret pass&word;";
     WriteTextFile("config.ini", config);
     MainPanel& panel = StartBot();
@@ -147,20 +147,65 @@ TEST_F(SelectionFlowTest, TypedGameServerIsCheckedFirstAndFillsTheNextStart) {
     EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
 
     panel.Login().Server()->SetValue(address);
+    prompts_.answers.push_back(Answer::Affirmative);
     ClickButton(panel.Login().LoginButton());
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
-    EXPECT_TRUE(prompts_.questions.empty()) << "nothing asked";
-    EXPECT_EQ(ReadTextFile("config.ini"), config) << "config.ini stays the player's";
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_NE(prompts_.questions[0].message.find(wxString(address)), wxString::npos);
+    EXPECT_NE(prompts_.questions[0].message.find(wxString(FullConfigPath())), wxString::npos);
+    EXPECT_EQ(ReadTextFile("config.ini"), config + "\nServer:" + address + ";\n");
 
-    // The next start fills the server the login went to, kept in the program's settings.
-    DestroyAllTopLevelWindows();
-    MainPanel& next = StartBot();
-    EXPECT_EQ(next.Login().Server()->GetValue(), address);
+    // The next login asks nothing: config.ini names the server now.
+    ClickButton(panel.VillageSelection().LogoutButton());
+    EXPECT_EQ(panel.Login().Server()->GetValue(), address);
+    ClickButton(panel.Login().LoginButton());
+    EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    EXPECT_EQ(prompts_.questions.size(), 1u);
+
+    // The program's settings keep who logged in where, never the password.
     EXPECT_EQ(ReadTextFile("quorvel-bot.settings").find("s3cret"), std::string::npos);
+}
 
-    // A Server: entry in config.ini still comes first.
+// The password runs to the end of the file without its ';': remembering the
+// server must not make the new line part of it.
+TEST_F(SelectionFlowTest, RememberedServerLeavesAnUnterminatedPasswordAsItRead) {
+    WriteTextFile("config.ini", "Username:alice;\nPassword:s3cret pass&word");
+    const Config before = ReadConfig();
+    ASSERT_EQ(before.password, std::optional<std::string>("s3cret pass&word"));
+    MainPanel& panel = StartBot();
+    const std::string address = "http://127.0.0.1:" + std::to_string(world_.port());
+    panel.Login().Server()->SetValue(address);
+    prompts_.answers.push_back(Answer::Affirmative);
+    ClickButton(panel.Login().LoginButton());
+    ASSERT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_TRUE(prompts_.messages.empty()) << "no failure told";
+
+    const Config after = ReadConfig();
+    EXPECT_EQ(after.userName, "alice");
+    EXPECT_EQ(after.password, before.password);
+    EXPECT_EQ(after.serverEntry, std::optional<std::string>(address));
+}
+
+TEST_F(SelectionFlowTest, DeclinedGameServerOfferLeavesConfigAloneYetTheNextStartFillsIt) {
+    WriteTextFile("config.ini", "Username:alice;\nPassword:s3cret pass&word;\n");
+    MainPanel& panel = StartBot();
+    const std::string address = "http://127.0.0.1:" + std::to_string(world_.port());
+    panel.Login().Server()->SetValue(address);
+    ClickButton(panel.Login().LoginButton());  // the question ends without its button: Cancel
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(ReadTextFile("config.ini"), "Username:alice;\nPassword:s3cret pass&word;\n");
+    ClickButton(panel.VillageSelection().LogoutButton());
+    ClickButton(panel.Login().LoginButton());
+    EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    EXPECT_EQ(prompts_.questions.size(), 1u) << "offered once";
+
+    // The next start fills the server the login went to, kept in the program's settings;
+    // a Server: entry in config.ini still comes first.
     DestroyAllTopLevelWindows();
-    WriteTextFile("config.ini", config + "\nServer:127.0.0.1:1;\n");
+    EXPECT_EQ(StartBot().Login().Server()->GetValue(), address);
+    DestroyAllTopLevelWindows();
+    WriteTextFile("config.ini", "Username:alice;\nServer:127.0.0.1:1;\n");
     EXPECT_EQ(StartBot().Login().Server()->GetValue(), "http://127.0.0.1:1");
 }
 

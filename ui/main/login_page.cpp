@@ -18,6 +18,7 @@
 #include "ui/main/failure_presenter.h"
 #include "ui/main/main_pages.h"
 #include "ui/main/page_host.h"
+#include "ui/main/server_offer.h"
 #include "ui/ui_context.h"
 
 namespace {
@@ -239,6 +240,7 @@ void LoginPage::PresentLogin(FlowResult<LoginResult>& result, RunningOperation& 
         host_.MoveForward(VILLAGE_SELECTION_PAGE);
         // Only now, so that a keyring that waits for the player holds nothing up.
         keyring_.AfterLogin(account, password, host_.AfterLoginNote());
+        OfferToRememberServer(host_);
         return;
     }
     const wxString rejection = RejectionMessage(result.failure.kind);
