@@ -43,8 +43,11 @@ int main(int argc, char** argv) {
     // A file-size limit makes a write fail instead of ending the program in the
     // middle of a queue save or a log line.
     IgnoreFileSizeSignal();
-    // Folder names on the command line are in the user's character set.
+    // Folder names on the command line are in the user's character set; the system's
+    // own texts (error texts, the toolkit's buttons) follow the desktop's language.
+    // Numbers stay as the C library writes them for files and requests.
     std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
     // The application object comes first: the toolkit finds the installed catalogs
     // through it, and --help is answered in the player's language.
     auto app = std::make_unique<StartingApp>();

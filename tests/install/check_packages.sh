@@ -6,7 +6,12 @@
 set -euo pipefail
 
 build=${1:?usage: check_packages.sh BUILD_DIR}
+source=$(cd "$(dirname "$0")/../.." && pwd)
 id=org.quorvelbot.QuorvelBot
+# Each language of po/LINGUAS has its catalog in the package.
+catalogs=$(for language in $(grep -v '^#' "$source/po/LINGUAS"); do
+  echo "usr/share/locale/$language/LC_MESSAGES/quorvel-bot.mo"
+done)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-packages.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -46,7 +51,8 @@ usr/share/icons/hicolor/48x48/apps/$id.png
 usr/share/icons/hicolor/64x64/apps/$id.png
 usr/share/icons/hicolor/scalable/apps/$id.svg
 usr/share/man/man1/quorvel-bot.1
-usr/share/metainfo/$id.metainfo.xml"
+usr/share/metainfo/$id.metainfo.xml
+$catalogs"
 expect_files "${worlds[0]}" "usr/bin/quorvel-gameworld
 usr/share/quorvel-bot/worlds/demo.json"
 
@@ -72,6 +78,10 @@ version=$(dpkg-deb -f "${bots[0]}" Version)
 answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "$scratch/usr/bin/quorvel-bot" --version) ||
   fail "the unpacked quorvel-bot --version failed"
 [[ $answer == "quorvel-bot $version" ]] || fail "--version says '$answer', the package $version"
+# ... and its help in German from the catalog the package carries.
+usage=$(env -u DISPLAY -u WAYLAND_DISPLAY -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 \
+  "$scratch/usr/bin/quorvel-bot" --help) || fail "the unpacked quorvel-bot --help failed"
+[[ $usage == Aufruf:* ]] || fail "the unpacked program's --help is not German: ${usage%%$'\n'*}"
 
 if ((failures > 0)); then
   echo "$failures check(s) failed" >&2
