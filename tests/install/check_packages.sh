@@ -63,6 +63,8 @@ for library in libc6 libstdc++6 libwxgtk3.2-1 libwxbase3.2-1 libsecret-1-0 libcu
   grep -q "\\b$library\\b" <<<"$bot_depends" || fail "quorvel-bot does not depend on $library: $bot_depends"
 done
 grep -q "\\blibc6\\b" <<<"$world_depends" || fail "quorvel-bot-gameworld does not depend on libc6"
+[[ $(dpkg-deb -f "${bots[0]}" Recommends) == wx3.2-i18n ]] ||
+  fail "quorvel-bot does not recommend the toolkit's translations (wx3.2-i18n)"
 grep -q "wx" <<<"$world_depends" && fail "quorvel-bot-gameworld depends on the toolkit: $world_depends"
 
 dpkg-deb -x "${bots[0]}" "$scratch"
