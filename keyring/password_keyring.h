@@ -13,12 +13,29 @@
 struct KeyringAccount {
     std::string server;  ///< KeyringServerName of the game server
     std::string user;
+
+    bool operator==(const KeyringAccount& other) const {
+        return server == other.server && user == other.user;
+    }
+    bool operator!=(const KeyringAccount& other) const { return !(*this == other); }
+};
+
+/// Why the keyring cannot be used, for the next step the player is shown.
+enum class KeyringProblem {
+    NotRunning,  ///< no desktop message bus, or no keyring service on it
+    Locked,      ///< the keyring stayed locked
+    Failed,      ///< the keyring answered with an error
 };
 
 /// The keyring cannot be used; what() says why, for the player, without any secret.
 class KeyringUnavailable : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    KeyringUnavailable(KeyringProblem problem, const std::string& reason)
+        : std::runtime_error(reason), problem_(problem) {}
+    KeyringProblem Problem() const { return problem_; }
+
+private:
+    KeyringProblem problem_;
 };
 
 /// Every call may wait on the desktop (a service starting, an unlock prompt):
@@ -27,6 +44,9 @@ public:
 class PasswordKeyring {
 public:
     virtual ~PasswordKeyring() = default;
+    /// Throws KeyringUnavailable when the keyring surely cannot answer, as far
+    /// as can be told without waiting on anything; safe on the GUI thread.
+    virtual void CheckWithoutWaiting() const {}
     /// Returns when a keyring answers.
     virtual void CheckAvailable(const CancelToken& cancel) = 0;
     /// The stored password, or nothing when none is stored for the account.

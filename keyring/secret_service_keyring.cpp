@@ -50,29 +50,36 @@ using Value = std::unique_ptr<SecretValue, ValueUnref>;
         throw OperationCancelled();
     if (error && (g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
                   g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER)))
-        throw KeyringUnavailable("no keyring service answers on the desktop message bus.");
+        throw KeyringUnavailable(KeyringProblem::NotRunning,
+                                 "no keyring service answers on the desktop message bus.");
     if (error && g_error_matches(error, SECRET_ERROR, SECRET_ERROR_IS_LOCKED))
-        throw KeyringUnavailable("the keyring is locked.");
+        throw KeyringUnavailable(KeyringProblem::Locked, "the keyring is locked.");
     std::string text = error ? error->message : "no reason was given";
     if (error && g_dbus_error_is_remote_error(error)) {
         // The remote error's name says nothing to a player; its message does.
         g_dbus_error_strip_remote_error(error);
         text = error->message;
     }
-    throw KeyringUnavailable("the keyring answered: " + text);
+    throw KeyringUnavailable(KeyringProblem::Failed, "the keyring answered: " + text);
+}
+
+/// Without a session bus announced, the bus library would start one of its own.
+void RequireSessionBus() {
+    const std::string busProblem = SessionBusProblem();
+    if (!busProblem.empty()) throw KeyringUnavailable(KeyringProblem::NotRunning, busProblem);
 }
 
 /// The service on the session bus, with an open session for passing secrets.
 GObjectPtr<SecretService> OpenService(GCancellable* cancellable, const CancelToken& cancel) {
-    const std::string busProblem = SessionBusProblem();
-    if (!busProblem.empty()) throw KeyringUnavailable(busProblem);
+    RequireSessionBus();
     GError* error = nullptr;
     GObjectPtr<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, cancellable, &error));
     if (!bus) {
         if (cancel.IsCancelled()) Fail(error, cancel);
         const std::string text = error ? error->message : "no reason was given";
         if (error) g_error_free(error);
-        throw KeyringUnavailable("the desktop message bus cannot be reached: " + text);
+        throw KeyringUnavailable(KeyringProblem::NotRunning,
+                                 "the desktop message bus cannot be reached: " + text);
     }
     // A bus that goes away must not end the program, as the bus library would.
     g_dbus_connection_set_exit_on_close(bus.get(), FALSE);
@@ -101,10 +108,12 @@ void UnlockDefaultCollection(SecretService* service, GCancellable* cancellable,
     g_list_free(objects);
     g_list_free_full(unlocked, g_object_unref);
     if (error) Fail(error, cancel);
-    if (count == 0) throw KeyringUnavailable("the keyring is locked.");
+    if (count == 0) throw KeyringUnavailable(KeyringProblem::Locked, "the keyring is locked.");
 }
 
 }  // namespace
+
+void SecretServiceKeyring::CheckWithoutWaiting() const { RequireSessionBus(); }
 
 void SecretServiceKeyring::CheckAvailable(const CancelToken& cancel) {
     CancellableLink link(cancel);
@@ -127,7 +136,8 @@ std::optional<std::string> SecretServiceKeyring::Lookup(const KeyringAccount& ac
     if (error) Fail(error, cancel);
     if (!items) return std::nullopt;
     auto* item = static_cast<SecretItem*>(items->data);
-    if (secret_item_get_locked(item)) throw KeyringUnavailable("the keyring is locked.");
+    if (secret_item_get_locked(item))
+        throw KeyringUnavailable(KeyringProblem::Locked, "the keyring is locked.");
     Value value(secret_item_get_secret(item));
     if (!value) return std::nullopt;
     gsize length = 0;

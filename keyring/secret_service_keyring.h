@@ -7,6 +7,8 @@
 /// is unlocked meanwhile is seen as it is now.
 class SecretServiceKeyring : public PasswordKeyring {
 public:
+    /// Without a desktop message bus no keyring can answer.
+    void CheckWithoutWaiting() const override;
     void CheckAvailable(const CancelToken& cancel) override;
     std::optional<std::string> Lookup(const KeyringAccount& account,
                                       const CancelToken& cancel) override;

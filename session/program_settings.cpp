@@ -5,12 +5,16 @@
 #include "base/translate.h"
 #include "files/file_names.h"
 #include "game/figure_text.h"
+#include "game/records.h"
 
 namespace {
 const char* const NotifyKey = "Notify";
 const char* const ActiveFileKey = "ActiveQueueFile";
 const char* const ActiveVillageKey = "ActiveQueueVillage";
 const char* const ActiveSinceKey = "ActiveQueueSince";
+const char* const LastServerKey = "LastServer";
+const char* const LastUserKey = "LastUser";
+const char* const LastVillageKey = "LastVillage";
 
 std::string OneLine(std::string text) {
     std::string line;
@@ -34,6 +38,25 @@ void ProgramSettings::SetActiveQueue(const ActiveQueueNote& note) {
     SetValue(ActiveFileKey, OneLine(note.file));
     SetValue(ActiveVillageKey, OneLine(note.village));
     SetValue(ActiveSinceKey, std::to_string(note.since));
+}
+
+int LastLogin::RowToChoose(const Account& account, const std::string& loginServer,
+                           const std::string& loginUser) const {
+    if (account.villages.empty()) return -1;
+    if (loginServer != server || loginUser != user || village.empty()) return 0;
+    for (size_t row = 0; row < account.villages.size(); ++row)
+        if (account.villages[row].name == village) return static_cast<int>(row);
+    return 0;
+}
+
+LastLogin ProgramSettings::GetLastLogin() const {
+    return {Value(LastServerKey), Value(LastUserKey), Value(LastVillageKey)};
+}
+
+void ProgramSettings::SetLastLogin(const LastLogin& last) {
+    SetValue(LastServerKey, OneLine(last.server));
+    SetValue(LastUserKey, OneLine(last.user));
+    SetValue(LastVillageKey, OneLine(last.village));
 }
 
 bool ProgramSettings::Flag(const std::string& name) const { return Value(name) == "true"; }
@@ -95,9 +118,10 @@ std::string ProgramSettings::Value(const std::string& key) const {
 }
 
 void ProgramSettings::SetValue(const std::string& key, const std::string& value) {
-    for (auto& line : lines_)
-        if (line.first == key) {
-            line.second = value;
+    // The last line of a key is the one read.
+    for (auto it = lines_.rbegin(); it != lines_.rend(); ++it)
+        if (it->first == key) {
+            it->second = value;
             return;
         }
     lines_.emplace_back(key, value);
@@ -114,4 +138,36 @@ bool SetFolderFlag(const std::string& name) {
     settings.SetFlag(name);
     std::string error;
     return settings.Save(error);
+}
+
+namespace {
+/// Loads the folder's settings, changes them and writes them back whole; a
+/// file that was there but not read is left as it is.
+template <typename Change>
+bool ChangeFolderSettings(Change change) {
+    std::string problem;
+    ProgramSettings settings = ProgramSettings::Load(problem);
+    if (!problem.empty()) return false;
+    change(settings);
+    std::string error;
+    return settings.Save(error);
+}
+}  // namespace
+
+LastLogin FolderLastLogin() { return ProgramSettings::Load().GetLastLogin(); }
+
+bool RememberLogin(const std::string& server, const std::string& user) {
+    return ChangeFolderSettings([&](ProgramSettings& settings) {
+        LastLogin last = settings.GetLastLogin();
+        if (last.server != server || last.user != user) last = {server, user, ""};
+        settings.SetLastLogin(last);
+    });
+}
+
+bool RememberVillage(const std::string& name) {
+    return ChangeFolderSettings([&](ProgramSettings& settings) {
+        LastLogin last = settings.GetLastLogin();
+        last.village = name;
+        settings.SetLastLogin(last);
+    });
 }

@@ -9,6 +9,20 @@
 #include <utility>
 #include <vector>
 
+class Account;
+
+/// Who logged in last in a folder and the village they chose last; never a password.
+struct LastLogin {
+    std::string server;   ///< the game server as the login page writes it; "" for none
+    std::string user;     ///< "" for none
+    std::string village;  ///< the name of the village they made active last; "" for none
+
+    /// The row to choose in the village list after `user` logged in on
+    /// `server`: their village of last time, else the first; -1 without villages.
+    int RowToChoose(const Account& account, const std::string& server,
+                    const std::string& user) const;
+};
+
 /// Which queue was last set active: the file its rows came from or went to
 /// ("" for rows never saved), the village it was planned for, and when.
 struct ActiveQueueNote {
@@ -35,6 +49,10 @@ public:
     bool Flag(const std::string& name) const;
     void SetFlag(const std::string& name);
 
+    LastLogin GetLastLogin() const;
+    /// Line breaks are left out, as in the queue's names.
+    void SetLastLogin(const LastLogin& last);
+
     /// The settings a file's text holds; lines it does not know are kept as they are.
     static ProgramSettings Parse(const std::string& text);
     std::string Format() const;
@@ -59,3 +77,11 @@ bool HasFolderFlag(const std::string& name);
 /// Sets the flag, keeping the file's other lines; false when the file could not be
 /// written, or was there but could not be read (it is then left as it is).
 bool SetFolderFlag(const std::string& name);
+
+/// Who logged in last in this folder; empty when nobody did or the file is unreadable.
+LastLogin FolderLastLogin();
+/// Keeps the user and the server of a successful login; the village chosen
+/// last stays only when they are the same as last time. False when not written.
+bool RememberLogin(const std::string& server, const std::string& user);
+/// Keeps the village just made active as the last login's. False when not written.
+bool RememberVillage(const std::string& name);

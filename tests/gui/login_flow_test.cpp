@@ -236,6 +236,9 @@ TEST_F(LoginFlowTest, LoginPageWithoutTheFormIsReportedAndNothingIsPosted) {
     LogIn(panel, "ada", "pw");
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_NE(prompts_.messages[0].message.find("login page could not be read"), wxString::npos);
+    EXPECT_TRUE(
+        prompts_.messages[0].message.EndsWith("check the Game server field of the login page."))
+        << prompts_.messages[0].message;
     EXPECT_EQ(prompts_.messages[0].style, kErrorStyle);
     ExpectBackOnTheLoginPage(panel);
     EXPECT_EQ(server.ConnectionCount(), 1u);
@@ -264,6 +267,11 @@ TEST_F(LoginFlowTest, StoppedServerIsReportedAndTheLoginPageIsUsableAgain) {
     EXPECT_NE(prompts_.messages[0].message.find("could not be reached"), wxString::npos);
     EXPECT_NE(prompts_.messages[0].message.find("refused"), wxString::npos);
     EXPECT_EQ(prompts_.messages[0].style, kErrorStyle);
+    // There is no config.ini to send the player to, only the field.
+    EXPECT_NE(prompts_.messages[0].message.find("(the Game server field of the login page)"),
+              wxString::npos)
+        << prompts_.messages[0].message;
+    EXPECT_EQ(prompts_.messages[0].message.find("config.ini"), wxString::npos);
     ExpectBackOnTheLoginPage(panel);
     ExpectFocusOn(panel, &::LoginPage::Server);
 }
@@ -293,6 +301,11 @@ TEST_F(LoginFlowTest, AutoLoginFailureShowsTheBoxBeforeTheMainWindow) {
     };
     MainPanel& panel = OpenMainWindow();
     ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_NE(prompts_.messages[0].message.find("(the Game server field of the login page and "
+                                                "the Server: entry of " +
+                                                FullConfigPath() + ")"),
+              wxString::npos)
+        << "config.ini names the server: " << prompts_.messages[0].message;
     EXPECT_FALSE(mainWindowShownAtBox);
     EXPECT_TRUE(frame_->IsShown());
     ExpectBackOnTheLoginPage(panel);

@@ -263,9 +263,10 @@ TEST_F(MainWindowAccessTest, EveryButtonHasAMnemonicOnItsOwnLetter) {
     std::vector<wxString> labels;
     for (wxWindow* child : Panel().GetChildren())
         if (auto* button = dynamic_cast<wxButton*>(child)) labels.push_back(button->GetLabel());
-    EXPECT_EQ(labels,
-              std::vector<wxString>({"&Move to keyring", "&Login", "&Select Village", "&Log out",
-                                     "E&xit", "&Resources", "Bu&ildings", "&Units", "&Back"}));
+    // The keyring notes' buttons (hidden here) say Cancel, or Move to keyring on the login page.
+    EXPECT_EQ(labels, std::vector<wxString>({"&Cancel", "&Log in", "&Cancel", "&Select Village",
+                                             "&Log out", "E&xit", "&Resources", "Bu&ildings",
+                                             "&Units", "&Back to Village Selection"}));
 }
 
 /// The letter after a single "&" of a label, or 0 when it has none.
@@ -288,7 +289,7 @@ TEST_F(MainWindowAccessTest, NoLetterOpensTwoControlsOfAPage) {
     } steps[] = {
         {"build options", [] {}, 4},
         {"village selection", [&] { ClickButton(Panel().BuildOptions().BackButton()); }, 3},
-        // the three fields' labels, Remember password, Login
+        // the three fields' labels, Remember password, Log in
         {"login", [&] { ClickButton(Panel().VillageSelection().LogoutButton()); }, 5},
     };
     for (const auto& step : steps) {
@@ -327,13 +328,14 @@ TEST_P(TabOrderTest, FollowsTheReadingOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Pages, TabOrderTest,
     testing::Values(
-        TabOrderCase{"Login", LOGIN_PAGE, {"Username", "Password", "Game server", "Login"}},
+        TabOrderCase{"Login", LOGIN_PAGE, {"Username", "Password", "Game server", "Log in"}},
         TabOrderCase{"VillageSelection",
                      VILLAGE_SELECTION_PAGE,
                      // Select Village waits for a row, out of the order.
                      {"Villages", "Log out", "Exit"}},
-        TabOrderCase{
-            "BuildOptions", BUILD_OPTIONS_PAGE, {"Resources", "Buildings", "Units", "Back"}}),
+        TabOrderCase{"BuildOptions",
+                     BUILD_OPTIONS_PAGE,
+                     {"Resources", "Buildings", "Units", "Back to Village Selection"}}),
     [](const testing::TestParamInfo<TabOrderCase>& info) { return info.param.name; });
 
 TEST_F(MainWindowAccessTest, EveryControlHasTheNameAScreenReaderReads) {
@@ -351,7 +353,7 @@ TEST_F(MainWindowAccessTest, EveryControlHasTheNameAScreenReaderReads) {
         {"login", login.UserName(), "Username"},
         {"login", login.Password(), "Password"},
         {"login", login.Server(), "Game server"},
-        {"login", login.LoginButton(), "Login"},
+        {"login", login.LoginButton(), "Log in"},
         {"village selection", villages.UserName(), "ada"},
         {"village selection", villages.Rank(), "117"},
         {"village selection", villages.Tribe(), "Romans"},
@@ -364,7 +366,7 @@ TEST_F(MainWindowAccessTest, EveryControlHasTheNameAScreenReaderReads) {
         {"build options", options.ResourcesButton(), "Resources"},
         {"build options", options.BuildingsButton(), "Buildings"},
         {"build options", options.UnitsButton(), "Units"},
-        {"build options", options.BackButton(), "Back"},
+        {"build options", options.BackButton(), "Back to Village Selection"},
     };
     for (const Case& c : cases) EXPECT_EQ(AccessibleName(c.control), c.name) << c.page;
 }
@@ -450,11 +452,11 @@ TEST_F(MainWindowAccessTest, ActiveVillageIsNoControlsLabel) {
 
 TEST_F(MainWindowAccessTest, HiddenPagesAreOutOfTheScreenReadersReach) {
     using Names = std::vector<wxString>;
-    const Names login = {"Username", "Password", "Game server", "Remember password", "Login"};
+    const Names login = {"Username", "Password", "Game server", "Remember password", "Log in"};
     const Names villages = {"Username: ", "Villages", "No.", "Hillfort",
                             "Lakeside",   "Log out",  "Exit"};
     const Names options = {wxString::FromUTF8("Active village: Dörfchen"), "Resources", "Buildings",
-                           "Units", "Back"};
+                           "Units", "Back to Village Selection"};
     const struct {
         const char* page;
         std::function<void()> reach;
@@ -547,8 +549,8 @@ TEST_P(SessionEndTest, SaysSoAndReturnsToTheLogin) {
     EXPECT_EQ(Panel().Login().Password()->GetValue(), "pw");
     int shown = 0;
     for (wxWindow* child : Panel().GetChildren()) shown += child->IsShown() ? 1 : 0;
-    EXPECT_EQ(shown, 8)
-        << "the login page's three labels, three fields, the Remember password box and the button";
+    EXPECT_EQ(shown, 9) << "the login page's three labels, three fields, the Remember password "
+                           "box, the note that no keyring runs and the button";
     EXPECT_TRUE(Panel().Login().LoginButton()->IsShown());
     EXPECT_TRUE(HoldsWindowFocus(Panel().Login().LoginButton())) << "both fields are filled";
 }

@@ -84,7 +84,7 @@ TEST_F(SectionKeyboardTest, EveryControlHasAName) {
         const char* name;
     } controls[] = {
         {"section", Panel()->Notebook(), "Section pages"},
-        {"section", Panel()->BackButton(), "Back to Selection Menu"},
+        {"section", Panel()->BackButton(), "Back to Build Options"},
         {"section", Panel()->ExitButton(), "Exit"},
         {"overview", Panel()->Overview()->OverviewText(), "Field overview"},
         {"overview", Panel()->Overview()->SummaryText(), "Production summary"},

@@ -43,7 +43,7 @@ const struct ClosingWay {
          frame->GetEventHandler()->ProcessEvent(escape);
      }},
     {"close box", [](SectionWindow* frame) { frame->Close(false); }},
-    {"Back to Selection Menu",
+    {"Back to Build Options",
      [](SectionWindow* frame) { ClickButton(frame->Panel()->BackButton()); }},
 };
 

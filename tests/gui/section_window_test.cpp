@@ -162,7 +162,7 @@ TEST_F(SectionWindowTest, ShowsTheVillageHeaderTheStockLineAndTheButtons) {
     wxButton* back = Panel().BackButton();
     wxButton* exit = Panel().ExitButton();
     ASSERT_TRUE(back && exit);
-    EXPECT_EQ(back->GetLabelText(), "Back to Selection Menu");
+    EXPECT_EQ(back->GetLabelText(), "Back to Build Options");
     EXPECT_EQ(exit->GetLabelText(), "Exit");
     EXPECT_TRUE(frame_->IsShown());
     EXPECT_FALSE(mainWindow_->IsShown());
@@ -272,7 +272,7 @@ TEST_F(SectionWindowTest, NoValidSelectedVillageShowsEmptyContent) {
 
 TEST_F(SectionWindowTest, BackAndTheCloseBoxShowTheMainWindowAndEndTheSection) {
     for (bool viaBackButton : {true, false}) {
-        SCOPED_TRACE(viaBackButton ? "Back to Selection Menu" : "close box");
+        SCOPED_TRACE(viaBackButton ? "Back to Build Options" : "close box");
         Open(SampleAccount(), Section::Resources);
         wxWeakRef<wxFrame> section(frame_);
         wxTimer& ticker = Panel().Ticker();

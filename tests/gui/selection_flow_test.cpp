@@ -130,7 +130,7 @@ TEST_F(SelectionFlowTest, AutoLoginOpensOnTheVillageSelectionWithTheAccount) {
     EXPECT_NE(log.find("password=********"), std::string::npos);
 }
 
-TEST_F(SelectionFlowTest, TypedGameServerIsOfferedOnceAndAppendedToConfig) {
+TEST_F(SelectionFlowTest, TypedGameServerIsOfferedOnceAppendedToConfigAndFillsTheNextStart) {
     const std::string config = "Username:alice;\nPassword:s3cret pass&word;";
     WriteTextFile("config.ini", config);
     MainPanel& panel = StartBot();
@@ -161,6 +161,52 @@ TEST_F(SelectionFlowTest, TypedGameServerIsOfferedOnceAndAppendedToConfig) {
     ClickButton(panel.Login().LoginButton());
     EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
     EXPECT_EQ(prompts_.questions.size(), 1u);
+
+    // The program's settings keep who logged in where, never the password.
+    EXPECT_EQ(ReadTextFile("quorvel-bot.settings").find("s3cret"), std::string::npos);
+}
+
+// The password runs to the end of the file without its ';': remembering the
+// server must not make the new line part of it.
+TEST_F(SelectionFlowTest, RememberedServerLeavesAnUnterminatedPasswordAsItRead) {
+    WriteTextFile("config.ini", "Username:alice;\nPassword:s3cret pass&word");
+    const Config before = ReadConfig();
+    ASSERT_EQ(before.password, std::optional<std::string>("s3cret pass&word"));
+    MainPanel& panel = StartBot();
+    const std::string address = "http://127.0.0.1:" + std::to_string(world_.port());
+    panel.Login().Server()->SetValue(address);
+    prompts_.answers.push_back(Answer::Affirmative);
+    ClickButton(panel.Login().LoginButton());
+    ASSERT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_TRUE(prompts_.messages.empty()) << "no failure told";
+
+    const Config after = ReadConfig();
+    EXPECT_EQ(after.userName, "alice");
+    EXPECT_EQ(after.password, before.password);
+    EXPECT_EQ(after.serverEntry, std::optional<std::string>(address));
+}
+
+TEST_F(SelectionFlowTest, DeclinedGameServerOfferLeavesConfigAloneYetTheNextStartFillsIt) {
+    WriteTextFile("config.ini", "Username:alice;\nPassword:s3cret pass&word;\n");
+    MainPanel& panel = StartBot();
+    const std::string address = "http://127.0.0.1:" + std::to_string(world_.port());
+    panel.Login().Server()->SetValue(address);
+    ClickButton(panel.Login().LoginButton());  // the question ends without its button: Cancel
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(ReadTextFile("config.ini"), "Username:alice;\nPassword:s3cret pass&word;\n");
+    ClickButton(panel.VillageSelection().LogoutButton());
+    ClickButton(panel.Login().LoginButton());
+    EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    EXPECT_EQ(prompts_.questions.size(), 1u) << "offered once";
+
+    // The next start fills the server the login went to, kept in the program's settings;
+    // a Server: entry in config.ini still comes first.
+    DestroyAllTopLevelWindows();
+    EXPECT_EQ(StartBot().Login().Server()->GetValue(), address);
+    DestroyAllTopLevelWindows();
+    WriteTextFile("config.ini", "Username:alice;\nServer:127.0.0.1:1;\n");
+    EXPECT_EQ(StartBot().Login().Server()->GetValue(), "http://127.0.0.1:1");
 }
 
 /// config.ini with alice's auto-login and the given entries after it.
@@ -220,21 +266,9 @@ TEST_F(SelectionFlowTest, UnusableProxyEntryIsToldAndNoLoginGoesAroundIt) {
     EXPECT_EQ(RequestsSoFar(), 0u);
 }
 
-TEST_F(SelectionFlowTest, DeclinedGameServerOfferLeavesConfigAloneAndIsNotRepeated) {
-    WriteTextFile("config.ini", "Username:alice;\nPassword:s3cret pass&word;\n");
-    MainPanel& panel = StartBot();
-    panel.Login().Server()->SetValue("127.0.0.1:" + std::to_string(world_.port()));
-    ClickButton(panel.Login().LoginButton());  // the question ends without its button: Cancel
-    ASSERT_EQ(prompts_.questions.size(), 1u);
-    EXPECT_EQ(ReadTextFile("config.ini"), "Username:alice;\nPassword:s3cret pass&word;\n");
-    ClickButton(panel.VillageSelection().LogoutButton());
-    ClickButton(panel.Login().LoginButton());
-    EXPECT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
-    EXPECT_EQ(prompts_.questions.size(), 1u) << "offered once";
-}
-
 TEST_F(SelectionFlowTest, SelectVillageWithoutARowAsksForOneAndSendsNothing) {
     MainPanel& panel = StartBot();
+    SelectRow(panel, -1);  // as Ctrl+click on the chosen row does
     const size_t before = RequestsSoFar();
     EXPECT_FALSE(panel.VillageSelection().SelectVillageButton()->IsEnabled());
     // Should the button still be pressed, it asks for a row.
@@ -253,6 +287,7 @@ TEST_F(SelectionFlowTest, SelectVillageWithoutARowAsksForOneAndSendsNothing) {
 // Presses real keys, so it runs alone.
 TEST_F(SelectionFlowTest, RealKeyArrowAfterTheNoVillageBoxChoosesARow) {
     MainPanel& panel = StartBot();
+    SelectRow(panel, -1);
     frame_->Raise();
     panel.VillageSelection().ExitButton()->SetFocus();
     ClickButton(panel.VillageSelection().SelectVillageButton());
@@ -270,6 +305,7 @@ TEST_F(SelectionFlowTest, RealKeyArrowAfterTheNoVillageBoxChoosesARow) {
 // headings. Presses real keys, so it runs alone.
 TEST_F(SelectionFlowTest, RealKeyShiftTabAfterAVillageBoxStaysOffExit) {
     MainPanel& panel = StartBot();
+    SelectRow(panel, -1);
     frame_->Raise();
     ClickButton(panel.VillageSelection().SelectVillageButton());
     PumpEvents();
@@ -280,6 +316,52 @@ TEST_F(SelectionFlowTest, RealKeyShiftTabAfterAVillageBoxStaysOffExit) {
     ASSERT_TRUE(WaitUntil([&] { return !HoldsWindowFocus(list); }));
     EXPECT_FALSE(HoldsWindowFocus(panel.VillageSelection().ExitButton()));
     EXPECT_TRUE(FocusWithin(list)) << "a heading of the list";
+}
+
+// Presses real keys, so it runs alone.
+TEST_F(SelectionFlowTest, RealKeyEnterRightAfterAutoLoginOpensTheChosenVillage) {
+    MainPanel& panel = StartBot();
+    VillageList* list = panel.VillageSelection().Villages();
+    EXPECT_EQ(list->GetSelectedRow(), 0) << "the first village, as none was opened before";
+    EXPECT_EQ(panel.Model().ListSelection(), 0);
+    frame_->Raise();
+    ASSERT_TRUE(WaitUntil([&] { return HoldsWindowFocus(list); }));
+    wxUIActionSimulator keys;
+    keys.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return panel.CurrentPage() == BUILD_OPTIONS_PAGE; }));
+    EXPECT_EQ(panel.BuildOptions().ActiveVillage()->GetLabelText(), "Active village: Alicetown");
+}
+
+// Presses real keys, so it runs alone.
+TEST_F(SelectionFlowTest, RealKeyDownOnAFreshListMovesToTheSecondRow) {
+    MainPanel& panel = StartBot();
+    VillageList* list = panel.VillageSelection().Villages();
+    ASSERT_EQ(list->GetSelectedRow(), 0) << "the arrows start from the chosen row";
+    frame_->Raise();
+    ASSERT_TRUE(WaitUntil([&] { return HoldsWindowFocus(list); }));
+    wxUIActionSimulator keys;
+    keys.Char(WXK_DOWN);
+    EXPECT_TRUE(WaitUntil([&] { return panel.Model().ListSelection() == 1; }))
+        << "row " << panel.Model().ListSelection();
+    EXPECT_EQ(list->GetSelectedRow(), 1);
+}
+
+TEST_F(SelectionFlowTest, NextLoginChoosesTheVillageOpenedLastTime) {
+    StartOnBuildOptions(1);
+    DestroyAllTopLevelWindows();
+
+    MainPanel& panel = StartBot();
+    VillageList* list = panel.VillageSelection().Villages();
+    EXPECT_EQ(panel.Model().ListSelection(), 1);
+    EXPECT_EQ(list->GetSelectedRow(), 1);
+    EXPECT_TRUE(HoldsWindowFocus(list));
+    EXPECT_TRUE(panel.VillageSelection().SelectVillageButton()->IsEnabled());
+
+    // The same after logging out and in again within the run.
+    ClickButton(panel.VillageSelection().LogoutButton());
+    ClickButton(panel.Login().LoginButton());
+    EXPECT_EQ(panel.Model().ListSelection(), 1);
+    EXPECT_EQ(list->GetSelectedRow(), 1);
 }
 
 TEST_F(SelectionFlowTest, VillageWithoutALinkIsNotSwitched) {
@@ -303,7 +385,7 @@ TEST_F(SelectionFlowTest, VillageWithoutALinkIsNotSwitched) {
 
 TEST_F(SelectionFlowTest, SelectVillageSwitchesAndBackAllowsAnother) {
     MainPanel& panel = StartBot();
-    EXPECT_FALSE(panel.VillageSelection().SelectVillageButton()->IsEnabled()) << "no row yet";
+    EXPECT_TRUE(panel.VillageSelection().SelectVillageButton()->IsEnabled()) << "a row is chosen";
     SelectRow(panel, 1);
     EXPECT_TRUE(panel.VillageSelection().SelectVillageButton()->IsEnabled());
     ClickButton(panel.VillageSelection().SelectVillageButton());
@@ -340,8 +422,9 @@ TEST_F(SelectionFlowTest, LogOutAndLogInAgainShowsTheAccountOnce) {
     EXPECT_FALSE(panel.Model().SessionCookie().empty());
     EXPECT_EQ(panel.Model().GetAccount().villages.size(), 2u);
     EXPECT_EQ(panel.VillageSelection().Villages()->GetItemCount(), 2);
-    EXPECT_EQ(panel.Model().ListSelection(), -1);
-    EXPECT_FALSE(panel.VillageSelection().SelectVillageButton()->IsEnabled());
+    EXPECT_EQ(panel.Model().ListSelection(), 0) << "row 1 was only chosen, never opened";
+    EXPECT_EQ(panel.VillageSelection().Villages()->GetSelectedRow(), 0);
+    EXPECT_TRUE(panel.VillageSelection().SelectVillageButton()->IsEnabled());
     EXPECT_EQ(panel.PageHistory(), std::deque<int>({LOGIN_PAGE}));
 }
 

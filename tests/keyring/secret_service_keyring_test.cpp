@@ -151,6 +151,7 @@ TEST_F(SecretServiceKeyringTest, LockedKeyringThatIsNotUnlockedIsUnavailable) {
             call(keyring_, cancel_);
             ADD_FAILURE() << "a locked keyring was used";
         } catch (const KeyringUnavailable& unavailable) {
+            EXPECT_EQ(unavailable.Problem(), KeyringProblem::Locked);
             EXPECT_NE(std::string(unavailable.what()).find("locked"), std::string::npos)
                 << unavailable.what();
             EXPECT_EQ(std::string(unavailable.what()).find("secret"), std::string::npos);
@@ -158,8 +159,8 @@ TEST_F(SecretServiceKeyringTest, LockedKeyringThatIsNotUnlockedIsUnavailable) {
     }
 }
 
-/// Every call ends in KeyringUnavailable with a reason that contains `reason`.
-void ExpectUnavailable(PasswordKeyring& keyring, const std::string& reason) {
+/// Every call ends in KeyringUnavailable: no keyring runs, for a reason that contains `reason`.
+void ExpectNotRunning(PasswordKeyring& keyring, const std::string& reason) {
     CancelToken cancel;
     const std::function<void()> calls[] = {
         [&] { keyring.CheckAvailable(cancel); },
@@ -172,6 +173,7 @@ void ExpectUnavailable(PasswordKeyring& keyring, const std::string& reason) {
             call();
             ADD_FAILURE() << "the keyring answered";
         } catch (const KeyringUnavailable& unavailable) {
+            EXPECT_EQ(unavailable.Problem(), KeyringProblem::NotRunning) << unavailable.what();
             EXPECT_NE(std::string(unavailable.what()).find(reason), std::string::npos)
                 << unavailable.what();
         }
@@ -181,7 +183,8 @@ void ExpectUnavailable(PasswordKeyring& keyring, const std::string& reason) {
 TEST(SecretServiceKeyringAbsent, BusWithoutAKeyringServiceIsUnavailable) {
     SecretServiceProcess bus(SecretServiceProcess::With::BusOnly);
     SecretServiceKeyring keyring;
-    ExpectUnavailable(keyring, "no keyring service");
+    ExpectNotRunning(keyring, "no keyring service");
+    EXPECT_NO_THROW(keyring.CheckWithoutWaiting()) << "a bus is there: only asking tells";
 }
 
 /// The session bus as the environment announces it, put back afterwards.
@@ -218,7 +221,13 @@ TEST(SecretServiceKeyringAbsent, SessionWithoutABusIsUnavailable) {
     std::filesystem::create_directories(runtime);
     environment.SetRuntimeFolder(runtime);
     SecretServiceKeyring keyring;
-    ExpectUnavailable(keyring, "no desktop message bus");
+    ExpectNotRunning(keyring, "no desktop message bus");
+    try {
+        keyring.CheckWithoutWaiting();
+        ADD_FAILURE() << "a keyring without a bus was taken for usable";
+    } catch (const KeyringUnavailable& unavailable) {
+        EXPECT_EQ(unavailable.Problem(), KeyringProblem::NotRunning);
+    }
 }
 
 TEST_F(SecretServiceKeyringTest, BusSocketInTheRuntimeFolderIsFoundWithoutAnAddress) {

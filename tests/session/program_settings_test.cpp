@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "files/file_names.h"
+#include "game/records.h"
 #include "session/session_fixture.h"
 
 TEST(ProgramSettings, NotifyIsOnUnlessSwitchedOffAndOtherLinesStay) {
@@ -92,6 +93,7 @@ TEST_P(HostileSettingsTest, GivesTheDefaultsAndSaysWhy) {
     EXPECT_NE(problem.find("default settings"), std::string::npos) << problem;
     EXPECT_FALSE(HasFolderFlag("first"));
     EXPECT_FALSE(SetFolderFlag("first"));
+    EXPECT_FALSE(RememberLogin("http://game.example", "alice"));
     std::string again;
     ProgramSettings::Load(again);
     EXPECT_EQ(again, problem) << "the file is left as it was";
@@ -106,4 +108,73 @@ TEST_F(ProgramSettingsFile, AMissingFileIsNoProblem) {
     std::string problem;
     EXPECT_TRUE(ProgramSettings::Load(problem).Notify());
     EXPECT_EQ(problem, "");
+}
+
+TEST(ProgramSettings, LastLoginKeepsEachNameOnItsOwnLine) {
+    // A line break in a name must not start a setting of its own.
+    const LastLogin last{"https://game.example:8443", "ann\nNotify=false", "Dorf\r am See"};
+    ProgramSettings settings;
+    settings.SetLastLogin(last);
+    const std::string text = settings.Format();
+    EXPECT_EQ(text,
+              "LastServer=https://game.example:8443\nLastUser=annNotify=false\n"
+              "LastVillage=Dorf am See\n");
+    const ProgramSettings read = ProgramSettings::Parse(text);
+    EXPECT_EQ(read.GetLastLogin().server, last.server);
+    EXPECT_EQ(read.GetLastLogin().user, "annNotify=false");
+    EXPECT_EQ(read.GetLastLogin().village, "Dorf am See");
+    EXPECT_TRUE(read.Notify());
+}
+
+TEST(ProgramSettings, LaterLineOfAKeyIsTheOneReadAndWritten) {
+    ProgramSettings settings = ProgramSettings::Parse("LastUser=old\nLastUser=new\n");
+    EXPECT_EQ(settings.GetLastLogin().user, "new");
+    settings.SetLastLogin({"", "ann", ""});
+    EXPECT_EQ(settings.GetLastLogin().user, "ann");
+}
+
+TEST(ProgramSettings, RowToChooseIsTheVillageOfLastTimeElseTheFirst) {
+    Account account;
+    for (const char* name : {"Alicetown", "D\xC3\xB6rfchen", "Lakeside"}) {
+        Village village;
+        village.name = name;
+        account.villages.push_back(village);
+    }
+    const LastLogin last{"http://game.example", "alice", "Lakeside"};
+    const struct {
+        const char* name;
+        LastLogin last;
+        std::string server;
+        std::string user;
+        int row;
+    } cases[] = {
+        {"same user and server", last, "http://game.example", "alice", 2},
+        {"another user", last, "http://game.example", "bob", 0},
+        {"another server", last, "https://game.example", "alice", 0},
+        {"village gone", {last.server, last.user, "Atlantis"}, last.server, last.user, 0},
+        {"nothing chosen yet", {last.server, last.user, ""}, last.server, last.user, 0},
+        {"nobody before", LastLogin(), last.server, last.user, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.last.RowToChoose(account, c.server, c.user), c.row) << c.name;
+    EXPECT_EQ(last.RowToChoose(Account(), last.server, last.user), -1) << "no villages";
+}
+
+TEST_F(ProgramSettingsFile, LoginKeepsItsVillageOnlyForTheSameUserAndServer) {
+    EXPECT_EQ(FolderLastLogin().user, "");
+    ASSERT_TRUE(RememberLogin("http://game.example", "alice"));
+    ASSERT_TRUE(RememberVillage("Lakeside"));
+    ASSERT_TRUE(RememberLogin("http://game.example", "alice"));
+    EXPECT_EQ(FolderLastLogin().village, "Lakeside") << "the same user again";
+
+    ASSERT_TRUE(RememberLogin("http://game.example", "bob"));
+    const LastLogin bob = FolderLastLogin();
+    EXPECT_EQ(bob.server, "http://game.example");
+    EXPECT_EQ(bob.user, "bob");
+    EXPECT_EQ(bob.village, "") << "alice's village is not bob's";
+
+    ASSERT_TRUE(RememberVillage("Bobsville"));
+    ASSERT_TRUE(RememberLogin("https://other.example", "bob"));
+    EXPECT_EQ(FolderLastLogin().village, "") << "nor is it on another server";
+    EXPECT_TRUE(ProgramSettings::Load().Notify()) << "other settings stay";
 }

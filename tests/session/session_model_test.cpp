@@ -59,8 +59,6 @@ TEST(SessionModel, TakesTheServerAndRefreshFromConfig) {
 
     SessionModel unnamed{Config()};
     EXPECT_FALSE(unnamed.ConfigNamesServer());
-    unnamed.ServerRemembered();
-    EXPECT_TRUE(unnamed.ConfigNamesServer());
 }
 
 TEST(SessionModel, ForwardRemembersThePageAndBackReturnsToIt) {

@@ -47,7 +47,7 @@ wxBoxSizer* BuildOptionsPage::Build(wxWindow* panel) {
     resourcesButton_ = MakeButton(panel, "&Resources");
     buildingsButton_ = MakeButton(panel, "Bu&ildings");
     unitsButton_ = MakeButton(panel, "&Units");
-    backButton_ = MakeButton(panel, "&Back");
+    backButton_ = MakeButton(panel, "&Back to Village Selection");
     resourcesButton_->Bind(wxEVT_BUTTON, &BuildOptionsPage::OnResourcesButton, this);
     buildingsButton_->Bind(wxEVT_BUTTON, &BuildOptionsPage::OnBuildingsButton, this);
     unitsButton_->Bind(wxEVT_BUTTON, &BuildOptionsPage::OnUnitsButton, this);

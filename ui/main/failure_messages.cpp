@@ -12,25 +12,24 @@ void ShowErrorBox(Prompts& prompts, const wxString& message, const wxString& cap
     prompts.ShowMessage(message, caption, wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
 }
 
-void ShowLoginPageUnreadable(Prompts& prompts) {
-    ShowErrorBox(
-        prompts,
-        "The login page could not be read: the game server did not offer the login form.\n\n"
-        "Try again in a moment; if it keeps happening, check the Server: entry of " +
-            ToDisplay(ConfigFilePath()) + ".",
-        "Quorvel Bot - Login Error");
+namespace {
+/// Where a box sends the player to check the game server's address: the
+/// file only when it names the server, so that no box names a missing file.
+wxString ServerToCheck(bool configNamesServer) {
+    wxString where = "the Game server field of the login page";
+    if (configNamesServer) where += " and the Server: entry of " + ToDisplay(ConfigFilePath());
+    return where;
 }
+}  // namespace
 
-void ShowFlowFailure(Prompts& prompts, const FlowFailure& failure) {
+void ShowFlowFailure(Prompts& prompts, const FlowFailure& failure, bool configNamesServer) {
     switch (failure.kind) {
         case FailureKind::Connection:
-            ShowErrorBox(
-                prompts,
-                "The game server could not be reached.\n\n" + ToDisplay(failure.detail) +
-                    "\n\nCheck your connection and the game server address (Game server: on "
-                    "the login page, and the Server: entry of " +
-                    ToDisplay(ConfigFilePath()) + "), then try again.",
-                "Quorvel Bot - Connection Error");
+            ShowErrorBox(prompts,
+                         "The game server could not be reached.\n\n" + ToDisplay(failure.detail) +
+                             "\n\nCheck your connection and the game server address (" +
+                             ServerToCheck(configNamesServer) + "), then try again.",
+                         "Quorvel Bot - Connection Error");
             break;
         case FailureKind::Proxy:
             ShowErrorBox(prompts,
@@ -41,14 +40,19 @@ void ShowFlowFailure(Prompts& prompts, const FlowFailure& failure) {
                          "Quorvel Bot - Proxy Error");
             break;
         case FailureKind::AnswerTooLarge:
-            ShowErrorBox(
-                prompts,
-                ToDisplay(failure.detail) + "\n\nNothing was changed. Check the Server: entry of " +
-                    ToDisplay(ConfigFilePath()) + "; it may name a server that is not the game.",
-                "Quorvel Bot - Connection Error");
+            ShowErrorBox(prompts,
+                         ToDisplay(failure.detail) + "\n\nNothing was changed. Check " +
+                             ServerToCheck(configNamesServer) +
+                             "; it may name a server that is not the game.",
+                         "Quorvel Bot - Connection Error");
             break;
         case FailureKind::LoginPageUnreadable:
-            ShowLoginPageUnreadable(prompts);
+            ShowErrorBox(
+                prompts,
+                "The login page could not be read: the game server did not offer the login "
+                "form.\n\nTry again in a moment; if it keeps happening, check " +
+                    ServerToCheck(configNamesServer) + ".",
+                "Quorvel Bot - Login Error");
             break;
         case FailureKind::UnusableLink:
             ShowErrorBox(prompts, ToDisplay(failure.detail), "Quorvel Bot - Error");

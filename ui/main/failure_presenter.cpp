@@ -1,6 +1,7 @@
 #include "ui/main/failure_presenter.h"
 
 #include "session/flow_result.h"
+#include "session/session_model.h"
 #include "ui/main/failure_messages.h"
 #include "ui/main/page_host.h"
 #include "ui/ui_context.h"
@@ -11,5 +12,5 @@ void PresentFailure(const FlowFailure& failure, PageHost& host) {
         host.EndSession(true);
         return;
     }
-    ShowFlowFailure(host.Context().prompts, failure);
+    ShowFlowFailure(host.Context().prompts, failure, host.Model().ConfigNamesServer());
 }

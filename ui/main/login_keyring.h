@@ -1,85 +1,114 @@
 #pragma once
-// The login page's side of the desktop keyring: the Remember password box, the
-// password the keyring fills in, and the offer to move config.ini's password.
-// Every keyring call runs off the GUI thread through the operation runner.
+// The login page's side of the desktop keyring: the Remember password box,
+// the password the keyring fills in for one server and user, the offer to
+// move config.ini's password, and keeping the password after a login. Every
+// keyring call runs in the background and never holds a progress dialog;
+// while one is slow, a note on the page says so and offers Cancel.
 
 #include <wx/string.h>
+#include <wx/timer.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "base/cancel_token.h"
 #include "keyring/password_keyring.h"
 
+class KeyringNote;
 class LoginPage;
 struct UiContext;
 class wxWindow;
 
-/// What a login does with the keyring, decided on the GUI thread before it starts.
-struct KeyringPlan {
-    PasswordKeyring* keyring = nullptr;
-    bool use = false;          ///< the keyring answered before
-    bool remember = false;     ///< store after a successful login; otherwise remove
-    bool lookUpFirst = false;  ///< the user name changed since the last look-up
-    KeyringAccount account;
+/// What one keyring call brought back.
+struct KeyringAnswer {
+    std::optional<std::string> password;  ///< a look-up's stored password
+    /// Set when the keyring could not be used, or the player stopped waiting.
+    std::optional<KeyringProblem> problem;
+    std::string reason;
+    bool stoppedWaiting = false;
 };
-
-/// What the keyring did during a login (worker thread side).
-struct KeyringOutcome {
-    std::optional<std::string> lookedUp;  ///< the stored password the login used
-    std::string problem;                  ///< why the keyring failed; "" when it did not
-};
-
-/// Before the login: the stored password of a user name not looked up yet, or `typed`.
-std::string PasswordForLogin(const KeyringPlan& plan, const std::string& typed,
-                             KeyringOutcome& outcome, const CancelToken& cancel);
-/// After a successful login: stores or removes the password as the plan says.
-void KeepPasswordAfterLogin(const KeyringPlan& plan, const std::string& password,
-                            KeyringOutcome& outcome, const CancelToken& cancel);
 
 class LoginKeyring {
 public:
-    /// `relayout` lays the page out again when the note under the box changes;
-    /// the keyring is the context's.
-    LoginKeyring(wxWindow* panel, LoginPage& page, UiContext& context,
-                 std::function<void()> relayout);
+    /// The keyring and the background work are the context's; answers go to `panel`.
+    LoginKeyring(wxWindow* panel, LoginPage& page, UiContext& context, KeyringNote& note);
+    /// Cancels the calls under way; their answers are dropped.
+    ~LoginKeyring();
+    LoginKeyring(const LoginKeyring&) = delete;
+    LoginKeyring& operator=(const LoginKeyring&) = delete;
 
-    /// At start: asks the keyring whether it answers and what it holds for the
-    /// user name, fills the password unless config.ini has one, and offers once
-    /// to move config.ini's password into the keyring.
-    void Start(const std::string& server, const std::optional<std::string>& configPassword);
-    /// The plan for a login to the server with the page's user name and password.
-    KeyringPlan PlanLogin(const std::string& server, const std::string& userName,
-                          const std::string& password);
-    /// Shows what the keyring did during a login.
-    void PresentLogin(const KeyringPlan& plan, const KeyringOutcome& outcome);
-    /// Puts the note under the box back as it was, after the page was shown again.
-    void RestoreNote();
+    /// At start: asks in the background whether a keyring answers and what it
+    /// holds for the page's server and user; fills the password unless
+    /// config.ini has one, and offers once to move config.ini's password.
+    void Start(const std::optional<std::string>& configPassword);
+    /// True until the keyring answered the start's question (or the player stopped waiting).
+    bool Starting() const { return state_ == State::Asking; }
+    /// Runs `then` once the start's question is answered.
+    void WhenStarted(std::function<void()> then);
+
+    /// The password to send for the account: what the field holds, but never a
+    /// password the keyring filled in for another server or user (it is cleared).
+    std::string PasswordToSend(const KeyringAccount& account);
+    /// True when the keyring may hold a password for the account that was not asked for yet.
+    bool CanLookUp(const KeyringAccount& account) const;
+    /// Asks the keyring for the account's password in the background and fills
+    /// it in while the field is empty; then runs `then`, also when it had none.
+    void LookUp(const KeyringAccount& account, std::function<void()> then);
+
+    /// After a successful login was shown: stores the password or removes the
+    /// stored one, as the box says, in the background; `note` is on the page shown.
+    void AfterLogin(const KeyringAccount& account, const std::string& password, KeyringNote& note);
 
 private:
+    enum class State { Asking, Available, Unavailable };
+    using Work = std::function<std::optional<std::string>(PasswordKeyring&, const CancelToken&)>;
+    struct Call;
+    /// The password the keyring put in the field, and whose it is.
+    struct Fill {
+        KeyringAccount account;
+        std::string password;
+    };
+    /// What the keyring said about an account the last time it was asked.
+    struct Known {
+        KeyringAccount account;
+        bool stored = false;
+    };
+
     void Bind();
-    /// Looks up the stored password for the user name now in the field.
-    void LookUpForUserName();
+    /// Runs one keyring call in the background; a slow one shows its wait on the note.
+    std::shared_ptr<Call> Run(KeyringNote& note, const wxString& waiting, Work work,
+                              std::function<void(KeyringAnswer&)> done);
+    void EndCall(const std::shared_ptr<Call>& call);
+    /// The player pressed Cancel on the note: every call waiting on it stops.
+    void StopWaitingOn(KeyringNote& note);
+    void Started(const std::optional<KeyringAccount>& account, KeyringAnswer& answer);
+    void LookedUp(const KeyringAccount& account, KeyringAnswer& answer);
+    void KeepAfterLogin(const KeyringAccount& account, const std::string& password,
+                        KeyringNote& note);
+    /// Puts the stored password in the empty field while it names the account.
+    void FillIfStillFor(const KeyringAccount& account, const std::optional<std::string>& stored);
+    /// The user name or the server changed: a filled password does not belong to them.
+    void OnAccountEdited();
+    void OnPasswordEdited();
+    /// Looks the fields' account up once the player paused or left the field.
+    void LookUpForFields();
     void OnMoveToKeyring();
-    void OnUserNameEdited();
-    void Fill(const std::string& userName, const std::optional<std::string>& stored);
-    void SetUnavailable(const std::string& reason);
-    void ShowNote(const wxString& text, bool withButton);
-    void HideNote();
-    bool CanAsk() const;
+    void SetUnavailable(const KeyringAnswer& answer);
 
     wxWindow* panel_;
     LoginPage& page_;
     UiContext& context_;
-    std::function<void()> relayout_;
-    std::string server_;
+    KeyringNote& note_;
+    State state_ = State::Unavailable;
     std::optional<std::string> configPassword_;
-    bool available_ = false;
-    bool noteShown_ = false;
-    bool noteButtonShown_ = false;
-    /// The user name whose stored password was last asked for.
-    std::optional<std::string> lookedUpUser_;
-    /// The password the keyring put in the field, while it stands unchanged there.
-    std::optional<std::string> filledPassword_;
+    std::optional<Fill> fill_;
+    std::optional<Known> known_;
+    std::vector<std::shared_ptr<Call>> calls_;
+    /// The look-up for the fields' account under way, replaced by a newer one.
+    std::shared_ptr<Call> lookUp_;
+    std::vector<std::function<void()>> whenStarted_;
+    /// Waits for a pause in typing before the user name is looked up.
+    wxTimer typingPause_;
 };

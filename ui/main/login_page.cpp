@@ -9,7 +9,6 @@
 
 #include "net/server_address.h"
 #include "session/config_reader.h"
-#include "session/config_server_entry.h"
 #include "session/flows.h"
 #include "session/program_settings.h"
 #include "session/session_model.h"
@@ -20,16 +19,8 @@
 #include "ui/main/failure_presenter.h"
 #include "ui/main/main_pages.h"
 #include "ui/main/page_host.h"
+#include "ui/main/server_offer.h"
 #include "ui/ui_context.h"
-
-/// A login and what the keyring did around it.
-struct LoginAttempt {
-    FlowResult<LoginResult> login;
-    KeyringPlan keyring;
-    KeyringOutcome keyringOutcome;
-    /// The password field was empty and the keyring had none either.
-    bool passwordMissing = false;
-};
 
 namespace {
 const char* const kLoginErrorCaption = wxTRANSLATE("Quorvel Bot - Login Error");
@@ -56,11 +47,16 @@ wxString RejectionMessage(FailureKind kind) {
 }
 
 const char* const kMissingPassword = "Please enter your password.";
-/// Set once the player was asked whether to remember a typed game server.
-const char* const kServerOfferShownFlag = "server-offer-shown";
 
-bool SameAddress(const ServerAddress& a, const ServerAddress& b) {
-    return a.host == b.host && a.port == b.port && a.tls == b.tls;
+/// The address written in config.ini's Server: entry, or else the one of the
+/// last login in this folder, or else the build's.
+std::string StartAddress(const Config& config, const LastLogin& last) {
+    // A Server: entry that cannot be used stands in the field as written, to be corrected there.
+    if (!config.serverProblem.empty()) return config.serverEntry.value_or("");
+    ServerAddress remembered;
+    if (!config.serverEntry && ParseServerAddress(last.server, remembered))
+        return ServerAddressText(remembered);
+    return ServerAddressText(config.server.address);
 }
 
 /// A text field in the two-column grid; made right after its label, so the
@@ -78,7 +74,9 @@ wxTextCtrl* AddField(wxWindow* panel, wxFlexGridSizer* grid, const wxString& lab
 }  // namespace
 
 LoginPage::LoginPage(PageHost& host)
-    : host_(host), keyring_(host.Window(), *this, host.Context(), [&host] { host.FitToPage(); }) {}
+    : host_(host),
+      keyringNote_([&host] { host.FitToPage(); }),
+      keyring_(host.Window(), *this, host.Context(), keyringNote_) {}
 
 wxString LoginPage::Title() const { return _("Quorvel Bot - Login"); }
 
@@ -94,13 +92,8 @@ wxBoxSizer* LoginPage::Build(wxWindow* panel) {
     const wxSize fieldSize(server_->GetTextExtent("https://game.example:8443").x + 24, -1);
     for (wxTextCtrl* field : {userName_, password_, server_}) field->SetMinSize(fieldSize);
     rememberPassword_ = new wxCheckBox(panel, wxID_ANY, _("&Remember password"));
-    keyringNote_ = new wxBoxSizer(wxVERTICAL);
-    keyringNoteText_ = new wxStaticText(panel, wxID_ANY, wxEmptyString);
-    moveToKeyringButton_ = new wxButton(panel, wxID_ANY, _("&Move to keyring"), wxDefaultPosition,
-                                        wxDefaultSize, wxBU_EXACTFIT);
-    keyringNote_->Add(keyringNoteText_, 0, wxALL, 0);
-    keyringNote_->Add(moveToKeyringButton_, 0, wxTOP, 6);
-    loginButton_ = new wxButton(panel, wxID_ANY, _("&Login"));
+    wxSizer* note = keyringNote_.Build(panel, userName_);
+    loginButton_ = new wxButton(panel, wxID_ANY, _("&Log in"));
     loginButton_->SetDefault();
     loginButton_->Bind(wxEVT_BUTTON, &LoginPage::OnLoginButton, this);
     buttons->Add(loginButton_, 0, wxALL, 10);
@@ -120,8 +113,7 @@ wxBoxSizer* LoginPage::Build(wxWindow* panel) {
     page->AddStretchSpacer(80);
     page->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL, 0);
     page->Add(rememberPassword_, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP, 6);
-    page->Add(keyringNote_, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | wxTOP, 6);
-    page->Show(keyringNote_, false, true);
+    page->Add(note, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | wxTOP, 6);
     page->AddStretchSpacer(100);
     page->Add(buttons, 0, wxALIGN_RIGHT, 0);
     return page;
@@ -136,17 +128,23 @@ void LoginPage::Focus() {
         loginButton_->SetFocus();
 }
 
-void LoginPage::Shown() { keyring_.RestoreNote(); }
+void LoginPage::Shown() { keyringNote_.Restore(); }
+
+std::optional<KeyringAccount> LoginPage::FieldsAccount() const {
+    ServerAddress address;
+    const std::string user = FromUserInput(userName_->GetValue());
+    if (user.empty() ||
+        !ParseServerAddress(FromUserInput(server_->GetValue().Strip(wxString::both)), address))
+        return std::nullopt;
+    return KeyringAccount{KeyringServerName(address), user};
+}
 
 void LoginPage::Start(const Config& config) {
-    userName_->SetValue(ToDisplay(config.userName));
+    const LastLogin last = FolderLastLogin();
+    userName_->SetValue(ToDisplay(config.userName.empty() ? last.user : config.userName));
     password_->SetValue(ToDisplay(config.password.value_or("")));
-    // A Server: entry that cannot be used stands in the field as written, to be corrected there.
-    const std::string address = config.serverProblem.empty()
-                                    ? ServerAddressText(config.server.address)
-                                    : config.serverEntry.value_or("");
-    server_->SetValue(ToDisplay(address));
-    keyring_.Start(KeyringServerName(config.server.address), config.password);
+    server_->SetValue(ToDisplay(StartAddress(config, last)));
+    keyring_.Start(config.password);
     Focus();
     if (!config.Problem().empty()) {
         // Told once the window is up, so the box stands over the field it sends the player to.
@@ -191,81 +189,61 @@ void LoginPage::OnLoginButton(wxCommandEvent&) {
         server_->SetFocus();
         return;
     }
-    const std::string user = FromUserInput(userName_->GetValue());
-    const std::string typed = FromUserInput(password_->GetValue());
-    const Account account = model.GetAccount();
-    const ServerSettings settings = model.Server();
-    const KeyringPlan plan = keyring_.PlanLogin(KeyringServerName(settings.address), user, typed);
-    // An empty password may still come from the keyring.
-    if (typed.empty() && !plan.lookUpFirst) {
-        ShowErrorBox(host_.Context().prompts, kMissingPassword, kLoginErrorCaption);
-        password_->SetFocus();
+    const KeyringAccount account{KeyringServerName(model.Server().address),
+                                 FromUserInput(userName_->GetValue())};
+    const std::string password = keyring_.PasswordToSend(account);
+    if (password.empty()) {
+        // The keyring may have it: asked first, in the background.
+        if (keyring_.Starting())
+            keyring_.WhenStarted(LoginAgainFor(account));
+        else if (keyring_.CanLookUp(account))
+            keyring_.LookUp(account, LoginAgainFor(account));
+        else
+            AskForPassword();
         return;
     }
-    host_.HidePage(model.CurrentPage());
+    LogIn(account, password);
+}
+
+std::function<void()> LoginPage::LoginAgainFor(const KeyringAccount& account) {
+    return [this, account] {
+        if (FieldsAccount() != account || host_.Model().CurrentPage() != LOGIN_PAGE) return;
+        wxCommandEvent event(wxEVT_NULL, 0);
+        OnLoginButton(event);
+    };
+}
+
+void LoginPage::AskForPassword() {
+    ShowErrorBox(host_.Context().prompts, kMissingPassword, kLoginErrorCaption);
+    password_->SetFocus();
+}
+
+void LoginPage::LogIn(const KeyringAccount& account, const std::string& password) {
+    const Account previous = host_.Model().GetAccount();
+    const ServerSettings settings = host_.Model().Server();
+    const std::string user = account.user;
+    host_.HidePage(LOGIN_PAGE);
     host_.Window()->Layout();
-    host_.Context().runner.Run<LoginAttempt>(
+    host_.Context().runner.Run<FlowResult<LoginResult>>(
         host_.Window(), {"Login Progress", wxString::FromUTF8("Reading the login page\u2026")},
         [=](ProgressObserver& progress, const CancelToken& cancel) {
-            LoginAttempt attempt;
-            attempt.keyring = plan;
-            const std::string used = PasswordForLogin(plan, typed, attempt.keyringOutcome, cancel);
-            attempt.passwordMissing = used.empty();
-            if (attempt.passwordMissing) return attempt;
-            attempt.login = RunLoginFlow({settings, cancel}, user, used, account, progress);
-            if (attempt.login.Succeeded())
-                KeepPasswordAfterLogin(plan, used, attempt.keyringOutcome, cancel);
-            return attempt;
+            return RunLoginFlow({settings, cancel}, user, password, previous, progress);
         },
-        [this](LoginAttempt& attempt, RunningOperation& operation) {
-            PresentLoginAttempt(attempt, operation);
+        [this, account, password](FlowResult<LoginResult>& result, RunningOperation& operation) {
+            PresentLogin(result, operation, account, password);
         },
         [this] { host_.ShowPage(LOGIN_PAGE); });
 }
 
-void LoginPage::OfferToRememberServer() {
-    SessionModel& model = host_.Model();
-    const ServerAddress& typed = model.Server().address;
-    // Once per folder, and only for a server that config.ini does not already name.
-    if (SameAddress(typed, DefaultServerAddress()) || model.ConfigNamesServer() ||
-        HasFolderFlag(kServerOfferShownFlag))
-        return;
-    SetFolderFlag(kServerOfferShownFlag);
-    const wxString address = ToDisplay(ServerAddressText(typed));
-    const wxString path = ToDisplay(ConfigFilePath());
-    const Question question{"Remember the game server " + address + " for the next start?\n\n" +
-                                "It is added as a Server: line to " + path + ".",
-                            "Quorvel Bot - Login", "&Remember", wxString()};
-    if (host_.Context().prompts.Ask(question) != Answer::Affirmative) return;
-    const std::string problem = AppendServerEntry(typed);
-    if (problem.empty()) {
-        model.ServerRemembered();
-        return;
-    }
-    ShowErrorBox(host_.Context().prompts,
-                 "The game server could not be added to " + path + ": " + ToDisplay(problem) +
-                     ".\n\nYou can add the line Server:" + address + "; to that file yourself.",
-                 "Quorvel Bot - Login Error");
-}
-
-void LoginPage::PresentLoginAttempt(LoginAttempt& attempt, RunningOperation& operation) {
-    keyring_.PresentLogin(attempt.keyring, attempt.keyringOutcome);
-    if (attempt.passwordMissing) {
-        operation.Close();
-        ShowErrorBox(host_.Context().prompts, kMissingPassword, kLoginErrorCaption);
-        host_.ShowPage(LOGIN_PAGE);
-        password_->SetFocus();
-        return;
-    }
-    PresentLogin(attempt.login, operation);
-}
-
-void LoginPage::PresentLogin(FlowResult<LoginResult>& result, RunningOperation& operation) {
+void LoginPage::PresentLogin(FlowResult<LoginResult>& result, RunningOperation& operation,
+                             const KeyringAccount& account, const std::string& password) {
     if (result.Succeeded()) {
-        host_.Model().LoggedIn(result.value);
+        Welcome(result.value);
         operation.Finish();
         host_.MoveForward(VILLAGE_SELECTION_PAGE);
-        OfferToRememberServer();
+        // Only now, so that a keyring that waits for the player holds nothing up.
+        keyring_.AfterLogin(account, password, host_.AfterLoginNote());
+        OfferToRememberServer(host_);
         return;
     }
     const wxString rejection = RejectionMessage(result.failure.kind);
@@ -284,6 +262,16 @@ void LoginPage::PresentLogin(FlowResult<LoginResult>& result, RunningOperation& 
         retype->SetFocus();
         retype->SelectAll();
     }
+}
+
+void LoginPage::Welcome(LoginResult& result) {
+    SessionModel& model = host_.Model();
+    const std::string server = ServerAddressText(model.Server().address);
+    const std::string user = result.account.userName;
+    const LastLogin last = FolderLastLogin();
+    model.LoggedIn(result);
+    model.SetListSelection(last.RowToChoose(model.GetAccount(), server, user));
+    RememberLogin(server, user);
 }
 
 wxTextCtrl* LoginPage::FieldToCorrect(FailureKind kind) const {

@@ -33,6 +33,7 @@ public:
     void MoveBack() override;
     void EndSession(bool announce) override;
     void FitToPage() override;
+    KeyringNote& AfterLoginNote() override { return VillageSelection().Note(); }
     wxWindow* Window() override { return this; }
     wxFrame* Frame() override { return frame_; }
     SessionModel& Model() override { return model_; }

@@ -2,6 +2,7 @@
 // What a page of the main window asks of the content that shows it: the
 // session model, what the program's windows share, and moving between the pages.
 
+class KeyringNote;
 class SessionModel;
 struct UiContext;
 class wxFrame;
@@ -29,4 +30,7 @@ public:
     virtual void EndSession(bool announce) = 0;
     /// Lays the shown page out again and grows the window where it needs more room.
     virtual void FitToPage() = 0;
+    /// The note on the page a login leads to, where the keyring tells what it
+    /// does after the login.
+    virtual KeyringNote& AfterLoginNote() = 0;
 };

@@ -94,6 +94,14 @@ void VillageList::FocusWithoutSelecting() {
     gtk_tree_selection_set_mode(selection, mode);
 }
 
+void VillageList::SelectWithCursor(int row) {
+    if (row < 0 || row >= GetItemCount()) return;
+    // In single selection the cursor row is the selected one.
+    GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
+    gtk_tree_view_set_cursor(GTK_TREE_VIEW(GtkGetTreeView()), path, nullptr, FALSE);
+    gtk_tree_path_free(path);
+}
+
 bool VillageList::Show(bool show) {
     // Hiding only the frame around the rows leaves the table, its headings
     // and its cells visible to assistive technology, which then reads a page

@@ -15,6 +15,9 @@ public:
     void Fill(const Account& account);
     /// Takes the keyboard focus without selecting a row the user did not choose.
     void FocusWithoutSelecting();
+    /// Selects the row and puts the keyboard's cursor on it, in view: Enter
+    /// then opens it and the arrows move from it.
+    void SelectWithCursor(int row);
     /// Hides the rows from screen readers too while the list is hidden.
     bool Show(bool show = true) override;
 

@@ -9,6 +9,7 @@
 
 #include "game/records.h"
 #include "session/flows.h"
+#include "session/program_settings.h"
 #include "session/session_model.h"
 #include "ui/accessibility.h"
 #include "ui/busy_cursor.h"
@@ -54,6 +55,7 @@ wxButton* AddButton(wxWindow* panel, wxBoxSizer* row, const wxString& label) {
 
 VillageSelectionPage::VillageSelectionPage(PageHost& host)
     : host_(host),
+      keyringNote_([&host] { host.FitToPage(); }),
       accountChanges_(host.Model().Events().Subscribe([this](const SessionChange& change) {
           if (change.kind == SessionChangeKind::LoggedIn && villages_)
               Fill(host_.Model().GetAccount());
@@ -76,6 +78,7 @@ wxBoxSizer* VillageSelectionPage::Build(wxWindow* panel) {
     SetAccessibleName(villages_, "Villages");
     listColumn->Add(caption, 0, wxALL, 5);
     listColumn->Add(villages_, 1, wxALL | wxEXPAND, 5);
+    wxSizer* note = keyringNote_.Build(panel, villages_);
 
     selectVillageButton_ = AddButton(panel, buttons, "&Select Village");
     logoutButton_ = AddButton(panel, buttons, "&Log out");
@@ -91,6 +94,7 @@ wxBoxSizer* VillageSelectionPage::Build(wxWindow* panel) {
     page->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL, 0);
     page->Add(30, 30);
     page->Add(listColumn, 1, wxEXPAND, 0);
+    page->Add(note, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | wxTOP, 6);
     page->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL, 0);
     Fill(host_.Model().GetAccount());
     return page;
@@ -102,11 +106,24 @@ void VillageSelectionPage::Fill(const Account& account) {
     SetValue(tribe_, account.tribe);
     SetValue(alliance_, account.allianceName);
     villages_->Fill(account);
-    // Nothing is chosen in a freshly filled list.
-    selectVillageButton_->Disable();
+    ShowChosenRow();
 }
 
-void VillageSelectionPage::Focus() { villages_->FocusWithoutSelecting(); }
+void VillageSelectionPage::ShowChosenRow() {
+    const std::optional<size_t> chosen = host_.Model().ChosenVillage();
+    if (chosen) villages_->SelectWithCursor(static_cast<int>(*chosen));
+    selectVillageButton_->Enable(chosen.has_value());
+}
+
+void VillageSelectionPage::Shown() { keyringNote_.Restore(); }
+
+void VillageSelectionPage::Focus() {
+    ShowChosenRow();
+    if (host_.Model().ChosenVillage())
+        villages_->SetFocus();
+    else
+        villages_->FocusWithoutSelecting();
+}
 
 void VillageSelectionPage::OnVillageSelectionChanged(wxDataViewEvent&) {
     host_.Model().SetListSelection(villages_->GetSelectedRow());
@@ -166,6 +183,8 @@ void VillageSelectionPage::PresentSwitch(FlowResult<VillageSwitched>& result, si
     if (result.Succeeded()) {
         operation.Finish();
         host_.Model().VillageMadeActive(selection, result.value);
+        // The next login of this player starts on it.
+        RememberVillage(host_.Model().GetAccount().villages[selection].name);
         // The next page names the active village: no box to dismiss.
         host_.MoveForward(BUILD_OPTIONS_PAGE);
     } else if (result.failure.kind == FailureKind::SwitchFailed) {

@@ -4,6 +4,7 @@
 
 #include "session/flow_result.h"
 #include "session/session_events.h"
+#include "ui/main/keyring_note.h"
 #include "ui/main/main_page.h"
 
 class Account;
@@ -27,9 +28,13 @@ public:
     wxString Title() const override { return "Quorvel Bot - Village Selection"; }
     /// Creates the controls, fills them from the model's account and returns the page sizer.
     wxBoxSizer* Build(wxWindow* panel) override;
-    /// Shows another account's texts and villages (after a new login).
+    /// Shows another account's texts and villages (after a new login), the
+    /// model's chosen row selected.
     void Fill(const Account& account);
-    /// Focuses the village list.
+    /// The keyring's note follows its own state, whatever showing the page showed.
+    void Shown() override;
+    /// Focuses the village list on the chosen row, so that Enter opens it and
+    /// the arrows move from it.
     void Focus() override;
 
     void OnSelectVillageButton(wxCommandEvent& event);
@@ -46,6 +51,8 @@ public:
     wxButton* SelectVillageButton() const { return selectVillageButton_; }
     wxButton* LogoutButton() const { return logoutButton_; }
     wxButton* ExitButton() const { return exitButton_; }
+    /// What the keyring does after the login, with its Cancel while it waits.
+    KeyringNote& Note() { return keyringNote_; }
 
 private:
     /// Select Village with nothing chosen: the progress comes and goes, then the box.
@@ -53,7 +60,11 @@ private:
     void PresentSwitch(FlowResult<VillageSwitched>& result, size_t selection,
                        RunningOperation& operation);
 
+    /// Selects the model's chosen row, if any, and lets Select Village act on it.
+    void ShowChosenRow();
+
     PageHost& host_;
+    KeyringNote keyringNote_;
     /// A login brings a new account: the page, once built, shows it.
     SessionEvents::Subscription accountChanges_;
     wxStaticText* userName_ = nullptr;

@@ -131,8 +131,8 @@ void SectionPanel::CreateControls(Section section) {
 
     // The status line shares the buttons' row, so the notebook keeps its height.
     buttonRow->Add(CreateStatusRow(), 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
-    backButton_ = new wxButton(this, wxID_ANY, "&Back to Selection Menu", wxDefaultPosition,
-                               wxDefaultSize, 0, wxDefaultValidator, "Back to Selection Menu");
+    backButton_ = new wxButton(this, wxID_ANY, "&Back to Build Options", wxDefaultPosition,
+                               wxDefaultSize, 0, wxDefaultValidator, "Back to Build Options");
     exitButton_ = new wxButton(this, wxID_ANY, "E&xit", wxDefaultPosition, wxDefaultSize, 0,
                                wxDefaultValidator, "Exit");
     backButton_->Bind(wxEVT_BUTTON, &SectionPanel::OnBackToSelectionMenu, this);

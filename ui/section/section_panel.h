@@ -76,7 +76,7 @@ public:
     /// The watch; nullptr until WatchVillage.
     VillageWatch* Watch() const { return watch_.get(); }
     wxCheckBox* NotifyBox() const { return notifyBox_; }
-    /// Back to Selection Menu.
+    /// Back to Build Options.
     wxButton* BackButton() const { return backButton_; }
     wxButton* ExitButton() const { return exitButton_; }
     /// The status line: what the watch is doing or has to tell.
