@@ -22,6 +22,18 @@
 
 namespace {
 
+/// The words of a text with one space between them: a label wraps its text at spaces.
+std::string Words(const std::string& text) {
+    std::string words;
+    for (char c : text) {
+        const bool space = c == ' ' || c == '\n';
+        if (space && (words.empty() || words.back() == ' ')) continue;
+        words += space ? ' ' : c;
+    }
+    if (!words.empty() && words.back() == ' ') words.pop_back();
+    return words;
+}
+
 /// The labels of the shown static texts, buttons and check boxes in the window.
 void CollectLabels(wxWindow* window, std::vector<wxString>& labels) {
     for (wxWindow* child : window->GetChildren()) {
@@ -37,7 +49,8 @@ class GermanWindows : public testing::Test {
 protected:
     void SetUp() override {
         if (!TranslatedRun()) GTEST_SKIP() << "runs with gui_tests --translate under German";
-        german_ = CatalogTranslations(QUORVEL_SOURCE_DIR "/po/de.po");
+        for (const std::string& text : CatalogTranslations(QUORVEL_SOURCE_DIR "/po/de.po"))
+            german_.insert(Words(text));
         ASSERT_FALSE(german_.empty()) << "po/de.po cannot be read";
     }
     void TearDown() override { DestroyAllTopLevelWindows(); }
@@ -50,10 +63,10 @@ protected:
         return *frame_->Panel();
     }
 
-    /// Each text must be a German translation from the catalog.
+    /// Each text must be a German translation from the catalog, however it wraps.
     void ExpectGerman(const std::vector<wxString>& texts) {
         for (const wxString& text : texts)
-            EXPECT_EQ(german_.count(text.utf8_string()), 1u)
+            EXPECT_EQ(german_.count(Words(text.utf8_string())), 1u)
                 << "\"" << text << "\" is not one of po/de.po's translations";
     }
 
@@ -61,6 +74,7 @@ protected:
     RecordingPrompts prompts_;
     RecordingProgressFactory progress_;
     TestUi ui_{prompts_, progress_};
+    /// The catalog's translations, as Words gives them.
     std::set<std::string> german_;
     MainFrame* frame_ = nullptr;
 };
