@@ -101,6 +101,15 @@ std::vector<std::string> HomeContents(const fs::path& home) {
     return names;
 }
 
+/// The output holds the text, or stays empty when the text is "".
+void ExpectOutput(const std::string& output, const std::string& has) {
+    if (has.empty()) {
+        EXPECT_EQ(output, "");
+    } else {
+        EXPECT_NE(output.find(has), std::string::npos) << output;
+    }
+}
+
 /// A scratch home with an empty working folder; removed afterwards.
 class CommandLineRun : public ::testing::Test {
 protected:
@@ -158,16 +167,8 @@ TEST_P(CommandLineTable, AnswersWithoutWindowOrFolders) {
     const OptionCase& c = GetParam();
     const RunResult result = Run(c.options);
     EXPECT_EQ(result.status, c.status) << "stderr: " << result.err;
-    if (c.stdoutHas.empty()) {
-        EXPECT_EQ(result.out, "");
-    } else {
-        EXPECT_NE(result.out.find(c.stdoutHas), std::string::npos) << result.out;
-    }
-    if (c.stderrHas.empty()) {
-        EXPECT_EQ(result.err, "");
-    } else {
-        EXPECT_NE(result.err.find(c.stderrHas), std::string::npos) << result.err;
-    }
+    ExpectOutput(result.out, c.stdoutHas);
+    ExpectOutput(result.err, c.stderrHas);
     if (c.status == 2) {
         EXPECT_NE(result.err.find("Usage: quorvel-bot"), std::string::npos);
     }
@@ -214,16 +215,8 @@ TEST_P(CommandLineLanguage, AnswersInTheEnvironmentsLanguage) {
     environment.insert(environment.end(), c.language.begin(), c.language.end());
     const RunResult result = RunBot(Work(), c.options, environment, Outputs());
     EXPECT_EQ(result.status, c.stderrHas.empty() ? 0 : 2) << "stderr: " << result.err;
-    if (c.stdoutHas.empty()) {
-        EXPECT_EQ(result.out, "");
-    } else {
-        EXPECT_NE(result.out.find(c.stdoutHas), std::string::npos) << result.out;
-    }
-    if (c.stderrHas.empty()) {
-        EXPECT_EQ(result.err, "");
-    } else {
-        EXPECT_NE(result.err.find(c.stderrHas), std::string::npos) << result.err;
-    }
+    ExpectOutput(result.out, c.stdoutHas);
+    ExpectOutput(result.err, c.stderrHas);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CommandLineLanguage, ::testing::ValuesIn(LanguageRuns),
