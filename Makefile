@@ -15,10 +15,10 @@ PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev libgmo
             groff-base xdotool x11-utils imagemagick libgtk-3-dev \
             libsecret-1-dev gnome-keyring dbus-daemon stress-ng \
             dbus python3 python3-dbus python3-gi tinyproxy dante-server clang-format \
-            clang-tidy-14
+            gettext locales clang-tidy-14
 
 .PHONY: deps build test unit-tests package package-test asan-tests fuzz-smoke fuzz bench run demo \
-        screenshots install clean test-under-load format format-check tidy
+        screenshots install clean test-under-load format format-check pot po-check tidy
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -29,12 +29,20 @@ deps:
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -q && \
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing; \
 	fi
+	@# The German window tests run under de_DE.UTF-8, which Debian generates on request.
+	@locale -a | grep -qix 'de_DE\.utf-\?8' || { \
+	  echo "Generating the de_DE.UTF-8 locale"; \
+	  if [ -f /etc/locale.gen ]; then $(SUDO) sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen; fi; \
+	  grep -qx 'de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null || \
+	    echo 'de_DE.UTF-8 UTF-8' | $(SUDO) tee -a /etc/locale.gen >/dev/null; \
+	  $(SUDO) locale-gen; \
+	}
 
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j$(JOBS)
 
-test: deps format-check build tidy unit-tests package-test asan-tests fuzz-smoke
+test: deps format-check po-check build tidy unit-tests package-test asan-tests fuzz-smoke
 
 # Debian 12's formatter, named with its version: another version lays code out differently.
 CLANG_FORMAT ?= clang-format-14
@@ -51,6 +59,19 @@ format-check:
 # Lays every file out as .clang-format says.
 format:
 	$(CLANG_FORMAT) -i $(FORMAT_SOURCES)
+
+# The texts a player reads, from the sources into po/quorvel-bot.pot, and from there
+# into each catalog of po/LINGUAS, where new texts wait untranslated.
+pot:
+	tools/update_pot.sh po/quorvel-bot.pot
+	@for language in $$(grep -v '^#' po/LINGUAS); do \
+	  msgmerge --quiet --update --backup=none --previous po/$$language.po po/quorvel-bot.pot; \
+	  msgfmt --statistics -o /dev/null po/$$language.po; \
+	done
+
+# Fails when the template misses a marked text or a catalog has an untranslated or fuzzy one.
+po-check:
+	tools/check_po.sh
 
 # Debian 12's linter, named with its version like the formatter.
 CLANG_TIDY ?= clang-tidy-14
