@@ -1,3 +1,4 @@
+#include "base/translate.h"
 #include "game/profile_parser.h"
 #include "net/game_client.h"
 #include "net/login_exchange.h"
@@ -11,17 +12,19 @@ namespace {
 enum LoginStep : size_t { ReadTheLoginPage, LogIn, StartTheSession, ReadTheProfile };
 
 // The post waits for the server to check the password: the longest step.
-const std::vector<ProgressStep> kLoginSteps = {{"Reading the login page\u2026", 1},
-                                               {"Logging in\u2026", 6},
-                                               {"Starting your session\u2026", 1},
-                                               {"Reading your profile\u2026", 2}};
+std::vector<ProgressStep> LoginSteps() {
+    return {{Tr("Reading the login page\u2026"), 1},
+            {Tr("Logging in\u2026"), 6},
+            {Tr("Starting your session\u2026"), 1},
+            {Tr("Reading your profile\u2026"), 2}};
+}
 }  // namespace
 
 FlowResult<LoginResult> RunLoginFlow(const RequestContext& context, const std::string& userName,
                                      const std::string& password, const Account& account,
                                      ProgressObserver& progress) {
     return RunGuarded<LoginResult>([&](LoginResult& result) -> FlowFailure {
-        ProgressPlan plan(kLoginSteps, progress);
+        ProgressPlan plan(LoginSteps(), progress);
         // One log, opened once, for every line this login writes.
         LoginLogSession log;
         const std::vector<std::string> fields = FetchLoginFormFields(context, log);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "base/translate.h"
-
 ProgressPlan::ProgressPlan(std::vector<ProgressStep> steps, ProgressObserver& observer)
     : steps_(std::move(steps)), observer_(observer) {}
 
@@ -13,7 +11,7 @@ void ProgressPlan::Begin(size_t step, size_t units) {
     step_ = std::min(step, steps_.size() - 1);
     units_ = units;
     done_ = 0;
-    observer_.Step(Value(), Tr(steps_[step_].text));
+    observer_.Step(Value(), steps_[step_].text);
 }
 
 void ProgressPlan::UnitDone() {

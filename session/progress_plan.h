@@ -4,14 +4,15 @@
 // progress display shows.
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "session/progress_observer.h"
 
-/// One step of a flow: what the player reads while it runs, and how long it
-/// takes beside the flow's other steps.
+/// One step of a flow: what the player reads while it runs (Tr), and how long
+/// it takes beside the flow's other steps.
 struct ProgressStep {
-    const char* text;  ///< English; shown through Tr
+    std::string text;
     int weight = 1;
 };
 

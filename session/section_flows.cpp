@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "base/translate.h"
 #include "game/request_target.h"
 #include "game/resource_parser.h"
 #include "net/game_client.h"
@@ -13,9 +14,11 @@ namespace {
 enum ResourcesStep : size_t { ReadTheResourcePage, ReadTheBuildPages, CheckTheStocks };
 
 // One build page a field: most of the time goes there.
-const std::vector<ProgressStep> kResourcesSteps = {{"Reading the resource fields\u2026", 2},
-                                                   {"Reading the details of each field\u2026", 7},
-                                                   {"Reading the stocks\u2026", 1}};
+std::vector<ProgressStep> ResourcesSteps() {
+    return {{Tr("Reading the resource fields\u2026"), 2},
+            {Tr("Reading the details of each field\u2026"), 7},
+            {Tr("Reading the stocks\u2026"), 1}};
+}
 
 /// The resource bar always has four stocks; fewer means the page was not the
 /// resource page, and the section window would show made-up numbers.
@@ -73,7 +76,7 @@ FlowResult<Village> RunResourcesFlow(const RequestContext& context,
                                      const std::string& sessionCookie, const Village& village,
                                      ProgressObserver& progress, ResourcesObserver& observer) {
     return RunGuarded<Village>([&](Village& result) -> FlowFailure {
-        ProgressPlan plan(kResourcesSteps, progress);
+        ProgressPlan plan(ResourcesSteps(), progress);
         result = village;
         if (FlowFailure failure =
                 ReadResourcePage(context, sessionCookie, PageParts::FieldsAndStocks, result);
