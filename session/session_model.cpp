@@ -5,10 +5,12 @@
 #include "session/flows.h"
 #include "session/refresh_schedule.h"
 
-SessionModel::SessionModel() : refreshMinutes_(DefaultRefreshMinutes) {}
+SessionModel::SessionModel()
+    : pool_(std::make_shared<ConnectionPool>()), refreshMinutes_(DefaultRefreshMinutes) {}
 
 SessionModel::SessionModel(const Config& config)
     : server_(config.server),
+      pool_(std::make_shared<ConnectionPool>()),
       refreshMinutes_(config.refreshMinutes),
       configNamesServer_(config.serverEntry.has_value()),
       proxyProblem_(config.proxyProblem) {}
@@ -95,7 +97,7 @@ void SessionModel::EndSession() {
     sessionCookie_.clear();
     account_ = Account();
     // The connections of the ended session close; the next login opens its own.
-    server_.pool = std::make_shared<ConnectionPool>();
+    pool_ = std::make_shared<ConnectionPool>();
     villageStatus_.clear();
     watch_ = WatchState();
     listSelection_ = -1;

@@ -17,6 +17,7 @@
 #include "session/session_events.h"
 #include "session/watch_state.h"
 
+class ConnectionPool;
 struct Config;
 struct LoginResult;
 struct VillageReading;
@@ -50,6 +51,8 @@ public:
     /// The game server every request of the window goes to.
     ServerSettings& Server() { return server_; }
     const ServerSettings& Server() const { return server_; }
+    /// The session's connections to it; a new pool once the session ends.
+    const std::shared_ptr<ConnectionPool>& Pool() const { return pool_; }
     /// Minutes between the section window's stock reads; 0 reads none.
     int RefreshMinutes() const { return refreshMinutes_; }
 
@@ -103,6 +106,7 @@ private:
     Account account_;
     std::string sessionCookie_;
     ServerSettings server_;
+    std::shared_ptr<ConnectionPool> pool_;
     int refreshMinutes_;
     int currentPage_ = StartPage;
     std::deque<int> pageHistory_;

@@ -79,7 +79,7 @@ TEST(SessionModel, ForwardRemembersThePageAndBackReturnsToIt) {
 TEST(SessionModel, EndingTheSessionClearsItAndKeepsTheServer) {
     SessionModel model = LoggedInModel();
     model.Server().address = {"game.example", 80, false};
-    const auto poolBefore = model.Server().pool;
+    const auto poolBefore = model.Pool();
     model.SetListSelection(1);
     model.MoveForward(kSecond);
     model.MoveForward(kThird);
@@ -92,7 +92,7 @@ TEST(SessionModel, EndingTheSessionClearsItAndKeepsTheServer) {
     EXPECT_EQ(model.CurrentPage(), kStart);
     EXPECT_TRUE(model.PageHistory().empty());
     EXPECT_EQ(model.Server().address.host, "game.example");
-    EXPECT_NE(model.Server().pool, poolBefore) << "the ended session's connections go";
+    EXPECT_NE(model.Pool(), poolBefore) << "the ended session's connections go";
 }
 
 TEST(SessionModel, ListenersHearEveryChangeUntilTheyUnsubscribe) {

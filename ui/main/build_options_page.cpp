@@ -134,10 +134,11 @@ void BuildOptionsPage::ReadNowAndOpen(Section section, const OperationLook& look
     const Village village = model.GetAccount().SelectedVillage();
     const std::string cookie = model.SessionCookie();
     const ServerSettings server = model.Server();
+    const std::shared_ptr<ConnectionPool> pool = model.Pool();
     host_.Context().runner.Run<FlowResult<Village>>(
         host_.Window(), look,
         [=](ProgressObserver& progress, const CancelToken& cancel) {
-            return read({server, cancel}, cookie, village, progress);
+            return read({server, pool, cancel}, cookie, village, progress);
         },
         [this, section, title](FlowResult<Village>& result, RunningOperation& operation) {
             PresentSection(result, operation, section, title);

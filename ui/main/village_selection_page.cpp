@@ -183,11 +183,13 @@ void VillageSelectionPage::SwitchToChosen() {
     const Account account = model.GetAccount();
     const std::string cookie = model.SessionCookie();
     const ServerSettings server = model.Server();
+    const std::shared_ptr<ConnectionPool> pool = model.Pool();
     host_.Context().runner.Run<FlowResult<VillageSwitched>>(
         host_.Window(),
         {"Select Village Progress", wxString::FromUTF8("Making the village active\u2026")},
         [=](ProgressObserver& progress, const CancelToken& cancel) {
-            return RunSelectVillageFlow({server, cancel}, cookie, account, selection, progress);
+            return RunSelectVillageFlow({server, pool, cancel}, cookie, account, selection,
+                                        progress);
         },
         [this, selection](FlowResult<VillageSwitched>& result, RunningOperation& operation) {
             PresentSwitch(result, selection, operation);
