@@ -13,11 +13,12 @@ PACKAGES := build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev libgmo
             fonts-dejavu-core libmicrohttpd-dev libssl-dev openssl ca-certificates \
             apache2 nginx-light lighttpd libcurl4-openssl-dev libglib2.0-dev appstream desktop-file-utils file \
             groff-base xdotool x11-utils imagemagick libgtk-3-dev \
-            libsecret-1-dev gnome-keyring dbus-daemon stress-ng \
-            dbus python3 python3-dbus python3-gi tinyproxy dante-server clang-format
+            libsecret-1-dev gnome-keyring dbus-daemon stress-ng libnotify-dev dunst \
+            dbus python3 python3-dbus python3-gi tinyproxy dante-server clang-format \
+            gettext locales clang-tidy-14
 
 .PHONY: deps build test unit-tests package package-test asan-tests fuzz-smoke fuzz bench run demo \
-        screenshots install clean test-under-load format format-check
+        screenshots install clean test-under-load format format-check pot po-check tidy
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -28,12 +29,20 @@ deps:
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -q && \
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing; \
 	fi
+	@# The German window tests run under de_DE.UTF-8, which Debian generates on request.
+	@locale -a | grep -qix 'de_DE\.utf-\?8' || { \
+	  echo "Generating the de_DE.UTF-8 locale"; \
+	  if [ -f /etc/locale.gen ]; then $(SUDO) sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen; fi; \
+	  grep -qx 'de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null || \
+	    echo 'de_DE.UTF-8 UTF-8' | $(SUDO) tee -a /etc/locale.gen >/dev/null; \
+	  $(SUDO) locale-gen; \
+	}
 
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j$(JOBS)
 
-test: deps format-check build unit-tests package-test asan-tests fuzz-smoke
+test: deps format-check po-check build tidy unit-tests package-test asan-tests fuzz-smoke
 
 # Debian 12's formatter, named with its version: another version lays code out differently.
 CLANG_FORMAT ?= clang-format-14
@@ -50,6 +59,35 @@ format-check:
 # Lays every file out as .clang-format says.
 format:
 	$(CLANG_FORMAT) -i $(FORMAT_SOURCES)
+
+# The texts a player reads, from the sources into po/quorvel-bot.pot, and from there
+# into each catalog of po/LINGUAS, where new texts wait untranslated.
+pot:
+	tools/update_pot.sh po/quorvel-bot.pot
+	@for language in $$(grep -v '^#' po/LINGUAS); do \
+	  msgmerge --quiet --update --backup=none --previous po/$$language.po po/quorvel-bot.pot; \
+	  msgfmt --statistics -o /dev/null po/$$language.po; \
+	done
+
+# Fails when the template misses a marked text or a catalog has an untranslated or fuzzy one.
+po-check:
+	tools/check_po.sh
+
+# Debian 12's linter, named with its version like the formatter.
+CLANG_TIDY ?= clang-tidy-14
+# The layers below the windows; the checks are in .clang-tidy.
+TIDY_SOURCES = $(sort $(wildcard base/*.cpp files/*.cpp game/*.cpp queue/*.cpp net/*.cpp \
+                                 keyring/*.cpp session/*.cpp))
+
+# Fails, naming each place, where .clang-tidy's checks find a fault in the logic
+# layers; compiled as the main build compiles them (its compile_commands.json).
+tidy:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	@echo "Checking $(words $(TIDY_SOURCES)) files with $(CLANG_TIDY)"
+	@run-clang-tidy-14 -clang-tidy-binary $(CLANG_TIDY) -p $(BUILD) -j$(JOBS) -quiet \
+	  $(TIDY_SOURCES) > $(BUILD)/tidy.log 2>&1 || { sed 's/\x1b\[[0-9;]*m//g' $(BUILD)/tidy.log | \
+	  grep -v -e '^clang-tidy-14 ' -e ' warnings generated\.$$'; \
+	  echo "The checks are in .clang-tidy; fix the code, or say on the line why not (NOLINT)"; exit 1; }
 
 # Every test of the main build; the GUI tests need the virtual display.
 unit-tests:

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "ui/gettext.h"
+
 namespace {
 
 const wxCmdLineEntryDesc OptionTable[] = {
@@ -77,7 +79,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     }
     if (status != 0) {
         result.action = CommandLine::Action::Refuse;
-        result.problem = complaint.empty() ? "unusable options" : complaint;
+        result.problem = complaint.empty() ? _("unusable options").utf8_string() : complaint;
         return result;
     }
     if (parser.Found("version")) {
@@ -88,30 +90,33 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     result.desktop = parser.Found("desktop");
     if (hasFolder && result.desktop) {
         result.action = CommandLine::Action::Refuse;
-        result.problem = "--dir and --desktop cannot be used together";
+        result.problem = _("--dir and --desktop cannot be used together").utf8_string();
         return result;
     }
     if (hasFolder) {
         result.folder = RawFolderArgument(argc, argv);
         if (result.folder.empty()) {
             result.action = CommandLine::Action::Refuse;
-            result.problem = "the folder name after --dir is empty";
+            result.problem = _("the folder name after --dir is empty").utf8_string();
         }
     }
     return result;
 }
 
 std::string UsageText() {
-    return "Usage: quorvel-bot [OPTION]...\n"
-           "Desktop assistant for the browser strategy game: villages, resources and build "
-           "queues.\n"
-           "\n"
-           "  --dir DIR    work in the folder DIR, which holds config.ini, Logs/ and Queues/\n"
-           "               (default: the current folder)\n"
-           "  --desktop    work in the per-user folder $XDG_DATA_HOME/quorvel-bot\n"
-           "               (default ~/.local/share/quorvel-bot), created when missing\n"
-           "  -h, --help   show this help and exit\n"
-           "  --version    show the version and exit\n";
+    const wxString heading =
+        _("Usage: quorvel-bot [OPTION]...\n"
+          "Desktop assistant for the browser strategy game: villages, resources and build "
+          "queues.\n");
+    // TRANSLATORS: the options and file names stay as they are; keep the columns lined up.
+    const wxString options =
+        _("  --dir DIR    work in the folder DIR, which holds config.ini, Logs/ and Queues/\n"
+          "               (default: the current folder)\n"
+          "  --desktop    work in the per-user folder $XDG_DATA_HOME/quorvel-bot\n"
+          "               (default ~/.local/share/quorvel-bot), created when missing\n"
+          "  -h, --help   show this help and exit\n"
+          "  --version    show the version and exit\n");
+    return (heading + "\n" + options).utf8_string();
 }
 
 std::string VersionText() { return std::string("quorvel-bot ") + QUORVEL_VERSION + "\n"; }

@@ -1,13 +1,15 @@
-// The program's entry: answers the command line without a display, moves into the
-// working folder, then starts the toolkit.
+// The program's entry: sets up the player's language, answers the command line
+// without a display, moves into the working folder, then starts the toolkit.
 #include <glib.h>
 #include <wx/app.h>
 #include <wx/log.h>
 
 #include <clocale>
 #include <iostream>
+#include <memory>
 
 #include "app/command_line.h"
+#include "app/program_translations.h"
 #include "app/quorvel_bot_app.h"
 #include "app/working_folder.h"
 #include "base/safe_file_writer.h"
@@ -41,8 +43,18 @@ int main(int argc, char** argv) {
     // A file-size limit makes a write fail instead of ending the program in the
     // middle of a queue save or a log line.
     IgnoreFileSizeSignal();
-    // Folder names on the command line are in the user's character set.
+    // Folder names on the command line are in the user's character set; the system's
+    // own texts (error texts, the toolkit's buttons) follow the desktop's language.
+    // Numbers stay as the C library writes them for files and requests.
     std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
+    // The application object comes first: the toolkit finds the installed catalogs
+    // through it, and --help is answered in the player's language.
+    auto app = std::make_unique<StartingApp>();
+    app->SetAppName("quorvel-bot");
+    app->SetAppDisplayName(WindowClass);
+    wxApp::SetInstance(app.get());
+    InstallTranslations(ProgramCatalogFolders());
     const CommandLine line = ParseCommandLine(argc, argv);
     switch (line.action) {
         case CommandLine::Action::ShowHelp:
@@ -65,10 +77,7 @@ int main(int argc, char** argv) {
     // The program name becomes the windows' instance name and, on Wayland, their
     // application id: the desktop shell finds the launcher by it.
     g_set_prgname(ApplicationId);
-    auto* app = new StartingApp;  // owned by the toolkit from here on
-    app->SetAppName("quorvel-bot");
-    app->SetAppDisplayName(WindowClass);
-    wxApp::SetInstance(app);
+    app.release();  // owned by the toolkit from here on
     // The options are all read: the toolkit gets the program name alone.
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argv[0], nullptr};

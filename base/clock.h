@@ -8,6 +8,9 @@
 /// Seconds since 1970-01-01 00:00:00 UTC.
 using UnixSeconds = int64_t;
 
+constexpr int64_t MinutesPerDay = int64_t{24} * 60;
+constexpr UnixSeconds SecondsPerDay = MinutesPerDay * 60;
+
 /// Seconds since the epoch, UTC.
 UnixSeconds WallClockNow();
 /// Replaces the clock; an empty function brings back the system's.

@@ -9,24 +9,13 @@
 #include <csignal>
 #include <cstring>
 
+#include "base/file_descriptor.h"
 #include "base/translate.h"
 
 namespace {
 /// "what "name": reason" from the current errno.
 std::string SystemError(const char* what, const std::string& name) {
     return Tr(what) + " \"" + name + "\": " + std::strerror(errno);
-}
-
-/// Writes all of content to fd, retrying short writes and interruptions.
-bool WriteAll(int fd, const std::string& content) {
-    size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 /// Closes fd and removes the temporary file, keeping the errno of the failure.

@@ -7,25 +7,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/file_descriptor.h"
 #include "base/size_text.h"
 #include "base/translate.h"
 
 namespace {
-/// Closes the descriptor on every way out.
-class OpenFile {
-public:
-    explicit OpenFile(int fd) : fd_(fd) {}
-    ~OpenFile() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 /// Reads up to limit bytes; false with errno on a read error.
@@ -45,8 +31,8 @@ bool ReadUpTo(int fd, size_t limit, std::string& text) {
 
 SmallFileReading ReadSmallFile(const std::string& path, size_t maxBytes, std::string& content,
                                std::string& problem) {
-    const OpenFile file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (file.Get() < 0) {
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file.Valid()) {
         if (errno == ENOENT) return SmallFileReading::Missing;
         problem = errno == ELOOP
                       ? Quoted(path) + Tr(" is a symbolic link, which is not followed.")

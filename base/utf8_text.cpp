@@ -7,13 +7,14 @@ bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 size_t Utf8SequenceAt(std::string_view text, size_t at, char32_t& codePoint) {
     if (at >= text.size()) return 0;
     const auto lead = static_cast<unsigned char>(text[at]);
-    size_t length = 0;
-    char32_t code = 0;
-    char32_t smallest = 0;
     if (lead < 0x80) {
         codePoint = lead;
         return 1;
-    } else if ((lead & 0xE0) == 0xC0) {
+    }
+    size_t length = 0;
+    char32_t code = 0;
+    char32_t smallest = 0;
+    if ((lead & 0xE0) == 0xC0) {
         length = 2, code = lead & 0x1F, smallest = 0x80;
     } else if ((lead & 0xF0) == 0xE0) {
         length = 3, code = lead & 0x0F, smallest = 0x800;

@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     SessionModel model;
     model.Server().address = {"127.0.0.1", world.port()};
     model.Server().connections = 4;
-    const RequestContext context{model.Server(), CancelToken()};
+    const RequestContext context{model.Server(), model.Pool(), CancelToken()};
     NoProgress quiet;
     FlowResult<LoginResult> login =
         RunLoginFlow(context, "cora", "tended fields", Account(), quiet);

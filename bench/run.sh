@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark program of a build: bench/run.sh BUILD_DIR
-# The programs are built into BUILD_DIR/bench (bench_scanners, and any other bench_*).
+# The programs are built into BUILD_DIR/bench (bench_scanners, and any other bench_*);
+# bench_idle_wakeups opens windows, under xvfb-run when there is no display.
 set -u
 build_dir=${1:?usage: bench/run.sh BUILD_DIR}
 found=0

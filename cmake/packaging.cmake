@@ -31,6 +31,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QUORVEL_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 set(CPACK_DEBIAN_BOT_PACKAGE_NAME quorvel-bot)
+# The toolkit's own texts (the progress dialog's Cancel, its command-line complaints)
+# in the player's language.
+set(CPACK_DEBIAN_BOT_PACKAGE_RECOMMENDS wx3.2-i18n)
 # First line: the summary; then the long description.
 set(CPACK_COMPONENT_BOT_DESCRIPTION
     "Desktop assistant for the browser strategy game

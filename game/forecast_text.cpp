@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "base/clock.h"
 #include "base/translate.h"
 #include "game/duration_text.h"
 
 namespace {
-constexpr int64_t MinutesPerDay = 24 * 60;
 
 /// Two digits with a leading zero.
 std::string TwoDigits(int64_t value) {

@@ -125,7 +125,7 @@ void LoginLogSession::WriteInputNames(const std::vector<std::string>& names) {
               " more input names were left out of the log.");
 }
 
-void WriteLoginLog(std::string message) { LoginLogSession().Write(message); }
+void WriteLoginLog(const std::string& message) { LoginLogSession().Write(message); }
 
 std::string FormatTimeStamp(std::time_t when) {
     std::tm local{};

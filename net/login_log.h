@@ -50,6 +50,6 @@ private:
 };
 
 /// Appends one line through a session of its own.
-void WriteLoginLog(std::string message);
+void WriteLoginLog(const std::string& message);
 /// Local time of day as "%H:%M:%S".
 std::string FormatTimeStamp(std::time_t when);

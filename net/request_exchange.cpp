@@ -8,14 +8,14 @@ std::vector<std::string> ExchangeRequests(
     const RequestContext& context, const std::vector<HttpRequest>& requests,
     const std::function<void(size_t doneBefore)>& done,
     const std::function<void(size_t index, const std::string& answer)>& arrived) {
-    if (context.server.pool) return context.server.pool->Exchange(context, requests, done, arrived);
+    if (context.pool) return context.pool->Exchange(context, requests, done, arrived);
     ConnectionPool ownPool;  // a context without a pool gets one for these requests alone
     return ownPool.Exchange(context, requests, done, arrived);
 }
 
 void ExchangeEach(const RequestContext& context, const std::vector<HttpRequest>& requests,
                   const std::function<void(size_t index, ExchangeOutcome& outcome)>& arrived) {
-    if (context.server.pool) return context.server.pool->ExchangeEach(context, requests, arrived);
+    if (context.pool) return context.pool->ExchangeEach(context, requests, arrived);
     ConnectionPool ownPool;
     ownPool.ExchangeEach(context, requests, arrived);
 }

@@ -41,10 +41,11 @@ Transfer::Transfer(const RequestContext& context, const HttpRequest& request,
       answer_(context.server.limits.maxAnswerBytes, *context.answers,
               context.server.limits.maxFlowBytes),
       started_(Clock::now()),
-      lastActivity_(started_) {
+      lastActivity_(started_),
+      index_(index) {
     if (!handle_) throw TransportError("Could not start a request: out of memory.");
     try {
-        SetOptions(request, share, index);
+        SetOptions(request, share);
     } catch (...) {
         curl_easy_cleanup(handle_);
         curl_slist_free_all(headers_);
@@ -66,12 +67,12 @@ void Transfer::Start(CURLM* multi) {
 }
 
 size_t Transfer::IndexOf(CURL* handle) {
-    char* index = nullptr;
-    curl_easy_getinfo(handle, CURLINFO_PRIVATE, &index);
-    return reinterpret_cast<size_t>(index);
+    char* transfer = nullptr;
+    curl_easy_getinfo(handle, CURLINFO_PRIVATE, &transfer);
+    return reinterpret_cast<const Transfer*>(transfer)->index_;
 }
 
-void Transfer::SetOptions(const HttpRequest& request, CURLSH* share, size_t index) {
+void Transfer::SetOptions(const HttpRequest& request, CURLSH* share) {
     url_ = ServerOrigin(address_) + request.target;
     curl_easy_setopt(handle_, CURLOPT_URL, url_.c_str());
     // The target goes out as the game's pages wrote it, "../" and all.
@@ -83,7 +84,7 @@ void Transfer::SetOptions(const HttpRequest& request, CURLSH* share, size_t inde
     // Wait for a connection that can carry several requests rather than open another.
     curl_easy_setopt(handle_, CURLOPT_PIPEWAIT, 1L);
     curl_easy_setopt(handle_, CURLOPT_SHARE, share);
-    curl_easy_setopt(handle_, CURLOPT_PRIVATE, reinterpret_cast<char*>(index));
+    curl_easy_setopt(handle_, CURLOPT_PRIVATE, reinterpret_cast<char*>(this));
     curl_easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
     // A cancelled name lookup is left to finish on its own instead of being waited for.
     curl_easy_setopt(handle_, CURLOPT_QUICK_EXIT, 1L);

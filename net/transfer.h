@@ -48,7 +48,7 @@ private:
                           curl_off_t uploaded);
     static int OnConnected(void* self, char*, char*, int, int);
 
-    void SetOptions(const HttpRequest& request, CURLSH* share, size_t index);
+    void SetOptions(const HttpRequest& request, CURLSH* share);
     void SetTls();
     void SetProxy();
     long InfoLong(CURLINFO info) const;
@@ -72,5 +72,6 @@ private:
     curl_off_t uploaded_ = 0;
     Clock::time_point started_;
     Clock::time_point lastActivity_;
+    size_t index_;  // the request's place among the pool's, for IndexOf
     char errorText_[CURL_ERROR_SIZE] = {};
 };

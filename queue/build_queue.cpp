@@ -167,7 +167,7 @@ std::vector<std::string> BuildQueue::NumbersFor(const std::string& type,
     if (type.empty()) return {};
     const int count = level.empty() ? planned_.CountFieldsOfType(type)
                                     : planned_.CountFieldsBelowLevel(type, AtoiText(level));
-    const size_t shown =
-        std::min(static_cast<size_t>(std::max(count, 0)), FieldNumberChoices.size());
-    return std::vector<std::string>(FieldNumberChoices.begin(), FieldNumberChoices.begin() + shown);
+    std::vector<std::string> numbers(FieldNumberChoices.begin(), FieldNumberChoices.end());
+    numbers.resize(std::min(static_cast<size_t>(std::max(count, 0)), numbers.size()));
+    return numbers;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/size_text.h"
 #include "game/records.h"
 #include "queue/queue_item.h"
 
@@ -31,7 +32,7 @@ struct LoadedQueue {
 };
 
 /// Queue files larger than this are not loaded; a save of the largest plan stays far below it.
-constexpr size_t MaxQueueFileBytes = 1024 * 1024;
+constexpr size_t MaxQueueFileBytes = MiB;
 
 /// Reads the entries of a queue file's text (':' ... ';') against the village.
 LoadedQueue ParseQueueFileText(const std::string& text, const Village& village);

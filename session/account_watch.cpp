@@ -113,7 +113,7 @@ void AccountWatch::StartRound(bool evenIfNotDue) {
 
 void AccountWatch::BeginRound(std::vector<size_t> villages) {
     // Copies for the watch's thread, which never touches the model.
-    const RequestContext context{model_.Server(), cancel_};
+    const RequestContext context{model_.Server(), model_.Pool(), cancel_};
     const std::string cookie = model_.SessionCookie();
     const Account account = model_.GetAccount();
     const StockHistory history = history_;
@@ -196,7 +196,7 @@ void AccountWatch::BeginLoginAgain() {
     WatchState state = model_.Watch();
     state.phase = WatchPhase::LoggingInAgain;
     model_.SetWatchState(state);
-    const RequestContext context{model_.Server(), cancel_};
+    const RequestContext context{model_.Server(), model_.Pool(), cancel_};
     RunOff<FlowResult<std::string>>(
         [context, account] { return RunLoginAgainFlow(context, account, ChosenVillage(account)); },
         [this](const FlowResult<std::string>& result) { FinishLoginAgain(result); });

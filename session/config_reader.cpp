@@ -23,6 +23,29 @@ bool KeyAt(std::string_view text, size_t p, std::string_view key) {
     return text.compare(p, key.size(), key) == 0;
 }
 
+/// A key whose value is kept as written, and where it goes.
+struct TextKey {
+    std::string_view name;
+    std::optional<std::string> ConfigValues::*value;
+};
+
+const TextKey TextKeys[] = {
+    {"Username:", &ConfigValues::userName}, {"Password:", &ConfigValues::password},
+    {"Server:", &ConfigValues::server},     {"Connections:", &ConfigValues::connections},
+    {"Proxy:", &ConfigValues::proxy},       {"Refresh:", &ConfigValues::refresh},
+};
+constexpr std::string_view AutoLoginKey = "Autologin:";
+
+/// The value of the text key that starts at p, if one does; p is left on its end.
+void TakeTextEntry(std::string_view text, size_t& p, ConfigValues& values) {
+    for (const TextKey& key : TextKeys) {
+        if (!KeyAt(text, p, key.name)) continue;
+        p += key.name.size();
+        values.*key.value = TakeValue(text, p);
+        return;
+    }
+}
+
 }  // namespace
 
 std::optional<std::string> ReadConfigFile(std::string& problem) {
@@ -47,27 +70,11 @@ std::optional<std::string> ReadConfigFile(std::string& problem) {
 ConfigValues ParseConfigText(std::string_view text) {
     ConfigValues values;
     for (size_t p = 0; p < text.size(); ++p) {
-        if (KeyAt(text, p, "Username:")) {
-            p += 9;
-            values.userName = TakeValue(text, p);
-        } else if (KeyAt(text, p, "Password:")) {
-            p += 9;
-            values.password = TakeValue(text, p);
-        } else if (KeyAt(text, p, "Autologin:")) {
-            p += 10;
+        if (KeyAt(text, p, AutoLoginKey)) {
+            p += AutoLoginKey.size();
             if (TakeValue(text, p) == "true") values.autoLogin = true;
-        } else if (KeyAt(text, p, "Server:")) {
-            p += 7;
-            values.server = TakeValue(text, p);
-        } else if (KeyAt(text, p, "Connections:")) {
-            p += 12;
-            values.connections = TakeValue(text, p);
-        } else if (KeyAt(text, p, "Proxy:")) {
-            p += 6;
-            values.proxy = TakeValue(text, p);
-        } else if (KeyAt(text, p, "Refresh:")) {
-            p += 8;
-            values.refresh = TakeValue(text, p);
+        } else {
+            TakeTextEntry(text, p, values);
         }
         if (p == text.size()) values.lastEntryOpen = true;  // only a value reaches the end
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/size_text.h"
 #include "net/server_settings.h"
 #include "session/refresh_schedule.h"
 
@@ -24,7 +25,7 @@ struct ConfigValues {
 };
 
 /// A larger config.ini is not read (nor written to).
-constexpr size_t MaxConfigBytes = 64 * 1024;
+constexpr size_t MaxConfigBytes = 64 * KiB;
 
 /// Scans the text for "Username:", "Password:", "Autologin:", "Server:", "Connections:"
 /// "Proxy:" and "Refresh:".

@@ -27,6 +27,8 @@ enum class FailureKind {
 struct FlowFailure {
     FailureKind kind = FailureKind::None;
     std::string detail;
+
+    bool Failed() const { return kind != FailureKind::None; }
 };
 
 template <typename Value>

@@ -21,7 +21,8 @@ struct LoginResult {
 };
 
 /// The login form, the post, the cookie and the profile. `account` is the
-/// account to fill (the panel's, unchanged on failure). Steps: 10, 70, 80.
+/// account to fill (the panel's, unchanged on failure). Steps: read the login
+/// page, log in, start the session, read the profile.
 FlowResult<LoginResult> RunLoginFlow(const RequestContext& context, const std::string& userName,
                                      const std::string& password, const Account& account,
                                      ProgressObserver& progress);
@@ -91,7 +92,8 @@ public:
 };
 
 /// The village with its fields, their details and its stocks read anew.
-/// Steps: 20, then 20 + 4 x (pages read before) after each build page, then 90.
+/// Steps: read the resource page, read each field's build page (one unit a
+/// page, told as it arrives), check the stocks.
 FlowResult<Village> RunResourcesFlow(const RequestContext& context,
                                      const std::string& sessionCookie, const Village& village,
                                      ProgressObserver& progress);
@@ -104,10 +106,6 @@ FlowResult<Village> RunResourcesFlow(const RequestContext& context,
 /// The village with its stocks read anew from the resource page. No steps.
 FlowResult<Village> RunBuildingsFlow(const RequestContext& context,
                                      const std::string& sessionCookie, const Village& village);
-/// The section window's periodic reading: the village with its stocks (and
-/// crop balance) read anew from the resource page; one request. No steps.
-FlowResult<Village> RunStocksRefreshFlow(const RequestContext& context,
-                                         const std::string& sessionCookie, const Village& village);
 /// The same reading as Buildings, for the Units section.
 FlowResult<Village> RunUnitsFlow(const RequestContext& context, const std::string& sessionCookie,
                                  const Village& village);

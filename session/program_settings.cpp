@@ -16,7 +16,7 @@ const char* const LastServerKey = "LastServer";
 const char* const LastUserKey = "LastUser";
 const char* const LastVillageKey = "LastVillage";
 
-std::string OneLine(std::string text) {
+std::string OneLine(const std::string& text) {
     std::string line;
     for (char c : text)
         if (c != '\n' && c != '\r') line += c;
@@ -82,8 +82,10 @@ ProgramSettings ProgramSettings::Parse(const std::string& text) {
 
 std::string ProgramSettings::Format() const {
     std::string text;
-    for (const auto& [key, value] : lines_)
-        text += (key.empty() ? value : key + "=" + value) + "\n";
+    for (const auto& [key, value] : lines_) {
+        if (!key.empty()) text.append(key).append("=");
+        text.append(value).append("\n");
+    }
     return text;
 }
 

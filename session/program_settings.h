@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/size_text.h"
+
 class Account;
 
 /// Who logged in last in a folder and the village they chose last; never a password.
@@ -32,7 +34,7 @@ struct ActiveQueueNote {
 };
 
 /// The settings file is the program's and small; anything bigger is not ours.
-constexpr size_t MaxSettingsBytes = 64 * 1024;
+constexpr size_t MaxSettingsBytes = 64 * KiB;
 
 class ProgramSettings {
 public:

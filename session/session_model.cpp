@@ -4,12 +4,13 @@
 #include "session/config_reader.h"
 #include "session/flows.h"
 #include "session/refresh_schedule.h"
-#include "session/watch_events.h"
 
-SessionModel::SessionModel() : refreshMinutes_(DefaultRefreshMinutes) {}
+SessionModel::SessionModel()
+    : pool_(std::make_shared<ConnectionPool>()), refreshMinutes_(DefaultRefreshMinutes) {}
 
 SessionModel::SessionModel(const Config& config)
     : server_(config.server),
+      pool_(std::make_shared<ConnectionPool>()),
       refreshMinutes_(config.refreshMinutes),
       configNamesServer_(config.serverEntry.has_value()),
       proxyProblem_(config.proxyProblem) {}
@@ -92,20 +93,11 @@ void SessionModel::SetWatchState(const WatchState& state) {
     events_.Tell({SessionChangeKind::WatchState});
 }
 
-std::shared_ptr<WatchEvents> SessionModel::ToldNotices(const Village& village) {
-    // A moment told in an earlier window of the village is not told again.
-    const std::string key = village.id.empty() ? "name:" + village.name : village.id;
-    std::shared_ptr<WatchEvents>& told = toldNotices_[key];
-    if (!told) told = std::make_shared<WatchEvents>(village.name);
-    return told;
-}
-
 void SessionModel::EndSession() {
     sessionCookie_.clear();
     account_ = Account();
     // The connections of the ended session close; the next login opens its own.
-    server_.pool = std::make_shared<ConnectionPool>();
-    toldNotices_.clear();
+    pool_ = std::make_shared<ConnectionPool>();
     villageStatus_.clear();
     watch_ = WatchState();
     listSelection_ = -1;

@@ -6,8 +6,6 @@
 
 #include <cstddef>
 #include <deque>
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,11 +17,11 @@
 #include "session/session_events.h"
 #include "session/watch_state.h"
 
+class ConnectionPool;
 struct Config;
 struct LoginResult;
 struct VillageReading;
 struct VillageSwitched;
-class WatchEvents;
 
 /// What the model knows of the reads of one village in this session.
 struct VillageStatus {
@@ -53,6 +51,8 @@ public:
     /// The game server every request of the window goes to.
     ServerSettings& Server() { return server_; }
     const ServerSettings& Server() const { return server_; }
+    /// The session's connections to it; a new pool once the session ends.
+    const std::shared_ptr<ConnectionPool>& Pool() const { return pool_; }
     /// Minutes between the section window's stock reads; 0 reads none.
     int RefreshMinutes() const { return refreshMinutes_; }
 
@@ -90,8 +90,6 @@ public:
     /// Where the account's watch stands.
     const WatchState& Watch() const { return watch_; }
     void SetWatchState(const WatchState& state);
-    /// What the section windows told about the village in this session.
-    std::shared_ptr<WatchEvents> ToldNotices(const Village& village);
     /// The player logged out or gave the session up: the cookie, the account with
     /// its password, the connections and the way back go; the login page follows.
     void EndSession();
@@ -108,6 +106,7 @@ private:
     Account account_;
     std::string sessionCookie_;
     ServerSettings server_;
+    std::shared_ptr<ConnectionPool> pool_;
     int refreshMinutes_;
     int currentPage_ = StartPage;
     std::deque<int> pageHistory_;
@@ -115,8 +114,6 @@ private:
     std::vector<VillageStatus> villageStatus_;  ///< one per village of the account
     WatchState watch_;
     SessionEvents events_;
-    /// Keyed by the village's number, or its name where the number is unknown.
-    std::map<std::string, std::shared_ptr<WatchEvents>> toldNotices_;
     bool configNamesServer_ = false;
     std::string proxyProblem_;
 };

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/file_descriptor.h"
 #include "base/safe_file_writer.h"
 #include "game/village_id.h"
 
@@ -17,34 +18,7 @@ const char* const HistoryLockName = ".lock";
 
 namespace {
 
-/// Closes a descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
-
 std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno) + "."; }
-
-bool WriteAll(int fd, const std::string& content) {
-    size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 /// The last HistoryReadLimit bytes of an open file.
 bool ReadTail(int fd, std::string& content) {
@@ -79,6 +53,14 @@ bool CheckRegular(int fd, const std::string& name, std::string& error) {
     return true;
 }
 
+/// The end of the open history file `name`, when it is a regular file; false with a reason.
+bool ReadOpened(int fd, const std::string& name, std::string& content, std::string& error) {
+    if (!CheckRegular(fd, name, error)) return false;
+    if (ReadTail(fd, content)) return true;
+    error = Reason("Cannot read the history " + name);
+    return false;
+}
+
 /// The header, every kept reading and the new one, in a new file renamed over the old.
 bool Rewrite(int folder, const std::string& name, const std::vector<StockReading>& old,
              const StockReading& reading, std::string& error) {
@@ -106,7 +88,7 @@ public:
     bool Held() const { return fd_.Valid(); }
 
 private:
-    Descriptor fd_;  // closing it lets the lock go
+    FileDescriptor fd_;  // closing it lets the lock go
 };
 
 /// Opens the folder (made 0700 when new or looser), without following a link.
@@ -139,24 +121,20 @@ StockHistory::StockHistory(std::string folder) : folder_(std::move(folder)) {}
 bool StockHistory::Append(const std::string& villageId, const StockReading& reading,
                           std::string& error) const {
     if (!CheckVillageId(villageId, error)) return false;
-    const Descriptor folder(OpenFolder(folder_, true, error));
+    const FileDescriptor folder(OpenFolder(folder_, true, error));
     if (!folder.Valid()) return false;
     // Two windows, or two programs in one folder, may write at once.
     const FolderLock lock(folder.Get(), error);
     if (!lock.Held()) return false;
     const std::string name = villageId + ".csv";
-    const Descriptor file(::openat(folder.Get(), name.c_str(),
-                                   O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600));
+    const FileDescriptor file(::openat(folder.Get(), name.c_str(),
+                                       O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file.Valid()) {
         error = Reason("Cannot open the history " + name);
         return false;
     }
-    if (!CheckRegular(file.Get(), name, error)) return false;
     std::string content;
-    if (!ReadTail(file.Get(), content)) {
-        error = Reason("Cannot read the history " + name);
-        return false;
-    }
+    if (!ReadOpened(file.Get(), name, content, error)) return false;
     const std::vector<StockReading> old = ParseHistory(content);
     if (!old.empty() && old.front().time < reading.time - HistoryKeptSeconds)
         return Rewrite(folder.Get(), name, old, reading, error);
@@ -179,21 +157,18 @@ bool StockHistory::Read(const std::string& villageId, std::vector<StockReading>&
     if (!CheckVillageId(villageId, error)) return false;
     struct stat info;
     if (::lstat(folder_.c_str(), &info) != 0 && errno == ENOENT) return true;  // nothing kept yet
-    const Descriptor folder(OpenFolder(folder_, false, error));
+    const FileDescriptor folder(OpenFolder(folder_, false, error));
     if (!folder.Valid()) return false;
     const std::string name = villageId + ".csv";
-    const Descriptor file(::openat(folder.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const FileDescriptor file(
+        ::openat(folder.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!file.Valid()) {
         if (errno == ENOENT) return true;
         error = Reason("Cannot open the history " + name);
         return false;
     }
-    if (!CheckRegular(file.Get(), name, error)) return false;
     std::string content;
-    if (!ReadTail(file.Get(), content)) {
-        error = Reason("Cannot read the history " + name);
-        return false;
-    }
+    if (!ReadOpened(file.Get(), name, content, error)) return false;
     readings = ParseHistory(content);
     return true;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
+#include "base/size_text.h"
 #include "session/stock_reading.h"
 
 /// The folder of the history files, in the working folder.
@@ -12,9 +14,9 @@ extern const char* const HistoryFolderName;
 /// The file in that folder that every append and rewrite locks (flock) while it works.
 extern const char* const HistoryLockName;
 /// Readings older than this, counted back from the newest, are dropped.
-constexpr UnixSeconds HistoryKeptSeconds = 30 * 24 * 60 * 60;
+constexpr UnixSeconds HistoryKeptSeconds = 30 * SecondsPerDay;
 /// Only this much of the end of a history file is read.
-constexpr size_t HistoryReadLimit = 8 * 1024 * 1024;
+constexpr size_t HistoryReadLimit = 8 * MiB;
 
 /// Reads and extends the history files of one folder (created private to the user).
 /// Neither the folder nor a file is followed when it is a symbolic link.

@@ -12,7 +12,6 @@
 
 namespace {
 constexpr size_t StockCount = 4;
-constexpr int64_t MinutesPerDay = 24 * 60;
 
 /// The whole amount, held inside 64 bits: a hostile page's figures must not overflow.
 std::optional<int64_t> Whole(double amount) {

@@ -73,8 +73,7 @@ void ReadAtOnce(const RequestContext& context, const std::string& cookie, const 
     std::vector<size_t> asked;
     for (size_t index : villages) {
         std::string query;
-        if (FlowFailure failure = SwitchQuery(account, index, overview, query);
-            failure.kind != FailureKind::None) {
+        if (FlowFailure failure = SwitchQuery(account, index, overview, query); failure.Failed()) {
             round.readings.push_back(Failed(index, failure));
             continue;
         }

@@ -88,15 +88,6 @@ void WatchEvents::CheckFirstStep(const Village& village,
                                                  firstStep->label + "."});
 }
 
-std::optional<WatchNotice> WatchEvents::SessionEnded() {
-    if (sessionEndTold_) return std::nullopt;
-    sessionEndTold_ = true;
-    return WatchNotice{"Game session ended",
-                       "The game session ended; log in again to go on "
-                       "watching " +
-                           villageName_ + "."};
-}
-
 std::optional<QueueStepCost> FirstQueueStepCost(const Village& village,
                                                 const std::vector<QueueItem>& queue) {
     if (queue.empty()) return std::nullopt;

@@ -1,7 +1,7 @@
 #pragma once
 // Which moments of a watched village deserve a desktop notice: a store full or
 // about to be, the fourth stock (crop) about to run out, the build queue's first
-// row affordable, the session's end. Each at most once, until it has passed.
+// row affordable. Each at most once, until it has passed.
 
 #include <array>
 #include <cstdint>
@@ -45,8 +45,6 @@ public:
     /// that were not given before; minuteOfDay is the local time for "at 14:17".
     std::vector<WatchNotice> Check(const Village& village,
                                    const std::optional<QueueStepCost>& firstStep, int minuteOfDay);
-    /// The notice for the session's end, the first time only.
-    std::optional<WatchNotice> SessionEnded();
 
 private:
     void CheckStore(const ResourceStock& stock, size_t index, int minuteOfDay,
@@ -60,5 +58,4 @@ private:
     std::set<size_t> fullTold_;  ///< stores whose fullness was told and has not passed
     bool runningOutTold_ = false;
     std::optional<std::string> stepTold_;  ///< the first step told affordable
-    bool sessionEndTold_ = false;
 };

@@ -9,6 +9,10 @@
 # section-overview.png, queue-editor.png, upgrades.png, stocks.png, buildings.png.
 # Needs Xvfb, xdotool and ImageMagick.
 set -euo pipefail
+# The pictures show the texts in English, whatever the desktop's language; the
+# windows are found by their English titles.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 
 build=${1:?usage: tools/screenshots.sh BUILD_DIR [OUTPUT_DIR]}
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -174,9 +174,3 @@ void OperationRunner::StartInBackground(wxEvtHandler* owner,
                                 if (owner) then();
                             });
 }
-
-bool OperationRunner::ModalUnderWay() const {
-    if (prompts_.AnyOpen() || !IsIdle()) return true;
-    const wxEventLoopBase* active = wxEventLoopBase::GetActive();
-    return active && wxTheApp && active != wxTheApp->GetMainLoop();
-}

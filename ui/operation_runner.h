@@ -59,8 +59,10 @@ public:
 
     /// Background work goes to `host`; the displays come from `progress`, the
     /// boxes for what escapes the work go through `prompts`.
-    OperationRunner(OperationHost& host, ProgressFactory& progress, CountingPrompts& prompts)
-        : host_(host), progress_(progress), prompts_(prompts) {}
+    /// Each modal operation is a moment the player is busy.
+    OperationRunner(OperationHost& host, ProgressFactory& progress, CountingPrompts& prompts,
+                    PlayerBusy& busy)
+        : host_(host), progress_(progress), prompts_(prompts), busy_(busy) {}
 
     /// Runs `work` on a worker thread and hands its result to `present` on the
     /// GUI thread, with the operation still open. When the user pressed Cancel,
@@ -85,9 +87,6 @@ public:
 
     /// True while no modal operation is under way.
     bool IsIdle() const { return host_.IsIdle(); }
-    /// True while a box or a file selector of the prompts is open, or an
-    /// operation waits in its own loop: no time to start anything else.
-    bool ModalUnderWay() const;
 
 private:
     /// Runs the job in its own loop; on Failed, `failure` holds what the job threw.
@@ -100,6 +99,7 @@ private:
     OperationHost& host_;
     ProgressFactory& progress_;
     CountingPrompts& prompts_;
+    PlayerBusy& busy_;
 };
 
 template <typename Result>
@@ -108,6 +108,8 @@ void OperationRunner::Run(wxWindow* parent, const OperationLook& look,
                           std::function<void(Result&, RunningOperation&)> present,
                           std::function<void()> restore) {
     if (!IsIdle()) return;
+    // The account watch waits for the operation, what it shows at its end included.
+    const PlayerBusy::Moment busy(busy_);
     RunningOperation operation;
     try {
         auto result = std::make_shared<std::optional<Result>>();

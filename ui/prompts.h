@@ -4,6 +4,8 @@
 
 #include <wx/string.h>
 
+#include "ui/player_busy.h"
+
 class wxWindow;
 
 /// A question whose buttons name what they do. Cancel is always there, is the
@@ -12,9 +14,10 @@ class wxWindow;
 struct Question {
     wxString message;
     wxString caption;
-    wxString affirmative;        ///< the button that does what was asked, e.g. "&Replace"
-    wxString alternative;        ///< a second way on, e.g. "Close &without saving"; empty for none
-    wxWindow* parent = nullptr;  ///< the window the box belongs to; none centres it on the screen
+    wxString affirmative;  ///< the button that does what was asked, e.g. "&Replace"
+    wxString alternative;  ///< a second way on, e.g. "Close &without saving"; empty for none
+    wxWindow* parent =
+        nullptr;  ///< the window the box belongs to; none: the one the player is using
 };
 
 /// The button that ended a question.
@@ -47,11 +50,11 @@ public:
                         const wxString& wildcard, int flags, wxWindow* parent) override;
 };
 
-/// Passes every prompt on and counts those open, so background work knows to
-/// wait for the user.
+/// Passes every prompt on and counts each as a moment the player is busy, so
+/// that the account watch waits for the user.
 class CountingPrompts : public Prompts {
 public:
-    explicit CountingPrompts(Prompts& shown) : shown_(shown) {}
+    CountingPrompts(Prompts& shown, PlayerBusy& busy) : shown_(shown), busy_(busy) {}
 
     int ShowMessage(const wxString& message, const wxString& caption, long style,
                     wxWindow* parent = nullptr) override;
@@ -60,11 +63,7 @@ public:
                         const wxString& defaultFile, const wxString& extension,
                         const wxString& wildcard, int flags, wxWindow* parent) override;
 
-    /// True while a box or a file selector waits for the user.
-    bool AnyOpen() const { return open_ > 0; }
-
 private:
-    class Open;
     Prompts& shown_;
-    int open_ = 0;
+    PlayerBusy& busy_;
 };

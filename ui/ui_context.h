@@ -5,11 +5,13 @@
 
 #include "ui/operation_host.h"
 #include "ui/operation_runner.h"
+#include "ui/player_busy.h"
 #include "ui/prompts.h"
 
 class PasswordKeyring;
 class ProgramExit;
 class ProgressFactory;
+class Scheduler;
 class SectionWindows;
 
 struct UiContext {
@@ -17,15 +19,18 @@ struct UiContext {
     /// keyring is the one chosen at start.
     UiContext(Prompts& dialogs, ProgressFactory& progress, PasswordKeyring& keyring,
               SectionWindows& sectionWindows, ProgramExit& exit)
-        : prompts(dialogs),
+        : prompts(dialogs, busy),
           progress(progress),
           keyring(keyring),
           sectionWindows(sectionWindows),
           exit(exit),
-          runner(operations, progress, prompts) {}
+          runner(operations, progress, prompts, busy) {}
     UiContext(const UiContext&) = delete;
     UiContext& operator=(const UiContext&) = delete;
 
+    /// The player's boxes and operations: while any is open the account
+    /// watch's rounds wait.
+    PlayerBusy busy;
     /// Every box and file selector goes through here, which counts those open.
     CountingPrompts prompts;
     ProgressFactory& progress;
@@ -37,4 +42,7 @@ struct UiContext {
     /// ends, or at the latest when the context goes.
     OperationHost operations;
     OperationRunner runner;
+    /// The account watch's scheduler: the toolkit's event loop when none is
+    /// set; a test sets one over a clock of its own.
+    Scheduler* watchScheduler = nullptr;
 };

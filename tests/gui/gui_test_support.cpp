@@ -15,6 +15,8 @@
 #include <sstream>
 
 #include "gui/fake_keyring.h"
+#include "session/flows.h"
+#include "session/session_model.h"
 
 int RecordingPrompts::ShowMessage(const wxString& message, const wxString& caption, long style,
                                   wxWindow* parent) {
@@ -241,4 +243,9 @@ void KeepRunningWhenTheSessionBusCloses() {
     // connection, not a new one that would end the process, is the shared one.
     if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr))
         g_dbus_connection_set_exit_on_close(bus, FALSE);
+}
+
+void LogIn(SessionModel& model, const Account& account, const std::string& cookie) {
+    LoginResult result{cookie, account};
+    model.LoggedIn(result);
 }

@@ -18,6 +18,7 @@
 #include "ui/ui_context.h"
 
 class PasswordKeyring;
+class SessionModel;
 class wxWindow;
 
 /// One message box the program showed.
@@ -153,3 +154,5 @@ void DestroyAllTopLevelWindows();
 /// An account with three villages, the second the capital; the first has four
 /// stocks and eighteen fields read.
 Account SampleAccount();
+/// The model logged in to the account with the cookie, as a login brings it.
+void LogIn(SessionModel& model, const Account& account, const std::string& cookie = "sid=test");

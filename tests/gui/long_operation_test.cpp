@@ -308,7 +308,7 @@ TEST_F(LongOperationTest, ProxyThatCannotBeReachedIsABoxOfItsOwnNamingTheEntry) 
     ExpectUsable();
 }
 
-TEST_F(LongOperationTest, PageShowingTheLoginFormEndsTheSession) {
+TEST_F(LongOperationTest, PageShowingTheLoginFormLeavesTheLoginAgainToTheWatch) {
     MainPanel& panel = StartOnBuildOptions();
     ScriptedServer signedOut({ServerAction::AnswerAndClose(
         "HTTP/1.1 200 OK\r\n\r\n<form><input type=\"text\" name=\"name\">"
@@ -316,10 +316,12 @@ TEST_F(LongOperationTest, PageShowingTheLoginFormEndsTheSession) {
     panel.Model().Server().address = signedOut.Address();
     ClickButton(panel.BuildOptions().BuildingsButton());
     ASSERT_EQ(prompts_.messages.size(), 1u);
-    EXPECT_EQ(prompts_.messages[0].message, "Your game session has ended. Please log in again.");
-    EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
-    EXPECT_TRUE(panel.Model().SessionCookie().empty());
-    EXPECT_EQ(panel.Login().UserName()->GetValue(), "alice");
+    EXPECT_EQ(prompts_.messages[0].message,
+              "The game server ended the session. Quorvel Bot is logging in again by itself; "
+              "try again in a moment.");
+    EXPECT_EQ(panel.CurrentPage(), BUILD_OPTIONS_PAGE);
+    EXPECT_EQ(panel.Model().GetAccount().userName, "alice");
+    EXPECT_TRUE(HoldsWindowFocus(panel.BuildOptions().BuildingsButton())) << "to try again";
     ExpectUsable();
 }
 
@@ -381,10 +383,10 @@ TEST_F(RunnerTest, OperationIsUnderWayUntilItsWorkEnds) {
     // The work waits until the GUI thread has looked, so the look falls inside it.
     const CancelToken looked;
     bool idleDuring = true;
-    bool modalDuring = false;
+    bool busyDuring = false;
     progress_.cancelWhen = [&] {
         idleDuring = ui_.Context().runner.IsIdle();
-        modalDuring = ui_.Context().runner.ModalUnderWay();
+        busyDuring = ui_.Context().busy.Any();
         looked.Cancel();
         return false;
     };
@@ -397,9 +399,9 @@ TEST_F(RunnerTest, OperationIsUnderWayUntilItsWorkEnds) {
         },
         [](int&, RunningOperation&) {});
     EXPECT_FALSE(idleDuring);
-    EXPECT_TRUE(modalDuring);
+    EXPECT_TRUE(busyDuring) << "the player is busy: the watch's rounds wait";
     EXPECT_TRUE(ui_.Context().runner.IsIdle());
-    EXPECT_FALSE(ui_.Context().runner.ModalUnderWay());
+    EXPECT_FALSE(ui_.Context().busy.Any());
 }
 
 TEST_F(RunnerTest, StepsOfTheWorkerReachTheDisplayInOrder) {

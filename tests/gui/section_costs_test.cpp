@@ -8,6 +8,7 @@
 #include "base/clock.h"
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
+#include "session/session_model.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/overview_page.h"
 #include "ui/section/section_panel.h"
@@ -67,8 +68,9 @@ protected:
     SectionPanel& Open(const Village& village, Section section = Section::Resources) {
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         Account account = AccountWith(village);
+        LogIn(model_, account);
         frame_ = new SectionWindow(ui_.Context(), mainWindow_, "Quorvel Bot - Resources", section,
-                                   account, wxDefaultPosition, wxSize(840, 520));
+                                   model_, wxDefaultPosition, wxSize(840, 520));
         return *frame_->Panel();
     }
     void Tick() {
@@ -88,6 +90,7 @@ protected:
 
     FixedClock clock_{14 * 60};
     TestUi ui_;
+    SessionModel model_;
     wxFrame* mainWindow_ = nullptr;
     SectionWindow* frame_ = nullptr;
 };

@@ -21,6 +21,7 @@
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
 #include "gui/widget_inspection.h"
+#include "session/session_model.h"
 #include "ui/accessibility.h"
 #include "ui/scrolled_area.h"
 #include "ui/section/build_queue_panel.h"
@@ -54,9 +55,9 @@ protected:
         std::filesystem::create_directory("Queues");
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         Account account = SampleAccount();
-        frame_ =
-            new SectionWindow(ui_.Context(), mainWindow_, "Quorvel Bot - Resources",
-                              Section::Resources, account, wxDefaultPosition, wxSize(840, 520));
+        LogIn(model_, account);
+        frame_ = new SectionWindow(ui_.Context(), mainWindow_, "Quorvel Bot - Resources",
+                                   Section::Resources, model_, wxDefaultPosition, wxSize(840, 520));
         mainWindow_->Hide();
     }
     void TearDown() override { DestroyAllTopLevelWindows(); }
@@ -74,6 +75,7 @@ protected:
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
     TestUi ui_{prompts_};
+    SessionModel model_;
     wxFrame* mainWindow_ = nullptr;
     SectionWindow* frame_ = nullptr;
 };

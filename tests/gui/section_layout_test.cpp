@@ -13,6 +13,7 @@
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
 #include "gui/widget_inspection.h"
+#include "session/session_model.h"
 #include "ui/accessibility.h"
 #include "ui/scrolled_area.h"
 #include "ui/section/build_queue_panel.h"
@@ -58,8 +59,9 @@ protected:
     SectionWindow* Open(Section section) {
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         Account account = SampleAccount();
+        LogIn(model_, account);
         frame_ = new SectionWindow(ui_.Context(), mainWindow_, "Quorvel Bot - Resources", section,
-                                   account, wxDefaultPosition, wxSize(840, 520));
+                                   model_, wxDefaultPosition, wxSize(840, 520));
         frame_->Show(true);
         PumpEvents();
         return frame_;
@@ -68,6 +70,7 @@ protected:
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
     TestUi ui_{prompts_};
+    SessionModel model_;
     wxFrame* mainWindow_ = nullptr;
     SectionWindow* frame_ = nullptr;
 };
@@ -111,8 +114,9 @@ TEST_F(SectionLayoutTest, TheQueueListGrowsWithTheWindow) {
 TEST_F(SectionLayoutTest, TooSmallASizeGrowsToWhatTheContentNeeds) {
     mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
     Account account = SampleAccount();
+    LogIn(model_, account);
     frame_ = new SectionWindow(ui_.Context(), mainWindow_, "Quorvel Bot - Resources",
-                               Section::Resources, account, wxDefaultPosition, wxSize(300, 200));
+                               Section::Resources, model_, wxDefaultPosition, wxSize(300, 200));
     PumpEvents();
     const wxSize needed = frame_->Panel()->GetBestSize();
     EXPECT_GE(frame_->GetClientSize().x, needed.x);

@@ -10,6 +10,7 @@
 #include "base/clock.h"
 #include "game/forecast_text.h"
 #include "gui/gui_test_support.h"
+#include "session/session_model.h"
 #include "ui/accessibility.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
@@ -31,14 +32,16 @@ protected:
     SectionPanel& Open(Section section) {
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
         Account account = SampleAccount();
+        LogIn(model_, account);
         frame_ = new SectionWindow(ui_.Context(), mainWindow_, "Quorvel Bot - Resources", section,
-                                   account, wxDefaultPosition, wxSize(840, 520));
+                                   model_, wxDefaultPosition, wxSize(840, 520));
         return *frame_->Panel();
     }
 
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
     TestUi ui_{prompts_};
+    SessionModel model_;
     wxFrame* mainWindow_ = nullptr;
     SectionWindow* frame_ = nullptr;
 };
@@ -75,7 +78,7 @@ TEST_F(SectionStocksTest, EverySectionEndsWithTheStocksPage) {
 TEST_F(SectionStocksTest, WordsBesideThePictureFollowEveryTick) {
     SectionPanel& panel = Open(Section::Resources);
     StocksPanel* page = panel.StocksPage();
-    const Village before = panel.GetAccount().SelectedVillage();
+    const Village before = panel.ShownVillage();
     EXPECT_EQ(page->FactsText()->GetValue().utf8_string(), StoreForecastLines(before, 600));
     EXPECT_NE(AccessibleName(page->Chart()).Find("Stocks over the last and the next 24 hours"),
               wxNOT_FOUND);
@@ -83,7 +86,7 @@ TEST_F(SectionStocksTest, WordsBesideThePictureFollowEveryTick) {
 
     wxTimerEvent tick(panel.Ticker());
     panel.GetEventHandler()->ProcessEvent(tick);
-    const Village after = panel.GetAccount().SelectedVillage();
+    const Village after = panel.ShownVillage();
     EXPECT_NE(after.stocks[0].amount, before.stocks[0].amount);
     EXPECT_EQ(page->FactsText()->GetValue().utf8_string(), StoreForecastLines(after, 600));
 }
@@ -101,7 +104,7 @@ TEST_F(SectionStocksTest, TheCrosshairTakesTheFocusAndArrowKeysMoveItsWords) {
     StocksPanel* page = panel.StocksPage();
     StocksChart* chart = page->Chart();
     EXPECT_TRUE(chart->AcceptsFocusFromKeyboard());
-    const Village village = panel.GetAccount().SelectedVillage();
+    const Village village = panel.ShownVillage();
     // At first the crosshair stands at now: the amounts the page read.
     const auto readout = [&] { return page->ReadoutText()->GetValue().utf8_string(); };
     EXPECT_EQ(chart->CursorMinutes(), 0);

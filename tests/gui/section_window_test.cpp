@@ -10,12 +10,17 @@
 
 #include <filesystem>
 
+#include "base/clock.h"
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
 #include "gui/widget_inspection.h"
+#include "session/flows.h"
+#include "session/session_model.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/overview_page.h"
 #include "ui/section/section_panel.h"
+#include "ui/section/selected_village.h"
+#include "ui/section/status_line.h"
 #include "ui/section/stocks_panel.h"
 
 namespace {
@@ -35,7 +40,8 @@ protected:
     SectionWindow* Open(Account account, Section section,
                         const wxString& title = "Quorvel Bot - Resources") {
         mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
-        frame_ = new SectionWindow(ui_.Context(), mainWindow_, title, section, account,
+        LogIn(model_, account);
+        frame_ = new SectionWindow(ui_.Context(), mainWindow_, title, section, model_,
                                    wxDefaultPosition, wxSize(840, 520));
         frame_->Show(true);
         frame_->Centre();
@@ -52,17 +58,85 @@ protected:
     ScopedWorkingDirectory dir_;
     RecordingPrompts prompts_;
     TestUi ui_{prompts_};
+    SessionModel model_;
     wxFrame* mainWindow_ = nullptr;
     SectionWindow* frame_ = nullptr;
 };
 
-TEST_F(SectionWindowTest, KeepsTheAccountWithoutItsPassword) {
+TEST_F(SectionWindowTest, ShowsTheModelsChosenVillage) {
     Account account = SampleAccount();
-    account.password = "se cret";
-    Open(account, Section::Resources);
-    EXPECT_EQ(Panel().GetAccount().password, "");
-    EXPECT_EQ(Panel().GetAccount().userName, account.userName);
-    EXPECT_EQ(Panel().GetAccount().villages.size(), account.villages.size());
+    account.selectedVillage = 1;
+    Open(account, Section::Buildings);
+    EXPECT_EQ(Panel().ShownVillage().name, account.villages[1].name);
+    EXPECT_EQ(Panel().VillageIndex(), std::optional<size_t>(1));
+    EXPECT_EQ(Panel().VillageHeader()->GetLabelText().utf8_string(),
+              VillageHeading(account.villages[1]));
+}
+
+/// A round's reading of the village at `index`, with Wood at `wood`.
+VillageReading ReadingOf(size_t index, const std::string& wood, UnixSeconds at) {
+    VillageReading reading;
+    reading.index = index;
+    reading.village = SampleAccount().villages[0];
+    reading.village.stocks[0].amount = wood;
+    reading.at = at;
+    return reading;
+}
+
+TEST_F(SectionWindowTest, EachReadingOfItsVillageRestartsTheTickerFromIt) {
+    Open(SampleAccount(), Section::Resources);
+    Tick();
+    ASSERT_NE(Panel().Carry()[0], 0.0);
+    const UnixSeconds at = LocalMomentAt(WallClockNow(), 14 * 60 + 5);
+    // Another village's reading leaves the window as it is.
+    model_.ReadingArrived(ReadingOf(1, "10", at));
+    EXPECT_EQ(Panel().ShownVillage().stocks[0].amount, "751");
+
+    model_.ReadingArrived(ReadingOf(0, "612", at));
+    EXPECT_EQ(Panel().ShownVillage().stocks[0].amount, "612");
+    EXPECT_EQ(Panel().Carry(), TickCarry(4, 0.0));
+    EXPECT_EQ(ResourceLine().rfind("Wood: 612/800", 0), 0u) << ResourceLine();
+    EXPECT_EQ(Panel().LastReadText()->GetLabelText(), "Last read at 14:05");
+
+    VillageReading failed = ReadingOf(0, "1", at + 600);
+    failed.failure = {FailureKind::Connection, ""};
+    model_.ReadingArrived(failed);
+    EXPECT_EQ(Panel().ShownVillage().stocks[0].amount, "612");
+    EXPECT_EQ(Panel().StatusText()->GetValue(),
+              "Could not read the stocks at 14:15: the game server did not answer.");
+    EXPECT_EQ(Panel().LastReadText()->GetLabelText(), "Last read at 14:05");
+}
+
+TEST_F(SectionWindowTest, TheStatusLineShowsWhereTheWatchStands) {
+    Open(SampleAccount(), Section::Units);
+    EXPECT_EQ(Panel().StatusText()->GetValue(), "");
+    WatchState state;
+    state.phase = WatchPhase::LoggingInAgain;
+    model_.SetWatchState(state);
+    EXPECT_EQ(Panel().StatusText()->GetValue(),
+              wxString::FromUTF8("Logged out by the game server; logging in again\u2026"));
+    state.phase = WatchPhase::Watching;
+    state.loggedInAgainAt = LocalMomentAt(WallClockNow(), 21 * 60 + 40);
+    model_.SetWatchState(state);
+    EXPECT_EQ(Panel().StatusText()->GetValue(), "Logged in again at 21:40");
+    state.phase = WatchPhase::Stopped;
+    state.stopReason = StopReason::PasswordRefused;
+    model_.SetWatchState(state);
+    EXPECT_EQ(Panel().StatusText()->GetValue(), "Stopped: the password is no longer accepted");
+}
+
+TEST_F(SectionWindowTest, AnEndedSessionLeavesTheWindowOpenWithWhatItShows) {
+    Open(SampleAccount(), Section::Resources);
+    model_.EndSession();
+    EXPECT_TRUE(frame_->IsShown());
+    EXPECT_FALSE(Panel().VillageIndex());
+    EXPECT_EQ(Panel().StatusText()->GetValue(), "Logged out: the stocks shown are the last read");
+    // The next login's villages are not this window's.
+    LogIn(model_, SampleAccount());
+    model_.ReadingArrived(ReadingOf(0, "1", WallClockNow()));
+    EXPECT_EQ(Panel().ShownVillage().stocks[0].amount, "750");
+    Tick();
+    EXPECT_EQ(Panel().ShownVillage().stocks[0].amount, "751");
 }
 
 struct SectionCase {
@@ -204,7 +278,7 @@ TEST_F(SectionWindowTest, EachTickAdvancesTheStocksAndTheLine) {
         Tick();
         EXPECT_EQ(ResourceLine(), line);
     }
-    EXPECT_EQ(Panel().GetAccount().villages[0].stocks[0].amount, "756");
+    EXPECT_EQ(Panel().ShownVillage().stocks[0].amount, "756");
 }
 
 TEST_F(SectionWindowTest, StocksStopAtCapacity) {
@@ -223,7 +297,7 @@ TEST_F(SectionWindowTest, TicksChangeOnlyThePanelsOwnCopy) {
     Account account = SampleAccount();
     Open(account, Section::Resources);
     Tick();
-    EXPECT_EQ(account.villages[0].stocks[0].amount, "750");
+    EXPECT_EQ(model_.GetAccount().villages[0].stocks[0].amount, "750");
     // The overview page keeps the values it was built with.
     EXPECT_NE(Panel().Overview()->SummaryText()->GetValue().Find("90 Wood"), wxNOT_FOUND);
 }
@@ -236,7 +310,7 @@ TEST_F(SectionWindowTest, FewerThanFourStocksAreShownAndTickedAsTheyAre) {
     Tick();
     Tick();
     EXPECT_EQ(ResourceLine(), "Wood: 753/800     Clay: 422/800     Population: 85/228");
-    EXPECT_EQ(Panel().GetAccount().villages[0].stocks.size(), 2u);
+    EXPECT_EQ(Panel().ShownVillage().stocks.size(), 2u);
 }
 
 TEST_F(SectionWindowTest, VillageWithoutStocksShowsOnlyThePopulation) {

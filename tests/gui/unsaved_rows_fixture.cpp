@@ -17,7 +17,8 @@ void UnsavedRowsFixture::OpenSection() {
     ui_ = std::make_unique<TestUi>(prompts_);
     mainWindow_ = new wxFrame(nullptr, wxID_ANY, "Quorvel Bot - Build Options");
     Account account = SampleAccount();
-    frame_ = new SectionWindow(ui_->Context(), mainWindow_, Title, Section::Resources, account,
+    LogIn(model_, account);
+    frame_ = new SectionWindow(ui_->Context(), mainWindow_, Title, Section::Resources, model_,
                                wxDefaultPosition, wxSize(840, 520));
     mainWindow_->Hide();
     section_ = frame_;

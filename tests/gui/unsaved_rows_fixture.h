@@ -10,6 +10,7 @@
 
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
+#include "session/session_model.h"
 #include "ui/section/section_window.h"
 
 class BuildQueuePanel;
@@ -41,6 +42,7 @@ protected:
     ScopedWorkingDirectory dir_;
     SectionPrompts prompts_;
     std::unique_ptr<TestUi> ui_;
+    SessionModel model_;
     wxFrame* mainWindow_ = nullptr;
     SectionWindow* frame_ = nullptr;
     wxWeakRef<SectionWindow> section_;

@@ -1,149 +1,208 @@
-// The whole road against the local world with its clock running: log in,
-// open Resources on a village whose store has filled, get one desktop notice,
-// read again on time and keep every reading.
-// Like every test with a session bus of its own, run one per process (ctest does).
+// The account watch wired to the windows, against the local world with the
+// watch's clock in the test's hands (and the world's moved on with it): rounds
+// that wait for the player's boxes and operations, a session the world forgets
+// logged in again with the window and its unsaved rows kept, a read of the
+// player's that meets the login form, a password no longer accepted.
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/stattext.h>
-#include <wx/weakref.h>
 
-#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "app/main_frame.h"
 #include "base/clock.h"
 #include "gui/gui_test_support.h"
+#include "gui/section_test_support.h"
+#include "gui/watch_test_support.h"
 #include "gui/widget_inspection.h"
 #include "session/config_reader.h"
-#include "session/stock_history.h"
+#include "session/session_model.h"
 #include "support/game_world_process.h"
+#include "support/manual_scheduler.h"
 #include "support/notification_bus.h"
 #include "ui/main/main_panel.h"
+#include "ui/operation_runner.h"
+#include "ui/section/build_queue_panel.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
+#include "ui/section/section_windows.h"
+#include "ui/section/status_line.h"
+#include "ui/ui_context.h"
 
 namespace {
 
-SectionWindow* OpenSectionWindow() {
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* frame = dynamic_cast<SectionWindow*>(window)) return frame;
-    return nullptr;
+/// Longer than the longest wait of a two-minute refresh (two minutes and a fifth).
+constexpr int64_t PastTwoMinuteRound = 145;
+
+class WatchWorldTest : public WatchedBotTest {};
+
+TEST_F(WatchWorldTest, ASessionTheWorldForgetsIsLoggedInAgainAndTheWindowKeepsItsRows) {
+    GameWorldProcess world(GameWorldFile("watch.json"), {"--frozen"});
+    MainPanel& panel = StartBot(world, "Refresh:2;\n");
+    SectionWindow& section =
+        OpenSection(panel, 2, [&] { ClickButton(panel.BuildOptions().ResourcesButton()); });
+    BuildQueuePanel* queue = section.Panel()->QueuePage();
+    AddFirstRow(queue);
+    AddFirstRow(queue);
+    ASSERT_EQ(queue->RowCount(), 2);
+    ASSERT_EQ(section.GetTitle(), "*Quorvel Bot - Resources");
+    const std::string firstCookie = panel.Model().SessionCookie();
+    prompts_.messages.clear();
+
+    ASSERT_TRUE(world.ForgetSessions());
+    ASSERT_TRUE(Pass(world, PastTwoMinuteRound));
+    const SessionModel& model = panel.Model();
+    EXPECT_EQ(model.Watch().loginsAgain, 1);
+    EXPECT_NE(model.SessionCookie(), firstCookie);
+    EXPECT_TRUE(prompts_.messages.empty()) << "no box, no login page";
+    EXPECT_TRUE(section.IsShown());
+    EXPECT_EQ(section.GetTitle(), "*Quorvel Bot - Resources");
+    EXPECT_EQ(queue->RowCount(), 2);
+    EXPECT_EQ(section.Panel()->StatusText()->GetValue(),
+              "Logged in again at " + LocalClockText(*model.Watch().loggedInAgainAt));
+    const UnixSeconds loggedInAgainAt = *model.Watch().loggedInAgainAt;
+    for (size_t i = 0; i < model.GetAccount().villages.size(); ++i)
+        EXPECT_GE(model.StatusOf(i).readAt, loggedInAgainAt) << "village " << i;
+
+    // The next round reads with the new cookie: no login is needed. (Its pages
+    // are stamped as they come, while the test's clock moves on.)
+    const UnixSeconds firstRoundEnded = scheduler_->Now();
+    ASSERT_TRUE(Pass(world, PastTwoMinuteRound));
+    EXPECT_EQ(model.Watch().loginsAgain, 1);
+    for (size_t i = 0; i < model.GetAccount().villages.size(); ++i)
+        EXPECT_GT(model.StatusOf(i).readAt, firstRoundEnded) << "village " << i;
+    EXPECT_EQ(section.Panel()->LastReadText()->GetLabelText(),
+              "Last read at " + LocalClockText(*model.StatusOf(2).readAt));
 }
 
-/// The one history file the run wrote (beside the folder's lock file).
-std::vector<StockReading> OnlyHistory() {
-    std::vector<StockReading> readings;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(HistoryFolderName))
-        if (entry.path().filename() != HistoryLockName) files.push_back(entry.path());
-    EXPECT_EQ(files.size(), 1u);
-    if (files.size() != 1) return readings;
-    std::string error;
-    StockHistory().Read(files[0].stem().string(), readings, error);
-    return readings;
+TEST_F(WatchWorldTest, APlayersReadThatMeetsTheLoginFormLetsTheWatchLogInAgain) {
+    GameWorldProcess world(GameWorldFile("watch.json"), {"--frozen"});
+    MainPanel& panel = StartBot(world, "Refresh:2;\n");
+    ChooseVillage(panel, 1);
+    prompts_.messages.clear();
+
+    ASSERT_TRUE(world.ForgetSessions());
+    ClickButton(panel.BuildOptions().BuildingsButton());
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].caption, "Quorvel Bot - Session Ended");
+    EXPECT_EQ(prompts_.messages[0].message,
+              "The game server ended the session. Quorvel Bot is logging in again by itself; "
+              "try again in a moment.");
+    EXPECT_EQ(panel.CurrentPage(), BUILD_OPTIONS_PAGE);
+    ASSERT_TRUE(scheduler_->RunUntil([&] { return !Watch(panel).Busy(); }));
+    EXPECT_EQ(panel.Model().Watch().loginsAgain, 1);
+
+    ClickButton(panel.BuildOptions().BuildingsButton());
+    EXPECT_NE(OpenSectionWindow(ui_.Context()), nullptr);
+    EXPECT_EQ(prompts_.messages.size(), 1u);
+}
+
+TEST_F(WatchWorldTest, APasswordNoLongerAcceptedStopsTheWatchAndLogOutIsTheWayBack) {
+    GameWorldProcess world(GameWorldFile("watch.json"), {"--frozen"});
+    MainPanel& panel = StartBot(world, "Refresh:2;\n");
+    SectionWindow& section =
+        OpenSection(panel, 0, [&] { ClickButton(panel.BuildOptions().UnitsButton()); });
+    panel.Model().GetAccount().password = "changed elsewhere";
+
+    ASSERT_TRUE(world.ForgetSessions());
+    ASSERT_TRUE(Pass(world, PastTwoMinuteRound));
+    EXPECT_EQ(panel.Model().Watch().phase, WatchPhase::Stopped);
+    EXPECT_EQ(section.Panel()->StatusText()->GetValue(),
+              "Stopped: the password is no longer accepted. Log in again to go on watching "
+              "your villages.");
+    EXPECT_TRUE(section.IsShown());
+
+    // With no watch to log in again, a read that meets the login form ends the session.
+    section.Close();
+    ASSERT_TRUE(WaitUntil([&] { return OpenSectionWindow(ui_.Context()) == nullptr; }));
+    prompts_.messages.clear();
+    ClickButton(panel.BuildOptions().BuildingsButton());
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].message, "Your game session has ended. Please log in again.");
+    EXPECT_EQ(panel.CurrentPage(), LOGIN_PAGE);
+    EXPECT_EQ(panel.Watch().Watch(), nullptr);
+}
+
+TEST_F(WatchWorldTest, ABoxOrAnOperationOfThePlayersHoldsTheRoundBack) {
+    GameWorldProcess world(GameWorldFile("watch.json"), {"--frozen"});
+    MainPanel& panel = StartBot(world, "Refresh:2;\n");
+    bool busyDuringTheBox = true;
+    prompts_.onMessage = [&](const ShownMessage&) {
+        world.Advance(PastTwoMinuteRound);
+        scheduler_->Advance(PastTwoMinuteRound);
+        busyDuringTheBox = Watch(panel).Busy();
+    };
+    ui_.Context().prompts.ShowMessage("Replace the queue?", "Message", wxOK);
+    EXPECT_FALSE(busyDuringTheBox);
+    EXPECT_TRUE(Watch(panel).Busy()) << "the round that fell due begins as the box goes";
+    ASSERT_TRUE(scheduler_->RunUntil([&] { return !Watch(panel).Busy(); }));
+
+    bool busyDuringTheOperation = true;
+    progress_.cancelWhen = [&] {
+        world.Advance(PastTwoMinuteRound);
+        scheduler_->Advance(PastTwoMinuteRound);
+        busyDuringTheOperation = Watch(panel).Busy();
+        return true;  // the user presses Cancel
+    };
+    ui_.Context().runner.Run<int>(
+        &panel, {"Load", "Loading..."},
+        [](ProgressObserver&, const CancelToken& cancel) {
+            while (!cancel.IsCancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return 0;
+        },
+        [](int&, RunningOperation&) {});
+    EXPECT_FALSE(busyDuringTheOperation);
+    EXPECT_TRUE(Watch(panel).Busy());
+    ASSERT_TRUE(scheduler_->RunUntil([&] { return !Watch(panel).Busy(); }));
+}
+
+TEST_F(WatchWorldTest, APlayersReadWaitsForTheRoundUnderWay) {
+    GameWorldProcess world(GameWorldFile("watch.json"), {"--frozen"});
+    MainPanel& panel = StartBot(world, "Refresh:2;\n");
+    ChooseVillage(panel, 3);
+    world.Advance(PastTwoMinuteRound);
+    scheduler_->Advance(PastTwoMinuteRound);
+    ASSERT_TRUE(Watch(panel).Busy());
+
+    ClickButton(panel.BuildOptions().ResourcesButton());
+    ClickButton(panel.BuildOptions().ResourcesButton());  // waits with the first, once
+    EXPECT_TRUE(panel.Watch().ReadWaiting());
+    EXPECT_EQ(OpenSectionWindow(ui_.Context()), nullptr);
+    ASSERT_TRUE(scheduler_->RunUntil([&] { return OpenSectionWindow(ui_.Context()) != nullptr; }));
+    EXPECT_FALSE(panel.Watch().ReadWaiting());
+    PumpEvents();
+    EXPECT_EQ(ui_.Context().sectionWindows.Open().size(), 1u);
+}
+
+// Alicetown's Wood: 750 of 800 at 30 an hour in the world file; an hour and 42 minutes on, full.
+TEST_F(WatchWorldTest, AStoreFilledByTheWorldsClockIsToldOnceNamingTheVillage) {
+    NotificationBus bus;
+    KeepRunningWhenTheSessionBusCloses();
+    GameWorldProcess world(GameWorldFile("small.json"), {"--advance", "1.7", "--frozen"});
+    MainPanel& panel = StartBot(world, "", "alice", "s3cret pass&word", true);
+    SectionWindow& section =
+        OpenSection(panel, 0, [&] { ClickButton(panel.BuildOptions().ResourcesButton()); });
+
+    ASSERT_TRUE(Pass(world, 12 * 60 + 1));
+    const std::string told = "Alicetown: Wood is full\tThe Wood store of Alicetown is full.";
+    const auto toldOfAlicetown = [&] {
+        size_t count = 0;
+        for (const std::string& line : bus.Received()) count += line == told;
+        return count;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return toldOfAlicetown() == 1; }, 10000));
+    EXPECT_EQ(section.Panel()->StatusText()->GetValue().utf8_string(),
+              "The Wood store of Alicetown is full.");
+    EXPECT_EQ(section.Panel()->ShownVillage().stocks[0].amount, "800");
+
+    ASSERT_TRUE(Pass(world, 12 * 60 + 1));
+    const size_t received = bus.Received().size();
+    PumpEvents();
+    EXPECT_EQ(bus.Received().size(), received);
+    EXPECT_EQ(toldOfAlicetown(), 1u) << "a store that stays full is told once";
 }
 
 }  // namespace
-
-// Wood: 750 of 800 at 30 an hour in the world file; an hour and 42 minutes on, it is full.
-TEST(WatchWorld, AStoreFilledByTheWorldsClockBringsOneNotice) {
-    NotificationBus bus;
-    KeepRunningWhenTheSessionBusCloses();
-    ScopedWorkingDirectory dir;
-    RecordingPrompts prompts;
-    RecordingProgressFactory progress;
-    TestUi ui{prompts, progress};
-    GameWorldProcess world(GameWorldFile("small.json"), {"--advance", "1.7"});
-    PrepareAutoLoginFolder(world.port());
-    UnixSeconds now = WallClockNow();
-    SetWallClockSource([&] { return now; });
-    struct RealClockAfter {
-        ~RealClockAfter() {
-            DestroyAllTopLevelWindows();
-            SetWallClockSource({});
-        }
-    } realClockAfter;
-
-    auto* frame = new MainFrame(ui.Context(), "Quorvel Bot", wxDefaultPosition, wxSize(320, 320),
-                                ReadConfig());
-    MainPanel& panel = *frame->Panel();
-    ChooseRow(panel.VillageSelection().Villages(), 0);
-    PumpEvents();
-    ClickButton(panel.VillageSelection().SelectVillageButton());
-    ASSERT_EQ(panel.CurrentPage(), BUILD_OPTIONS_PAGE);
-    ClickButton(panel.BuildOptions().ResourcesButton());
-    SectionWindow* section = OpenSectionWindow();
-    ASSERT_NE(section, nullptr);
-    SectionPanel& tabs = *section->Panel();
-    ASSERT_NE(tabs.Watch(), nullptr);
-    const std::string name = tabs.GetAccount().SelectedVillage().name;
-    EXPECT_EQ(tabs.GetAccount().SelectedVillage().stocks[0].amount, "800");
-
-    ASSERT_TRUE(bus.WaitForCount(1));
-    EXPECT_EQ(bus.Received(),
-              std::vector<std::string>{"Wood is full\tThe Wood store of " + name + " is full."});
-
-    // The next read, on the test's clock: the store is still full, and that was told.
-    now += 12 * 60 + 1;
-    tabs.Watch()->CheckRefresh();
-    ASSERT_TRUE(WaitUntil([&] { return !tabs.Watch()->Schedule().UnderWay(); }, 10000));
-    EXPECT_EQ(tabs.LastReadText()->GetLabelText(), "Last read at " + LocalClockText(now));
-    const std::vector<StockReading> history = OnlyHistory();
-    ASSERT_EQ(history.size(), 2u);
-    EXPECT_EQ(history[1].amount[0], 800);
-    EXPECT_EQ(history[1].capacity[0], 800);
-    EXPECT_EQ(bus.Received().size(), 1u);  // notices go out before the read ends
-
-    // Another window on the village tells nothing new.
-    section->Close(true);
-    PumpEvents();
-    ClickButton(panel.BuildOptions().ResourcesButton());
-    ASSERT_NE(OpenSectionWindow(), nullptr);
-    EXPECT_EQ(bus.Received().size(), 1u);
-}
-
-// A world that starts again on the same port knows no session: the next read
-// meets the login form.
-TEST(WatchWorld, ASessionTheWorldForgotEndsTheUsualWayOnce) {
-    ScopedWorkingDirectory dir;
-    RecordingPrompts prompts;
-    RecordingProgressFactory progress;
-    TestUi ui{prompts, progress};
-    auto world = std::make_unique<GameWorldProcess>(GameWorldFile("small.json"),
-                                                    std::vector<std::string>{"--frozen"});
-    const uint16_t port = world->port();
-    PrepareAutoLoginFolder(port);
-    UnixSeconds now = WallClockNow();
-    SetWallClockSource([&] { return now; });
-    struct RealClockAfter {
-        ~RealClockAfter() {
-            DestroyAllTopLevelWindows();
-            SetWallClockSource({});
-        }
-    } realClockAfter;
-
-    auto* frame = new MainFrame(ui.Context(), "Quorvel Bot", wxDefaultPosition, wxSize(320, 320),
-                                ReadConfig());
-    MainPanel& panel = *frame->Panel();
-    ChooseRow(panel.VillageSelection().Villages(), 0);
-    PumpEvents();
-    ClickButton(panel.VillageSelection().SelectVillageButton());
-    ClickButton(panel.BuildOptions().BuildingsButton());
-    wxWeakRef<SectionWindow> section(OpenSectionWindow());
-    ASSERT_TRUE(section);
-    prompts.messages.clear();
-
-    world.reset();
-    GameWorldProcess restarted(GameWorldFile("small.json"),
-                               {"--frozen", "--port", std::to_string(port)});
-    ASSERT_EQ(restarted.port(), port);
-    now += 12 * 60 + 1;
-    section->Panel()->Watch()->CheckRefresh();
-    ASSERT_TRUE(WaitUntil([&] { return !section && panel.CurrentPage() == LOGIN_PAGE; }, 10000));
-    PumpEvents();
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].caption, "Quorvel Bot - Session Ended");
-    EXPECT_EQ(prompts.messages[0].message, "Your game session has ended. Please log in again.");
-    EXPECT_TRUE(frame->IsShown());
-    EXPECT_TRUE(panel.Model().SessionCookie().empty());
-    EXPECT_TRUE(HoldsWindowFocus(panel.Login().LoginButton())) << "the window is back with a focus";
-}

@@ -193,7 +193,8 @@ TEST(ClippingCheck, NamesEveryCutControlAndSparesTheOnesThatEndInAnEllipsis) {
     EXPECT_EQ(all.find("Village"), std::string::npos) << all;
 }
 
-TEST(WindowFit, EveryWindowShowsItsTextWholeOnTheScreen) {
+// Presses real keys, so it runs alone on the shared display.
+TEST(WindowFit, RealKeyTabsFindEveryWindowWholeOnTheScreen) {
     ScopedWorkingDirectory dir;
     RecordingPrompts prompts;
     RecordingProgressFactory progress;

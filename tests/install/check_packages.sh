@@ -6,7 +6,12 @@
 set -euo pipefail
 
 build=${1:?usage: check_packages.sh BUILD_DIR}
+source=$(cd "$(dirname "$0")/../.." && pwd)
 id=org.quorvelbot.QuorvelBot
+# Each language of po/LINGUAS has its catalog in the package.
+catalogs=$(for language in $(grep -v '^#' "$source/po/LINGUAS"); do
+  echo "usr/share/locale/$language/LC_MESSAGES/quorvel-bot.mo"
+done)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-packages.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -46,7 +51,8 @@ usr/share/icons/hicolor/48x48/apps/$id.png
 usr/share/icons/hicolor/64x64/apps/$id.png
 usr/share/icons/hicolor/scalable/apps/$id.svg
 usr/share/man/man1/quorvel-bot.1
-usr/share/metainfo/$id.metainfo.xml"
+usr/share/metainfo/$id.metainfo.xml
+$catalogs"
 expect_files "${worlds[0]}" "usr/bin/quorvel-gameworld
 usr/share/quorvel-bot/worlds/demo.json"
 
@@ -57,6 +63,8 @@ for library in libc6 libstdc++6 libwxgtk3.2-1 libwxbase3.2-1 libsecret-1-0 libcu
   grep -q "\\b$library\\b" <<<"$bot_depends" || fail "quorvel-bot does not depend on $library: $bot_depends"
 done
 grep -q "\\blibc6\\b" <<<"$world_depends" || fail "quorvel-bot-gameworld does not depend on libc6"
+[[ $(dpkg-deb -f "${bots[0]}" Recommends) == wx3.2-i18n ]] ||
+  fail "quorvel-bot does not recommend the toolkit's translations (wx3.2-i18n)"
 grep -q "wx" <<<"$world_depends" && fail "quorvel-bot-gameworld depends on the toolkit: $world_depends"
 
 dpkg-deb -x "${bots[0]}" "$scratch"
@@ -72,6 +80,10 @@ version=$(dpkg-deb -f "${bots[0]}" Version)
 answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "$scratch/usr/bin/quorvel-bot" --version) ||
   fail "the unpacked quorvel-bot --version failed"
 [[ $answer == "quorvel-bot $version" ]] || fail "--version says '$answer', the package $version"
+# ... and its help in German from the catalog the package carries.
+usage=$(env -u DISPLAY -u WAYLAND_DISPLAY -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 \
+  "$scratch/usr/bin/quorvel-bot" --help) || fail "the unpacked quorvel-bot --help failed"
+[[ $usage == Aufruf:* ]] || fail "the unpacked program's --help is not German: ${usage%%$'\n'*}"
 
 if ((failures > 0)); then
   echo "$failures check(s) failed" >&2

@@ -22,19 +22,27 @@ class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 start_bot "$build"
 wait_for_window '^Quorvel Bot - Login$'
 
-failures=0
-wm_class=$(xprop -id "$window" WM_CLASS)
-[[ $wm_class == "WM_CLASS(STRING) = \"$id\", \"$class\"" ]] || {
-  echo "FAIL: the window's instance and class are not $id and $class: $wm_class" >&2
-  failures=$((failures + 1))
+# The toolkit sets the icons and the class as it maps the window, which a loaded
+# machine may show a moment apart: look until both are there or the bound ends.
+check_window() {
+  problems=()
+  wm_class=$(xprop -id "$window" WM_CLASS 2>/dev/null || true)
+  [[ $wm_class == "WM_CLASS(STRING) = \"$id\", \"$class\"" ]] ||
+    problems+=("the window's instance and class are not $id and $class: $wm_class")
+  # The toolkit hands the display sizes up to 128 px; larger ones stay in the bundle.
+  sizes=$(xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -ao 'Icon ([0-9]* x [0-9]*)' |
+    tr '\n' ' ' || true)
+  for size in 16 32 48 64 128; do
+    [[ $sizes == *"Icon ($size x $size)"* ]] ||
+      problems+=("no ${size} px window icon; the window has: $sizes")
+  done
+  ((${#problems[@]} == 0))
 }
-# The toolkit hands the display sizes up to 128 px; larger ones stay in the bundle.
-sizes=$(xprop -id "$window" _NET_WM_ICON | grep -ao 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
-for size in 16 32 48 64 128; do
-  [[ $sizes == *"Icon ($size x $size)"* ]] || {
-    echo "FAIL: no ${size} px window icon; the window has: $sizes" >&2
-    failures=$((failures + 1))
+until check_window; do
+  ((SECONDS < give_up)) || {
+    printf 'FAIL: %s\n' "${problems[@]}" >&2
+    exit 1
   }
+  sleep 0.1
 done
-((failures == 0)) || exit 1
 echo "window instance $id, class $class, icons $sizes"

@@ -110,9 +110,9 @@ TEST_P(HttpsFrontTest, FlowReadsWhatTheWorldServesDirectly) {
         // Over HTTP/2 the whole session, its parallel build pages included,
         // travels over one multiplexed connection.
         if (c.http2) {
-            EXPECT_EQ(context_.server.pool->ConnectionsOpened(), 1u);
+            EXPECT_EQ(context_.pool->ConnectionsOpened(), 1u);
         }
-        EXPECT_LE(context_.server.pool->ConnectionsOpened(), 6u);
+        EXPECT_LE(context_.pool->ConnectionsOpened(), 6u);
     }
 }
 

@@ -97,7 +97,7 @@ TEST_P(RequestBytesTest, ServerReceivesExactlyTheseBytes) {
     EXPECT_EQ(GetParam().call(context_), kAnswer);
     // The pool keeps the connection for the next request; letting it go closes
     // the connection, which is what the server waits for before it reports.
-    context_.server.pool.reset();
+    context_.pool.reset();
 
     std::string expected = GetParam().expected;
     const std::string host = "localhost:" + std::to_string(server.Port());

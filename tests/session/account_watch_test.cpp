@@ -109,6 +109,7 @@ protected:
     /// Logs cora in, makes the chosen village active and starts the watch.
     void LogInAndWatch(int minutes = 2) {
         model_.Server() = context_.server;
+        context_.pool = model_.Pool();  // the login's connections serve the watch
         FlowResult<LoginResult> login =
             RunLoginFlow(context_, kUser, kPassword, Account(), progress_);
         ASSERT_TRUE(login.Succeeded()) << login.failure.detail;
@@ -179,7 +180,7 @@ TEST_F(AccountWatchTest, ARoundReadsEveryVillageWithTheChosenOneLast) {
     ASSERT_TRUE(NextRoundEnds());
     ExpectEveryVillageReadOnce();
     ExpectTheChosenVillageLast();
-    EXPECT_LE(model_.Server().pool->ConnectionsOpened(), 4u);
+    EXPECT_LE(model_.Pool()->ConnectionsOpened(), 4u);
 
     // The next round comes one wait after this one ended, and adds one line each.
     ASSERT_TRUE(NextRoundEnds());
@@ -200,7 +201,7 @@ TEST_F(AccountWatchTest, ARoundOverHttp2ThroughNginxReadsEveryVillageOnOneConnec
     ASSERT_TRUE(NextRoundEnds());
     ExpectEveryVillageReadOnce();
     ExpectTheChosenVillageLast();
-    EXPECT_EQ(model_.Server().pool->ConnectionsOpened(), 1u) << "multiplexed";
+    EXPECT_EQ(model_.Pool()->ConnectionsOpened(), 1u) << "multiplexed";
     watch_.reset();
 }
 

@@ -79,11 +79,10 @@ TEST(SessionModel, ForwardRemembersThePageAndBackReturnsToIt) {
 TEST(SessionModel, EndingTheSessionClearsItAndKeepsTheServer) {
     SessionModel model = LoggedInModel();
     model.Server().address = {"game.example", 80, false};
-    const auto poolBefore = model.Server().pool;
+    const auto poolBefore = model.Pool();
     model.SetListSelection(1);
     model.MoveForward(kSecond);
     model.MoveForward(kThird);
-    const auto toldBefore = model.ToldNotices(model.GetAccount().villages[0]);
 
     model.EndSession();
     EXPECT_TRUE(model.SessionCookie().empty());
@@ -93,8 +92,7 @@ TEST(SessionModel, EndingTheSessionClearsItAndKeepsTheServer) {
     EXPECT_EQ(model.CurrentPage(), kStart);
     EXPECT_TRUE(model.PageHistory().empty());
     EXPECT_EQ(model.Server().address.host, "game.example");
-    EXPECT_NE(model.Server().pool, poolBefore) << "the ended session's connections go";
-    EXPECT_NE(model.ToldNotices(MakeVillage("North", "11")), toldBefore);
+    EXPECT_NE(model.Pool(), poolBefore) << "the ended session's connections go";
 }
 
 TEST(SessionModel, ListenersHearEveryChangeUntilTheyUnsubscribe) {
@@ -224,17 +222,6 @@ TEST(SessionModel, FlowResultsChangeWhatTheySay) {
     model.LoggedInAgain("sid=2");
     EXPECT_EQ(model.SessionCookie(), "sid=2");
     EXPECT_EQ(model.GetAccount().userName, "ada") << "the same account";
-}
-
-TEST(SessionModel, ToldNoticesAreSharedByTheWindowsOfOneVillage) {
-    SessionModel model;
-    const auto north = model.ToldNotices(MakeVillage("North", "11"));
-    EXPECT_EQ(model.ToldNotices(MakeVillage("North renamed", "11")), north);
-    EXPECT_NE(model.ToldNotices(MakeVillage("South", "12")), north);
-    // Without its number a village is known by its name.
-    const auto unnumbered = model.ToldNotices(MakeVillage("West", ""));
-    EXPECT_EQ(model.ToldNotices(MakeVillage("West", "")), unnumbered);
-    EXPECT_NE(model.ToldNotices(MakeVillage("East", "")), unnumbered);
 }
 
 }  // namespace

@@ -167,10 +167,11 @@ TEST_F(VillageFlowTest, ResourcesReadsEveryFieldInFieldOrderOverSixConnections) 
     EXPECT_EQ(result.value.stocks.size(), 4u);
     EXPECT_EQ(result.value.name, "Alpha");
 
-    std::vector<int> expected = {20};
-    for (int i = 0; i < 18; ++i) expected.push_back(20 + 4 * i);
-    expected.push_back(90);
-    EXPECT_EQ(progress_.Values(), expected);
+    // The resource page's fifth, each build page's share as it lands, the stock check.
+    EXPECT_EQ(progress_.Values(), std::vector<int>({20, 23, 27, 31, 35, 39, 43, 47, 51, 55,
+                                                    58, 62, 66, 70, 74, 78, 82, 86, 90, 90}));
+    EXPECT_EQ(progress_.steps.front().second, "Reading the details of each field\u2026");
+    EXPECT_EQ(progress_.steps.back().second, "Reading the stocks\u2026");
     EXPECT_EQ(server.ConnectionCount(), 19u);
 }
 
@@ -265,7 +266,7 @@ TEST_F(VillageFlowTest, ResourcesHoldingMoreThanTheFlowsLimitAtOnceFailAsTooLarg
 
     // Eighteen pages of 90 KiB, 1.6 MiB in all, but never more than one held beside
     // the resource page: the flow's limit is what it holds, counted from nothing again.
-    RequestContext next{context_.server, context_.cancel};
+    RequestContext next{context_.server, context_.pool, context_.cancel};
     next.server.limits.maxFlowBytes = 400 * 1024;
     result = RunResourcesFlow(next, kCookie, Village(), progress_);
     ASSERT_TRUE(result.Succeeded()) << result.failure.detail;
@@ -322,7 +323,7 @@ TEST_F(VillageFlowTest, SectionFlowsReportPagesThatAreNotTheirs) {
     for (const Case& c : cases) {
         ScriptedServer server({ServerAction::AnswerAndClose(c.page)});
         context_.server.address = server.Address();
-        for (auto run : {&RunBuildingsFlow, &RunUnitsFlow, &RunStocksRefreshFlow}) {
+        for (auto run : {&RunBuildingsFlow, &RunUnitsFlow}) {
             auto result = run(context_, kCookie, village);
             EXPECT_EQ(result.failure.kind, c.kind) << c.name;
         }
@@ -388,9 +389,6 @@ FailureKind Buildings(const RequestContext& context, ProgressObserver&) {
 FailureKind Units(const RequestContext& context, ProgressObserver&) {
     return RunUnitsFlow(context, kCookie, Village()).failure.kind;
 }
-FailureKind StocksRefresh(const RequestContext& context, ProgressObserver&) {
-    return RunStocksRefreshFlow(context, kCookie, Village()).failure.kind;
-}
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, CancelledVillageFlowTest,
@@ -406,8 +404,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ServerAction::StaySilent()},
                    Resources},
         CancelCase{"Buildings", {ServerAction::StaySilent()}, Buildings},
-        CancelCase{"Units", {ServerAction::StaySilent()}, Units},
-        CancelCase{"StocksRefresh", {ServerAction::StaySilent()}, StocksRefresh}),
+        CancelCase{"Units", {ServerAction::StaySilent()}, Units}),
     [](const testing::TestParamInfo<CancelCase>& info) { return info.param.name; });
 
 TEST(SessionCheck, LoginFormWithoutThePlayerLinkMeansTheSessionEnded) {

@@ -101,15 +101,6 @@ TEST(WatchEvents, FirstQueueStepIsToldWhenItBecomesAffordableOncePerStep) {
     EXPECT_TRUE(events.Check(village, unknown, 600).empty());
 }
 
-TEST(WatchEvents, SessionEndIsToldOnce) {
-    WatchEvents events("Hadrian");
-    const std::optional<WatchNotice> first = events.SessionEnded();
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->summary, "Game session ended");
-    EXPECT_EQ(first->body, "The game session ended; log in again to go on watching Hadrian.");
-    EXPECT_FALSE(events.SessionEnded());
-}
-
 TEST(WatchEvents, FewerThanFourStocksAreWatchedAsFarAsTheyGo) {
     Village village = QuietVillage();
     village.stocks.resize(2);

@@ -89,12 +89,12 @@ TEST_F(WorldFlowsTest, WholeSessionReusesThePoolsConnections) {
         auto resources = RunResourcesFlow(context_, session.sessionCookie, Village(), progress_);
         ASSERT_TRUE(resources.Succeeded()) << resources.failure.detail;
         EXPECT_EQ(resources.value.fields.size(), 18u);
-        EXPECT_EQ(context_.server.pool->ConnectionsOpened(), 1u);
+        EXPECT_EQ(context_.pool->ConnectionsOpened(), 1u);
         // Six at a time: never more connections than that, however many pages.
         context_.server.connections = 6;
         resources = RunResourcesFlow(context_, session.sessionCookie, Village(), progress_);
         ASSERT_TRUE(resources.Succeeded()) << resources.failure.detail;
-        EXPECT_LE(context_.server.pool->ConnectionsOpened(), 6u);
+        EXPECT_LE(context_.pool->ConnectionsOpened(), 6u);
     }
 }
 

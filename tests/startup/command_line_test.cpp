@@ -101,6 +101,15 @@ std::vector<std::string> HomeContents(const fs::path& home) {
     return names;
 }
 
+/// The output holds the text, or stays empty when the text is "".
+void ExpectOutput(const std::string& output, const std::string& has) {
+    if (has.empty()) {
+        EXPECT_EQ(output, "");
+    } else {
+        EXPECT_NE(output.find(has), std::string::npos) << output;
+    }
+}
+
 /// A scratch home with an empty working folder; removed afterwards.
 class CommandLineRun : public ::testing::Test {
 protected:
@@ -158,16 +167,8 @@ TEST_P(CommandLineTable, AnswersWithoutWindowOrFolders) {
     const OptionCase& c = GetParam();
     const RunResult result = Run(c.options);
     EXPECT_EQ(result.status, c.status) << "stderr: " << result.err;
-    if (c.stdoutHas.empty()) {
-        EXPECT_EQ(result.out, "");
-    } else {
-        EXPECT_NE(result.out.find(c.stdoutHas), std::string::npos) << result.out;
-    }
-    if (c.stderrHas.empty()) {
-        EXPECT_EQ(result.err, "");
-    } else {
-        EXPECT_NE(result.err.find(c.stderrHas), std::string::npos) << result.err;
-    }
+    ExpectOutput(result.out, c.stdoutHas);
+    ExpectOutput(result.err, c.stderrHas);
     if (c.status == 2) {
         EXPECT_NE(result.err.find("Usage: quorvel-bot"), std::string::npos);
     }
@@ -178,6 +179,49 @@ TEST_P(CommandLineTable, AnswersWithoutWindowOrFolders) {
 INSTANTIATE_TEST_SUITE_P(Options, CommandLineTable, ::testing::ValuesIn(OptionCases),
                          [](const ::testing::TestParamInfo<OptionCase>& info) {
                              return info.param.name;
+                         });
+
+struct LanguageRun {
+    const char* name;
+    std::vector<std::string> language;  ///< the variables that name the language
+    std::vector<std::string> options;
+    std::string stdoutHas;  ///< empty: stdout stays empty
+    std::string stderrHas;  ///< empty: stderr stays empty
+};
+
+void PrintTo(const LanguageRun& c, std::ostream* out) { *out << c.name; }
+
+class CommandLineLanguage : public CommandLineRun,
+                            public ::testing::WithParamInterface<LanguageRun> {};
+
+// The build's German catalog answers before any window exists; English where the
+// environment asks for no language with a catalog, without a word about it.
+const LanguageRun LanguageRuns[] = {
+    {"GermanHelp", {"LANG=de_DE.UTF-8"}, {"--help"}, "Aufruf: quorvel-bot [OPTION]...", ""},
+    {"GermanOptions", {"LANG=de_DE.UTF-8"}, {"-h"}, "  -h, --help   diese Hilfe anzeigen", ""},
+    {"GermanRefusal",
+     {"LANG=de_DE.UTF-8"},
+     {"--dir", ".", "--desktop"},
+     "",
+     "quorvel-bot: --dir und --desktop können nicht zusammen verwendet werden\n\nAufruf:"},
+    {"LanguageList", {"LANG=C.UTF-8", "LANGUAGE=fr:de"}, {"--help"}, "Aufruf: quorvel-bot", ""},
+    {"CLocaleStaysEnglish", {"LANG=de_DE.UTF-8", "LC_ALL=C"}, {"--help"}, "Usage: quorvel-bot", ""},
+    {"NoCatalogStaysEnglish", {"LANG=fr_FR.UTF-8"}, {"--help"}, "Usage: quorvel-bot", ""},
+};
+
+TEST_P(CommandLineLanguage, AnswersInTheEnvironmentsLanguage) {
+    const LanguageRun& c = GetParam();
+    std::vector<std::string> environment{"HOME=" + Home().string(), "PATH=/usr/bin:/bin"};
+    environment.insert(environment.end(), c.language.begin(), c.language.end());
+    const RunResult result = RunBot(Work(), c.options, environment, Outputs());
+    EXPECT_EQ(result.status, c.stderrHas.empty() ? 0 : 2) << "stderr: " << result.err;
+    ExpectOutput(result.out, c.stdoutHas);
+    ExpectOutput(result.err, c.stderrHas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CommandLineLanguage, ::testing::ValuesIn(LanguageRuns),
+                         [](const ::testing::TestParamInfo<LanguageRun>& info) {
+                             return std::string(info.param.name);
                          });
 
 TEST_F(CommandLineRun, PlainFileAsFolderIsRefused) {

@@ -153,6 +153,10 @@ bool GameWorldProcess::ForgetSessionsAfter(int requests) {
 
 bool GameWorldProcess::DropConnections() { return Administer("/reset-connections"); }
 
+bool GameWorldProcess::Advance(int64_t seconds) {
+    return Administer("/advance?seconds=" + std::to_string(seconds));
+}
+
 bool GameWorldProcess::DropConnectionsAfter(int requests) {
     return Administer("/reset-connections?after=" + std::to_string(requests));
 }

@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/run_program.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -72,6 +74,22 @@ std::string FirstLine(int fd, Clock::time_point deadline) {
     return text.substr(0, text.find('\n'));
 }
 
+/// True once dunst answers on the bus of DBUS_SESSION_BUS_ADDRESS.
+bool DunstAnswers() { return RunProgram({"dunstctl", "count", "displayed"}, 5000).exitCode == 0; }
+
+/// The notices dunst holds: waiting, shown and in its history.
+size_t DunstCount() {
+    const ProgramRun run = RunProgram({"dunstctl", "count"}, 5000);
+    size_t count = 0;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t colon = line.rfind(':');
+        if (colon != std::string::npos)
+            count += std::strtoul(line.c_str() + colon + 1, nullptr, 10);
+    }
+    return count;
+}
+
 void StopProcess(pid_t pid) {
     if (pid <= 0) return;
     kill(pid, SIGTERM);
@@ -81,7 +99,7 @@ void StopProcess(pid_t pid) {
 
 }  // namespace
 
-NotificationBus::NotificationBus(bool withServer, int startLimitMs) {
+NotificationBus::NotificationBus(NoticeServer server, int startLimitMs) : server_(server) {
     std::string pattern = "/tmp/quorvel-bus-XXXXXX";
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create the bus folder");
     folder_ = pattern;
@@ -102,14 +120,22 @@ NotificationBus::NotificationBus(bool withServer, int startLimitMs) {
         throw std::runtime_error("dbus-daemon did not start");
     }
     setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
-    if (!withServer) return;
+    if (server == NoticeServer::None) return;
 
     const std::string ready = folder_ + "/ready";
-    service_ =
-        Spawn({"/usr/bin/python3", QUORVEL_SOURCE_DIR "/tests/support/notification_service.py",
-               folder_ + "/received", ready},
-              -1, folder_ + "/errors");
-    while (!std::filesystem::exists(ready)) {
+    if (server == NoticeServer::Dunst) {
+        // An empty configuration: dunst's own defaults, whatever the machine's user set.
+        std::ofstream(folder_ + "/dunstrc") << "";
+        service_ =
+            Spawn({"/usr/bin/dunst", "-config", folder_ + "/dunstrc"}, -1, folder_ + "/errors");
+    } else {
+        std::vector<std::string> arguments = {
+            "/usr/bin/python3", QUORVEL_SOURCE_DIR "/tests/support/notification_service.py",
+            folder_ + "/received", ready};
+        if (server == NoticeServer::RecordingWithActions) arguments.push_back("--actions");
+        service_ = Spawn(arguments, -1, folder_ + "/errors");
+    }
+    while (server == NoticeServer::Dunst ? !DunstAnswers() : !std::filesystem::exists(ready)) {
         if (Clock::now() > deadline || waitpid(service_, nullptr, WNOHANG) == service_) {
             const std::string errors = ReadFile(folder_ + "/errors");
             StopProcess(service_);
@@ -136,9 +162,26 @@ std::vector<std::string> NotificationBus::Received() const {
 
 bool NotificationBus::WaitForCount(size_t count, int limitMs) const {
     const auto deadline = Clock::now() + std::chrono::milliseconds(limitMs);
-    while (Received().size() < count) {
+    const auto arrived = [this] {
+        return server_ == NoticeServer::Dunst ? DunstCount() : Received().size();
+    };
+    while (arrived() < count) {
         if (Clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
+}
+
+std::vector<std::string> NotificationBus::Actions() const {
+    std::vector<std::string> lines;
+    std::istringstream text(ReadFile(folder_ + "/received.actions"));
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    return lines;
+}
+
+bool NotificationBus::InvokeLastAction() {
+    // dunst invokes the action of the notice it shows on top when there is only one.
+    if (server_ == NoticeServer::Dunst)
+        return RunProgram({"dunstctl", "action", "0"}).exitCode == 0;
+    return service_ > 0 && kill(service_, SIGUSR1) == 0;
 }

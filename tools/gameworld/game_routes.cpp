@@ -73,9 +73,15 @@ GameRoutes::GameRoutes(World world, bool frozen, double advanceHours,
       sessions_(sessionLifetime) {}
 
 double GameRoutes::HoursRunning() const {
-    if (frozen_) return advanceHours_;
+    const double advanced = static_cast<double>(advancedMs_.load()) / 3600000.0;
+    if (frozen_) return advanceHours_ + advanced;
     std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started_;
-    return advanceHours_ + elapsed.count() / 3600.0;
+    return advanceHours_ + advanced + elapsed.count() / 3600.0;
+}
+
+void GameRoutes::Advance(std::chrono::milliseconds time) {
+    advancedMs_ += time.count();
+    sessions_.Advance(time);
 }
 
 HttpResponse GameRoutes::Handle(const HttpRequest& request) {

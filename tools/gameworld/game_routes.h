@@ -2,6 +2,7 @@
 // Maps the game's requests to pages: the login post, the session check and
 // the page paths the bot asks for.
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <string>
@@ -26,6 +27,9 @@ public:
     /// Forgets every session once `requests` more requests have been answered,
     /// so that a test can end a session in the middle of what a client does.
     void ForgetSessionsAfter(long requests) { forgetAfter_.Plan(requests); }
+    /// Moves the world's clock on, frozen or not: the stocks grow and the
+    /// sessions age by that much.
+    void Advance(std::chrono::milliseconds time);
 
 private:
     HttpResponse Route(const HttpRequest& request);
@@ -37,6 +41,7 @@ private:
     bool frozen_;
     double advanceHours_;
     std::chrono::steady_clock::time_point started_;
+    std::atomic<int64_t> advancedMs_{0};
     SessionStore sessions_;
     Countdown forgetAfter_;
 };

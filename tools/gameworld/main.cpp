@@ -110,6 +110,15 @@ HttpResponse NowOrAfter(const HttpRequest& request, const std::function<std::str
     return PlainText(200, "planned after " + std::to_string(requests) + " requests");
 }
 
+/// Moves the world's clock on by ?seconds=N (1 to 999999).
+HttpResponse AdvanceClock(const HttpRequest& request, GameRoutes& routes) {
+    const std::map<std::string, std::string> query = ParseFormPairs(request.query);
+    const long seconds = query.count("seconds") ? RequestCount(query.at("seconds")) : 0;
+    if (seconds < 1) return PlainText(400, "seconds= needs a number of seconds from 1 to 999999");
+    routes.Advance(std::chrono::seconds(seconds));
+    return PlainText(200, "advanced " + std::to_string(seconds) + " seconds");
+}
+
 /// The admin port's answers: what tests and the soak do to the world.
 HttpResponse Administer(const HttpRequest& request, GameRoutes& routes, HttpServer& game) {
     if (request.method != "POST") return PlainText(405, "use POST");
@@ -123,7 +132,8 @@ HttpResponse Administer(const HttpRequest& request, GameRoutes& routes, HttpServ
             request,
             [&] { return "dropped " + std::to_string(game.DropConnections()) + " connections"; },
             [&](long requests) { game.DropConnectionsAfter(requests); });
-    return PlainText(404, "POST /forget-sessions or POST /reset-connections");
+    if (request.path == "/advance") return AdvanceClock(request, routes);
+    return PlainText(404, "POST /forget-sessions, /reset-connections or /advance?seconds=N");
 }
 
 }  // namespace

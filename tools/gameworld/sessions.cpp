@@ -9,13 +9,15 @@ std::string SessionStore::Open(size_t account, size_t village) {
     std::lock_guard<std::mutex> lock(mutex_);
     // An endless stream of logins must not grow the store without bound.
     if (sessions_.size() >= kMaxSessions) sessions_.erase(sessions_.begin());
-    sessions_[id] = Session{account, village, std::chrono::steady_clock::now()};
+    sessions_[id] =
+        Session{account, village,
+                std::chrono::steady_clock::now() + std::chrono::milliseconds(advanced_.load())};
     return id;
 }
 
 bool SessionStore::Expired(const Session& session) const {
-    return lifetime_.count() > 0 &&
-           std::chrono::steady_clock::now() - session.openedAt >= lifetime_;
+    const auto now = std::chrono::steady_clock::now() + std::chrono::milliseconds(advanced_.load());
+    return lifetime_.count() > 0 && now - session.openedAt >= lifetime_;
 }
 
 size_t SessionStore::ForgetAll() {

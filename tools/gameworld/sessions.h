@@ -2,6 +2,7 @@
 // Logged-in sessions: which account a session id belongs to and which of its
 // villages is the active one. Shared by the connection threads.
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <map>
@@ -28,6 +29,8 @@ public:
     bool SetVillage(const std::string& id, size_t village);
     /// Forgets every session at once, as a server that restarts does; returns how many.
     size_t ForgetAll();
+    /// Ages every session, as if that much more time had passed.
+    void Advance(std::chrono::milliseconds time) { advanced_ += time.count(); }
 
 private:
     static constexpr size_t kMaxSessions = 10000;
@@ -35,6 +38,7 @@ private:
     bool Expired(const Session& session) const;
 
     std::chrono::milliseconds lifetime_;
+    std::atomic<int64_t> advanced_{0};  ///< milliseconds added to the clock by Advance
     mutable std::mutex mutex_;
     std::map<std::string, Session> sessions_;
 };

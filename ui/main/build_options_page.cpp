@@ -11,14 +11,16 @@
 #include "game/records.h"
 #include "session/flows.h"
 #include "session/session_model.h"
+#include "session/stock_history.h"
+#include "session/stock_reading.h"
 #include "ui/accessibility.h"
 #include "ui/display_text.h"
 #include "ui/main/failure_presenter.h"
 #include "ui/main/main_pages.h"
 #include "ui/main/page_host.h"
-#include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
 #include "ui/ui_context.h"
+#include "ui/watch_keeper.h"
 
 namespace {
 /// Widest the village name makes the page; longer names end in "...".
@@ -34,7 +36,12 @@ wxButton* MakeButton(wxWindow* panel, const wxString& label) {
 }
 }  // namespace
 
-BuildOptionsPage::BuildOptionsPage(PageHost& host) : host_(host) {}
+BuildOptionsPage::BuildOptionsPage(PageHost& host)
+    : host_(host),
+      villageChanges_(host.Model().Events().Subscribe([this](const SessionChange& change) {
+          // The page names the village the model says is chosen.
+          if (change.kind == SessionChangeKind::VillageChosen && activeVillage_) Shown();
+      })) {}
 
 wxBoxSizer* BuildOptionsPage::Build(wxWindow* panel) {
     auto* page = new wxBoxSizer(wxVERTICAL);
@@ -113,16 +120,25 @@ void BuildOptionsPage::OnUnitsButton(wxCommandEvent&) {
 
 void BuildOptionsPage::ReadAndOpen(Section section, const OperationLook& look,
                                    const SectionRead& read, const wxString& title) {
+    if (!host_.Context().runner.IsIdle()) return;
+    // The read waits for a round under way, and then reads with the latest cookie.
+    host_.Watch().WhenIdle(
+        [this, section, look, read, title] { ReadNowAndOpen(section, look, read, title); });
+}
+
+void BuildOptionsPage::ReadNowAndOpen(Section section, const OperationLook& look,
+                                      const SectionRead& read, const wxString& title) {
     const SessionModel& model = host_.Model();
     if (!host_.Context().runner.IsIdle() || !model.GetAccount().HasSelectedVillage()) return;
     // Copies for the worker, which never touches the model.
     const Village village = model.GetAccount().SelectedVillage();
     const std::string cookie = model.SessionCookie();
     const ServerSettings server = model.Server();
+    const std::shared_ptr<ConnectionPool> pool = model.Pool();
     host_.Context().runner.Run<FlowResult<Village>>(
         host_.Window(), look,
         [=](ProgressObserver& progress, const CancelToken& cancel) {
-            return read({server, cancel}, cookie, village, progress);
+            return read({server, pool, cancel}, cookie, village, progress);
         },
         [this, section, title](FlowResult<Village>& result, RunningOperation& operation) {
             PresentSection(result, operation, section, title);
@@ -155,21 +171,24 @@ wxButton* BuildOptionsPage::SectionButton(Section section) const {
 
 void BuildOptionsPage::OpenSection(const Village& village, Section section, const wxString& title) {
     SessionModel& model = host_.Model();
-    model.VillageRead(model.GetAccount().selectedVillage, village, WallClockNow());
-    std::string cookie = model.SessionCookie();
+    const UnixSeconds now = WallClockNow();
+    model.VillageRead(model.GetAccount().selectedVillage, village, now);
+    KeepInHistory(village, now);
     wxFrame* frame = host_.Frame();
-    auto* sectionWindow =
-        new SectionWindow(host_.Context(), frame, title, section, model.GetAccount(),
-                          wxDefaultPosition, wxSize(840, 520));
+    auto* sectionWindow = new SectionWindow(host_.Context(), frame, title, section, model,
+                                            wxDefaultPosition, wxSize(840, 520));
     sectionWindow->Show();
     frame->Hide();
-    WatchSetup watch{
-        model.Server(), cookie, model.RefreshMinutes(), {}, model.ToldNotices(village)};
-    // The session's end closes the section window at once; the box and the login
-    // page follow once the watch that found it is out of the way.
-    watch.sessionEnded = [this, sectionWindow] {
-        sectionWindow->Close(true);
-        host_.Window()->CallAfter([this] { host_.EndSession(true); });
-    };
-    sectionWindow->Panel()->WatchVillage(watch);
+}
+
+void BuildOptionsPage::KeepInHistory(const Village& village, UnixSeconds time) {
+    // A village without a number has no file of its own.
+    const std::optional<StockReading> reading = ReadingOf(village, time);
+    if (village.id.empty() || !reading) return;
+    std::string error;
+    if (!StockHistory().Append(village.id, *reading, error)) {
+        WatchState state = host_.Model().Watch();
+        state.historyProblem = error;
+        host_.Model().SetWatchState(state);
+    }
 }

@@ -5,8 +5,10 @@
 #include <functional>
 #include <string>
 
+#include "base/clock.h"
 #include "game/section.h"
 #include "session/flow_result.h"
+#include "session/session_events.h"
 #include "ui/main/main_page.h"
 
 class PageHost;
@@ -52,14 +54,19 @@ private:
     /// One section's read of the active village, run on the worker thread.
     using SectionRead = std::function<FlowResult<Village>(
         const RequestContext&, const std::string& cookie, const Village&, ProgressObserver&)>;
-    /// Reads the active village for the section and opens its window.
+    /// Reads the active village for the section and opens its window, once
+    /// no round of the watch is under way.
     void ReadAndOpen(Section section, const OperationLook& look, const SectionRead& read,
                      const wxString& title);
+    void ReadNowAndOpen(Section section, const OperationLook& look, const SectionRead& read,
+                        const wxString& title);
     void PresentSection(FlowResult<Village>& result, RunningOperation& operation, Section section,
                         const wxString& title);
     wxButton* SectionButton(Section section) const;
     /// Keeps the freshly read village and opens its section window, hiding the main one.
     void OpenSection(const Village& village, Section section, const wxString& title);
+    /// Keeps the reading in the village's history; a failure shows in the section window.
+    void KeepInHistory(const Village& village, UnixSeconds time);
 
     PageHost& host_;
     wxStaticText* activeVillage_ = nullptr;
@@ -67,4 +74,5 @@ private:
     wxButton* buildingsButton_ = nullptr;
     wxButton* unitsButton_ = nullptr;
     wxButton* backButton_ = nullptr;
+    SessionEvents::Subscription villageChanges_;
 };

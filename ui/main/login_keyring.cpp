@@ -8,6 +8,7 @@
 #include "session/config_reader.h"
 #include "session/program_settings.h"
 #include "ui/display_text.h"
+#include "ui/gettext.h"
 #include "ui/main/keyring_note.h"
 #include "ui/main/login_page.h"
 #include "ui/ui_context.h"
@@ -42,20 +43,25 @@ struct WorkResult {
 /// What the page says when the keyring cannot be used, with the next step.
 wxString KeyringUnavailableText(const KeyringAnswer& answer) {
     if (answer.stoppedWaiting)
-        return "You stopped waiting for the keyring, so the password is not remembered. Open "
-               "Quorvel Bot again to use the keyring.";
+        return _(
+            "You stopped waiting for the keyring, so the password is not remembered. Open "
+            "Quorvel Bot again to use the keyring.");
     switch (answer.problem.value_or(KeyringProblem::Failed)) {
         case KeyringProblem::NotRunning:
-            return "No keyring is running, so the password cannot be remembered. Start your "
-                   "desktop's keyring (for example GNOME Keyring) and open Quorvel Bot again.";
+            return _(
+                "No keyring is running, so the password cannot be remembered. Start your "
+                "desktop's keyring (for example GNOME Keyring) and open Quorvel Bot again.");
         case KeyringProblem::Locked:
-            return "The keyring stayed locked, so the password cannot be remembered. Unlock "
-                   "your desktop's keyring and open Quorvel Bot again.";
+            return _(
+                "The keyring stayed locked, so the password cannot be remembered. Unlock "
+                "your desktop's keyring and open Quorvel Bot again.");
         default: {
             std::string reason = answer.reason;
             if (!reason.empty() && reason.back() == '.') reason.pop_back();
-            return "The keyring cannot be used, so the password cannot be remembered (" +
-                   ToDisplay(reason) + "). Open Quorvel Bot again to try once more.";
+            // TRANSLATORS: %s is the keyring's own account of what went wrong.
+            return wxString::Format(_("The keyring cannot be used, so the password cannot be "
+                                      "remembered (%s). Open Quorvel Bot again to try once more."),
+                                    ToDisplay(reason));
         }
     }
 }

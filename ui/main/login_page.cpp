@@ -14,6 +14,7 @@
 #include "session/session_model.h"
 #include "ui/accessibility.h"
 #include "ui/display_text.h"
+#include "ui/gettext.h"
 #include "ui/main/failure_messages.h"
 #include "ui/main/failure_presenter.h"
 #include "ui/main/main_pages.h"
@@ -22,7 +23,7 @@
 #include "ui/ui_context.h"
 
 namespace {
-const char* const kLoginErrorCaption = "Quorvel Bot - Login Error";
+const char* const kLoginErrorCaption = wxTRANSLATE("Quorvel Bot - Login Error");
 
 /// The box of a login the server turned down, or "" for other outcomes.
 wxString RejectionMessage(FailureKind kind) {
@@ -77,20 +78,22 @@ LoginPage::LoginPage(PageHost& host)
       keyringNote_([&host] { host.FitToPage(); }),
       keyring_(host.Window(), *this, host.Context(), keyringNote_) {}
 
+wxString LoginPage::Title() const { return _("Quorvel Bot - Login"); }
+
 wxBoxSizer* LoginPage::Build(wxWindow* panel) {
     auto* page = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(2, 0, 0);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
 
-    userName_ = AddField(panel, grid, "&User name: ", "Username", 0);
-    password_ = AddField(panel, grid, "&Password: ", "Password", wxTE_PASSWORD);
-    server_ = AddField(panel, grid, "&Game server: ", "Game server", 0);
+    userName_ = AddField(panel, grid, _("&User name: "), _("Username"), 0);
+    password_ = AddField(panel, grid, _("&Password: "), _("Password"), wxTE_PASSWORD);
+    server_ = AddField(panel, grid, _("&Game server: "), _("Game server"), 0);
     // One width for the three fields, room for a usual server address.
     const wxSize fieldSize(server_->GetTextExtent("https://game.example:8443").x + 24, -1);
     for (wxTextCtrl* field : {userName_, password_, server_}) field->SetMinSize(fieldSize);
-    rememberPassword_ = new wxCheckBox(panel, wxID_ANY, "&Remember password");
+    rememberPassword_ = new wxCheckBox(panel, wxID_ANY, _("&Remember password"));
     wxSizer* note = keyringNote_.Build(panel, userName_);
-    loginButton_ = new wxButton(panel, wxID_ANY, "&Log in");
+    loginButton_ = new wxButton(panel, wxID_ANY, _("&Log in"));
     loginButton_->SetDefault();
     loginButton_->Bind(wxEVT_BUTTON, &LoginPage::OnLoginButton, this);
     buttons->Add(loginButton_, 0, wxALL, 10);
@@ -163,7 +166,8 @@ void LoginPage::OnLoginButton(wxCommandEvent&) {
     if (!host_.Context().runner.IsIdle()) return;
     // An empty field would only come back from the server as an unknown user.
     if (userName_->IsEmpty()) {
-        ShowErrorBox(host_.Context().prompts, "Please enter your user name.", kLoginErrorCaption);
+        ShowErrorBox(host_.Context().prompts, _("Please enter your user name."),
+                     _(kLoginErrorCaption));
         userName_->SetFocus();
         return;
     }
@@ -217,13 +221,14 @@ void LoginPage::AskForPassword() {
 void LoginPage::LogIn(const KeyringAccount& account, const std::string& password) {
     const Account previous = host_.Model().GetAccount();
     const ServerSettings settings = host_.Model().Server();
+    const std::shared_ptr<ConnectionPool> pool = host_.Model().Pool();
     const std::string user = account.user;
     host_.HidePage(LOGIN_PAGE);
     host_.Window()->Layout();
     host_.Context().runner.Run<FlowResult<LoginResult>>(
         host_.Window(), {"Login Progress", wxString::FromUTF8("Reading the login page\u2026")},
         [=](ProgressObserver& progress, const CancelToken& cancel) {
-            return RunLoginFlow({settings, cancel}, user, password, previous, progress);
+            return RunLoginFlow({settings, pool, cancel}, user, password, previous, progress);
         },
         [this, account, password](FlowResult<LoginResult>& result, RunningOperation& operation) {
             PresentLogin(result, operation, account, password);

@@ -27,7 +27,7 @@ class LoginPage : public MainPage {
 public:
     explicit LoginPage(PageHost& host);
 
-    wxString Title() const override { return "Quorvel Bot - Login"; }
+    wxString Title() const override;
     wxBoxSizer* Build(wxWindow* panel) override;
     /// Fills the fields from config.ini, else with who logged in last, asks
     /// the keyring and logs in when config.ini says so. A Server: or Proxy:

@@ -5,6 +5,9 @@
 
 #include "session/config_reader.h"
 #include "ui/main/failure_messages.h"
+#include "ui/section/section_panel.h"
+#include "ui/section/section_window.h"
+#include "ui/section/section_windows.h"
 #include "ui/ui_context.h"
 #include "ui/window_fit.h"
 #include "ui/window_placement.h"
@@ -14,7 +17,8 @@ MainPanel::MainPanel(wxFrame* frame, const Config& config, UiContext& context)
               "panel"),
       frame_(frame),
       context_(context),
-      model_(config) {
+      model_(config),
+      watch_(model_, context_, [this](size_t village) { OpenVillage(village); }) {
     for (std::unique_ptr<MainPage>& page : MakeMainPages(*this))
         pages_.push_back({std::move(page), nullptr});
     mainSizer_ = new wxBoxSizer(wxVERTICAL);
@@ -82,6 +86,21 @@ void MainPanel::EndSession(bool announce) {
         ShowErrorBox(context_.prompts, "Your game session has ended. Please log in again.",
                      "Quorvel Bot - Session Ended");
     HidePage(model_.CurrentPage());
+    watch_.Stop();
     model_.EndSession();
     ShowPage(model_.CurrentPage());
+}
+
+void MainPanel::OpenVillage(size_t village) {
+    for (SectionWindow* window : context_.sectionWindows.Open())
+        if (window->Panel()->VillageIndex() == village) {
+            window->Show();
+            window->Raise();
+            return;
+        }
+    frame_->Show();
+    frame_->Raise();
+    if (model_.CurrentPage() == VILLAGE_SELECTION_PAGE &&
+        village < model_.GetAccount().villages.size())
+        VillageSelection().ShowRow(static_cast<int>(village));
 }

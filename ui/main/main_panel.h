@@ -14,13 +14,14 @@
 #include "ui/main/main_pages.h"
 #include "ui/main/page_host.h"
 #include "ui/main/village_selection_page.h"
+#include "ui/watch_keeper.h"
 
 struct Config;
 class wxBoxSizer;
 class wxFrame;
 
-/// The main window's content: the session model and the pages of the list in
-/// main_pages.h, one shown at a time.
+/// The main window's content: the session model with the account's watch, and
+/// the pages of the list in main_pages.h, one shown at a time.
 class MainPanel : public wxPanel, public PageHost {
 public:
     /// `config` is config.ini as read at start.
@@ -38,6 +39,10 @@ public:
     wxFrame* Frame() override { return frame_; }
     SessionModel& Model() override { return model_; }
     UiContext& Context() override { return context_; }
+    WatchKeeper& Watch() override { return watch_; }
+    /// A notice's "Open": raises the village's section window, or else this
+    /// window with the village's row in the list.
+    void OpenVillage(size_t village);
 
     bool IsPageBuilt(int page) const;
     int CurrentPage() const { return model_.CurrentPage(); }
@@ -62,6 +67,8 @@ private:
     UiContext& context_;
     wxBoxSizer* mainSizer_ = nullptr;
     SessionModel model_;
+    /// After the model, so that it goes first.
+    WatchKeeper watch_;
     std::vector<Slot> pages_;
 };
 

@@ -5,6 +5,7 @@
 class KeyringNote;
 class SessionModel;
 struct UiContext;
+class WatchKeeper;
 class wxFrame;
 class wxWindow;
 
@@ -18,6 +19,8 @@ public:
     virtual SessionModel& Model() = 0;
     /// The prompts, the progress displays, the operations, the keyring and the program's end.
     virtual UiContext& Context() = 0;
+    /// The account's watch: the player's reads wait for its rounds.
+    virtual WatchKeeper& Watch() = 0;
     /// Shows the page (after an operation hid it), building it the first time.
     virtual void ShowPage(int page) = 0;
     virtual void HidePage(int page) = 0;
@@ -25,8 +28,8 @@ public:
     virtual void MoveForward(int page) = 0;
     /// Returns to the page before, if there is one.
     virtual void MoveBack() = 0;
-    /// Ends the game session and returns to the login page; with announce,
-    /// first tells the user that the server ended the session.
+    /// Ends the game session (the watch first) and returns to the login page;
+    /// with announce, first tells the user that the server ended the session.
     virtual void EndSession(bool announce) = 0;
     /// Lays the shown page out again and grows the window where it needs more room.
     virtual void FitToPage() = 0;

@@ -21,6 +21,7 @@
 #include "ui/main/village_list.h"
 #include "ui/program_exit.h"
 #include "ui/ui_context.h"
+#include "ui/watch_keeper.h"
 
 namespace {
 const char* const kSelectionErrorCaption = "Quorvel Bot - Village";
@@ -125,6 +126,15 @@ void VillageSelectionPage::Focus() {
         villages_->FocusWithoutSelecting();
 }
 
+void VillageSelectionPage::ShowRow(int row) {
+    if (row < 0 || row >= villages_->GetItemCount()) return;
+    villages_->SelectRow(static_cast<unsigned>(row));
+    villages_->EnsureVisible(villages_->RowToItem(row));
+    host_.Model().SetListSelection(row);
+    selectVillageButton_->Enable();
+    villages_->SetFocus();
+}
+
 void VillageSelectionPage::OnVillageSelectionChanged(wxDataViewEvent&) {
     host_.Model().SetListSelection(villages_->GetSelectedRow());
     selectVillageButton_->Enable(host_.Model().ListSelection() >= 0);
@@ -157,6 +167,12 @@ void VillageSelectionPage::AskToChoose() {
 
 void VillageSelectionPage::OnSelectVillageButton(wxCommandEvent&) {
     if (!host_.Context().runner.IsIdle()) return;
+    // The switch waits for a round under way, and then reads with the latest cookie.
+    host_.Watch().WhenIdle([this] { SwitchToChosen(); });
+}
+
+void VillageSelectionPage::SwitchToChosen() {
+    if (!host_.Context().runner.IsIdle()) return;
     const SessionModel& model = host_.Model();
     const std::optional<size_t> chosen = model.ChosenVillage();
     if (!chosen) {
@@ -167,11 +183,13 @@ void VillageSelectionPage::OnSelectVillageButton(wxCommandEvent&) {
     const Account account = model.GetAccount();
     const std::string cookie = model.SessionCookie();
     const ServerSettings server = model.Server();
+    const std::shared_ptr<ConnectionPool> pool = model.Pool();
     host_.Context().runner.Run<FlowResult<VillageSwitched>>(
         host_.Window(),
         {"Select Village Progress", wxString::FromUTF8("Making the village active\u2026")},
         [=](ProgressObserver& progress, const CancelToken& cancel) {
-            return RunSelectVillageFlow({server, cancel}, cookie, account, selection, progress);
+            return RunSelectVillageFlow({server, pool, cancel}, cookie, account, selection,
+                                        progress);
         },
         [this, selection](FlowResult<VillageSwitched>& result, RunningOperation& operation) {
             PresentSwitch(result, selection, operation);

@@ -36,6 +36,8 @@ public:
     /// Focuses the village list on the chosen row, so that Enter opens it and
     /// the arrows move from it.
     void Focus() override;
+    /// Chooses the row, as a click would, and focuses the list.
+    void ShowRow(int row);
 
     void OnSelectVillageButton(wxCommandEvent& event);
     void OnVillageSelectionChanged(wxDataViewEvent& event);
@@ -57,6 +59,8 @@ public:
 private:
     /// Select Village with nothing chosen: the progress comes and goes, then the box.
     void AskToChoose();
+    /// Makes the chosen village the active one (or asks to choose one).
+    void SwitchToChosen();
     void PresentSwitch(FlowResult<VillageSwitched>& result, size_t selection,
                        RunningOperation& operation);
 

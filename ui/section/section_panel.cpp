@@ -12,7 +12,9 @@
 
 #include "base/clock.h"
 #include "session/program_settings.h"
+#include "session/session_model.h"
 #include "session/stock_history.h"
+#include "session/watch_state.h"
 #include "ui/accessibility.h"
 #include "ui/display_text.h"
 #include "ui/program_exit.h"
@@ -58,11 +60,19 @@ std::string JoinedEntries(const std::vector<std::string>& entries) {
     return text;
 }
 
-/// The section window's copy of the account: the password is needed only for the
-/// login post, so it never reaches this window or its pages.
-Account WithoutPassword(Account account) {
-    account.password.clear();
-    return account;
+const char* const NoNotificationServerText = "No notification server runs: notices show here only";
+
+/// The model's chosen village, or an empty one when none is chosen.
+Village ChosenVillageOf(const SessionModel& model) {
+    return SelectedVillageOrEmpty(model.GetAccount());
+}
+
+/// The village's history as kept so far; none for a village without a number.
+std::vector<StockReading> HistoryOf(const Village& village) {
+    std::vector<StockReading> history;
+    std::string ignored;  // no history yet is an empty past, nothing to report
+    if (!village.id.empty()) StockHistory().Read(village.id, history, ignored);
+    return history;
 }
 
 /// True for the three sections there are; a value cast from elsewhere gets no pages.
@@ -72,30 +82,38 @@ bool KnownSection(Section section) {
 }
 }  // namespace
 
-SectionPanel::SectionPanel(wxFrame* frame, const Account& account, Section section,
-                           UiContext& context)
+SectionPanel::SectionPanel(wxFrame* frame, SessionModel& model, Section section, UiContext& context)
     : wxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               "panel"),
       frame_(frame),
       context_(context),
       ticker_(this),
-      account_(WithoutPassword(account)),
-      carry_(4, 0.0) {
+      model_(&model),
+      index_(model.GetAccount().selectedVillage),
+      hasVillage_(model.GetAccount().HasSelectedVillage()),
+      village_(ChosenVillageOf(model)),
+      carry_(4, 0.0),
+      history_(HistoryOf(village_)) {
+    if (!hasVillage_) model_ = nullptr;  // nothing to follow
     topSizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(topSizer_);
     topSizer_->Layout();
     Bind(wxEVT_TIMER, &SectionPanel::OnTimer, this, ticker_.GetId());
     CreateControls(section);
+    if (!model_) return;
+    changes_ = model_->Events().Subscribe(
+        [this](const SessionChange& change) { OnSessionChange(change); });
+    const VillageStatus status = model_->StatusOf(index_);
+    if (status.readAt)
+        lastReadText_->SetLabelText("Last read at " + LocalClockText(*status.readAt));
+    ShowWatchState();
 }
 
-SectionPanel::~SectionPanel() {
-    ticker_.Stop();
-    if (watch_) watch_->Stop();
-}
+SectionPanel::~SectionPanel() { ticker_.Stop(); }
 
 void SectionPanel::StopTicker() {
     ticker_.Stop();
-    if (watch_) watch_->Stop();
+    changes_.Cancel();
 }
 
 void SectionPanel::CreateControls(Section section) {
@@ -106,7 +124,7 @@ void SectionPanel::CreateControls(Section section) {
 
     villageHeader_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
     villageHeader_->SetFont(BoldFont(15));
-    villageHeader_->SetLabelText(ToDisplay(VillageHeading(SelectedVillageOrEmpty(account_))));
+    villageHeader_->SetLabelText(ToDisplay(VillageHeading(village_)));
     resourceLine_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                      wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
     resourceLine_->SetFont(BoldFont(10));
@@ -139,7 +157,8 @@ void SectionPanel::CreateControls(Section section) {
     mainColumn->Add(CreateButtonRow(), 0, wxEXPAND | wxALL, Border);
     topSizer_->Add(mainColumn, 1, wxEXPAND | wxALL, 0);
     topSizer_->Show(mainColumn, true, true);
-    statusText_->Hide();  // until its first message
+    statusText_->Hide();     // until its first message
+    noticeProblem_->Hide();  // until a notice could not reach the desktop
     topSizer_->Layout();
     Show(true);
     UpdateResourceText();
@@ -149,10 +168,9 @@ void SectionPanel::CreateControls(Section section) {
 void SectionPanel::AddPages(Section section) {
     if (section == Section::Resources) {
         // Only the Resources section reads the fields' build pages.
-        const Village village = SelectedVillageOrEmpty(account_);
-        overviewPage_ = new OverviewPage(notebook_, village, section);
+        overviewPage_ = new OverviewPage(notebook_, village_, section);
         notebook_->AddPage(overviewPage_, "Resources Overview", true, -1);
-        queuePage_ = new BuildQueuePanel(notebook_, village, context_.prompts);
+        queuePage_ = new BuildQueuePanel(notebook_, village_, context_.prompts);
         notebook_->AddPage(queuePage_, "Resources Build Queue", false, -1);
         upgradesPage_ = new UpgradesPanel(notebook_);
         notebook_->AddPage(upgradesPage_, "Upgrades", false, -1);
@@ -171,16 +189,25 @@ wxSizer* SectionPanel::CreateButtonRow() {
     notifyBox_->SetValue(ProgramSettings::Load().Notify());
     notifyBox_->SetToolTip(
         "Desktop notices when a store is nearly full, the crop runs out, "
-        "the first queued upgrade becomes affordable or the session ends");
+        "the first queued upgrade becomes affordable or watching stops");
     lastReadText_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                      wxDefaultSize, 0, "Last read");
+    noticeProblem_ = new wxStaticText(this, wxID_ANY, NoNotificationServerText, wxDefaultPosition,
+                                      wxDefaultSize, 0, "Notices");
+    noticeProblem_->SetToolTip(
+        "Desktop notices need a notification server, which desktops start with the session; "
+        "until one runs, each notice shows in this window's status line");
     backButton_ = new wxButton(this, wxID_ANY, "&Back to Build Options", wxDefaultPosition,
                                wxDefaultSize, 0, wxDefaultValidator, "Back to Build Options");
     exitButton_ = new wxButton(this, wxID_ANY, "E&xit", wxDefaultPosition, wxDefaultSize, 0,
                                wxDefaultValidator, "Exit");
     backButton_->Bind(wxEVT_BUTTON, &SectionPanel::OnBackToSelectionMenu, this);
     exitButton_->Bind(wxEVT_BUTTON, &SectionPanel::OnExitButton, this);
-    row->Add(notifyBox_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, Border);
+    // The problem goes under the box, so that the row keeps its height for the buttons.
+    auto* notices = new wxBoxSizer(wxVERTICAL);
+    notices->Add(notifyBox_);
+    notices->Add(noticeProblem_, 0, wxTOP, 2);
+    row->Add(notices, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, Border);
     row->AddStretchSpacer();
     row->Add(lastReadText_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, Border);
     row->Add(backButton_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, Border / 2);
@@ -201,30 +228,72 @@ wxSize SectionPanel::WholeSize() const {
                   least.y + std::max(0, pages.y - pageArea_->GetMinSize().y));
 }
 
-void SectionPanel::WatchVillage(const WatchSetup& setup) {
-    if (watch_ || !account_.HasSelectedVillage()) return;
-    WatchHooks hooks;
-    hooks.village = [this] { return SelectedVillageOrEmpty(account_); };
-    hooks.takeStocks = [this](const Village& fresh) { TakeFreshStocks(fresh); };
-    hooks.showStatus = [this](const wxString& text) { SetStatus(text); };
-    hooks.showLastRead = [this](const wxString& text) {
-        lastReadText_->SetLabelText(text);
-        Layout();
-    };
-    hooks.firstQueueStep = [this] {
-        return FirstQueueStepCost(SelectedVillageOrEmpty(account_),
-                                  queuePage_ ? queuePage_->Queue() : std::vector<QueueItem>());
-    };
-    hooks.notifyOn = [this] { return notifyBox_->GetValue(); };
-    watch_ = std::make_unique<VillageWatch>(setup, hooks, context_.runner);
-    watch_->Start();
+std::optional<size_t> SectionPanel::VillageIndex() const {
+    if (!model_) return std::nullopt;
+    return index_;
+}
+
+void SectionPanel::ShowNotice(const wxString& sentence) { SetStatus(sentence); }
+
+void SectionPanel::NoticesCannotShow() {
+    if (noticeProblem_->IsShown()) return;
+    noticeProblem_->Show();
+    Layout();
+}
+
+void SectionPanel::OnSessionChange(const SessionChange& change) {
+    switch (change.kind) {
+        case SessionChangeKind::LoggedIn:
+        case SessionChangeKind::LoggedOut:
+            LetGoOfSession();
+            break;
+        case SessionChangeKind::VillageRead:
+            if (change.village == index_) ShowReading();
+            break;
+        case SessionChangeKind::WatchState:
+            ShowWatchState();
+            break;
+        default:
+            break;
+    }
+}
+
+void SectionPanel::ShowReading() {
+    const VillageStatus status = model_->StatusOf(index_);
+    if (status.failedAt) {
+        SetStatus("Could not read the stocks at " + LocalClockText(*status.failedAt) + ": " +
+                  ToDisplay(FailureReasonText(status.failure)) + ".");
+        return;
+    }
+    if (!status.readAt || index_ >= model_->GetAccount().villages.size()) return;
+    const Village& read = model_->GetAccount().villages[index_];
+    if (const std::optional<StockReading> reading = ReadingOf(read, *status.readAt))
+        history_.push_back(*reading);
+    TakeFreshStocks(read);
+    lastReadText_->SetLabelText("Last read at " + LocalClockText(*status.readAt));
+    Layout();
+}
+
+void SectionPanel::ShowWatchState() {
+    const WatchState& state = model_->Watch();
+    if (!state.historyProblem.empty()) {
+        SetStatus("Could not keep the stocks' history: " + ToDisplay(state.historyProblem));
+        return;
+    }
+    // Plain watching tells nothing new; a notice may stand in the line.
+    if (state.phase == WatchPhase::Watching && !state.loggedInAgainAt) return;
+    SetStatus(ToDisplay(WatchStateText(state)));
+}
+
+void SectionPanel::LetGoOfSession() {
+    changes_.Cancel();
+    model_ = nullptr;
+    SetStatus("Logged out: the stocks shown are the last read");
 }
 
 void SectionPanel::TakeFreshStocks(const Village& fresh) {
-    if (!account_.HasSelectedVillage()) return;
-    Village& village = account_.SelectedVillageRef();
-    village.stocks = fresh.stocks;
-    village.cropProduction = fresh.cropProduction;
+    village_.stocks = fresh.stocks;
+    village_.cropProduction = fresh.cropProduction;
     std::fill(carry_.begin(), carry_.end(), 0.0);
     UpdateResourceText();
     UpdateForecasts();
@@ -240,7 +309,7 @@ void SectionPanel::OnNotifyBox(wxCommandEvent&) {
 
 void SectionPanel::UpdateResourceText() {
     std::vector<std::string> entries;
-    if (account_.HasSelectedVillage()) entries = ResourceEntries(account_.SelectedVillage());
+    if (hasVillage_) entries = ResourceEntries(village_);
     resourceLine_->SetLabelText(ResourceLineFitting(entries));
     Layout();  // the line's width changes with its numbers; keep it centred and whole
 }
@@ -267,16 +336,10 @@ wxString SectionPanel::ResourceLineFitting(const std::vector<std::string>& entri
 }
 
 void SectionPanel::UpdateForecasts() {
-    const Village village = SelectedVillageOrEmpty(account_);
     const int minuteOfDay = MinuteOfDayNow();
-    if (overviewPage_) overviewPage_->ShowStores(village, minuteOfDay);
-    if (upgradesPage_) upgradesPage_->ShowUpgrades(village, minuteOfDay);
-    if (stocksPage_) {
-        std::vector<StockReading> history;
-        std::string ignored;  // no history yet is an empty past, nothing to report
-        if (!village.id.empty()) StockHistory().Read(village.id, history, ignored);
-        stocksPage_->ShowStocks(village, history, WallClockNow(), minuteOfDay);
-    }
+    if (overviewPage_) overviewPage_->ShowStores(village_, minuteOfDay);
+    if (upgradesPage_) upgradesPage_->ShowUpgrades(village_, minuteOfDay);
+    if (stocksPage_) stocksPage_->ShowStocks(village_, history_, WallClockNow(), minuteOfDay);
 }
 
 void SectionPanel::OnBackToSelectionMenu(wxCommandEvent&) { frame_->Close(false); }
@@ -284,8 +347,7 @@ void SectionPanel::OnBackToSelectionMenu(wxCommandEvent&) { frame_->Close(false)
 void SectionPanel::OnExitButton(wxCommandEvent&) { context_.exit.Quit(true); }
 
 void SectionPanel::OnTimer(wxTimerEvent&) {
-    if (account_.HasSelectedVillage()) AdvanceOneMinute(account_.SelectedVillageRef(), carry_);
+    AdvanceOneMinute(village_, carry_);
     UpdateResourceText();
     UpdateForecasts();
-    if (watch_) watch_->CheckEvents();
 }

@@ -3,19 +3,22 @@
 #include <wx/panel.h>
 #include <wx/timer.h>
 
-#include <memory>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/records.h"
 #include "game/section.h"
 #include "game/ticker.h"
-#include "ui/section/village_watch.h"
+#include "session/session_events.h"
+#include "session/stock_reading.h"
 
 class BuildQueuePanel;
 class OverviewPage;
 class ScrolledArea;
 class StatusLine;
+class SessionModel;
 class StocksPanel;
 class UpgradesPanel;
 struct UiContext;
@@ -31,11 +34,15 @@ class wxStaticText;
 /// build queue pages, the status line, Back and Exit, and the one-minute stock
 /// ticker. Where the window is smaller than the pages, the page area alone
 /// scrolls; the header above it and the status and buttons below stay in place.
+/// It shows the model's chosen village as the model tells it (each reading, the
+/// watch's state) and never closes by itself; once the session it came from
+/// ends it keeps what it shows.
 class SectionPanel : public wxPanel {
 public:
-    /// Copies the account without its password; the section decides the pages.
-    /// `frame` is the section window, closed by Back.
-    SectionPanel(wxFrame* frame, const Account& account, Section section, UiContext& context);
+    /// Shows the model's chosen village; the section decides the pages.
+    /// `frame` is the section window, closed by Back. The model must outlive
+    /// the panel, or tell it LoggedOut first.
+    SectionPanel(wxFrame* frame, SessionModel& model, Section section, UiContext& context);
     ~SectionPanel() override;
 
     /// The least client size: header, status, buttons and a few lines of the pages.
@@ -46,13 +53,17 @@ public:
     void UpdateResourceText();
     /// Brings the store forecast and the next-upgrades list up to the stocks.
     void UpdateForecasts();
-    /// Stops the ticker and the watch for good (the window is closing).
+    /// Stops the ticker and hears nothing more from the model (the window is closing).
     void StopTicker();
-    /// Starts reading the village's stocks again every few minutes, keeping its
-    /// history and telling the desktop what the player waits for.
-    void WatchVillage(const WatchSetup& setup);
     /// Takes the stocks and crop balance of a fresh reading; the ticker starts again from them.
     void TakeFreshStocks(const Village& fresh);
+    /// The index of the shown village in the account's villages; none once the
+    /// session the window came from has ended.
+    std::optional<size_t> VillageIndex() const;
+    /// A notice's sentence for the status line.
+    void ShowNotice(const wxString& sentence);
+    /// Says beside "Notify me", once, that desktop notices cannot be shown.
+    void NoticesCannotShow();
 
     void OnBackToSelectionMenu(wxCommandEvent& event);
     void OnExitButton(wxCommandEvent& event);
@@ -61,7 +72,8 @@ public:
     /// Remembers the "Notify me" box in the program's settings.
     void OnNotifyBox(wxCommandEvent& event);
 
-    const Account& GetAccount() const { return account_; }
+    /// The village as shown: the last reading, advanced by the ticker.
+    const Village& ShownVillage() const { return village_; }
     const TickCarry& Carry() const { return carry_; }
     wxTimer& Ticker() { return ticker_; }
     wxStaticText* VillageHeader() const { return villageHeader_; }
@@ -79,13 +91,13 @@ public:
     UpgradesPanel* UpgradesPage() const { return upgradesPage_; }
     /// The stocks chart page; nullptr for a section that is none of the three.
     StocksPanel* StocksPage() const { return stocksPage_; }
-    /// The watch; nullptr until WatchVillage.
-    VillageWatch* Watch() const { return watch_.get(); }
     wxCheckBox* NotifyBox() const { return notifyBox_; }
+    /// Under "Notify me": why desktop notices cannot be shown; hidden until then.
+    wxStaticText* NoticeProblemText() const { return noticeProblem_; }
     /// Back to Build Options.
     wxButton* BackButton() const { return backButton_; }
     wxButton* ExitButton() const { return exitButton_; }
-    /// The status line: what the watch is doing or has to tell.
+    /// The status line: where the watch stands or what it has to tell.
     StatusLine* StatusText() const { return statusText_; }
     /// "Last read at 14:05".
     wxStaticText* LastReadText() const { return lastReadText_; }
@@ -96,6 +108,13 @@ private:
     /// Notify me, the time of the last reading, Back and Exit.
     wxSizer* CreateButtonRow();
     void SetStatus(const wxString& text);
+    /// What the model says changed.
+    void OnSessionChange(const SessionChange& change);
+    /// The village's reading arrived, or its failure.
+    void ShowReading();
+    void ShowWatchState();
+    /// The session the window came from ended: it keeps what it shows.
+    void LetGoOfSession();
     /// The stock line's entries on one line, or broken between them where the
     /// line would be wider than the screen allows.
     wxString ResourceLineFitting(const std::vector<std::string>& entries) const;
@@ -108,8 +127,14 @@ private:
     BuildQueuePanel* queuePage_ = nullptr;
     UpgradesPanel* upgradesPage_ = nullptr;
     StocksPanel* stocksPage_ = nullptr;
-    Account account_;
+    SessionModel* model_;  ///< nullptr once the session ended
+    size_t index_ = 0;
+    bool hasVillage_;  ///< false when the model had no chosen village to show
+    Village village_;
     TickCarry carry_;
+    /// The village's history, read once at opening and extended by each reading.
+    std::vector<StockReading> history_;
+    SessionEvents::Subscription changes_;
     wxStaticText* villageHeader_ = nullptr;
     wxStaticText* sectionNote_ = nullptr;
     wxStaticText* resourceLine_ = nullptr;
@@ -118,7 +143,7 @@ private:
     wxCheckBox* notifyBox_ = nullptr;
     StatusLine* statusText_ = nullptr;
     wxStaticText* lastReadText_ = nullptr;
-    std::unique_ptr<VillageWatch> watch_;
+    wxStaticText* noticeProblem_ = nullptr;
     wxButton* backButton_ = nullptr;
     wxButton* exitButton_ = nullptr;
 };

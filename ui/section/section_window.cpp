@@ -13,7 +13,7 @@
 #include "ui/window_placement.h"
 
 SectionWindow::SectionWindow(UiContext& context, wxWindow* parent, const wxString& title,
-                             Section section, const Account& account, const wxPoint& position,
+                             Section section, SessionModel& model, const wxPoint& position,
                              const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame"),
       mainWindow_(parent),
@@ -28,7 +28,7 @@ SectionWindow::SectionWindow(UiContext& context, wxWindow* parent, const wxStrin
     sizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer_);
     Show(false);
-    panel_ = new SectionPanel(this, account, section, context);
+    panel_ = new SectionPanel(this, model, section, context);
     sizer_->Add(panel_, 1, wxEXPAND, 0);
     FitContent();
     // The window's own keys come before any control's, so the page keys work
@@ -81,7 +81,7 @@ bool SectionWindow::AgreesToEnd() {
 }
 
 void SectionWindow::OnClose(wxCloseEvent& event) {
-    // When the session ends the close cannot wait for an answer.
+    // When the program must end the close cannot wait for an answer.
     if (event.CanVeto() && !AgreesToEnd()) {
         event.Veto();
         return;

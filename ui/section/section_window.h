@@ -2,10 +2,10 @@
 
 #include <wx/frame.h>
 
-#include "game/records.h"
 #include "game/section.h"
 
 class SectionPanel;
+class SessionModel;
 struct UiContext;
 class wxBoxSizer;
 
@@ -13,13 +13,14 @@ class wxBoxSizer;
 /// box, Back or Escape) shows the main window again; Ctrl+Q quits like Exit;
 /// Ctrl+PageUp and Ctrl+PageDown turn the pages from wherever the focus is.
 /// While the build queue holds unsaved rows the title starts with "*" and
-/// closing asks first.
+/// closing asks first. Nothing closes it but the player.
 class SectionWindow : public wxFrame {
 public:
     /// parent is the main window to show again on close; the frame itself has no parent.
-    /// The window joins the context's open section windows.
+    /// The window joins the context's open section windows, and shows the
+    /// model's chosen village as the model tells it.
     SectionWindow(UiContext& context, wxWindow* parent, const wxString& title, Section section,
-                  const Account& account, const wxPoint& position, const wxSize& size);
+                  SessionModel& model, const wxPoint& position, const wxSize& size);
 
     SectionPanel* Panel() const { return panel_; }
     /// Asks about unsaved rows before the window goes; false when the user keeps it.

@@ -15,6 +15,13 @@ void SectionWindows::Add(SectionWindow* window) {
     windows_.emplace_back(window);
 }
 
+std::vector<SectionWindow*> SectionWindows::Open() const {
+    std::vector<SectionWindow*> open;
+    for (SectionWindow* window : windows_)
+        if (window && !window->IsBeingDeleted()) open.push_back(window);
+    return open;
+}
+
 bool SectionWindows::AgreeToEnd() {
     // Copied: a window may go while another one's question is up.
     const std::vector<wxWeakRef<SectionWindow>> open = windows_;

@@ -17,6 +17,8 @@ public:
 
     /// Keeps the window in the list until it is gone.
     void Add(SectionWindow* window);
+    /// The windows open now, not those on their way out, oldest first.
+    std::vector<SectionWindow*> Open() const;
     /// Asks each open window with unsaved rows whether to save them; false
     /// when the user keeps one open (nothing was closed then).
     bool AgreeToEnd();
