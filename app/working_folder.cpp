@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "app/command_line.h"
@@ -15,13 +14,6 @@
 namespace {
 
 const char* const FolderName = "quorvel-bot";
-
-/// The translated `english` with the folder and the system's reason for the failure
-/// just seen, read before the catalog is.
-std::string SystemError(const char* english, const std::string& path) {
-    const std::string reason = std::strerror(errno);
-    return Fill(Tr(english), {path, reason});
-}
 
 /// The home folder from the password database, for sessions started without HOME.
 std::string HomeFromPasswordDatabase() {
@@ -41,7 +33,7 @@ std::string CreateFolders(const std::string& path) {
         const std::string prefix = path.substr(0, end);
         if (!prefix.empty() && ::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST)
             // TRANSLATORS: the folder, then the system's reason.
-            return SystemError(TrMark("cannot create the folder %s: %s"), prefix);
+            return TrWithSystemReason(TrMark("cannot create the folder %s: %s"), prefix);
         if (end == std::string::npos) return {};
     }
 }
@@ -50,11 +42,11 @@ std::string EnterFolder(const std::string& path) {
     struct stat info {};
     // TRANSLATORS: the folder, then the system's reason.
     if (::stat(path.c_str(), &info) != 0)
-        return SystemError(TrMark("cannot use the folder %s: %s"), path);
+        return TrWithSystemReason(TrMark("cannot use the folder %s: %s"), path);
     if (!S_ISDIR(info.st_mode)) return Fill(Tr("cannot use %s: it is not a folder"), {path});
     // TRANSLATORS: the folder, then the system's reason.
     if (::chdir(path.c_str()) != 0)
-        return SystemError(TrMark("cannot enter the folder %s: %s"), path);
+        return TrWithSystemReason(TrMark("cannot enter the folder %s: %s"), path);
     return {};
 }
 

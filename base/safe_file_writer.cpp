@@ -7,17 +7,11 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 
 #include "base/file_descriptor.h"
 #include "base/translate.h"
 
 namespace {
-/// The translated `english` with the file's name and the reason from the current errno.
-std::string SystemError(const char* english, const std::string& name) {
-    const std::string reason = std::strerror(errno);
-    return Fill(Tr(english), {name, reason});
-}
 
 /// Closes fd and removes the temporary file, keeping the errno of the failure.
 void Abandon(int fd, int folder, const std::string& tempName) {
@@ -68,8 +62,9 @@ bool ReplaceFileAt(int folder, const std::string& name, const std::string& conte
     std::string tempName;
     const int fd = CreateTempBeside(folder, name, newMode, tempName);
     if (fd < 0) {
-        // TRANSLATORS: in this and the next texts: the file, then the system's reason.
-        error = SystemError(TrMark("Cannot create a temporary file for \"%s\": %s"), shownName);
+        error = TrWithSystemReason(
+            // TRANSLATORS: in this and the next texts: the file, then the system's reason.
+            TrMark("Cannot create a temporary file for \"%s\": %s"), shownName);
         return false;
     }
     const char* failed = nullptr;
@@ -80,17 +75,17 @@ bool ReplaceFileAt(int folder, const std::string& name, const std::string& conte
     else if (::fsync(fd) != 0)
         failed = TrMark("Cannot flush \"%s\": %s");
     if (failed) {
-        error = SystemError(failed, shownName);
+        error = TrWithSystemReason(failed, shownName);
         Abandon(fd, folder, tempName);
         return false;
     }
     if (::close(fd) != 0) {
-        error = SystemError(TrMark("Cannot close \"%s\": %s"), shownName);
+        error = TrWithSystemReason(TrMark("Cannot close \"%s\": %s"), shownName);
         Abandon(-1, folder, tempName);
         return false;
     }
     if (::renameat(folder, tempName.c_str(), folder, name.c_str()) != 0) {
-        error = SystemError(TrMark("Cannot replace \"%s\": %s"), shownName);
+        error = TrWithSystemReason(TrMark("Cannot replace \"%s\": %s"), shownName);
         Abandon(-1, folder, tempName);
         return false;
     }
@@ -108,12 +103,12 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, st
     }
     const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) {
-        error = SystemError(TrMark("Cannot create a temporary file for \"%s\": %s"), path);
+        error = TrWithSystemReason(TrMark("Cannot create a temporary file for \"%s\": %s"), path);
         return false;
     }
     bool written = ReplaceFileAt(folder, name, content, newMode, path, error);
     if (written && !SyncFolder(folder)) {
-        error = SystemError(TrMark("Cannot flush the folder of \"%s\": %s"), path);
+        error = TrWithSystemReason(TrMark("Cannot flush the folder of \"%s\": %s"), path);
         written = false;
     }
     const int saved = errno;

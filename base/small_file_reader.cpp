@@ -5,18 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "base/file_descriptor.h"
 #include "base/size_text.h"
 #include "base/translate.h"
 
 namespace {
-/// The translated `english` with the file's name and the reason from the current errno.
-std::string SystemError(const char* english, const std::string& path) {
-    const std::string reason = std::strerror(errno);
-    return Fill(Tr(english), {path, reason});
-}
 
 /// Reads up to limit bytes; false with errno on a read error.
 bool ReadUpTo(int fd, size_t limit, std::string& text) {
@@ -42,7 +36,7 @@ SmallFileReading ReadSmallFile(const std::string& path, size_t maxBytes, std::st
         problem = errno == ELOOP
                       ? Fill(Tr("\"%s\" is a symbolic link, which is not followed."), {path})
                       // TRANSLATORS: the file, then the system's reason.
-                      : SystemError(TrMark("Cannot open \"%s\": %s"), path);
+                      : TrWithSystemReason(TrMark("Cannot open \"%s\": %s"), path);
         return SmallFileReading::Refused;
     }
     struct stat info {};
@@ -56,7 +50,7 @@ SmallFileReading ReadSmallFile(const std::string& path, size_t maxBytes, std::st
     const size_t readLimit = maxBytes < SIZE_MAX ? maxBytes + 1 : maxBytes;
     if (!ReadUpTo(file.Get(), readLimit, text)) {
         // TRANSLATORS: the file, then the system's reason.
-        problem = SystemError(TrMark("Cannot read \"%s\": %s"), path);
+        problem = TrWithSystemReason(TrMark("Cannot read \"%s\": %s"), path);
         return SmallFileReading::Refused;
     }
     if (text.size() > maxBytes) {

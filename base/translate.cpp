@@ -1,5 +1,7 @@
 #include "base/translate.h"
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -61,6 +63,11 @@ std::string Fill(const std::string& text, std::initializer_list<std::string> val
         }
     }
     return filled;
+}
+
+std::string TrWithSystemReason(const char* english, const std::string& name) {
+    const std::string reason = std::strerror(errno);
+    return Fill(Tr(english), {name, reason});
 }
 
 void SetTranslator(Translator translator) { Installed() = std::move(translator); }

@@ -22,6 +22,10 @@ constexpr const char* TrMark(const char* english) { return english; }
 /// placeholder without its value stays as written.
 std::string Fill(const std::string& text, std::initializer_list<std::string> values);
 
+/// Fill(Tr(english), {name, reason}) with the system's reason for the failure just
+/// seen, read from errno before the catalog is; `english` marked with TrMark.
+std::string TrWithSystemReason(const char* english, const std::string& name);
+
 /// Where Tr and TrPlural look texts up.
 struct Translator {
     std::function<std::string(const char* english)> one;

@@ -43,8 +43,8 @@ std::string ClockText(int minuteOfDay, int64_t minutes) {
     std::string text = TwoDigits(at / 60) + ":" + TwoDigits(at % 60);
     // TRANSLATORS: %s is a time of day, such as "21:40".
     if (days == 1) return Fill(Tr("%s tomorrow"), {text});
-    // TRANSLATORS: a time of day, such as "21:40", then the number of days from today.
     if (days > 1)
+        // TRANSLATORS: a time of day, such as "21:40", then the number of days from today.
         return Fill(TrPlural("%s in %s day", "%s in %s days", days), {text, std::to_string(days)});
     return text;
 }

@@ -29,9 +29,10 @@ std::string FieldNumberText(const std::string& fieldQuery) {
 /// A line of the overview: the field, its level and its production in the group's unit.
 std::string FieldLine(size_t group, const std::string& name, const std::string& level,
                       const std::string& production) {
-    // TRANSLATORS: the field, such as "Woodcutter (Field 3)", its level, then its production.
     switch (group) {
         case 0:
+            // TRANSLATORS: the field, such as "Woodcutter (Field 3)", its level, then its
+            // production.
             return Fill(Tr("%s : Level %s : %s Wood/hr"), {name, level, production});
         case 1:
             return Fill(Tr("%s : Level %s : %s Clay/hr"), {name, level, production});
@@ -64,8 +65,8 @@ std::string ProductionSummaryOf(const Village& village) {
     const std::vector<ResourceStock>& stocks = village.stocks;
     const size_t listed = std::min(stocks.size(), CropStock + 1);
     std::string text = Tr("Production:") + "\n";
-    // TRANSLATORS: an amount, then the game's name of the resource.
     for (size_t i = 0; i < listed; ++i)
+        // TRANSLATORS: an amount, then the game's name of the resource.
         text += "\t" + Fill(Tr("%s %s per hour"), {stocks[i].production, stocks[i].name}) + "\n";
     const std::string crop =
         stocks.size() > CropStock ? stocks[CropStock].name : Tr(DefaultCropName);

@@ -80,8 +80,8 @@ GObjectPtr<SecretService> OpenService(GCancellable* cancellable, const CancelTok
         if (cancel.IsCancelled()) Fail(error, cancel);
         const std::string text = error ? error->message : Tr("no reason was given");
         if (error) g_error_free(error);
-        // TRANSLATORS: %s is the message bus library's own words.
         throw KeyringUnavailable(KeyringProblem::NotRunning,
+                                 // TRANSLATORS: %s is the message bus library's own words.
                                  Fill(Tr("the desktop message bus cannot be reached: %s"), {text}));
     }
     // A bus that goes away must not end the program, as the bus library would.

@@ -104,8 +104,8 @@ bool ParseHostAndPort(const std::string& text, uint16_t defaultPort, std::string
         }
         for (char c : name) {
             if (!IsHostCharacter(c)) {
-                // TRANSLATORS: %s is the host name as written.
                 problem =
+                    // TRANSLATORS: %s is the host name as written.
                     Fill(Tr("the host name \"%s\" holds a character no host name has"), {name});
                 return false;
             }
@@ -130,8 +130,8 @@ bool ParseServerAddress(const std::string& text, ServerAddress& address, std::st
     if (!rest.empty() && rest.back() == '/') rest.pop_back();
     const size_t slash = rest.find('/');
     if (slash != std::string::npos) {
-        // TRANSLATORS: %s is the path as written, such as "/login.php".
         problem =
+            // TRANSLATORS: %s is the path as written, such as "/login.php".
             Fill(Tr("\"%s\" after the host is a path; give the host alone"), {rest.substr(slash)});
         return false;
     }

@@ -25,9 +25,9 @@ std::string SystemReason(const TransferFacts& facts) {
 }
 
 [[noreturn]] void ThrowProxy(const ProxyChoice& proxy, const std::string& reason) {
-    // TRANSLATORS: where the proxy was set, such as "the Proxy: entry of config.ini",
-    // then why it failed.
     if (proxy.label.empty())
+        // TRANSLATORS: where the proxy was set, such as "the Proxy: entry of config.ini",
+        // then why it failed.
         throw ProxyError(Fill(Tr("Could not reach the game server through the proxy named by "
                                  "%s: %s."),
                               {proxy.source, reason}));
@@ -52,8 +52,8 @@ void ThrowIfProxyFailed(const TransferFacts& facts, const TransportLimits& limit
         case CURLE_COULDNT_RESOLVE_PROXY:
             ThrowProxy(proxy, Tr("the proxy's name could not be looked up"));
         case CURLE_COULDNT_CONNECT:
-            // TRANSLATORS: %s is the system's reason.
             ThrowProxy(proxy,
+                       // TRANSLATORS: %s is the system's reason.
                        Fill(Tr("the proxy could not be reached: %s"), {SystemReason(facts)}));
         case CURLE_PROXY:
             switch (facts.proxyError) {
@@ -73,8 +73,8 @@ void ThrowIfProxyFailed(const TransferFacts& facts, const TransportLimits& limit
             }
         case CURLE_OPERATION_TIMEDOUT:
             if (!facts.connected && facts.elapsedMs < limits.requestMs)
-                // TRANSLATORS: %s is a time, such as "10 seconds".
                 ThrowProxy(proxy,
+                           // TRANSLATORS: %s is a time, such as "10 seconds".
                            Fill(Tr("no connection within %s"), {DurationText(limits.connectMs)}));
             return;
         default:
@@ -89,13 +89,13 @@ void ThrowIfProxyFailed(const TransferFacts& facts, const TransportLimits& limit
         // TRANSLATORS: %s is a time, such as "60 seconds".
         throw TransportError(Fill(Tr("The game server did not finish its answer within %s."),
                                   {DurationText(limits.requestMs)}));
-    // TRANSLATORS: the game server's host name, then a time, such as "10 seconds".
     if (!facts.lookedUp)
         throw TransportError(
+            // TRANSLATORS: the game server's host name, then a time, such as "10 seconds".
             Fill(Tr("Could not find the game server %s: the name lookup took longer than %s."),
                  {address.host, DurationText(limits.connectMs)}));
-    // TRANSLATORS: the game server's host:port, then a time, such as "10 seconds".
     throw TransportError(
+        // TRANSLATORS: the game server's host:port, then a time, such as "10 seconds".
         Fill(Tr("Could not connect to %s: the game server did not answer within %s."),
              {AddressLabel(address), DurationText(limits.connectMs)}));
 }
@@ -104,9 +104,9 @@ void ThrowIfProxyFailed(const TransferFacts& facts, const TransportLimits& limit
     const std::string server = AddressLabel(address);
     // A server speaking plain HTTP answers the TLS hello with text, which TLS
     // reads as a record of an unknown version.
-    // TRANSLATORS: in this and the next two texts: %s is the game server's host:port.
     if (Mentions(facts.libraryText, "wrong version number") ||
         Mentions(facts.libraryText, "packet length too long"))
+        // TRANSLATORS: in this and the next two texts: %s is the game server's host:port.
         throw TransportError(Fill(Tr("Could not set up a secure connection to %s: the server "
                                      "answers in plain HTTP. Use an address that starts with "
                                      "http:// instead."),
@@ -137,16 +137,16 @@ void ThrowTransferFailure(const TransferFacts& facts, const ServerAddress& addre
         throw AnswerTooLarge(Fill(Tr("The page could not be read: the game server's answers "
                                      "were too large (more than %s at once)."),
                                   {SizeText(limits.maxFlowBytes)}));
-    // TRANSLATORS: %s is a size, such as "16 MiB".
     if (facts.tooLarge)
+        // TRANSLATORS: %s is a size, such as "16 MiB".
         throw AnswerTooLarge(Fill(Tr("The page could not be read: the game server's answer was "
                                      "too large (more than %s)."),
                                   {SizeText(limits.maxAnswerBytes)}));
     ThrowIfProxyFailed(facts, limits, proxy);
     switch (facts.code) {
         case CURLE_COULDNT_RESOLVE_HOST:
-            // TRANSLATORS: %s is the game server's host name.
             throw TransportError(
+                // TRANSLATORS: %s is the game server's host name.
                 Fill(Tr("Could not find the game server %s: no address is known for this name."),
                      {address.host}));
         case CURLE_COULDNT_CONNECT:
@@ -156,8 +156,8 @@ void ThrowTransferFailure(const TransferFacts& facts, const ServerAddress& addre
         case CURLE_OPERATION_TIMEDOUT:
             ThrowTimeOut(facts, address, limits);
         case CURLE_PEER_FAILED_VERIFICATION:
-            // TRANSLATORS: the certificate library's own words (English), then the host.
             throw TransportError(Fill(
+                // TRANSLATORS: the certificate library's own words (English), then the host.
                 Tr("The game server's identity could not be verified: %s (%s)."),
                 {facts.verifyResult != X509_V_OK ? X509_verify_cert_error_string(facts.verifyResult)
                                                  : "hostname mismatch",
@@ -165,8 +165,8 @@ void ThrowTransferFailure(const TransferFacts& facts, const ServerAddress& addre
         case CURLE_SSL_CONNECT_ERROR:
             ThrowTlsFailure(facts, address);
         case CURLE_SEND_ERROR:
-            // TRANSLATORS: %s is the system's reason.
             throw TransportError(
+                // TRANSLATORS: %s is the system's reason.
                 Fill(Tr("Could not send to the game server: %s."), {SystemReason(facts)}));
         case CURLE_PARTIAL_FILE:
         case CURLE_GOT_NOTHING:
@@ -174,8 +174,8 @@ void ThrowTransferFailure(const TransferFacts& facts, const ServerAddress& addre
         case CURLE_RECV_ERROR:
             // Over TLS a close without the closing message cuts the answer short.
             if (Mentions(facts.libraryText, "unexpected eof")) ThrowCutShort();
-            // TRANSLATORS: %s is the system's reason.
             throw TransportError(
+                // TRANSLATORS: %s is the system's reason.
                 Fill(Tr("Could not receive from the game server: %s"), {SystemReason(facts)}));
         case CURLE_WEIRD_SERVER_REPLY:
         case CURLE_UNSUPPORTED_PROTOCOL:

@@ -54,9 +54,9 @@ std::optional<size_t> SharedField(const std::vector<const Raises*>& sets) {
 std::string BuildsOnText(size_t earlier, const std::optional<ResourceField>& shared) {
     const std::string later = std::to_string(earlier + 2);
     const std::string before = std::to_string(earlier + 1);
-    // TRANSLATORS: the later row's number, the earlier row's number, then the field both
-    // rows raise, such as "Woodcutter (Field 3)".
     if (shared)
+        // TRANSLATORS: the later row's number, the earlier row's number, then the field both
+        // rows raise, such as "Woodcutter (Field 3)".
         return Fill(Tr("Row %s builds on row %s (both raise %s), so it cannot come before it."),
                     {later, before, FieldName(*shared)});
     // TRANSLATORS: the later row's number, then the earlier row's number.

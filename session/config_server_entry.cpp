@@ -89,14 +89,14 @@ std::string AppendServerEntry(const ServerAddress& address) {
     std::string text;
     if (!TextWithServerEntry(*old, address, text))
         return Tr("its entries would not read the same with the line added");
-    // TRANSLATORS: %s is a size, such as "64 KiB".
     if (text.size() > MaxConfigBytes)
+        // TRANSLATORS: %s is a size, such as "64 KiB".
         return Fill(Tr("it would grow past %s"), {SizeText(MaxConfigBytes)});
     if (!WriteFileAtomically(ConfigFileName, text, problem, 0600)) return problem;
     std::string written;
     std::string reason;
-    // TRANSLATORS: %s says why the file could not be read.
     if (ReadSmallFile(ConfigFileName, MaxConfigBytes, written, reason) != SmallFileReading::Read)
+        // TRANSLATORS: %s says why the file could not be read.
         return PutBack(*old, Fill(Tr("it could not be read back: %s"), {reason}));
     if (written != text) return PutBack(*old, Tr("it did not read back as written"));
     return "";

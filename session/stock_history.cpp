@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include "base/file_descriptor.h"
@@ -18,12 +17,6 @@ const char* const HistoryFolderName = "History";
 const char* const HistoryLockName = ".lock";
 
 namespace {
-
-/// The translated `english` with the file or folder and the reason from the current errno.
-std::string Reason(const char* english, const std::string& name) {
-    const std::string reason = std::strerror(errno);
-    return Fill(Tr(english), {name, reason});
-}
 
 /// The last HistoryReadLimit bytes of an open file.
 bool ReadTail(int fd, std::string& content) {
@@ -49,7 +42,7 @@ bool CheckRegular(int fd, const std::string& name, std::string& error) {
     struct stat info;
     if (::fstat(fd, &info) != 0) {
         // TRANSLATORS: in this and the next texts: the file or folder, then the system's reason.
-        error = Reason(TrMark("Cannot look at %s: %s."), name);
+        error = TrWithSystemReason(TrMark("Cannot look at %s: %s."), name);
         return false;
     }
     if (!S_ISREG(info.st_mode)) {
@@ -64,7 +57,7 @@ bool CheckRegular(int fd, const std::string& name, std::string& error) {
 bool ReadOpened(int fd, const std::string& name, std::string& content, std::string& error) {
     if (!CheckRegular(fd, name, error)) return false;
     if (ReadTail(fd, content)) return true;
-    error = Reason(TrMark("Cannot read the history %s: %s."), name);
+    error = TrWithSystemReason(TrMark("Cannot read the history %s: %s."), name);
     return false;
 }
 
@@ -86,7 +79,8 @@ public:
     FolderLock(int folder, std::string& error)
         : fd_(::openat(folder, HistoryLockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)) {
         if (!fd_.Valid()) {
-            error = Reason(TrMark("Cannot open the history lock %s: %s."), HistoryLockName);
+            error =
+                TrWithSystemReason(TrMark("Cannot open the history lock %s: %s."), HistoryLockName);
             return;
         }
         int locked = ::flock(fd_.Get(), LOCK_EX);
@@ -101,12 +95,12 @@ private:
 /// Opens the folder (made 0700 when new or looser), without following a link.
 int OpenFolder(const std::string& folder, bool create, std::string& error) {
     if (create && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        error = Reason(TrMark("Cannot create the folder %s: %s."), folder);
+        error = TrWithSystemReason(TrMark("Cannot create the folder %s: %s."), folder);
         return -1;
     }
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        error = Reason(TrMark("Cannot open the folder %s: %s."), folder);
+        error = TrWithSystemReason(TrMark("Cannot open the folder %s: %s."), folder);
         return -1;
     }
     struct stat info;
@@ -137,7 +131,7 @@ bool StockHistory::Append(const std::string& villageId, const StockReading& read
     const FileDescriptor file(::openat(folder.Get(), name.c_str(),
                                        O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file.Valid()) {
-        error = Reason(TrMark("Cannot open the history %s: %s."), name);
+        error = TrWithSystemReason(TrMark("Cannot open the history %s: %s."), name);
         return false;
     }
     std::string content;
@@ -152,7 +146,7 @@ bool StockHistory::Append(const std::string& villageId, const StockReading& read
         line = "\n";  // a line cut short by a crash stays apart from the new one
     line += FormatReading(reading) + "\n";
     if (!WriteAll(file.Get(), line)) {
-        error = Reason(TrMark("Cannot write the history %s: %s."), name);
+        error = TrWithSystemReason(TrMark("Cannot write the history %s: %s."), name);
         return false;
     }
     return true;
@@ -171,7 +165,7 @@ bool StockHistory::Read(const std::string& villageId, std::vector<StockReading>&
         ::openat(folder.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!file.Valid()) {
         if (errno == ENOENT) return true;
-        error = Reason(TrMark("Cannot open the history %s: %s."), name);
+        error = TrWithSystemReason(TrMark("Cannot open the history %s: %s."), name);
         return false;
     }
     std::string content;

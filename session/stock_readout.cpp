@@ -54,9 +54,9 @@ std::string WhenText(int64_t minutes, UnixSeconds now) {
     const int minuteOfDay = LocalMinuteOfDay(now);
     // TRANSLATORS: %s is the time of day now, such as "10:00".
     if (minutes == 0) return Fill(Tr("Now (%s)"), {ClockText(minuteOfDay, 0)});
-    // TRANSLATORS: how long from now (such as "6 h"), then the time of day (such as
-    // "16:00" or "16:00 tomorrow").
     if (minutes > 0)
+        // TRANSLATORS: how long from now (such as "6 h"), then the time of day (such as
+        // "16:00" or "16:00 tomorrow").
         return Fill(Tr("In %s (%s)"), {MinutesText(minutes), ClockText(minuteOfDay, minutes)});
     const std::string ago = MinutesText(-minutes);
     const std::string clock = LocalClockText(now + minutes * 60);

@@ -75,8 +75,8 @@ wxBoxSizer* BuildOptionsPage::Build(wxWindow* panel) {
 }
 
 void BuildOptionsPage::ShowVillage(const Village& village) {
-    // TRANSLATORS: %s is the village's name.
     activeVillage_->SetLabelText(
+        // TRANSLATORS: %s is the village's name.
         wxString::Format(_("Active village: %s"), ToDisplay(village.name)));
     activeVillage_->SetToolTip(activeVillage_->GetLabelText());
     // It tells which village the buttons act on; it names none of them.

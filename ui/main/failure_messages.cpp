@@ -64,8 +64,8 @@ void ShowFlowFailure(Prompts& prompts, const FlowFailure& failure, bool configNa
                          _("Quorvel Bot - Connection Error"));
             break;
         case FailureKind::Proxy:
-            // TRANSLATORS: %s says why the proxy could not be used.
             ShowErrorBox(prompts,
+                         // TRANSLATORS: %s says why the proxy could not be used.
                          wxString::Format(_("%s\n\nCheck the Proxy: entry of config.ini (write "
                                             "Proxy:none; to connect directly) or the proxy "
                                             "settings of your system, then try again."),
@@ -83,8 +83,8 @@ void ShowFlowFailure(Prompts& prompts, const FlowFailure& failure, bool configNa
             ShowErrorBox(prompts, detail, _("Quorvel Bot - Error"));
             break;
         case FailureKind::ResourcesUnreadable:
-            // TRANSLATORS: %s is the village's name.
             ShowErrorBox(prompts,
+                         // TRANSLATORS: %s is the village's name.
                          wxString::Format(_("The resources of %s could not be read: the game "
                                             "server's page did not show them.\n\nTry again in a "
                                             "moment; if it keeps happening, log in again."),

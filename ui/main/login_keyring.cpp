@@ -361,8 +361,8 @@ void LoginKeyring::OnMoveToKeyring() {
             if (!Usable(answer)) return SetUnavailable(answer);
             known_ = Known{*account, true};
             page_.RememberPassword()->SetValue(true);
-            // TRANSLATORS: %s is the path of config.ini; "Password:" is its entry and stays.
             note_.SetMessage(wxString::Format(
+                // TRANSLATORS: %s is the path of config.ini; "Password:" is its entry and stays.
                 _("Your password is now in the keyring.\nRemove the Password: line from %s."),
                 ToDisplay(ConfigFilePath())));
         });

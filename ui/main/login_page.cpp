@@ -184,13 +184,14 @@ void LoginPage::OnLoginButton(wxCommandEvent&) {
     const std::string serverText = FromUserInput(server_->GetValue().Strip(wxString::both));
     std::string problem;
     if (!ParseServerAddress(serverText, model.Server().address, problem)) {
-        // TRANSLATORS: %s says what is wrong with the address; the forms stay as they are.
-        ShowErrorBox(host_.Context().prompts,
-                     wxString::Format(_("The game server address cannot be used: %s.\n\nWrite it "
-                                        "as https://host, http://host or host, each with an "
-                                        "optional :port, for example https://game.example."),
-                                      ToDisplay(problem)),
-                     _(kLoginErrorCaption));
+        ShowErrorBox(
+            host_.Context().prompts,
+            // TRANSLATORS: %s says what is wrong with the address; the forms stay as they are.
+            wxString::Format(_("The game server address cannot be used: %s.\n\nWrite it "
+                               "as https://host, http://host or host, each with an "
+                               "optional :port, for example https://game.example."),
+                             ToDisplay(problem)),
+            _(kLoginErrorCaption));
         server_->SetFocus();
         return;
     }

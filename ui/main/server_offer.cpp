@@ -44,9 +44,9 @@ void OfferToRememberServer(PageHost& host) {
         model.ServerRemembered();
         return;
     }
-    // TRANSLATORS: the path of config.ini, why the line could not be added, and the
-    // game server's address; "Server:" is the file's entry and stays.
     ShowErrorBox(prompts,
+                 // TRANSLATORS: the path of config.ini, why the line could not be added, and the
+                 // game server's address; "Server:" is the file's entry and stays.
                  wxString::Format(_("The game server could not be added to %s: %s.\n\nYou can "
                                     "add the line Server:%s; to that file yourself."),
                                   path, ToDisplay(problem), address),
