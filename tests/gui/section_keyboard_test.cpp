@@ -34,13 +34,6 @@
 
 namespace {
 
-/// The child of parent with the id, not looking further down.
-wxWindow* ChildWithId(wxWindow* parent, int id) {
-    for (wxWindow* child : parent->GetChildren())
-        if (child->GetId() == id) return child;
-    return nullptr;
-}
-
 /// The children the Tab key visits, in order.
 std::vector<wxWindow*> KeyboardOrder(wxWindow* parent) {
     std::vector<wxWindow*> order;

@@ -5,8 +5,8 @@
 // every village. Once on the test's clock (the world's moved on with it), and
 // once in real time, which takes minutes and is run by hand:
 //
-//     xvfb-run -a build/tests/gui_tests --gtest_also_run_disabled_tests \
-//         --gtest_filter='WatchAcceptanceInRealTime.*'
+//     xvfb-run -a build/tests/gui_tests --gtest_also_run_disabled_tests
+//         --gtest_filter='WatchAcceptanceInRealTime.*'   (on one line)
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/stattext.h>
