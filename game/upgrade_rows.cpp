@@ -1,12 +1,16 @@
 #include "game/upgrade_rows.h"
 
+#include "base/translate.h"
 #include "game/affordability.h"
 #include "game/forecast_text.h"
 #include "game/overview_text.h"
 #include "game/upgrade_step.h"
 
-const std::array<const char*, 8> UpgradeColumnHeadings = {"Field", "Level", "Wood", "Clay",
-                                                          "Iron",  "Wheat", "Time", "Affordable"};
+const std::array<const char*, 8> UpgradeColumnHeadings = {
+    TrMark("Field"), TrMark("Level"), TrMark("Wood"), TrMark("Clay"), TrMark("Iron"),
+    TrMark("Wheat"), TrMark("Time"),
+    // TRANSLATORS: the heading of when the stores can pay for the upgrade.
+    TrMark("Affordable")};
 
 std::vector<UpgradeRow> UpgradeRows(const Village& village, int minuteOfDay) {
     std::vector<UpgradeRow> rows;

@@ -16,7 +16,8 @@ struct UpgradeRow {
     std::string affordable;           ///< "now", "in 1:23 (at 14:05)", ...
 };
 
-/// The column headings of the list, in the order of an UpgradeRow.
+/// The column headings of the list, in the order of an UpgradeRow, in English:
+/// marked for the catalog, translated where they are shown.
 extern const std::array<const char*, 8> UpgradeColumnHeadings;
 
 /// One row per field of the village, in the order of its fields.

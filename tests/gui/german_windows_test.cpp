@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/dataview.h>
+#include <wx/dcmemory.h>
+#include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +32,12 @@
 #include "ui/main/failure_messages.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/village_list.h"
+#include "ui/section/build_queue_panel.h"
+#include "ui/section/section_panel.h"
+#include "ui/section/section_window.h"
+#include "ui/section/stocks_chart.h"
+#include "ui/section/stocks_panel.h"
+#include "ui/section/upgrades_panel.h"
 
 namespace {
 
@@ -51,6 +62,27 @@ void CollectLabels(wxWindow* window, std::vector<wxString>& labels) {
             labels.push_back(child->GetLabel());
         CollectLabels(child, labels);
     }
+}
+
+/// The headings of the list's columns, in order.
+std::vector<wxString> Headings(wxDataViewListCtrl* list) {
+    std::vector<wxString> headings;
+    for (unsigned column = 0; column < list->GetColumnCount(); ++column)
+        headings.push_back(list->GetColumn(column)->GetTitle());
+    return headings;
+}
+
+/// The keys the labels mark with "&", in lower case.
+std::vector<char> AcceleratorKeys(const std::vector<wxString>& labels) {
+    std::vector<char> keys;
+    for (const wxString& label : labels) {
+        const std::string text = label.utf8_string();
+        const size_t amp = text.find('&');
+        if (amp != std::string::npos && amp + 1 < text.size())
+            keys.push_back(
+                static_cast<char>(std::tolower(static_cast<unsigned char>(text[amp + 1]))));
+    }
+    return keys;
 }
 
 class GermanWindows : public testing::Test {
@@ -78,6 +110,26 @@ protected:
         panel.MoveForward(VILLAGE_SELECTION_PAGE);
         PumpEvents();
         return panel;
+    }
+
+    /// The Resources section window of the sample account's first village.
+    SectionPanel& OpenResources() {
+        MainPanel& panel = OpenVillageSelection();
+        auto* section =
+            new SectionWindow(ui_.Context(), frame_, "Quorvel Bot - Ressourcen", Section::Resources,
+                              panel.Model(), wxDefaultPosition, wxSize(840, 520));
+        section->Show();
+        PumpEvents();
+        return *section->Panel();
+    }
+
+    /// The page shown in the section window's notebook.
+    template <typename Page>
+    Page* ShowPage(SectionPanel& panel, Page* page) {
+        wxNotebook* notebook = panel.Notebook();
+        notebook->ChangeSelection(static_cast<size_t>(notebook->FindPage(page)));
+        PumpEvents();
+        return page;
     }
 
     /// The labels of the window that are not the account's own values.
@@ -213,3 +265,113 @@ TEST_F(GermanWindows, ADesktopNoticeIsGerman) {
 }
 
 }  // namespace
+
+// The queue editor page: its labels, buttons, headings and tool tips, and the
+// file selector, question and box its buttons bring up.
+TEST_F(GermanWindows, QueueEditorPageIsGerman) {
+    SectionPanel& panel = OpenResources();
+    ASSERT_NE(panel.QueuePage(), nullptr);
+    BuildQueuePanel* page = ShowPage(panel, panel.QueuePage());
+    std::vector<wxString> labels;
+    CollectLabels(page, labels);
+    EXPECT_EQ(labels.size(), 13u);  // six texts, seven buttons
+    ExpectGerman(labels);
+    EXPECT_EQ(page->AddButton()->GetLabel(), wxString::FromUTF8("&Hinzufügen"));
+    EXPECT_EQ(page->SetActiveButton()->GetLabel(), "Diese Bauschleife a&ktivieren");
+    EXPECT_EQ(page->SaveButton()->GetLabel(), wxString::FromUTF8("Bauschleife &speichern…"));
+    EXPECT_EQ(LabelledBy(page->TypeChoice()), "Ressourcentyp: ");
+    EXPECT_EQ(page->ActiveLine()->GetLabel(), "Aktiv: Es wurde noch keine Bauschleife aktiviert.");
+    EXPECT_EQ(Headings(page->QueueList()),
+              (std::vector<wxString>{"Nr.", "Anzahl", "Ressourcentyp", "Stufe", "Felder", "Kosten",
+                                     "Dauer"}));
+    ExpectGerman(Headings(page->QueueList()));
+    EXPECT_EQ(AccessibleName(page->QueueList()), "Bauschleife");
+    for (wxWindow* button :
+         {page->AddButton(), page->RemoveButton(), page->MoveUpButton(), page->MoveDownButton()})
+        ExpectGerman({button->GetToolTipText()});
+    // Every key is marked once on the page: the choices' labels and the buttons.
+    std::vector<char> keys = AcceleratorKeys(labels);
+    EXPECT_EQ(keys.size(), 10u);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end())
+        << "a key is marked twice: " << std::string(keys.begin(), keys.end());
+
+    ClickButton(page->SetActiveButton());
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].message,
+              wxString::FromUTF8("Die Bauschleife ist leer; die aktive Bauschleife wurde nicht "
+                                 "geändert."));
+    EXPECT_EQ(prompts_.messages[0].caption, "Quorvel Bot - Bauschleife");
+    EXPECT_EQ(page->StatusBox()->GetValue(), prompts_.messages[0].message);
+
+    page->AddQueueItem("2", "7", "Woodcutter");
+    EXPECT_TRUE(page->QueueList()->GetTextValue(0, 4).StartsWith("Feld "));
+    ClickButton(page->SaveButton());  // the file selector is cancelled
+    ASSERT_EQ(prompts_.files.size(), 1u);
+    EXPECT_EQ(prompts_.files[0].message, "Bauschleife speichern");
+    EXPECT_EQ(prompts_.files[0].wildcard,
+              "Bauschleifendateien (*.queue)|*.queue|Alle Dateien (*)|*");
+    ClickButton(page->LoadButton());  // the question is cancelled
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    const Question& question = prompts_.questions[0];
+    EXPECT_EQ(question.message,
+              wxString::FromUTF8("Änderungen an der Bauschleife vor dem Laden speichern?"));
+    EXPECT_EQ(question.caption, "Quorvel Bot - Bauschleife");
+    EXPECT_EQ(question.alternative, "&Ohne Speichern laden");
+    ExpectGerman({question.affirmative, question.alternative});
+}
+
+// The chart draws its title, legend, time axis and the note of the empty past
+// in German; the game's own names of the stocks stay as the game gave them.
+TEST_F(GermanWindows, StocksPageIsGerman) {
+    SectionPanel& panel = OpenResources();
+    ASSERT_NE(panel.StocksPage(), nullptr);
+    StocksPanel* page = ShowPage(panel, panel.StocksPage());
+    std::vector<wxString> labels;
+    CollectLabels(page, labels);
+    EXPECT_EQ(labels, (std::vector<wxString>{"Lager:", "Am Fadenkreuz:"}));
+    EXPECT_TRUE(AccessibleName(page->Chart())
+                    .StartsWith(wxString::FromUTF8("Lager der letzten und der nächsten 24 Stunden; "
+                                                   "die Pfeiltasten bewegen das Fadenkreuz. ")));
+
+    wxBitmap bitmap(800, 400);
+    {
+        wxMemoryDC dc(bitmap);
+        page->Chart()->Draw(dc, bitmap.GetSize());
+    }
+    const std::vector<wxString>& drawn = page->Chart()->DrawnTexts();
+    const auto has = [&](const char* text) {
+        return std::count(drawn.begin(), drawn.end(), wxString::FromUTF8(text)) == 1;
+    };
+    EXPECT_TRUE(has("Lager: die letzten 24 Std. und die nächsten 24 Std."));
+    for (const char* text :
+         {"gelesen", "Prognose", "Kapazität", "-24 Std.", "jetzt", "+24 Std.",
+          "Noch keine Werte gelesen: Das Diagramm", "füllt sich mit jedem Lesen der Lager",
+          "Wood, Clay, Iron, Wheat: 800"})
+        EXPECT_TRUE(has(text)) << text;
+    // Wood fills within the day and Wheat empties, named as the game names them.
+    const auto starts = [&](const char* start) {
+        return std::any_of(drawn.begin(), drawn.end(),
+                           [&](const wxString& text) { return text.StartsWith(start); });
+    };
+    EXPECT_TRUE(starts("Wood voll um "));
+    EXPECT_TRUE(starts("Wheat leer um "));
+    for (const wxString& text : drawn)
+        for (const char* english : {"now", "read", "forecast", "capacity", " h", " at ", "No "})
+            EXPECT_EQ(text.Find(english), wxNOT_FOUND) << text;
+}
+
+TEST_F(GermanWindows, UpgradesPageIsGerman) {
+    SectionPanel& panel = OpenResources();
+    ASSERT_NE(panel.UpgradesPage(), nullptr);
+    UpgradesPanel* page = ShowPage(panel, panel.UpgradesPage());
+    std::vector<wxString> labels;
+    CollectLabels(page, labels);
+    EXPECT_EQ(labels, std::vector<wxString>{wxString::FromUTF8("Nächster Ausbau jedes Feldes:")});
+    EXPECT_EQ(Headings(page->UpgradeList()),
+              (std::vector<wxString>{"Feld", "Stufe", "Holz", "Lehm", "Eisen", "Getreide", "Dauer",
+                                     "Bezahlbar"}));
+    ExpectGerman(Headings(page->UpgradeList()));
+    EXPECT_EQ(AccessibleName(page->UpgradeList()), wxString::FromUTF8("Nächste Ausbauten"));
+    EXPECT_EQ(page->UpgradeList()->GetTextValue(0, 0), "Woodcutter (Feld 1)");
+}

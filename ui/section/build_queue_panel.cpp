@@ -14,9 +14,12 @@
 #include "base/clock.h"
 #include "game/constants.h"
 #include "game/forecast_text.h"
+#include "game/overview_text.h"
+#include "game/upgrade_step.h"
 #include "session/program_settings.h"
 #include "ui/accessibility.h"
 #include "ui/display_text.h"
+#include "ui/gettext.h"
 #include "ui/list_columns.h"
 
 wxDEFINE_EVENT(QUEUE_UNSAVED_CHANGED, wxCommandEvent);
@@ -59,6 +62,20 @@ void AddLabelled(wxSizer* row, wxStaticText* label, wxWindow* control, int gapAf
 wxButton* RowButton(wxWindow* parent, const wxString& label) {
     return new wxButton(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0,
                         wxDefaultValidator, wxStripMenuCodes(label));
+}
+
+/// The widest cost the Cost box must show whole: the widest resource name first,
+/// then the others, each with five digits.
+wxString WidestCost() {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < 4; ++i) names.push_back(StockNameOf({}, i));
+    names[0] = *std::max_element(
+        names.begin(), names.end(),
+        [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : " \u00b7 ") + name + " 00000";
+    return ToDisplay(text);
 }
 
 /// True when the window is the control or one of its parts.
@@ -137,41 +154,37 @@ wxSizer* BuildQueuePanel::CreateEditorRow() {
     // Each label is made right before its control: keyboard order is reading
     // order, and the toolkit relates the label to that control.
     auto* choices = new wxBoxSizer(wxHORIZONTAL);
-    wxStaticText* label = LabelFor(this, "Resource &Type: ");
+    wxStaticText* label = LabelFor(this, _("Resource &Type: "));
     typeChoice_ =
         new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                      ChoiceTexts(ResourceTypeNames), 0, wxDefaultValidator, "Resource Type");
     AddLabelled(choices, label, typeChoice_, GroupGap);
-    label = LabelFor(this, "Le&vel: ");
+    label = LabelFor(this, _("Le&vel: "));
     levelChoice_ = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                 ChoiceTexts(LevelChoices), 0, wxDefaultValidator, "Level");
     AddLabelled(choices, label, levelChoice_, GroupGap);
     // How many fields of the type the row raises; the row names them once added.
-    label = LabelFor(this, "&How many: ");
+    label = LabelFor(this, _("&How many: "));
     numberChoice_ =
         new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                      ChoiceTexts(FieldNumberChoices), 0, wxDefaultValidator, "How many");
     AddLabelled(choices, label, numberChoice_, GroupGap);
     // Add right after the last choice: it takes what the three say.
-    addButton_ = RowButton(this, "&Add");
-    addButton_->SetToolTip("Add a row with the chosen type, level and how many fields");
+    addButton_ = RowButton(this, _("&Add"));
+    addButton_->SetToolTip(_("Add a row with the chosen type, level and how many fields"));
     choices->Add(addButton_, 0, wxALIGN_CENTER_VERTICAL);
 
     // What the chosen step costs, on a line of its own so the page fits its window.
     auto* costs = new wxBoxSizer(wxHORIZONTAL);
-    label = LabelFor(this, "Cost: ");
+    label = LabelFor(this, _("Cost: "));
     costBox_ = ReadOnlyBox(this, wxEmptyString, "Cost");
-    costBox_->SetMinSize(
-        wxSize(costBox_->GetTextExtent(
-                           wxString::FromUTF8("Wheat 00000 \u00b7 Clay 00000 \u00b7 Iron 00000 "
-                                              "\u00b7 Wheat 00000"))
-                       .x +
-                   24,
-               -1));
+    costBox_->SetMinSize(wxSize(costBox_->GetTextExtent(WidestCost()).x + 24, -1));
     AddLabelled(costs, label, costBox_, GroupGap);
-    label = LabelFor(this, "Time: ");
+    label = LabelFor(this, _("Time: "));
     timeBox_ = ReadOnlyBox(this, UnknownText, "Time");
-    timeBox_->SetMinSize(wxSize(timeBox_->GetTextExtent("00 min 00 s").x + 24, -1));
+    // The longest time a level step shows, as the durations put it.
+    const wxString longestTime = wxString::Format(_("%s min %s s"), "00", "00");
+    timeBox_->SetMinSize(wxSize(timeBox_->GetTextExtent(longestTime).x + 24, -1));
     AddLabelled(costs, label, timeBox_, 0);
 
     auto* editor = new wxBoxSizer(wxVERTICAL);
@@ -184,12 +197,15 @@ wxSizer* BuildQueuePanel::CreateListRow() {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     CreateQueueList();
     auto* buttons = new wxBoxSizer(wxVERTICAL);
-    removeButton_ = RowButton(this, "&Remove");
-    moveUpButton_ = RowButton(this, "Move &Up");
-    moveDownButton_ = RowButton(this, "Move &Down");
-    removeButton_->SetToolTip("Remove the selected rows (Delete)");
-    moveUpButton_->SetToolTip("Move the selected row up (Alt+Up)");
-    moveDownButton_->SetToolTip("Move the selected row down (Alt+Down)");
+    removeButton_ = RowButton(this, _("&Remove"));
+    moveUpButton_ = RowButton(this, _("Move &Up"));
+    moveDownButton_ = RowButton(this, _("Move &Down"));
+    // TRANSLATORS: Delete is the key.
+    removeButton_->SetToolTip(_("Remove the selected rows (Delete)"));
+    // TRANSLATORS: Alt+Up is the keys.
+    moveUpButton_->SetToolTip(_("Move the selected row up (Alt+Up)"));
+    // TRANSLATORS: Alt+Down is the keys.
+    moveDownButton_->SetToolTip(_("Move the selected row down (Alt+Down)"));
     buttons->Add(removeButton_, 0, wxEXPAND | wxBOTTOM, LabelGap);
     buttons->Add(moveUpButton_, 0, wxEXPAND | wxBOTTOM, LabelGap);
     buttons->Add(moveDownButton_, 0, wxEXPAND);
@@ -203,15 +219,20 @@ void BuildQueuePanel::CreateQueueList() {
                                         wxDV_MULTIPLE | wxDV_ROW_LINES | wxDV_VERT_RULES,
                                         wxDefaultValidator);
     queueList_->SetName("Build queue");
-    SetAccessibleName(queueList_, "Build queue");
+    SetAccessibleName(queueList_, _("Build queue"));
+    const wxString widestField = ToDisplay(FieldNumberText("id=18"));
     const struct {
-        const char* heading;
+        wxString heading;
         int width;
-        const char* widest;  ///< a cell text the column must show whole
-    } columns[] = {
-        {"#", 20, "999"},    {"How many", 50, "18"},     {"Resource Type", 120, "Wheat Field"},
-        {"Level", 40, "20"}, {"Fields", 80, "Field 18"}, {"Cost", 80, ""},
-        {"Time", 80, ""}};
+        wxString widest;  ///< a cell text the column must show whole
+    } columns[] = {       // TRANSLATORS: the heading of the rows' numbers.
+                   {_("#"), 20, "999"},
+                   {_("How many"), 50, "18"},
+                   {_("Resource Type"), 120, "Wheat Field"},
+                   {_("Level"), 40, "20"},
+                   {_("Fields"), 80, widestField},
+                   {_("Cost"), 80, ""},
+                   {_("Time"), 80, ""}};
     for (const auto& column : columns) {
         const int fit = std::max(queueList_->GetTextExtent(column.heading).x,
                                  queueList_->GetTextExtent(column.widest).x) +
@@ -226,16 +247,16 @@ void BuildQueuePanel::CreateQueueList() {
 
 wxSizer* BuildQueuePanel::CreateBottomRow() {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    setActiveButton_ = RowButton(this, "Set &Current Build Queue as Active");
+    setActiveButton_ = RowButton(this, _("Set &Current Build Queue as Active"));
     // "…": these two ask for a file before they act.
-    saveButton_ = RowButton(this, wxString::FromUTF8("&Save Queue\u2026"));
-    loadButton_ = RowButton(this, wxString::FromUTF8("&Load Queue\u2026"));
+    saveButton_ = RowButton(this, _("&Save Queue…"));
+    loadButton_ = RowButton(this, _("&Load Queue…"));
     row->Add(setActiveButton_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, LabelGap);
     row->Add(saveButton_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, LabelGap);
     row->Add(loadButton_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, GroupGap);
     statusBox_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(200, -1),
                                 wxTE_READONLY, wxDefaultValidator, "Status");
-    SetAccessibleName(statusBox_, "Status");
+    SetAccessibleName(statusBox_, _("Status"));
     row->Add(statusBox_, 1, wxALIGN_CENTER_VERTICAL);
     // Which queue the bot builds from, whichever page set it.
     activeLine_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,

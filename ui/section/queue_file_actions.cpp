@@ -5,9 +5,11 @@
 
 #include "base/safe_file_writer.h"
 #include "base/small_file_reader.h"
+#include "base/translate.h"
 #include "files/file_names.h"
 #include "queue/queue_file.h"
 #include "ui/display_text.h"
+#include "ui/gettext.h"
 #include "ui/prompts.h"
 
 namespace {
@@ -16,13 +18,14 @@ const wxString TitleDash = wxString::FromUTF8(" \u2013 ");
 
 /// The status after a load, naming the file and counting the entries left out.
 wxString LoadedStatus(const std::string& path, int skippedEntries) {
-    wxString status = "Queue loaded from " + ToDisplay(BaseName(path)) + ".";
-    if (skippedEntries == 1)
-        status += " 1 entry names no field of this village and was skipped.";
-    else if (skippedEntries > 1)
-        status += wxString::Format(" %d entries name no field of this village and were skipped.",
-                                   skippedEntries);
-    return status;
+    // TRANSLATORS: %s is the file's name.
+    const wxString status = wxString::Format(_("Queue loaded from %s."), ToDisplay(BaseName(path)));
+    if (skippedEntries < 1) return status;
+    return status + " " +
+           wxString::Format(wxPLURAL("%d entry names no field of this village and was skipped.",
+                                     "%d entries name no field of this village and were skipped.",
+                                     skippedEntries),
+                            skippedEntries);
 }
 
 /// The time of day for today, with the date before it for an earlier day.
@@ -35,29 +38,34 @@ wxString SinceText(UnixSeconds since, UnixSeconds now) {
 
 wxString LeftOutNote(const BuildQueue& model) {
     const int count = model.LeftOutFields();
-    if (count == 1) return "1 field with an unreadable number was left out.";
-    if (count > 1)
-        return wxString::Format("%d fields with unreadable numbers were left out.", count);
-    return wxString();
+    if (count < 1) return wxString();
+    return wxString::Format(wxPLURAL("%d field with an unreadable number was left out.",
+                                     "%d fields with unreadable numbers were left out.", count),
+                            count);
 }
 
 wxString ActiveQueueLine(const std::optional<ActiveQueueNote>& note, UnixSeconds now) {
-    if (!note) return "Active: no queue was set active yet.";
-    const wxString file =
-        note->file.empty() ? wxString("a queue not saved to a file,") : ToDisplay(note->file);
-    return "Active: " + file + " for " + ToDisplay(note->village) + ", since " +
-           SinceText(note->since, now);
+    if (!note) return _("Active: no queue was set active yet.");
+    const wxString since = SinceText(note->since, now);
+    if (note->file.empty())
+        // TRANSLATORS: the village, then the time (with the date before it on an earlier day).
+        return wxString::Format(_("Active: a queue not saved to a file, for %s, since %s"),
+                                ToDisplay(note->village), since);
+    // TRANSLATORS: the queue file's name, the village, then the time (with the date before
+    // it on an earlier day).
+    return wxString::Format(_("Active: %s for %s, since %s"), ToDisplay(note->file),
+                            ToDisplay(note->village), since);
 }
 
 void QueueFileActions::ShowFileError(const wxString& what, const std::string& reason) {
-    prompts_.ShowMessage(what + "\n\n" + ToDisplay(reason), QueueEditorCaption, wxICON_ERROR | wxOK,
-                         view_.PromptParent());
+    prompts_.ShowMessage(what + "\n\n" + ToDisplay(reason), QueueEditorCaption(),
+                         wxICON_ERROR | wxOK, view_.PromptParent());
 }
 
 wxString QueueFileActions::TitleText() const {
     if (path_.empty()) return wxString();
     return ToDisplay(BaseName(path_)) + TitleDash + ToDisplay(villageName_) + TitleDash +
-           "Resources";
+           _("Resources");
 }
 
 wxString QueueFileActions::WithLeftOutNote(const wxString& status) const {
@@ -68,19 +76,21 @@ wxString QueueFileActions::WithLeftOutNote(const wxString& status) const {
 bool QueueFileActions::Save() {
     // An empty queue has nothing to save; asking for a file would suggest otherwise.
     if (model_.Empty()) {
-        view_.SetStatus("The queue is empty; nothing was saved.");
+        view_.SetStatus(_("The queue is empty; nothing was saved."));
         return false;
     }
     const std::string path = AskQueueFileToSave(prompts_, view_.PromptParent());
     if (path.empty()) return false;  // cancelled: nothing to say
     const std::string before = path_;
     path_ = path;  // the title names the file as soon as the rows are in it
-    if (!WriteQueueTo(path, "The queue was not saved.")) {
+    if (!WriteQueueTo(path, _("The queue was not saved."))) {
         path_ = before;
         view_.FocusControl(QueueControl::SaveButton);
         return false;
     }
-    view_.SetStatus(WithLeftOutNote("Queue saved to " + ToDisplay(BaseName(path)) + "."));
+    // TRANSLATORS: %s is the file's name.
+    view_.SetStatus(
+        WithLeftOutNote(wxString::Format(_("Queue saved to %s."), ToDisplay(BaseName(path)))));
     return true;
 }
 
@@ -99,13 +109,14 @@ bool QueueFileActions::AgreesToLetRowsGo(RowsLeaving leaving) {
 void QueueFileActions::SetActive() {
     // An empty queue would leave nothing to build: the active queue stays as it is.
     if (model_.Empty()) {
-        const wxString unchanged = "The queue is empty; the active queue was not changed.";
+        const wxString unchanged = _("The queue is empty; the active queue was not changed.");
         view_.SetStatus(unchanged);
-        prompts_.ShowMessage(unchanged, QueueEditorCaption, wxOK | wxCENTRE, view_.PromptParent());
+        prompts_.ShowMessage(unchanged, QueueEditorCaption(), wxOK | wxCENTRE,
+                             view_.PromptParent());
         view_.FocusControl(QueueControl::List);  // the empty list is what the box is about
         return;
     }
-    if (!WriteQueueTo(ActiveQueuePath(), "The queue was not set as active.")) {
+    if (!WriteQueueTo(ActiveQueuePath(), _("The queue was not set as active."))) {
         view_.FocusControl(QueueControl::SetActiveButton);
         return;
     }
@@ -119,9 +130,14 @@ wxString QueueFileActions::RememberActive() {
     ProgramSettings settings = ProgramSettings::Load();
     settings.SetActiveQueue(note);
     std::string error;
-    const wxString set = "Queue set as active for " + ToDisplay(villageName_) + ".";
+    // TRANSLATORS: %s is the village's name.
+    const wxString set =
+        wxString::Format(_("Queue set as active for %s."), ToDisplay(villageName_));
     if (settings.Save(error)) return set;
-    return set + " The program's settings file could not be written: " + ToDisplay(error);
+    // TRANSLATORS: %s is the reason.
+    return set + " " +
+           wxString::Format(_("The program's settings file could not be written: %s"),
+                            ToDisplay(error));
 }
 
 bool QueueFileActions::WriteQueueTo(const std::string& path, const wxString& failure) {
@@ -151,19 +167,19 @@ void QueueFileActions::Load() {
 
 bool QueueFileActions::ReadQueueFile(const std::string& path, std::string& text) {
     if (!IsExistingFile(path)) {
-        prompts_.ShowMessage(
-            "The queue file could not be loaded: it does not exist.\n\n"
-            "Please choose an existing queue file.",
-            QueueEditorCaption, wxOK | wxCENTRE, view_.PromptParent());
+        prompts_.ShowMessage(_("The queue file could not be loaded: it does not exist.\n\n"
+                               "Please choose an existing queue file."),
+                             QueueEditorCaption(), wxOK | wxCENTRE, view_.PromptParent());
         return false;
     }
     std::string error;
     // Missing here means it went away since the check: said as a reason like the others.
     if (ReadSmallFile(path, MaxQueueFileBytes, text, error) != SmallFileReading::Read) {
-        if (error.empty()) error = "\"" + path + "\" does not exist.";
+        // TRANSLATORS: %s is the file.
+        if (error.empty()) error = Fill(Tr("\"%s\" does not exist."), {path});
         // The current queue stays: an unreadable file is not an empty queue.
-        ShowFileError("The queue file could not be read.", error);
-        view_.SetStatus("The queue was not loaded.");
+        ShowFileError(_("The queue file could not be read."), error);
+        view_.SetStatus(_("The queue was not loaded."));
         return false;
     }
     return true;

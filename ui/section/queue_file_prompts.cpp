@@ -6,10 +6,18 @@
 
 #include "game/constants.h"
 #include "ui/display_text.h"
+#include "ui/gettext.h"
 #include "ui/prompts.h"
 
-const char* const QueueEditorCaption = "Quorvel Bot - Build Queue";
-const char* const QueueFileWildcard = "Queue files (*.queue)|*.queue|All files (*)|*";
+wxString QueueEditorCaption() { return _("Quorvel Bot - Build Queue"); }
+
+wxString QueueFileWildcard() {
+    // Only the descriptions are the player's: the patterns after them pick the files.
+    // TRANSLATORS: the pattern in parentheses stays as it is.
+    return _("Queue files (*.queue)") + "|*.queue|" +
+           // TRANSLATORS: the pattern in parentheses stays as it is.
+           _("All files (*)") + "|*";
+}
 
 namespace {
 const std::string QueueExtension = ".queue";
@@ -18,7 +26,7 @@ const std::string QueueExtension = ".queue";
 std::string AskQueueFile(Prompts& prompts, const wxString& message, int flags, wxWindow* parent) {
     const wxString answer =
         prompts.SelectFile(message, ToDisplay(QueueDirectoryName), wxEmptyString,
-                           ToDisplay(QueueExtension), QueueFileWildcard, flags, parent);
+                           ToDisplay(QueueExtension), QueueFileWildcard(), flags, parent);
     return answer.empty() ? std::string() : std::string(answer.fn_str());
 }
 
@@ -32,9 +40,11 @@ std::string WithQueueExtension(const std::string& path) {
 
 /// True only when the user clicks Replace; every other way out keeps the file.
 bool AgreesToReplace(Prompts& prompts, const std::string& path, wxWindow* parent) {
-    const wxString question = "A file named \"" + ToDisplay(BaseName(path)) +
-                              "\" already exists. Do you want to replace it?";
-    return prompts.Ask({question, QueueEditorCaption, "&Replace", wxString(), parent}) ==
+    // TRANSLATORS: %s is the file's name.
+    const wxString question =
+        wxString::Format(_("A file named \"%s\" already exists. Do you want to replace it?"),
+                         ToDisplay(BaseName(path)));
+    return prompts.Ask({question, QueueEditorCaption(), _("&Replace"), wxString(), parent}) ==
            Answer::Affirmative;
 }
 }  // namespace
@@ -50,15 +60,15 @@ bool IsExistingFile(const std::string& path) {
 }
 
 std::string AskQueueFileToLoad(Prompts& prompts, wxWindow* parent) {
-    return AskQueueFile(prompts, "Load Queue", wxFD_OPEN, parent);
+    return AskQueueFile(prompts, _("Load Queue"), wxFD_OPEN, parent);
 }
 
 UnsavedRowsChoice AskAboutUnsavedRows(Prompts& prompts, RowsLeaving leaving, wxWindow* parent) {
     const bool loading = leaving == RowsLeaving::ByLoading;
-    const wxString question = loading ? "Save changes to the build queue before loading?"
-                                      : "Save changes to the build queue before closing?";
-    const wxString discard = loading ? "Load &without saving" : "Close &without saving";
-    switch (prompts.Ask({question, QueueEditorCaption, "&Save", discard, parent})) {
+    const wxString question = loading ? _("Save changes to the build queue before loading?")
+                                      : _("Save changes to the build queue before closing?");
+    const wxString discard = loading ? _("Load &without saving") : _("Close &without saving");
+    switch (prompts.Ask({question, QueueEditorCaption(), _("&Save"), discard, parent})) {
         case Answer::Affirmative:
             return UnsavedRowsChoice::Save;
         case Answer::Alternative:
@@ -69,7 +79,7 @@ UnsavedRowsChoice AskAboutUnsavedRows(Prompts& prompts, RowsLeaving leaving, wxW
 }
 
 std::string AskQueueFileToSave(Prompts& prompts, wxWindow* parent) {
-    const std::string answer = AskQueueFile(prompts, "Save Queue", wxFD_SAVE, parent);
+    const std::string answer = AskQueueFile(prompts, _("Save Queue"), wxFD_SAVE, parent);
     if (answer.empty()) return answer;
     const std::string path = WithQueueExtension(answer);
     if (IsExistingFile(path) && !AgreesToReplace(prompts, path, parent)) return std::string();

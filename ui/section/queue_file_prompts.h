@@ -1,15 +1,17 @@
 #pragma once
 // The file questions of the queue editor, asked through the prompts seam.
 
+#include <wx/string.h>
+
 #include <string>
 
 class Prompts;
 class wxWindow;
 
 /// The caption of the queue editor's boxes and questions.
-extern const char* const QueueEditorCaption;
+wxString QueueEditorCaption();
 /// The filter of the queue file dialogs: queue files first, then every file.
-extern const char* const QueueFileWildcard;
+wxString QueueFileWildcard();
 
 // Each question goes through `prompts` and belongs to the window of `parent`,
 // which stays in front of it.

@@ -12,6 +12,7 @@
 #include "game/overview_text.h"
 #include "game/text_number.h"
 #include "ui/display_text.h"
+#include "ui/gettext.h"
 #include "ui/list_columns.h"
 #include "ui/prompts.h"
 #include "ui/section/queue_file_prompts.h"
@@ -67,7 +68,7 @@ QueueRowEditor::QueueRowEditor(BuildQueue& model, const QueueEditorControls& con
 }
 
 void QueueRowEditor::ShowError(const wxString& message, wxWindow* control) {
-    prompts_.ShowMessage(message, QueueEditorCaption, wxICON_ERROR | wxOK,
+    prompts_.ShowMessage(message, QueueEditorCaption(), wxICON_ERROR | wxOK,
                          wxGetTopLevelParent(control));
 }
 
@@ -128,7 +129,7 @@ void QueueRowEditor::SelectionChanged() {
 
 void QueueRowEditor::AddChosenRow() {
     if (!AllChosen()) {
-        ShowError("Please choose a resource type, a level and how many fields to raise.",
+        ShowError(_("Please choose a resource type, a level and how many fields to raise."),
                   controls_.add);
         // On to the first choice still open.
         wxChoice* open = controls_.type->GetSelection() == wxNOT_FOUND    ? controls_.type
@@ -155,7 +156,7 @@ void QueueRowEditor::AddRow(const std::string& numberText, const std::string& le
 
 void QueueRowEditor::RemoveSelectedRows() {
     if (!model_.RemoveRows(selectedRows_)) {
-        ShowError("Please select a row of the queue.", controls_.list);
+        ShowError(_("Please select a row of the queue."), controls_.list);
         controls_.list->SetFocus();
         return;
     }
@@ -172,7 +173,7 @@ void QueueRowEditor::RemoveSelectedRows() {
 void QueueRowEditor::MoveSelectedRow(int step) {
     const int row = SelectedRow();
     if (row < 0) {
-        ShowError("Please select one row of the queue to move.", controls_.list);
+        ShowError(_("Please select one row of the queue to move."), controls_.list);
         controls_.list->SetFocus();
         return;
     }

@@ -15,6 +15,7 @@
 #include "game/upgrade_step.h"
 #include "session/stock_readout.h"
 #include "ui/display_text.h"
+#include "ui/gettext.h"
 #include "ui/section/chart_label_placer.h"
 
 namespace {
@@ -53,6 +54,16 @@ Palette ThemePalette() {
     palette.dark = wxSystemSettings::GetAppearance().IsDark();
     return palette;
 }
+
+/// Where the chart draws, and the texts it has drawn there.
+struct Canvas {
+    wxGraphicsContext& gc;
+    std::vector<wxString>& texts;
+    void Text(const wxString& text, double x, double y) {
+        gc.DrawText(text, x, y);
+        texts.push_back(text);
+    }
+};
 
 wxFont ChartFont() { return wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT); }
 
@@ -95,17 +106,21 @@ std::vector<LegendEntry> LegendEntries(const Village& village, const Palette& pa
     for (size_t i = 0; i < StockCount; ++i)
         entries.push_back({ToDisplay(StockNameOf(village.stocks, i)), StockColour(i, palette.dark),
                            wxPENSTYLE_SOLID});
-    entries.push_back({"read", palette.text, wxPENSTYLE_SOLID});
-    entries.push_back({"forecast", palette.text, wxPENSTYLE_SHORT_DASH});
-    entries.push_back({"capacity", palette.text, wxPENSTYLE_DOT});
+    // TRANSLATORS: the legend's solid line: the stocks as they were read.
+    entries.push_back({_("read"), palette.text, wxPENSTYLE_SOLID});
+    // TRANSLATORS: the legend's dashed line: the stocks as they are expected to be.
+    entries.push_back({_("forecast"), palette.text, wxPENSTYLE_SHORT_DASH});
+    // TRANSLATORS: the legend's dotted line: how much a store holds at most.
+    entries.push_back({_("capacity"), palette.text, wxPENSTYLE_DOT});
     return entries;
 }
 
 constexpr double SampleWidth = 18;
 
 /// Lays the legend out in lines across the width; draws it when `draw`. Returns its height.
-double Legend(wxGraphicsContext& gc, const std::vector<LegendEntry>& entries, double top,
-              double width, bool draw) {
+double Legend(Canvas& canvas, const std::vector<LegendEntry>& entries, double top, double width,
+              bool draw) {
+    wxGraphicsContext& gc = canvas.gc;
     double x = Margin, y = top, lineHeight = 0;
     for (const LegendEntry& entry : entries) {
         gc.SetFont(ChartFont(), entry.colour);
@@ -119,42 +134,45 @@ double Legend(wxGraphicsContext& gc, const std::vector<LegendEntry>& entries, do
         if (draw) {
             gc.SetPen(wxPen(entry.colour, 2, entry.style));
             gc.StrokeLine(x, y + size.m_height / 2, x + SampleWidth, y + size.m_height / 2);
-            gc.DrawText(entry.name, x + SampleWidth + Gap, y);
+            canvas.Text(entry.name, x + SampleWidth + Gap, y);
         }
         x += entryWidth + 12;
     }
     return y + lineHeight - top;
 }
 
+/// A label of the time axis: "now", or the hours before or after it, "+6 h".
+wxString HourText(int64_t minutes) {
+    if (minutes == 0) return _("now");
+    return wxString::Format(_("%s h"), wxString::Format("%+lld", (long long)(minutes / 60)));
+}
+
 /// The hours on the time axis: every 6 hours, or 12 where they would crowd.
 std::vector<int64_t> HourTicks(wxGraphicsContext& gc, double width) {
     // Nine labels and the half of one that each end overhangs.
-    const double label = TextSize(gc, "+24 h").m_width + 8;
+    const double label = TextSize(gc, HourText(DayMinutes)).m_width + 8;
     const int64_t step = label * 10 > width ? 12 * 60 : 6 * 60;
     std::vector<int64_t> ticks;
     for (int64_t m = -DayMinutes; m <= DayMinutes; m += step) ticks.push_back(m);
     return ticks;
 }
 
-wxString HourText(int64_t minutes) {
-    if (minutes == 0) return "now";
-    return wxString::Format("%+lld h", (long long)(minutes / 60));
-}
-
-void DrawAmountAxis(wxGraphicsContext& gc, const StocksChart::Plot& plot,
+void DrawAmountAxis(Canvas& canvas, const StocksChart::Plot& plot,
                     const std::vector<int64_t>& ticks, const Palette& palette) {
+    wxGraphicsContext& gc = canvas.gc;
     gc.SetFont(ChartFont(), palette.text);
     for (int64_t tick : ticks) {
         const double y = plot.Y(static_cast<double>(tick));
         gc.SetPen(wxPen(palette.grid, 1));
         gc.StrokeLine(plot.left, y, plot.left + plot.width, y);
         const Extent size = TextSize(gc, AmountText(tick));
-        gc.DrawText(AmountText(tick), plot.left - Gap - size.m_width, y - size.m_height / 2);
+        canvas.Text(AmountText(tick), plot.left - Gap - size.m_width, y - size.m_height / 2);
     }
 }
 
-void DrawTimeAxis(wxGraphicsContext& gc, const StocksChart::Plot& plot, const Palette& palette,
+void DrawTimeAxis(Canvas& canvas, const StocksChart::Plot& plot, const Palette& palette,
                   ChartLabelPlacer& placer) {
+    wxGraphicsContext& gc = canvas.gc;
     gc.SetFont(ChartFont(), palette.text);
     const double bottom = plot.top + plot.height;
     gc.SetPen(wxPen(palette.text, 1));
@@ -166,7 +184,7 @@ void DrawTimeAxis(wxGraphicsContext& gc, const StocksChart::Plot& plot, const Pa
         const Extent size = TextSize(gc, HourText(tick));
         const double left = std::clamp(x - size.m_width / 2, plot.left - Gap,
                                        plot.left + plot.width - size.m_width);
-        gc.DrawText(HourText(tick), left, bottom + 2);
+        canvas.Text(HourText(tick), left, bottom + 2);
     }
     // Now: a solid vertical line.
     gc.SetPen(wxPen(palette.text, 2));
@@ -235,8 +253,9 @@ std::map<int64_t, std::string> Capacities(const Village& village) {
     return capacities;
 }
 
-void DrawCapacities(wxGraphicsContext& gc, const StocksChart::Plot& plot, const Village& village,
+void DrawCapacities(Canvas& canvas, const StocksChart::Plot& plot, const Village& village,
                     const Palette& palette, ChartLabelPlacer& placer) {
+    wxGraphicsContext& gc = canvas.gc;
     const auto capacities = Capacities(village);
     gc.SetPen(wxPen(palette.text, 1, wxPENSTYLE_DOT));
     for (const auto& [capacity, names] : capacities) {
@@ -248,18 +267,21 @@ void DrawCapacities(wxGraphicsContext& gc, const StocksChart::Plot& plot, const 
     // From the top down, so each label finds room beside its own line first.
     for (auto it = capacities.rbegin(); it != capacities.rend(); ++it) {
         const auto& [capacity, names] = *it;
-        const wxString label = ToDisplay(names) + ": " + AmountText(capacity);
+        // TRANSLATORS: the stores that hold this much at most, then the amount.
+        const wxString label =
+            wxString::Format(_("%s: %s"), ToDisplay(names), AmountText(capacity));
         const Extent size = TextSize(gc, label);
         const wxPoint2DDouble at = placer.Place(
             {plot.left + plot.width - size.m_width, plot.Y(static_cast<double>(capacity))},
             size.m_width, size.m_height);
-        gc.DrawText(label, at.m_x, at.m_y);
+        canvas.Text(label, at.m_x, at.m_y);
     }
 }
 
 /// Where a store fills or empties within the day: a ring and "Iron full at 19:26".
-void DrawTurns(wxGraphicsContext& gc, const StocksChart::Plot& plot, const Village& village,
+void DrawTurns(Canvas& canvas, const StocksChart::Plot& plot, const Village& village,
                UnixSeconds now, const Palette& palette, ChartLabelPlacer& placer) {
+    wxGraphicsContext& gc = canvas.gc;
     for (size_t i = 0; i < village.stocks.size() && i < StockCount; ++i) {
         const ResourceStock& stock = village.stocks[i];
         const std::vector<CurvePoint> points = ForecastCurve(stock, DayMinutes);
@@ -269,13 +291,15 @@ void DrawTurns(wxGraphicsContext& gc, const StocksChart::Plot& plot, const Villa
         gc.SetBrush(wxBrush(StockColour(i, palette.dark)));
         gc.DrawEllipse(at.m_x - 4, at.m_y - 4, 8, 8);
         const bool fills = points[1].amount > points[0].amount;
-        const wxString label =
-            ToDisplay(stock.name) + (fills ? " full at " : " empty at ") +
+        const wxString clock =
             ToDisplay(LocalClockText(now + static_cast<UnixSeconds>(points[1].minutes) * 60));
+        // TRANSLATORS: the resource's name as the game gives it, then the time of day.
+        const wxString label = wxString::Format(fills ? _("%s full at %s") : _("%s empty at %s"),
+                                                ToDisplay(stock.name), clock);
         gc.SetFont(ChartFont(), palette.text);
         const Extent size = TextSize(gc, label);
         const wxPoint2DDouble corner = placer.Place(at, size.m_width, size.m_height);
-        gc.DrawText(label, corner.m_x, corner.m_y);
+        canvas.Text(label, corner.m_x, corner.m_y);
     }
 }
 
@@ -286,16 +310,19 @@ bool HasPastReadings(const std::vector<StockReading>& history, UnixSeconds now) 
 }
 
 /// Why the past half is empty, in its middle.
-void DrawNoReadings(wxGraphicsContext& gc, const StocksChart::Plot& plot, const Palette& palette,
+void DrawNoReadings(Canvas& canvas, const StocksChart::Plot& plot, const Palette& palette,
                     ChartLabelPlacer& placer) {
+    wxGraphicsContext& gc = canvas.gc;
     gc.SetFont(ChartFont(), palette.text);
-    const wxString lines[] = {"No readings yet: the chart", "fills as the stocks are read"};
+    // TRANSLATORS: two lines of about the same length, in the middle of the chart's past half.
+    const wxArrayString lines =
+        wxSplit(_("No readings yet: the chart\nfills as the stocks are read"), '\n', '\0');
     const double height = TextSize(gc, lines[0]).m_height;
     double y = plot.top + plot.height / 2 - height;
     for (const wxString& line : lines) {
         const double width = TextSize(gc, line).m_width;
         const double left = std::max(plot.left, plot.X(-DayMinutes / 2.0) - width / 2);
-        gc.DrawText(line, left, y);
+        canvas.Text(line, left, y);
         placer.Reserve({left, y, width, height});
         y += height;
     }
@@ -419,19 +446,21 @@ void StocksChart::Draw(wxDC& dc, const wxSize& size) const {
     if (!gc) return;
     gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
     gc->SetFont(ChartFont().Bold(), palette.text);
-    const wxString title = "Stocks: the last 24 h and the next 24 h";
+    const wxString title = _("Stocks: the last 24 h and the next 24 h");
     const double titleHeight = TextSize(*gc, title).m_height;
-    gc->DrawText(title, Margin, Margin);
+    drawnTexts_.clear();
+    Canvas canvas{*gc, drawnTexts_};
+    canvas.Text(title, Margin, Margin);
     const std::vector<LegendEntry> legend = LegendEntries(village_, palette);
     const double legendTop = Margin + titleHeight + 2;
-    const double legendHeight = Legend(*gc, legend, legendTop, size.x, true);
+    const double legendHeight = Legend(canvas, legend, legendTop, size.x, true);
 
     gc->SetFont(ChartFont(), palette.text);
     const std::vector<int64_t> ticks = RoundTicks(Largest(village_, history_), 4);
     double axisWidth = 0;
     for (int64_t tick : ticks)
         axisWidth = std::max(axisWidth, TextSize(*gc, AmountText(tick)).m_width);
-    const double textHeight = TextSize(*gc, "now").m_height;
+    const double textHeight = TextSize(*gc, HourText(0)).m_height;
     Plot plot;
     plot.left = Margin + axisWidth + Gap;
     plot.top = legendTop + legendHeight + textHeight / 2 + Gap;
@@ -441,13 +470,13 @@ void StocksChart::Draw(wxDC& dc, const wxSize& size) const {
     plot_ = plot;
 
     ChartLabelPlacer placer({plot.left, plot.top, plot.width, plot.height});
-    DrawAmountAxis(*gc, plot, ticks, palette);
-    DrawTimeAxis(*gc, plot, palette, placer);
-    if (!HasPastReadings(history_, now_)) DrawNoReadings(*gc, plot, palette, placer);
+    DrawAmountAxis(canvas, plot, ticks, palette);
+    DrawTimeAxis(canvas, plot, palette, placer);
+    if (!HasPastReadings(history_, now_)) DrawNoReadings(canvas, plot, palette, placer);
     DrawCurves(*gc, plot, village_, history_, now_, palette, placer);
     DrawCrosshair(*gc, plot, ReadoutAt(village_, history_, now_, cursor_), palette);
-    DrawCapacities(*gc, plot, village_, palette, placer);
-    DrawTurns(*gc, plot, village_, now_, palette, placer);
+    DrawCapacities(canvas, plot, village_, palette, placer);
+    DrawTurns(canvas, plot, village_, now_, palette, placer);
     if (HasFocus()) {
         gc->SetPen(wxPen(palette.text, 1, wxPENSTYLE_DOT));
         gc->SetBrush(*wxTRANSPARENT_BRUSH);

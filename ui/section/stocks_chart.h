@@ -27,6 +27,8 @@ public:
 
     /// Draws the picture on the device context, at the given size.
     void Draw(wxDC& dc, const wxSize& size) const;
+    /// The texts of the last drawing, in the order drawn: title, legend, axes, labels.
+    const std::vector<wxString>& DrawnTexts() const { return drawnTexts_; }
 
     /// Where the crosshair stands, in minutes from now (-1440 to 1440).
     int64_t CursorMinutes() const { return cursor_; }
@@ -62,5 +64,6 @@ private:
     UnixSeconds now_ = 0;
     int64_t cursor_ = 0;
     mutable Plot plot_;  ///< as the last drawing laid it out, for the mouse
+    mutable std::vector<wxString> drawnTexts_;
     std::function<void()> readoutListener_;
 };

@@ -7,6 +7,7 @@
 #include "game/forecast_text.h"
 #include "ui/accessibility.h"
 #include "ui/display_text.h"
+#include "ui/gettext.h"
 #include "ui/section/stocks_chart.h"
 #include "ui/section/whole_text.h"
 
@@ -34,8 +35,8 @@ StocksPanel::StocksPanel(wxWindow* parent)
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     chart_ = new StocksChart(this);
     auto* column = new wxBoxSizer(wxVERTICAL);
-    factsText_ = WordsBox(this, column, "Stores:", "Stores");
-    readoutText_ = WordsBox(this, column, "At the crosshair:", "At the crosshair");
+    factsText_ = WordsBox(this, column, _("Stores:"), "Stores");
+    readoutText_ = WordsBox(this, column, _("At the crosshair:"), "At the crosshair");
     row->Add(chart_, 1, wxEXPAND | wxALL, 6);
     row->Add(column, 0, wxEXPAND | wxTOP | wxRIGHT, 6);
     SetSizer(row);
@@ -54,8 +55,7 @@ void StocksPanel::ShowReadout() {
     ShowWholeText(readoutText_, readout, WordsSize);
     SetAccessibleName(readoutText_, readout);
     // The picture's own name tells a screen reader the same, and how to move the crosshair.
-    SetAccessibleName(chart_,
-                      "Stocks over the last and the next 24 hours; the arrow keys move "
-                      "the crosshair. " +
-                          readout + "\n" + ToDisplay(facts_));
+    SetAccessibleName(chart_, _("Stocks over the last and the next 24 hours; the arrow keys "
+                                "move the crosshair.") +
+                                  " " + readout + "\n" + ToDisplay(facts_));
 }

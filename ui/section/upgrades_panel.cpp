@@ -7,6 +7,7 @@
 #include "game/upgrade_rows.h"
 #include "ui/accessibility.h"
 #include "ui/display_text.h"
+#include "ui/gettext.h"
 #include "ui/list_columns.h"
 
 UpgradesPanel::UpgradesPanel(wxWindow* parent)
@@ -17,14 +18,14 @@ UpgradesPanel::UpgradesPanel(wxWindow* parent)
 
 void UpgradesPanel::CreateControls() {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* label = new wxStaticText(this, wxID_ANY, "Next upgrade of every field:");
+    auto* label = new wxStaticText(this, wxID_ANY, _("Next upgrade of every field:"));
     upgradeList_ = new wxDataViewListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                           wxDV_SINGLE | wxDV_ROW_LINES);
     upgradeList_->SetName("Next upgrades");
     RelateLabel(label, upgradeList_);
-    SetAccessibleName(upgradeList_, "Next upgrades");
-    for (size_t c = 0; c < UpgradeColumnHeadings.size(); ++c)
-        upgradeList_->AppendTextColumn(UpgradeColumnHeadings[c], wxDATAVIEW_CELL_INERT);
+    SetAccessibleName(upgradeList_, _("Next upgrades"));
+    for (const char* heading : UpgradeColumnHeadings)
+        upgradeList_->AppendTextColumn(_(heading), wxDATAVIEW_CELL_INERT);
     EllipsizeColumns(upgradeList_);
     FitColumnsToContents(upgradeList_);
     column->Add(label, 0, wxLEFT | wxRIGHT | wxTOP, 12);
