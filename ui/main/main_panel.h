@@ -14,7 +14,7 @@
 #include "ui/main/main_pages.h"
 #include "ui/main/page_host.h"
 #include "ui/main/village_selection_page.h"
-#include "ui/watch_keeper.h"
+#include "ui/watch/watch_keeper.h"
 
 struct Config;
 class wxBoxSizer;

@@ -22,7 +22,7 @@
 #include "ui/main/village_list.h"
 #include "ui/program_exit.h"
 #include "ui/ui_context.h"
-#include "ui/watch_keeper.h"
+#include "ui/watch/watch_keeper.h"
 
 namespace {
 const char* const kSelectionErrorCaption = wxTRANSLATE("Quorvel Bot - Village");

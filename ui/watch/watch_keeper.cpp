@@ -1,10 +1,10 @@
-#include "ui/watch_keeper.h"
+#include "ui/watch/watch_keeper.h"
 
 #include <utility>
 
 #include "session/session_model.h"
 #include "session/stock_history.h"
-#include "ui/desktop_notice.h"
+#include "ui/watch/desktop_notice.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
