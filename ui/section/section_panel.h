@@ -19,6 +19,7 @@ class OverviewPage;
 class SessionModel;
 class StocksPanel;
 class UpgradesPanel;
+class VillagesPanel;
 struct UiContext;
 class wxBoxSizer;
 class wxButton;
@@ -85,6 +86,8 @@ public:
     UpgradesPanel* UpgradesPage() const { return upgradesPage_; }
     /// The stocks chart page; nullptr for a section that is none of the three.
     StocksPanel* StocksPage() const { return stocksPage_; }
+    /// Every village of the account; nullptr for a section that is none of the three.
+    VillagesPanel* VillagesPage() const { return villagesPage_; }
     wxCheckBox* NotifyBox() const { return notifyBox_; }
     /// Under "Notify me": why desktop notices cannot be shown; hidden until then.
     wxStaticText* NoticeProblemText() const { return noticeProblem_; }
@@ -120,6 +123,7 @@ private:
     BuildQueuePanel* queuePage_ = nullptr;
     UpgradesPanel* upgradesPage_ = nullptr;
     StocksPanel* stocksPage_ = nullptr;
+    VillagesPanel* villagesPage_ = nullptr;
     SessionModel* model_;  ///< nullptr once the session ended
     size_t index_ = 0;
     bool hasVillage_;  ///< false when the model had no chosen village to show
