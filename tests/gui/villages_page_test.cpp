@@ -3,6 +3,7 @@
 // moment following the watch's readings, and Enter on a row opening that
 // village's Resources window, or raising it when it is open.
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/dataview.h>
 #include <wx/notebook.h>
 #include <wx/stattext.h>
@@ -96,6 +97,12 @@ TEST_F(VillagesPageTest, ListsEveryVillageAndFollowsTheWatchsReadings) {
     ExpectRowsFollowTheModel(page);
     EXPECT_TRUE(page->NextText()->GetLabelText().StartsWith("Next: Iron full in Westfold at "))
         << page->NextText()->GetLabelText();
+
+    // Another village's reading alone redraws its row (the window's own village is not read).
+    Village northwatch = panel_->Model().GetAccount().villages[0];
+    northwatch.stocks[0].amount = "4321";
+    panel_->Model().VillageRead(0, northwatch, WallClockNow());
+    EXPECT_EQ(Cell(page, 0, 1), "4321/5000 (86%)");
 
     // The next round's readings, the world's stocks grown meanwhile, replace them.
     const wxString wood = Cell(page, 0, 1);
