@@ -46,7 +46,8 @@ ResourceStock MovedOn(const ResourceStock& stock, double minutes) {
     if (!amount) return stock;
     constexpr double Most = 9.0e18;  // a hostile page's figures must not overflow
     ResourceStock moved = stock;
-    moved.amount = std::to_string(static_cast<int64_t>(std::floor(std::clamp(*amount, -Most, Most))));
+    moved.amount =
+        std::to_string(static_cast<int64_t>(std::floor(std::clamp(*amount, -Most, Most))));
     return moved;
 }
 
@@ -129,8 +130,7 @@ std::string ReadTimeText(UnixSeconds at, UnixSeconds now) {
 }
 
 std::string LastReadText(const VillageStatus& status, UnixSeconds now) {
-    const std::string read =
-        status.readAt ? ReadTimeText(*status.readAt, now) : Tr("not read yet");
+    const std::string read = status.readAt ? ReadTimeText(*status.readAt, now) : Tr("not read yet");
     if (!status.failedAt) return read;
     return Filled(Tr("{read}; failed at {failed}"),
                   {{"read", read}, {"failed", ReadTimeText(*status.failedAt, now)}});

@@ -30,17 +30,17 @@ struct VillageOverviewRow {
     std::string village;                ///< the name
     bool read = false;                  ///< false until its stocks were first read
     std::array<std::string, 4> stocks;  ///< "750/800 (93%)"; "" while not read
-    std::string firstFull;              ///< "Clay full in 2 h 5 min (at 23:05)", "Clay is full", "-"
-    std::string cropRunsOut;            ///< "in 3 h (at 02:10 tomorrow)", "has run out", "-"
-    std::string lastRead;               ///< "14:05", "not read yet"; a later failure added
+    std::string firstFull;    ///< "Clay full in 2 h 5 min (at 23:05)", "Clay is full", "-"
+    std::string cropRunsOut;  ///< "in 3 h (at 02:10 tomorrow)", "has run out", "-"
+    std::string lastRead;     ///< "14:05", "not read yet"; a later failure added
 };
 
 /// The page's content at one moment.
 struct AccountOverview {
     std::array<std::string, 8> headings;  ///< Village, the four stocks, First store full, ...
     std::vector<VillageOverviewRow> rows;
-    std::optional<StoreMoment> next;      ///< the earliest moment on the account
-    std::string nextText;                 ///< "Next: Lumber full in Northwatch at 23:05"
+    std::optional<StoreMoment> next;  ///< the earliest moment on the account
+    std::string nextText;             ///< "Next: Lumber full in Northwatch at 23:05"
 };
 
 /// The account's villages (`statuses` one per village, as SessionModel::StatusOf

@@ -62,9 +62,9 @@ protected:
             }
             EXPECT_EQ(Cell(page, row, LastReadColumn), LocalClockText(*readAt)) << row;
             for (unsigned stock = 0; stock < 4; ++stock)
-                EXPECT_EQ(Cell(page, row, stock + 1).BeforeFirst(' '),
-                          wxString(village.stocks[stock].amount + "/" +
-                                   village.stocks[stock].capacity))
+                EXPECT_EQ(
+                    Cell(page, row, stock + 1).BeforeFirst(' '),
+                    wxString(village.stocks[stock].amount + "/" + village.stocks[stock].capacity))
                     << row << " " << stock;
         }
     }
@@ -148,8 +148,8 @@ TEST_F(VillagesPageTest, RealKeyEnterOnARowOpensThatVillagesResourcesWindow) {
     ASSERT_TRUE(WaitUntil([&] { return HoldsWindowFocus(list); }));
     wxUIActionSimulator keys;
     keys.Char(WXK_RETURN);
-    ASSERT_TRUE(WaitUntil(
-        [&] { return ui_.Context().sectionWindows.ResourcesWindowOf(0) != nullptr; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return ui_.Context().sectionWindows.ResourcesWindowOf(0) != nullptr; }));
     EXPECT_EQ(panel_->Model().GetAccount().selectedVillage, 0u);
 }
 

@@ -73,10 +73,7 @@ TEST(AccountOverview, RowsTellStocksFirstFullAndCropRunningOut) {
          ReadAt(Now),
          {"Northwatch", "750/?", "100/800 (12%)", "100/800 (12%)", "100/800 (12%)", "-", "-",
           "22:00"}},
-        {"never read",
-         Village{},
-         VillageStatus{},
-         {"", "", "", "", "", "", "", "not read yet"}},
+        {"never read", Village{}, VillageStatus{}, {"", "", "", "", "", "", "", "not read yet"}},
     };
     for (const auto& c : cases) {
         const AccountOverview overview = OverviewOf({c.village}, {c.status}, Now);
@@ -108,23 +105,38 @@ TEST(AccountOverview, NextIsTheEarliestMomentOnTheAccount) {
         std::vector<VillageStatus> statuses;
         std::string next;
     } cases[] = {
-        {"nothing due", {quiet, quiet}, {ReadAt(Now), ReadAt(Now)},
+        {"nothing due",
+         {quiet, quiet},
+         {ReadAt(Now), ReadAt(Now)},
          "Next: nothing fills up or runs out"},
-        {"nothing read", {fillsAt2305, quiet}, {VillageStatus{}, VillageStatus{}},
+        {"nothing read",
+         {fillsAt2305, quiet},
+         {VillageStatus{}, VillageStatus{}},
          "Next: nothing is known until a village is read"},
-        {"an unread village counts for nothing", {fillsAt2305, fillsAt2330},
-         {VillageStatus{}, ReadAt(Now)}, "Next: Lumber full in Eastbrook at 23:30"},
-        {"the earlier across villages", {fillsAt2330, quiet, fillsAt2305},
-         {ReadAt(Now), ReadAt(Now), ReadAt(Now)}, "Next: Clay full in Northwatch at 23:05"},
-        {"equal times: the village earlier in the account", {fillsAt2305, runsOutAt2305},
-         {ReadAt(Now), ReadAt(Now)}, "Next: Clay full in Northwatch at 23:05"},
+        {"an unread village counts for nothing",
+         {fillsAt2305, fillsAt2330},
+         {VillageStatus{}, ReadAt(Now)},
+         "Next: Lumber full in Eastbrook at 23:30"},
+        {"the earlier across villages",
+         {fillsAt2330, quiet, fillsAt2305},
+         {ReadAt(Now), ReadAt(Now), ReadAt(Now)},
+         "Next: Clay full in Northwatch at 23:05"},
+        {"equal times: the village earlier in the account",
+         {fillsAt2305, runsOutAt2305},
+         {ReadAt(Now), ReadAt(Now)},
+         "Next: Clay full in Northwatch at 23:05"},
         {"equal times in one village: the crop first",
-         {With(runsOutAt2305, 0, "60", "735")}, {ReadAt(Now)},
+         {With(runsOutAt2305, 0, "60", "735")},
+         {ReadAt(Now)},
          "Next: Crop runs out in Southmoor at 23:05"},
-        {"a store full now comes first", {fillsAt2305, alreadyFull}, {ReadAt(Now), ReadAt(Now)},
+        {"a store full now comes first",
+         {fillsAt2305, alreadyFull},
+         {ReadAt(Now), ReadAt(Now)},
          "Now: Iron is full in Westfold"},
         {"a crop run out now", {ranOut}, {ReadAt(Now)}, "Now: Crop has run out in Westfold"},
-        {"past midnight", {With(Steady("Northwatch"), 0, "60", "500")}, {ReadAt(Now)},
+        {"past midnight",
+         {With(Steady("Northwatch"), 0, "60", "500")},
+         {ReadAt(Now)},
          "Next: Lumber full in Northwatch at 03:00 tomorrow"},
     };
     for (const auto& c : cases)
@@ -135,13 +147,14 @@ TEST(AccountOverview, HeadingsNameTheStocksAsTheFirstVillageReadHasThem) {
     Village german = Steady("Nordwacht");
     const char* const names[] = {"Holz", "Lehm", "Eisen", "Getreide"};
     for (size_t i = 0; i < 4; ++i) german.stocks[i].name = names[i];
-    const std::array<std::string, 8> named = {"Village", "Holz",  "Lehm", "Eisen", "Getreide",
-                                              "First store full", "Getreide runs out",
-                                              "Last read"};
+    const std::array<std::string, 8> named = {
+        "Village",           "Holz",     "Lehm", "Eisen", "Getreide", "First store full",
+        "Getreide runs out", "Last read"};
     EXPECT_EQ(OverviewOf({Steady("Unread"), german}, {VillageStatus{}, ReadAt(Now)}, Now).headings,
               named);
-    const std::array<std::string, 8> plain = {"Village", "Wood", "Clay", "Iron", "Wheat",
-                                              "First store full", "Wheat runs out", "Last read"};
+    const std::array<std::string, 8> plain = {"Village",        "Wood",     "Clay",
+                                              "Iron",           "Wheat",    "First store full",
+                                              "Wheat runs out", "Last read"};
     EXPECT_EQ(OverviewOf({Steady("Unread")}, {VillageStatus{}}, Now).headings, plain);
 }
 

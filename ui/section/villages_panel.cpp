@@ -34,8 +34,8 @@ VillagesPanel::~VillagesPanel() { changes_.Cancel(); }
 
 void VillagesPanel::CreateControls() {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    nextText_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                 0, "Next");
+    nextText_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                 "Next");
     villageList_ = new wxDataViewListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                           wxDV_SINGLE | wxDV_ROW_LINES);
     villageList_->SetName("Villages");
