@@ -174,8 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Quorvel Bot - Resources",
                                 {"Resources Overview", "Resources Build Queue", "Upgrades",
                                  "Stocks", "Villages"}},
-                    SectionCase{Section::Buildings, "Quorvel Bot - Buildings",
-                                {"Stocks", "Villages"}},
+                    SectionCase{
+                        Section::Buildings, "Quorvel Bot - Buildings", {"Stocks", "Villages"}},
                     SectionCase{Section::Units, "Quorvel Bot - Units", {"Stocks", "Villages"}}),
     [](const testing::TestParamInfo<SectionCase>& info) {
         // "Quorvel Bot - Resources" names the case "Resources".
