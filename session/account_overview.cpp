@@ -54,7 +54,7 @@ ResourceStock MovedOn(const ResourceStock& stock, double minutes) {
 /// "750/800 (93%)"; without the share when a figure is not a number.
 std::string StockCell(const ResourceStock& stock) {
     const StockFigures figures = ReadStockFigures(stock);
-    const std::string text = DisplayUtf8(stock.amount) + "/" + DisplayUtf8(stock.capacity);
+    std::string text = DisplayUtf8(stock.amount) + "/" + DisplayUtf8(stock.capacity);
     if (!figures.amount || !figures.capacity || *figures.capacity <= 0) return text;
     const __int128 percent = static_cast<__int128>(*figures.amount) * 100 / *figures.capacity;
     const __int128 most = std::numeric_limits<int64_t>::max();
@@ -119,7 +119,7 @@ std::string CropText(const std::optional<StoreMoment>& moment, int minuteOfDay) 
 
 /// "14:05", "14:05 yesterday", "14:05, 3 days ago".
 std::string ReadTimeText(UnixSeconds at, UnixSeconds now) {
-    const std::string time = LocalClockText(at);
+    std::string time = LocalClockText(at);
     const UnixSeconds today = LocalMomentAt(now, 0);
     if (at >= today) return time;
     const int64_t days = 1 + (today - at - 1) / SecondsPerDay;
@@ -130,7 +130,7 @@ std::string ReadTimeText(UnixSeconds at, UnixSeconds now) {
 }
 
 std::string LastReadText(const VillageStatus& status, UnixSeconds now) {
-    const std::string read = status.readAt ? ReadTimeText(*status.readAt, now) : Tr("not read yet");
+    std::string read = status.readAt ? ReadTimeText(*status.readAt, now) : Tr("not read yet");
     if (!status.failedAt) return read;
     return Filled(Tr("{read}; failed at {failed}"),
                   {{"read", read}, {"failed", ReadTimeText(*status.failedAt, now)}});
@@ -186,7 +186,8 @@ AccountOverview OverviewOf(const std::vector<Village>& villages,
         row.read = status.readAt.has_value() && !villages[v].stocks.empty();
         row.lastRead = LastReadText(status, now);
         if (row.read) {
-            const double minutes = now > *status.readAt ? (now - *status.readAt) / 60.0 : 0.0;
+            const double minutes =
+                now > *status.readAt ? static_cast<double>(now - *status.readAt) / 60.0 : 0.0;
             std::vector<ResourceStock> stocks;
             for (const ResourceStock& stock : villages[v].stocks)
                 stocks.push_back(MovedOn(stock, minutes));
