@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <limits>
 #include <tuple>
-#include <utility>
 
 #include "base/translate.h"
 #include "base/utf8_text.h"
@@ -18,27 +16,6 @@
 namespace {
 constexpr size_t StockCount = 4;
 constexpr size_t CropStock = 3;
-
-using Values = std::initializer_list<std::pair<const char*, std::string>>;
-
-/// The text with each "{name}" of `values` replaced, in one pass, so that a
-/// value holding braces is never taken for a placeholder.
-std::string Filled(const std::string& text, Values values) {
-    std::string filled;
-    for (size_t at = 0; at < text.size();) {
-        bool replaced = false;
-        for (const auto& [name, value] : values) {
-            const std::string mark = std::string("{") + name + "}";
-            if (text.compare(at, mark.size(), mark) != 0) continue;
-            filled += value;
-            at += mark.size();
-            replaced = true;
-            break;
-        }
-        if (!replaced) filled += text[at++];
-    }
-    return filled;
-}
 
 /// The stock moved on by `minutes` of production, as the ticker would take it.
 ResourceStock MovedOn(const ResourceStock& stock, double minutes) {
@@ -104,11 +81,11 @@ std::string FirstFullText(const std::optional<StoreMoment>& moment,
                           const std::vector<ResourceStock>& stocks, int minuteOfDay) {
     if (!moment) return UnknownText;
     const std::string resource = ResourceName(stocks, moment->stock);
-    if (moment->already) return Filled(Tr("{resource} is full"), {{"resource", resource}});
-    return Filled(Tr("{resource} full in {wait} (at {time})"),
-                  {{"resource", resource},
-                   {"wait", MinutesText(moment->minutes)},
-                   {"time", ClockText(minuteOfDay, moment->minutes)}});
+    // TRANSLATORS: %s is a resource as the game names it, "Clay".
+    if (moment->already) return Fill(Tr("%s is full"), {resource});
+    // TRANSLATORS: a resource, a duration ("2 h 5 min") and a time of day ("23:05").
+    return Fill(Tr("%1$s full in %2$s (at %3$s)"),
+                {resource, MinutesText(moment->minutes), ClockText(minuteOfDay, moment->minutes)});
 }
 
 std::string CropText(const std::optional<StoreMoment>& moment, int minuteOfDay) {
@@ -123,17 +100,19 @@ std::string ReadTimeText(UnixSeconds at, UnixSeconds now) {
     const UnixSeconds today = LocalMomentAt(now, 0);
     if (at >= today) return time;
     const int64_t days = 1 + (today - at - 1) / SecondsPerDay;
-    if (days == 1) return Filled(Tr("{time} yesterday"), {{"time", time}});
-    return Filled(TrPlural("{time}, {days} day ago", "{time}, {days} days ago",
-                           static_cast<unsigned long>(days)),
-                  {{"time", time}, {"days", std::to_string(days)}});
+    // TRANSLATORS: %s is a time of day, "14:05".
+    if (days == 1) return Fill(Tr("%s yesterday"), {time});
+    // TRANSLATORS: a time of day ("14:05"), then a count of days.
+    return Fill(
+        TrPlural("%1$s, %2$s day ago", "%1$s, %2$s days ago", static_cast<unsigned long>(days)),
+        {time, std::to_string(days)});
 }
 
 std::string LastReadText(const VillageStatus& status, UnixSeconds now) {
     std::string read = status.readAt ? ReadTimeText(*status.readAt, now) : Tr("not read yet");
     if (!status.failedAt) return read;
-    return Filled(Tr("{read}; failed at {failed}"),
-                  {{"read", read}, {"failed", ReadTimeText(*status.failedAt, now)}});
+    // TRANSLATORS: when the stocks were last read ("14:05", "not read yet"), then a time of day.
+    return Fill(Tr("%1$s; failed at %2$s"), {read, ReadTimeText(*status.failedAt, now)});
 }
 
 std::string NextText(const std::optional<StoreMoment>& next, const std::vector<Village>& villages,
@@ -141,17 +120,18 @@ std::string NextText(const std::optional<StoreMoment>& next, const std::vector<V
     if (!anyRead) return Tr("Next: nothing is known until a village is read");
     if (!next) return Tr("Next: nothing fills up or runs out");
     const Village& village = villages[next->village];
-    const Values values = {{"resource", ResourceName(village.stocks, next->stock)},
-                           {"village", DisplayUtf8(village.name)},
-                           {"time", ClockText(minuteOfDay, next->minutes)}};
+    const std::string resource = ResourceName(village.stocks, next->stock);
+    const std::string name = DisplayUtf8(village.name);
     const bool full = next->kind == StoreMoment::Kind::Full;
-    if (next->already)
-        return Filled(full ? Tr("Now: {resource} is full in {village}")
-                           : Tr("Now: {resource} has run out in {village}"),
-                      values);
-    return Filled(full ? Tr("Next: {resource} full in {village} at {time}")
-                       : Tr("Next: {resource} runs out in {village} at {time}"),
-                  values);
+    // TRANSLATORS: a resource as the game names it ("Lumber"), then a village.
+    if (next->already && full) return Fill(Tr("Now: %1$s is full in %2$s"), {resource, name});
+    // TRANSLATORS: a resource as the game names it ("Crop"), then a village.
+    if (next->already) return Fill(Tr("Now: %1$s has run out in %2$s"), {resource, name});
+    const std::string time = ClockText(minuteOfDay, next->minutes);
+    // TRANSLATORS: a resource ("Lumber"), a village, a time of day ("23:05", "02:10 tomorrow").
+    if (full) return Fill(Tr("Next: %1$s full in %2$s at %3$s"), {resource, name, time});
+    // TRANSLATORS: a resource ("Crop"), a village, a time of day ("23:05", "02:10 tomorrow").
+    return Fill(Tr("Next: %1$s runs out in %2$s at %3$s"), {resource, name, time});
 }
 
 /// Named after the stocks of the first village read; plain names before.
@@ -163,13 +143,15 @@ std::array<std::string, 8> Headings(const std::vector<Village>& villages,
             named = villages[i].stocks;
             break;
         }
+    // TRANSLATORS: %s is the crop as the game names it, "Crop".
+    std::string cropRunsOut = Fill(Tr("%s runs out"), {ResourceName(named, CropStock)});
     return {Tr("Village"),
             ResourceName(named, 0),
             ResourceName(named, 1),
             ResourceName(named, 2),
             ResourceName(named, CropStock),
             Tr("First store full"),
-            Filled(Tr("{resource} runs out"), {{"resource", ResourceName(named, CropStock)}}),
+            cropRunsOut,
             Tr("Last read")};
 }
 }  // namespace

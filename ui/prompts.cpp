@@ -2,6 +2,8 @@
 
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+
+#include "ui/gettext.h"
 // after msgdlg.h, which declares the base class
 #include <wx/generic/msgdlgg.h>
 
@@ -25,9 +27,9 @@ Answer DialogPrompts::Ask(const Question& question) {
     wxGenericMessageDialog dialog(question.parent, question.message, question.caption,
                                   buttons | wxCANCEL_DEFAULT | wxICON_WARNING);
     if (twoWays)
-        dialog.SetYesNoCancelLabels(question.affirmative, question.alternative, "&Cancel");
+        dialog.SetYesNoCancelLabels(question.affirmative, question.alternative, _("&Cancel"));
     else
-        dialog.SetOKCancelLabels(question.affirmative, "&Cancel");
+        dialog.SetOKCancelLabels(question.affirmative, _("&Cancel"));
     switch (dialog.ShowModal()) {
         case wxID_OK:
         case wxID_YES:

@@ -158,9 +158,9 @@ TEST(AccountOverview, HeadingsNameTheStocksAsTheFirstVillageReadHasThem) {
     EXPECT_EQ(OverviewOf({Steady("Unread")}, {VillageStatus{}}, Now).headings, plain);
 }
 
-TEST(AccountOverview, LatinOneNamesComeOutAsUtf8AndBracesStayText) {
-    Village village = With(Steady("Caf\xE9 {time}"), 0, "60", "735");
-    village.stocks[0].name = "Bois {village}";
+TEST(AccountOverview, LatinOneNamesComeOutAsUtf8AndPercentSignsStayText) {
+    Village village = With(Steady("Caf\xE9 %s"), 0, "60", "735");
+    village.stocks[0].name = "Bois %2$s";
     EXPECT_EQ(OverviewOf({village}, {ReadAt(Now)}, Now).nextText,
-              "Next: Bois {village} full in Caf\xC3\xA9 {time} at 23:05");
+              "Next: Bois %2$s full in Caf\xC3\xA9 %s at 23:05");
 }
