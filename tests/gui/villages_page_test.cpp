@@ -9,9 +9,11 @@
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
+#include <cmath>
 #include <string>
 
 #include "base/clock.h"
+#include "game/stock_curve.h"
 #include "gui/gui_test_support.h"
 #include "gui/watch_test_support.h"
 #include "gui/widget_inspection.h"
@@ -47,25 +49,37 @@ protected:
         return page->VillageList()->GetTextValue(static_cast<unsigned>(row), column);
     }
 
-    /// Each row names its village and shows the model's reading of it, or says it was not read.
+    /// Each row names its village and tells when it was read, or that it was
+    /// not; its stocks are the reading's, run on to now.
     void ExpectRowsFollowTheModel(VillagesPanel* page) {
         const SessionModel& model = panel_->Model();
         ASSERT_EQ(page->VillageList()->GetItemCount(), VillageCount);
         for (int row = 0; row < VillageCount; ++row) {
-            const Village& village = model.GetAccount().villages[static_cast<size_t>(row)];
             const std::optional<UnixSeconds> readAt = model.StatusOf(row).readAt;
-            EXPECT_EQ(Cell(page, row, 0), wxString::FromUTF8(village.name)) << row;
-            if (!readAt) {
-                EXPECT_EQ(Cell(page, row, LastReadColumn), "not read yet") << row;
-                EXPECT_EQ(Cell(page, row, 1), "") << row;
-                continue;
+            EXPECT_EQ(Cell(page, row, 0), wxString::FromUTF8(model.GetAccount().villages[row].name))
+                << row;
+            EXPECT_EQ(Cell(page, row, LastReadColumn),
+                      readAt ? wxString(LocalClockText(*readAt)) : wxString("not read yet"))
+                << row;
+        }
+        // The round's pages came while the clock moved on: the page at this moment.
+        page->ShowVillages();
+        for (int row = 0; row < VillageCount; ++row) {
+            const std::optional<UnixSeconds> readAt = model.StatusOf(row).readAt;
+            const Village& village = model.GetAccount().villages[static_cast<size_t>(row)];
+            for (unsigned i = 0; i < 4; ++i) {
+                if (!readAt) {
+                    EXPECT_EQ(Cell(page, row, i + 1), "") << row;
+                    continue;
+                }
+                const ResourceStock& stock = village.stocks[i];
+                const double minutes = static_cast<double>(WallClockNow() - *readAt) / 60.0;
+                const auto amount =
+                    static_cast<int64_t>(std::floor(*ForecastAmount(stock, minutes)));
+                EXPECT_EQ(Cell(page, row, i + 1).BeforeFirst(' '),
+                          wxString(std::to_string(amount) + "/" + stock.capacity))
+                    << row << " " << i;
             }
-            EXPECT_EQ(Cell(page, row, LastReadColumn), LocalClockText(*readAt)) << row;
-            for (unsigned stock = 0; stock < 4; ++stock)
-                EXPECT_EQ(
-                    Cell(page, row, stock + 1).BeforeFirst(' '),
-                    wxString(village.stocks[stock].amount + "/" + village.stocks[stock].capacity))
-                    << row << " " << stock;
         }
     }
 
