@@ -70,10 +70,7 @@ bool WatchKeeper::SessionLost() {
 std::optional<QueueStepCost> WatchKeeper::FirstQueueStep(size_t village) const {
     const Account& account = model_.GetAccount();
     if (village >= account.villages.size()) return std::nullopt;
-    for (SectionWindow* window : context_.sectionWindows.Open()) {
-        const SectionPanel* panel = window->Panel();
-        if (panel->VillageIndex() == village && panel->QueuePage())
-            return FirstQueueStepCost(account.villages[village], panel->QueuePage()->Queue());
-    }
-    return std::nullopt;
+    const SectionWindow* window = context_.sectionWindows.ResourcesWindowOf(village);
+    if (!window) return std::nullopt;
+    return FirstQueueStepCost(account.villages[village], window->Panel()->QueuePage()->Queue());
 }
