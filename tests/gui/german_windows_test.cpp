@@ -23,10 +23,10 @@
 #include "session/watch_events.h"
 #include "support/notification_bus.h"
 #include "ui/accessibility.h"
-#include "ui/watch/desktop_notice.h"
 #include "ui/main/failure_messages.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/village_list.h"
+#include "ui/watch/desktop_notice.h"
 
 namespace {
 

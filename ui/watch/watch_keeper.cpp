@@ -4,12 +4,12 @@
 
 #include "session/session_model.h"
 #include "session/stock_history.h"
-#include "ui/watch/desktop_notice.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
 #include "ui/section/section_windows.h"
 #include "ui/ui_context.h"
+#include "ui/watch/desktop_notice.h"
 
 WatchKeeper::WatchKeeper(SessionModel& model, UiContext& context,
                          std::function<void(size_t)> openVillage)
