@@ -59,6 +59,13 @@ std::u32string DisplayCharacters(std::string_view text, size_t limit) {
     return characters;
 }
 
+std::string DisplayUtf8(std::string_view text) {
+    if (IsValidUtf8(text)) return std::string(text);
+    std::string utf8;
+    for (const char32_t c : DisplayCharacters(text)) AppendUtf8(utf8, c);
+    return utf8;
+}
+
 void AppendUtf8(std::string& text, char32_t c) {
     if (c < 0x80) {
         text += static_cast<char>(c);

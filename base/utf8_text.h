@@ -14,6 +14,10 @@ bool IsValidUtf8(std::string_view text);
 /// The first `limit` characters of the text as the windows read it: code points
 /// when the text is valid UTF-8, else one character per byte (Latin-1).
 std::u32string DisplayCharacters(std::string_view text, size_t limit = std::u32string::npos);
+/// The text as the windows read it, written in UTF-8: itself when it is valid
+/// UTF-8, else each byte a Latin-1 character. Game text joined with a
+/// translated sentence keeps both readable.
+std::string DisplayUtf8(std::string_view text);
 /// Appends the code point in UTF-8.
 void AppendUtf8(std::string& text, char32_t codePoint);
 /// C0 and C1 control characters, DEL, and the invisible characters that turn

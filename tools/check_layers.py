@@ -245,6 +245,15 @@ def circles(edges):
     return sorted(groups)
 
 
+def check_no_circles(root, files):
+    """Prints each circle among the program's folders; returns their number."""
+    program = [path for path in files if top_folder(path) in LAYERS]
+    groups = circles(folder_graph(root, program))
+    for group in groups:
+        print("circle: " + " <-> ".join(group) + ": one of them must not include the other")
+    return len(groups)
+
+
 def print_graph(root, files):
     edges = folder_graph(root, files)
     for (source, destination), count in sorted(edges.items()):
@@ -268,7 +277,7 @@ def main(arguments):
     if graph:
         return 1 if print_graph(root, files) else 0
     failures = (check_includes(root, files) + check_listed(root, files)
-                + check_members_together(root, files))
+                + check_members_together(root, files) + check_no_circles(root, files))
     print(f"{len(files)} files checked, {failures} problem(s)")
     return 1 if failures else 0
 

@@ -3,6 +3,9 @@
 // (a test makes its own) and hands it down to the main window, its pages and
 // the section windows; none of it is reached through a global.
 
+#include <cstddef>
+#include <functional>
+
 #include "ui/operation_host.h"
 #include "ui/operation_runner.h"
 #include "ui/player_busy.h"
@@ -45,4 +48,7 @@ struct UiContext {
     /// The account watch's scheduler: the toolkit's event loop when none is
     /// set; a test sets one over a clock of its own.
     Scheduler* watchScheduler = nullptr;
+    /// Opens the Resources window of the village at its index the way the
+    /// main window's village list does, or raises it; the main window sets it.
+    std::function<void(size_t)> openResources;
 };

@@ -57,6 +57,12 @@ TEST(Utf8Text, DisplayCharactersFollowTheWindowsRule) {
     EXPECT_EQ(DisplayCharacters(""), U"");
 }
 
+TEST(Utf8Text, DisplayUtf8WritesTheWindowsReadingInUtf8) {
+    EXPECT_EQ(DisplayUtf8("caf\xC3\xA9"), "caf\xC3\xA9");
+    EXPECT_EQ(DisplayUtf8("caf\xE9"), "caf\xC3\xA9");
+    EXPECT_EQ(DisplayUtf8(""), "");
+}
+
 TEST(Utf8Text, ControlAndDirectionCharactersAreKnown) {
     for (char32_t c : {0x00u, 0x0Au, 0x1Bu, 0x7Fu, 0x80u, 0x85u, 0x9Bu, 0x9Fu, 0x061Cu, 0x200Eu,
                        0x200Fu, 0x202Au, 0x202Eu, 0x2066u, 0x2069u})

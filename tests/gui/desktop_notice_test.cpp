@@ -2,7 +2,7 @@
 // markup escaped, its control and direction characters gone. The test starts a
 // session bus of its own, which the notification library keeps for the rest of
 // the process: ctest runs it in a process of its own.
-#include "ui/desktop_notice.h"
+#include "ui/watch/desktop_notice.h"
 
 #include <gtest/gtest.h>
 

@@ -28,7 +28,6 @@
 #include "session/watch_events.h"
 #include "support/notification_bus.h"
 #include "ui/accessibility.h"
-#include "ui/desktop_notice.h"
 #include "ui/main/failure_messages.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/village_list.h"
@@ -38,6 +37,7 @@
 #include "ui/section/stocks_chart.h"
 #include "ui/section/stocks_panel.h"
 #include "ui/section/upgrades_panel.h"
+#include "ui/watch/desktop_notice.h"
 
 namespace {
 

@@ -99,7 +99,7 @@ protected:
 
 TEST_F(SectionCostsTest, UpgradesPageFollowsTheQueuePageInTheResourcesSectionOnly) {
     wxNotebook* notebook = Open(CostVillage()).Notebook();
-    ASSERT_EQ(notebook->GetPageCount(), 4u);  // the Stocks page comes last
+    ASSERT_EQ(notebook->GetPageCount(), 5u);  // the Stocks and Villages pages come last
     EXPECT_EQ(notebook->GetPageText(2), "Upgrades");
     EXPECT_EQ(notebook->GetPage(2), frame_->Panel()->UpgradesPage());
     EXPECT_EQ(notebook->GetSelection(), 0);

@@ -64,11 +64,12 @@ std::set<unsigned long> ColoursDrawn(const StocksChart* chart, const wxSize& siz
 
 }  // namespace
 
-TEST_F(SectionStocksTest, EverySectionEndsWithTheStocksPage) {
+TEST_F(SectionStocksTest, EverySectionHasTheStocksPageBeforeTheVillagesPage) {
     SectionPanel& resources = Open(Section::Resources);
     ASSERT_NE(resources.StocksPage(), nullptr);
     wxNotebook* notebook = resources.Notebook();
-    EXPECT_EQ(notebook->GetPageText(notebook->GetPageCount() - 1), "Stocks");
+    EXPECT_EQ(notebook->GetPageText(notebook->GetPageCount() - 2), "Stocks");
+    EXPECT_EQ(notebook->GetPageText(notebook->GetPageCount() - 1), "Villages");
     DestroyAllTopLevelWindows();
     SectionPanel& buildings = Open(Section::Buildings);
     ASSERT_NE(buildings.StocksPage(), nullptr);

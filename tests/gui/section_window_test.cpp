@@ -22,6 +22,7 @@
 #include "ui/section/selected_village.h"
 #include "ui/section/status_line.h"
 #include "ui/section/stocks_panel.h"
+#include "ui/section/villages_panel.h"
 
 namespace {
 
@@ -160,7 +161,8 @@ TEST_P(SectionWindowPagesTest, HasTheSectionsPagesWithTheFirstSelected) {
     for (size_t page = 0; page < c.pages.size(); ++page)
         EXPECT_EQ(notebook->GetPageText(page), c.pages[page]);
     EXPECT_EQ(notebook->GetSelection(), 0);
-    EXPECT_EQ(notebook->GetPage(notebook->GetPageCount() - 1), Panel().StocksPage());
+    EXPECT_EQ(notebook->GetPage(notebook->GetPageCount() - 2), Panel().StocksPage());
+    EXPECT_EQ(notebook->GetPage(notebook->GetPageCount() - 1), Panel().VillagesPage());
     // At least the room the pages were designed for, more where the window gives it.
     EXPECT_GE(notebook->GetSize().x, 800);
     EXPECT_GE(notebook->GetSize().y, 360);
@@ -171,9 +173,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SectionCase{Section::Resources,
                                 "Quorvel Bot - Resources",
                                 {"Resources Overview", "Resources Build Queue", "Upgrades",
-                                 "Stocks"}},
-                    SectionCase{Section::Buildings, "Quorvel Bot - Buildings", {"Stocks"}},
-                    SectionCase{Section::Units, "Quorvel Bot - Units", {"Stocks"}}),
+                                 "Stocks", "Villages"}},
+                    SectionCase{
+                        Section::Buildings, "Quorvel Bot - Buildings", {"Stocks", "Villages"}},
+                    SectionCase{Section::Units, "Quorvel Bot - Units", {"Stocks", "Villages"}}),
     [](const testing::TestParamInfo<SectionCase>& info) {
         // "Quorvel Bot - Resources" names the case "Resources".
         const std::string title = info.param.title;

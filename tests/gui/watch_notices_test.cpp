@@ -18,12 +18,12 @@
 #include "session/session_model.h"
 #include "support/manual_scheduler.h"
 #include "support/notification_bus.h"
-#include "ui/desktop_notice.h"
 #include "ui/main/main_panel.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
 #include "ui/section/status_line.h"
 #include "ui/ui_context.h"
+#include "ui/watch/desktop_notice.h"
 
 namespace {
 

@@ -156,6 +156,10 @@ void ChooseRow(VillageList* list, int row) {
 }
 
 void ActivateRow(VillageList* list, int row) {
+    ActivateRow(static_cast<wxDataViewListCtrl*>(list), row);
+}
+
+void ActivateRow(wxDataViewListCtrl* list, int row) {
     wxDataViewEvent activated(wxEVT_DATAVIEW_ITEM_ACTIVATED, list, list->RowToItem(row));
     list->ProcessWindowEvent(activated);
 }

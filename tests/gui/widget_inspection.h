@@ -9,6 +9,7 @@
 
 class VillageList;
 class wxDataViewCtrl;
+class wxDataViewListCtrl;
 class wxWindow;
 
 /// The text of the label related to the control ("labelled by"), or "".
@@ -39,6 +40,7 @@ std::vector<wxWindow*> TabOrder(wxWindow* parent);
 void ChooseRow(VillageList* list, int row);
 /// Activates a row as a double click or Enter does.
 void ActivateRow(VillageList* list, int row);
+void ActivateRow(wxDataViewListCtrl* list, int row);
 /// Sends the click a press on the button sends, starting at the button.
 void ClickButton(wxWindow* button);
 /// The accessible name of the control the label names ("label for"), or "".

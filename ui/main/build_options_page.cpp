@@ -21,7 +21,7 @@
 #include "ui/main/page_host.h"
 #include "ui/section/section_window.h"
 #include "ui/ui_context.h"
-#include "ui/watch_keeper.h"
+#include "ui/watch/watch_keeper.h"
 
 namespace {
 /// Widest the village name makes the page; longer names end in "...".

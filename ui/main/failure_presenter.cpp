@@ -8,7 +8,7 @@
 #include "ui/main/failure_messages.h"
 #include "ui/main/page_host.h"
 #include "ui/ui_context.h"
-#include "ui/watch_keeper.h"
+#include "ui/watch/watch_keeper.h"
 
 void PresentFailure(const FlowFailure& failure, PageHost& host) {
     if (failure.kind == FailureKind::Cancelled) return;

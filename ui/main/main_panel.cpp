@@ -26,10 +26,11 @@ MainPanel::MainPanel(wxFrame* frame, const Config& config, UiContext& context)
     SetSizer(mainSizer_);
     mainSizer_->Layout();
     ShowPage(model_.CurrentPage());
+    context_.openResources = [this](size_t village) { OpenResources(village); };
     Login().Start(config);
 }
 
-MainPanel::~MainPanel() = default;
+MainPanel::~MainPanel() { context_.openResources = nullptr; }
 
 const MainPanel::Slot* MainPanel::SlotOf(int page) const {
     if (page < 0 || static_cast<size_t>(page) >= pages_.size()) return nullptr;
@@ -104,4 +105,22 @@ void MainPanel::OpenVillage(size_t village) {
     if (model_.CurrentPage() == VILLAGE_SELECTION_PAGE &&
         village < model_.GetAccount().villages.size())
         VillageSelection().ShowRow(static_cast<int>(village));
+}
+
+void MainPanel::OpenResources(size_t village) {
+    if (SectionWindow* open = context_.sectionWindows.ResourcesWindowOf(village)) {
+        open->Show();
+        open->Raise();
+        return;
+    }
+    if (!context_.runner.IsIdle() || watch_.ReadWaiting()) return;
+    if (model_.CurrentPage() == BUILD_OPTIONS_PAGE) MoveBack();
+    if (model_.CurrentPage() != VILLAGE_SELECTION_PAGE) return;  // the session has ended
+    VillageSelection().OpenRow(static_cast<int>(village), [this] {
+        // After the switch's operation has ended, as a press of the button would come.
+        CallAfter([this] {
+            wxCommandEvent press(wxEVT_BUTTON);
+            BuildOptions().OnResourcesButton(press);
+        });
+    });
 }

@@ -14,7 +14,7 @@
 #include "ui/main/main_pages.h"
 #include "ui/main/page_host.h"
 #include "ui/main/village_selection_page.h"
-#include "ui/watch_keeper.h"
+#include "ui/watch/watch_keeper.h"
 
 struct Config;
 class wxBoxSizer;
@@ -43,6 +43,9 @@ public:
     /// A notice's "Open": raises the village's section window, or else this
     /// window with the village's row in the list.
     void OpenVillage(size_t village);
+    /// Raises the village's Resources window, or opens it as the player
+    /// would: Enter on its row of the village list, then Resources.
+    void OpenResources(size_t village);
 
     bool IsPageBuilt(int page) const;
     int CurrentPage() const { return model_.CurrentPage(); }

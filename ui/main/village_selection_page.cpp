@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "game/records.h"
 #include "session/flows.h"
@@ -22,7 +23,7 @@
 #include "ui/main/village_list.h"
 #include "ui/program_exit.h"
 #include "ui/ui_context.h"
-#include "ui/watch_keeper.h"
+#include "ui/watch/watch_keeper.h"
 
 namespace {
 const char* const kSelectionErrorCaption = wxTRANSLATE("Quorvel Bot - Village");
@@ -170,10 +171,16 @@ void VillageSelectionPage::AskToChoose() {
 void VillageSelectionPage::OnSelectVillageButton(wxCommandEvent&) {
     if (!host_.Context().runner.IsIdle()) return;
     // The switch waits for a round under way, and then reads with the latest cookie.
-    host_.Watch().WhenIdle([this] { SwitchToChosen(); });
+    host_.Watch().WhenIdle([this] { SwitchToChosen({}); });
 }
 
-void VillageSelectionPage::SwitchToChosen() {
+void VillageSelectionPage::OpenRow(int row, std::function<void()> then) {
+    if (row < 0 || row >= villages_->GetItemCount() || !host_.Context().runner.IsIdle()) return;
+    ShowRow(row);
+    host_.Watch().WhenIdle([this, then = std::move(then)] { SwitchToChosen(then); });
+}
+
+void VillageSelectionPage::SwitchToChosen(const std::function<void()>& then) {
     if (!host_.Context().runner.IsIdle()) return;
     const SessionModel& model = host_.Model();
     const std::optional<size_t> chosen = model.ChosenVillage();
@@ -192,12 +199,13 @@ void VillageSelectionPage::SwitchToChosen() {
             return RunSelectVillageFlow({server, pool, cancel}, cookie, account, selection,
                                         progress);
         },
-        [this, selection](FlowResult<VillageSwitched>& result, RunningOperation& operation) {
-            PresentSwitch(result, selection, operation);
+        [this, selection, then](FlowResult<VillageSwitched>& result, RunningOperation& operation) {
+            PresentSwitch(result, selection, then, operation);
         });
 }
 
 void VillageSelectionPage::PresentSwitch(FlowResult<VillageSwitched>& result, size_t selection,
+                                         const std::function<void()>& then,
                                          RunningOperation& operation) {
     if (result.Succeeded()) {
         operation.Finish();
@@ -206,6 +214,7 @@ void VillageSelectionPage::PresentSwitch(FlowResult<VillageSwitched>& result, si
         RememberVillage(host_.Model().GetAccount().villages[selection].name);
         // The next page names the active village: no box to dismiss.
         host_.MoveForward(BUILD_OPTIONS_PAGE);
+        if (then) then();
     } else if (result.failure.kind == FailureKind::SwitchFailed) {
         operation.Finish();
         ShowErrorBox(host_.Context().prompts,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include "session/flow_result.h"
 #include "session/session_events.h"
@@ -38,6 +39,9 @@ public:
     void Focus() override;
     /// Chooses the row, as a click would, and focuses the list.
     void ShowRow(int row);
+    /// Chooses the row and makes its village the active one, as Enter on it
+    /// does; `then` runs once the Build Options page shows it.
+    void OpenRow(int row, std::function<void()> then);
 
     void OnSelectVillageButton(wxCommandEvent& event);
     void OnVillageSelectionChanged(wxDataViewEvent& event);
@@ -59,10 +63,10 @@ public:
 private:
     /// Select Village with nothing chosen: the progress comes and goes, then the box.
     void AskToChoose();
-    /// Makes the chosen village the active one (or asks to choose one).
-    void SwitchToChosen();
+    /// Makes the chosen village the active one (or asks to choose one), then runs `then`.
+    void SwitchToChosen(const std::function<void()>& then);
     void PresentSwitch(FlowResult<VillageSwitched>& result, size_t selection,
-                       RunningOperation& operation);
+                       const std::function<void()>& then, RunningOperation& operation);
 
     /// Selects the model's chosen row, if any, and lets Select Village act on it.
     void ShowChosenRow();

@@ -26,6 +26,7 @@
 #include "ui/section/status_line.h"
 #include "ui/section/stocks_panel.h"
 #include "ui/section/upgrades_panel.h"
+#include "ui/section/villages_panel.h"
 #include "ui/ui_context.h"
 #include "ui/window_placement.h"
 
@@ -178,6 +179,8 @@ void SectionPanel::AddPages(Section section) {
     if (KnownSection(section)) {
         stocksPage_ = new StocksPanel(notebook_);
         notebook_->AddPage(stocksPage_, "Stocks", section != Section::Resources, -1);
+        villagesPage_ = new VillagesPanel(notebook_, model_, context_);
+        notebook_->AddPage(villagesPage_, "Villages", false, -1);
     }
 }
 
@@ -340,6 +343,7 @@ void SectionPanel::UpdateForecasts() {
     if (overviewPage_) overviewPage_->ShowStores(village_, minuteOfDay);
     if (upgradesPage_) upgradesPage_->ShowUpgrades(village_, minuteOfDay);
     if (stocksPage_) stocksPage_->ShowStocks(village_, history_, WallClockNow(), minuteOfDay);
+    if (villagesPage_) villagesPage_->ShowVillages();  // the other villages move on too
 }
 
 void SectionPanel::OnBackToSelectionMenu(wxCommandEvent&) { frame_->Close(false); }

@@ -21,6 +21,7 @@ class StatusLine;
 class SessionModel;
 class StocksPanel;
 class UpgradesPanel;
+class VillagesPanel;
 struct UiContext;
 class wxBoxSizer;
 class wxButton;
@@ -91,6 +92,8 @@ public:
     UpgradesPanel* UpgradesPage() const { return upgradesPage_; }
     /// The stocks chart page; nullptr for a section that is none of the three.
     StocksPanel* StocksPage() const { return stocksPage_; }
+    /// Every village of the account; nullptr for a section that is none of the three.
+    VillagesPanel* VillagesPage() const { return villagesPage_; }
     wxCheckBox* NotifyBox() const { return notifyBox_; }
     /// Under "Notify me": why desktop notices cannot be shown; hidden until then.
     wxStaticText* NoticeProblemText() const { return noticeProblem_; }
@@ -127,6 +130,7 @@ private:
     BuildQueuePanel* queuePage_ = nullptr;
     UpgradesPanel* upgradesPage_ = nullptr;
     StocksPanel* stocksPage_ = nullptr;
+    VillagesPanel* villagesPage_ = nullptr;
     SessionModel* model_;  ///< nullptr once the session ended
     size_t index_ = 0;
     bool hasVillage_;  ///< false when the model had no chosen village to show

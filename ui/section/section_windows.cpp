@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
 
 SectionWindows::SectionWindows() = default;
@@ -20,6 +21,14 @@ std::vector<SectionWindow*> SectionWindows::Open() const {
     for (SectionWindow* window : windows_)
         if (window && !window->IsBeingDeleted()) open.push_back(window);
     return open;
+}
+
+SectionWindow* SectionWindows::ResourcesWindowOf(size_t village) const {
+    // Only the Resources section has a build queue.
+    for (SectionWindow* window : Open())
+        if (window->Panel()->VillageIndex() == village && window->Panel()->QueuePage())
+            return window;
+    return nullptr;
 }
 
 bool SectionWindows::AgreeToEnd() {

@@ -1,4 +1,4 @@
-#include "ui/desktop_notice.h"
+#include "ui/watch/desktop_notice.h"
 
 #include <wx/log.h>
 #include <wx/notifmsg.h>
@@ -10,10 +10,10 @@
 #include "session/session_model.h"
 #include "ui/display_text.h"
 #include "ui/gettext.h"
-#include "ui/notification_server.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
 #include "ui/section/section_windows.h"
+#include "ui/watch/notification_server.h"
 
 namespace {
 /// Notices kept for their "Open"; an older one's action is no longer offered.

@@ -1,15 +1,15 @@
-#include "ui/watch_keeper.h"
+#include "ui/watch/watch_keeper.h"
 
 #include <utility>
 
 #include "session/session_model.h"
 #include "session/stock_history.h"
-#include "ui/desktop_notice.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
 #include "ui/section/section_windows.h"
 #include "ui/ui_context.h"
+#include "ui/watch/desktop_notice.h"
 
 WatchKeeper::WatchKeeper(SessionModel& model, UiContext& context,
                          std::function<void(size_t)> openVillage)
@@ -70,10 +70,7 @@ bool WatchKeeper::SessionLost() {
 std::optional<QueueStepCost> WatchKeeper::FirstQueueStep(size_t village) const {
     const Account& account = model_.GetAccount();
     if (village >= account.villages.size()) return std::nullopt;
-    for (SectionWindow* window : context_.sectionWindows.Open()) {
-        const SectionPanel* panel = window->Panel();
-        if (panel->VillageIndex() == village && panel->QueuePage())
-            return FirstQueueStepCost(account.villages[village], panel->QueuePage()->Queue());
-    }
-    return std::nullopt;
+    const SectionWindow* window = context_.sectionWindows.ResourcesWindowOf(village);
+    if (!window) return std::nullopt;
+    return FirstQueueStepCost(account.villages[village], window->Panel()->QueuePage()->Queue());
 }

@@ -1,4 +1,4 @@
-#include "ui/notification_server.h"
+#include "ui/watch/notification_server.h"
 
 #include <libnotify/notify.h>
 
