@@ -112,22 +112,18 @@ protected:
         return panel;
     }
 
-    /// The Resources section window of the sample account's first village.
-    SectionPanel& OpenResources() {
-        MainPanel& panel = OpenVillageSelection();
+    /// A page of the Resources section window of the sample account's first
+    /// village, shown; nullptr when the section has no such page.
+    template <typename Page>
+    Page* ResourcesPage(Page* (SectionPanel::*which)() const) {
+        MainPanel& main = OpenVillageSelection();
         auto* section =
             new SectionWindow(ui_.Context(), frame_, "Quorvel Bot - Ressourcen", Section::Resources,
-                              panel.Model(), wxDefaultPosition, wxSize(840, 520));
+                              main.Model(), wxDefaultPosition, wxSize(840, 520));
         section->Show();
-        PumpEvents();
-        return *section->Panel();
-    }
-
-    /// The page shown in the section window's notebook.
-    template <typename Page>
-    Page* ShowPage(SectionPanel& panel, Page* page) {
-        wxNotebook* notebook = panel.Notebook();
-        notebook->ChangeSelection(static_cast<size_t>(notebook->FindPage(page)));
+        Page* page = (section->Panel()->*which)();
+        wxNotebook* notebook = section->Panel()->Notebook();
+        if (page) notebook->ChangeSelection(static_cast<size_t>(notebook->FindPage(page)));
         PumpEvents();
         return page;
     }
@@ -269,9 +265,8 @@ TEST_F(GermanWindows, ADesktopNoticeIsGerman) {
 // The queue editor page: its labels, buttons, headings and tool tips, and the
 // file selector, question and box its buttons bring up.
 TEST_F(GermanWindows, QueueEditorPageIsGerman) {
-    SectionPanel& panel = OpenResources();
-    ASSERT_NE(panel.QueuePage(), nullptr);
-    BuildQueuePanel* page = ShowPage(panel, panel.QueuePage());
+    BuildQueuePanel* page = ResourcesPage(&SectionPanel::QueuePage);
+    ASSERT_NE(page, nullptr);
     std::vector<wxString> labels;
     CollectLabels(page, labels);
     EXPECT_EQ(labels.size(), 13u);  // six texts, seven buttons
@@ -324,9 +319,8 @@ TEST_F(GermanWindows, QueueEditorPageIsGerman) {
 // The chart draws its title, legend, time axis and the note of the empty past
 // in German; the game's own names of the stocks stay as the game gave them.
 TEST_F(GermanWindows, StocksPageIsGerman) {
-    SectionPanel& panel = OpenResources();
-    ASSERT_NE(panel.StocksPage(), nullptr);
-    StocksPanel* page = ShowPage(panel, panel.StocksPage());
+    StocksPanel* page = ResourcesPage(&SectionPanel::StocksPage);
+    ASSERT_NE(page, nullptr);
     std::vector<wxString> labels;
     CollectLabels(page, labels);
     EXPECT_EQ(labels, (std::vector<wxString>{"Lager:", "Am Fadenkreuz:"}));
@@ -362,9 +356,8 @@ TEST_F(GermanWindows, StocksPageIsGerman) {
 }
 
 TEST_F(GermanWindows, UpgradesPageIsGerman) {
-    SectionPanel& panel = OpenResources();
-    ASSERT_NE(panel.UpgradesPage(), nullptr);
-    UpgradesPanel* page = ShowPage(panel, panel.UpgradesPage());
+    UpgradesPanel* page = ResourcesPage(&SectionPanel::UpgradesPage);
+    ASSERT_NE(page, nullptr);
     std::vector<wxString> labels;
     CollectLabels(page, labels);
     EXPECT_EQ(labels, std::vector<wxString>{wxString::FromUTF8("Nächster Ausbau jedes Feldes:")});
