@@ -109,8 +109,8 @@ FlowResult<Village> RunResourcesFlow(const RequestContext& context,
         const bool tell = StocksRead(result);
         if (tell) observer.PageRead(result);
         SilentResourcesObserver silent;
-        if (FlowFailure failure = ReadFieldDetails(context, sessionCookie, result,
-                                                   tell ? observer : silent, &plan);
+        if (FlowFailure failure =
+                ReadFieldDetails(context, sessionCookie, result, tell ? observer : silent, &plan);
             failure.Failed())
             return failure;
         plan.Begin(CheckTheStocks);

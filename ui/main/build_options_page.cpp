@@ -18,6 +18,7 @@
 #include "ui/main/failure_presenter.h"
 #include "ui/main/main_pages.h"
 #include "ui/main/page_host.h"
+#include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
 #include "ui/ui_context.h"
 #include "ui/watch_keeper.h"
@@ -90,13 +91,14 @@ void BuildOptionsPage::Focus() { resourcesButton_->SetFocus(); }
 
 void BuildOptionsPage::OnBackButton(wxCommandEvent&) { host_.MoveBack(); }
 
+// The window opens on the resource page, one request; its fields' build pages
+// come in the window. A progress dialog appears only if the page is slow to come.
 void BuildOptionsPage::OnResourcesButton(wxCommandEvent&) {
     ReadAndOpen(
-        Section::Resources, {"Resources", wxString::FromUTF8("Reading the resource fields\u2026")},
+        Section::Resources,
+        {"Resources", wxString::FromUTF8("Reading the resource fields\u2026"), false},
         [](const RequestContext& context, const std::string& cookie, const Village& village,
-           ProgressObserver& progress) {
-            return RunResourcesFlow(context, cookie, village, progress);
-        },
+           ProgressObserver&) { return RunResourcePageFlow(context, cookie, village); },
         "Quorvel Bot - Resources");
 }
 
@@ -179,6 +181,7 @@ void BuildOptionsPage::OpenSection(const Village& village, Section section, cons
                                             wxDefaultPosition, wxSize(840, 520));
     sectionWindow->Show();
     frame->Hide();
+    sectionWindow->Panel()->ReadFieldDetails();
 }
 
 void BuildOptionsPage::KeepInHistory(const Village& village, UnixSeconds time) {

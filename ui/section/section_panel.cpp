@@ -20,6 +20,7 @@
 #include "ui/focus_scrolling.h"
 #include "ui/program_exit.h"
 #include "ui/section/build_queue_panel.h"
+#include "ui/section/field_details_read.h"
 #include "ui/section/overview_page.h"
 #include "ui/section/section_fonts.h"
 #include "ui/section/selected_village.h"
@@ -160,6 +161,11 @@ void SectionPanel::CreateControls(Section section) {
 
     mainColumn->Add(headerColumn, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 12);
     mainColumn->Add(notebook_, 1, wxEXPAND | wxLEFT | wxRIGHT, 12);
+    if (section == Section::Resources) {
+        detailsRead_ = new FieldDetailsRead(
+            this, context_, [this](size_t i, const ResourceField& f) { TakeFieldDetails(i, f); });
+        mainColumn->Add(detailsRead_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 12);
+    }
     mainColumn->Add(buttonRow, 0, wxEXPAND | wxALL, 12);
     topSizer_->Add(mainColumn, 1, wxEXPAND | wxALL, 0);
     topSizer_->Show(mainColumn, true, true);
@@ -218,6 +224,22 @@ wxSizer* SectionPanel::CreateStatusRow() {
 void SectionPanel::SetStatus(const wxString& text) {
     statusText_->SetLabelText(text);
     statusText_->SetToolTip(text);
+}
+
+void SectionPanel::ReadFieldDetails() {
+    if (!detailsRead_ || !model_) return;
+    detailsRead_->Start(*model_, village_);
+    UpdateForecasts();  // the rows say which figures are being read
+}
+
+void SectionPanel::TakeFieldDetails(size_t index, const ResourceField& field) {
+    // The window's fields are the page's: a field elsewhere is no longer this one.
+    if (index >= village_.fields.size() || village_.fields[index].fieldQuery != field.fieldQuery)
+        return;
+    village_.fields[index] = field;
+    if (overviewPage_) overviewPage_->ShowFields(village_);
+    if (queuePage_) queuePage_->TakeFieldDetails(field);
+    UpdateForecasts();
 }
 
 std::optional<size_t> SectionPanel::VillageIndex() const {
@@ -279,6 +301,7 @@ void SectionPanel::ShowWatchState() {
 
 void SectionPanel::LetGoOfSession() {
     changes_.Cancel();
+    if (detailsRead_) detailsRead_->LetGoOfSession();
     model_ = nullptr;
     SetStatus("Logged out: the stocks shown are the last read");
 }
@@ -330,7 +353,9 @@ wxString SectionPanel::ResourceLineFitting(const std::vector<std::string>& entri
 void SectionPanel::UpdateForecasts() {
     const int minuteOfDay = MinuteOfDayNow();
     if (overviewPage_) overviewPage_->ShowStores(village_, minuteOfDay);
-    if (upgradesPage_) upgradesPage_->ShowUpgrades(village_, minuteOfDay);
+    if (upgradesPage_)
+        upgradesPage_->ShowUpgrades(village_, minuteOfDay,
+                                    detailsRead_ ? detailsRead_->Pending() : std::vector<bool>());
     if (stocksPage_) stocksPage_->ShowStocks(village_, history_, WallClockNow(), minuteOfDay);
 }
 

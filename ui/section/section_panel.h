@@ -15,6 +15,7 @@
 #include "session/stock_reading.h"
 
 class BuildQueuePanel;
+class FieldDetailsRead;
 class OverviewPage;
 class SessionModel;
 class StocksPanel;
@@ -56,6 +57,11 @@ public:
     /// The index of the shown village in the account's villages; none once the
     /// session the window came from has ended.
     std::optional<size_t> VillageIndex() const;
+    /// Resources: reads the fields' build pages in the background; each field's
+    /// cost and time fill in as its page arrives.
+    void ReadFieldDetails();
+    /// The read of the build pages and its line; nullptr outside the Resources section.
+    FieldDetailsRead* DetailsRead() const { return detailsRead_; }
     /// A notice's sentence for the status line.
     void ShowNotice(const wxString& sentence);
     /// Says beside "Notify me", once, that desktop notices cannot be shown.
@@ -101,6 +107,8 @@ private:
     void AddPages(Section section);
     wxSizer* CreateStatusRow();
     void SetStatus(const wxString& text);
+    /// A field's build page arrived: its cost and time fill in everywhere.
+    void TakeFieldDetails(size_t index, const ResourceField& field);
     /// What the model says changed.
     void OnSessionChange(const SessionChange& change);
     /// The village's reading arrived, or its failure.
@@ -120,6 +128,7 @@ private:
     BuildQueuePanel* queuePage_ = nullptr;
     UpgradesPanel* upgradesPage_ = nullptr;
     StocksPanel* stocksPage_ = nullptr;
+    FieldDetailsRead* detailsRead_ = nullptr;
     SessionModel* model_;  ///< nullptr once the session ended
     size_t index_ = 0;
     bool hasVillage_;  ///< false when the model had no chosen village to show

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <wx/panel.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/cancel_token.h"
+#include "game/records.h"
+#include "session/flow_result.h"
+
+class SessionModel;
+struct UiContext;
+class wxButton;
+class wxGauge;
+class wxStaticText;
+
+/// The Resources window's read of its fields' build pages, after it opened on
+/// the resource page: a line with a gauge and Cancel while the pages come, each
+/// field handed to the window as its page arrives, and at the end, when some
+/// did not come, which costs are missing with Read Again. The read runs in the
+/// background and holds the account watch's rounds, so the village stays the
+/// server's active one; closing the window cancels it.
+class FieldDetailsRead : public wxPanel {
+public:
+    /// Gets a field's details: its index in the village and the field as read.
+    using FieldTaker = std::function<void(size_t, const ResourceField&)>;
+
+    FieldDetailsRead(wxWindow* parent, UiContext& context, FieldTaker take);
+    ~FieldDetailsRead() override;
+
+    /// Reads the build pages of the village's fields with the model's session.
+    void Start(const SessionModel& model, const Village& village);
+    /// The session ended: the read stops, and no new one can begin.
+    void LetGoOfSession();
+
+    bool Reading() const { return reading_; }
+    /// By field index, true for each field whose page is still being read.
+    std::vector<bool> Pending() const;
+    wxGauge* Gauge() const { return gauge_; }
+    /// "Reading build pages: 7 of 18", or what is missing once the read ended.
+    wxStaticText* Line() const { return line_; }
+    wxButton* CancelButton() const { return cancelButton_; }
+    wxButton* ReadAgainButton() const { return readAgainButton_; }
+
+    /// One field's details, as the worker tells them.
+    struct FieldDetail {
+        size_t index = 0;
+        ResourceField field;
+    };
+
+private:
+    void OnFieldRead(const FieldDetail& detail);
+    void OnReadEnded(const FlowFailure& failure);
+    void ShowCount();
+    /// The row as it stands: the gauge and Cancel while reading, Read Again after.
+    void ShowButtons();
+    std::string MissingFieldsText() const;
+
+    UiContext& context_;
+    FieldTaker take_;
+    const SessionModel* model_ = nullptr;
+    Village village_;  ///< as the resource page showed it, for Read Again
+    std::vector<size_t> asked_;
+    std::vector<bool> arrived_;  ///< by field index
+    size_t arrivedCount_ = 0;
+    bool reading_ = false;
+    CancelToken cancel_;
+    wxGauge* gauge_ = nullptr;
+    wxStaticText* line_ = nullptr;
+    wxButton* cancelButton_ = nullptr;
+    wxButton* readAgainButton_ = nullptr;
+};
