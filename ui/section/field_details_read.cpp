@@ -31,11 +31,13 @@ private:
 };
 }  // namespace
 
-FieldDetailsRead::FieldDetailsRead(wxWindow* parent, UiContext& context, FieldTaker take)
+FieldDetailsRead::FieldDetailsRead(wxWindow* parent, UiContext& context, FieldTaker take,
+                                   std::function<void()> ended)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
               "Build pages"),
       context_(context),
-      take_(std::move(take)) {
+      take_(std::move(take)),
+      ended_(std::move(ended)) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     line_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                              wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END, "Build pages line");
@@ -63,6 +65,7 @@ FieldDetailsRead::FieldDetailsRead(wxWindow* parent, UiContext& context, FieldTa
 FieldDetailsRead::~FieldDetailsRead() { cancel_.Cancel(); }
 
 void FieldDetailsRead::Start(const SessionModel& model, const Village& village) {
+    if (reading_) return;  // one read at a time: its tells count this one's pages
     model_ = &model;
     village_ = village;
     asked_ = FieldsWithDetailPages(village);
@@ -114,6 +117,7 @@ void FieldDetailsRead::OnFieldRead(const FieldDetail& detail) {
 
 void FieldDetailsRead::OnReadEnded(const FlowFailure& failure) {
     reading_ = false;
+    ended_();
     if (arrivedCount_ >= asked_.size()) {
         Hide();  // every cost is in: the row has nothing more to say
         GetParent()->Layout();

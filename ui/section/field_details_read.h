@@ -28,7 +28,9 @@ public:
     /// Gets a field's details: its index in the village and the field as read.
     using FieldTaker = std::function<void(size_t, const ResourceField&)>;
 
-    FieldDetailsRead(wxWindow* parent, UiContext& context, FieldTaker take);
+    /// `ended` runs when a read has ended, however it ended.
+    FieldDetailsRead(wxWindow* parent, UiContext& context, FieldTaker take,
+                     std::function<void()> ended);
     ~FieldDetailsRead() override;
 
     /// Reads the build pages of the village's fields with the model's session.
@@ -61,6 +63,7 @@ private:
 
     UiContext& context_;
     FieldTaker take_;
+    std::function<void()> ended_;
     const SessionModel* model_ = nullptr;
     Village village_;  ///< as the resource page showed it, for Read Again
     std::vector<size_t> asked_;

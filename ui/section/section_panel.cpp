@@ -163,13 +163,15 @@ void SectionPanel::CreateControls(Section section) {
     mainColumn->Add(notebook_, 1, wxEXPAND | wxLEFT | wxRIGHT, 12);
     if (section == Section::Resources) {
         detailsRead_ = new FieldDetailsRead(
-            this, context_, [this](size_t i, const ResourceField& f) { TakeFieldDetails(i, f); });
+            this, context_, [this](size_t i, const ResourceField& f) { TakeFieldDetails(i, f); },
+            [this] { UpdateForecasts(); });
         mainColumn->Add(detailsRead_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 12);
     }
     mainColumn->Add(buttonRow, 0, wxEXPAND | wxALL, 12);
     topSizer_->Add(mainColumn, 1, wxEXPAND | wxALL, 0);
     topSizer_->Show(mainColumn, true, true);
-    noticeProblem_->Hide();  // until a notice could not reach the desktop
+    noticeProblem_->Hide();                  // until a notice could not reach the desktop
+    if (detailsRead_) detailsRead_->Hide();  // until its read begins
     topSizer_->Layout();
     Show(true);
     UpdateResourceText();
