@@ -177,11 +177,15 @@ void BuildOptionsPage::OpenSection(const Village& village, Section section, cons
     model.VillageRead(model.GetAccount().selectedVillage, village, now);
     KeepInHistory(village, now);
     wxFrame* frame = host_.Frame();
+    // The build pages are asked for first: they come while the window is made and drawn.
+    std::shared_ptr<FieldDetailsRead::EarlyRead> details;
+    if (section == Section::Resources)
+        details = FieldDetailsRead::StartEarly(host_.Context(), frame, model, village);
     auto* sectionWindow = new SectionWindow(host_.Context(), frame, title, section, model,
                                             wxDefaultPosition, wxSize(840, 520));
     sectionWindow->Show();
     frame->Hide();
-    sectionWindow->Panel()->ReadFieldDetails();
+    if (details) sectionWindow->Panel()->ShowFieldDetailsRead(details);
 }
 
 void BuildOptionsPage::KeepInHistory(const Village& village, UnixSeconds time) {

@@ -66,31 +66,68 @@ FieldDetailsRead::~FieldDetailsRead() { cancel_.Cancel(); }
 
 void FieldDetailsRead::Start(const SessionModel& model, const Village& village) {
     if (reading_) return;  // one read at a time: its tells count this one's pages
+    if (!Begin(model, village)) return;
+    auto read = std::make_shared<EarlyRead>();
+    read->target = this;
+    read->cancel = cancel_;
+    Launch(context_, this, model, village, read);
+}
+
+std::shared_ptr<FieldDetailsRead::EarlyRead> FieldDetailsRead::StartEarly(UiContext& context,
+                                                                          wxEvtHandler* owner,
+                                                                          const SessionModel& model,
+                                                                          const Village& village) {
+    auto read = std::make_shared<EarlyRead>();
+    if (!FieldsWithDetailPages(village).empty()) Launch(context, owner, model, village, read);
+    return read;
+}
+
+void FieldDetailsRead::TakeOver(const std::shared_ptr<EarlyRead>& read, const SessionModel& model,
+                                const Village& village) {
+    if (reading_ || !Begin(model, village)) {
+        read->cancel.Cancel();
+        return;
+    }
+    read->target = this;
+    cancel_ = read->cancel;
+}
+
+bool FieldDetailsRead::Begin(const SessionModel& model, const Village& village) {
     model_ = &model;
     village_ = village;
     asked_ = FieldsWithDetailPages(village);
     arrived_.assign(village.fields.size(), false);
     arrivedCount_ = 0;
-    if (asked_.empty()) return;
+    if (asked_.empty()) return false;
     reading_ = true;
     cancel_ = CancelToken();
     ShowCount();
     ShowButtons();
+    return true;
+}
+
+void FieldDetailsRead::Launch(UiContext& context, wxEvtHandler* owner, const SessionModel& model,
+                              const Village& village, const std::shared_ptr<EarlyRead>& read) {
     // Copies for the worker, which never touches the model.
     const std::string cookie = model.SessionCookie();
     const ServerSettings server = model.Server();
     const std::shared_ptr<ConnectionPool> pool = model.Pool();
     // No watch round switches the server's village while the pages come; the
     // hold goes with the work's end, on the GUI thread.
-    auto busy = std::make_shared<PlayerBusy::Moment>(context_.busy);
-    context_.runner.RunInBackground<FlowResult<Village>, FieldDetail>(
-        this,
+    auto busy = std::make_shared<PlayerBusy::Moment>(context.busy);
+    context.runner.RunInBackground<FlowResult<Village>, FieldDetail>(
+        owner,
         [=](const CancelToken& cancel, const std::function<void(FieldDetail)>& tell) {
             TellingObserver observer(tell);
             return RunFieldDetailsFlow({server, pool, cancel}, cookie, village, observer);
         },
-        [this](FieldDetail& detail) { OnFieldRead(detail); },
-        [this, busy](FlowResult<Village>& result) { OnReadEnded(result.failure); }, cancel_);
+        [read](FieldDetail& detail) {
+            if (read->target) read->target->OnFieldRead(detail);
+        },
+        [read, busy](FlowResult<Village>& result) {
+            if (read->target) read->target->OnReadEnded(result.failure);
+        },
+        read->cancel);
 }
 
 std::vector<bool> FieldDetailsRead::Pending() const {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <wx/panel.h>
+#include <wx/weakref.h>
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 class SessionModel;
 struct UiContext;
 class wxButton;
+class wxEvtHandler;
 class wxGauge;
 class wxStaticText;
 
@@ -33,8 +36,23 @@ public:
                      std::function<void()> ended);
     ~FieldDetailsRead() override;
 
+    /// A read started before its window: whose line gets its tells, and its
+    /// signal. Made, kept and dropped on the GUI thread only.
+    struct EarlyRead {
+        wxWeakRef<FieldDetailsRead> target;
+        CancelToken cancel;
+    };
+
     /// Reads the build pages of the village's fields with the model's session.
     void Start(const SessionModel& model, const Village& village);
+    /// Starts the same read before the window exists, so that its requests go
+    /// out while the window is drawn; `owner` outlives the window's making.
+    static std::shared_ptr<EarlyRead> StartEarly(UiContext& context, wxEvtHandler* owner,
+                                                 const SessionModel& model, const Village& village);
+    /// Shows a read started early for this window's village; called before the
+    /// GUI thread's next event, so nothing it told is missed.
+    void TakeOver(const std::shared_ptr<EarlyRead>& read, const SessionModel& model,
+                  const Village& village);
     /// The session ended: the read stops, and no new one can begin.
     void LetGoOfSession();
 
@@ -54,6 +72,11 @@ public:
     };
 
 private:
+    /// The line as a read of the village begins; false when there is nothing to read.
+    bool Begin(const SessionModel& model, const Village& village);
+    /// Starts the worker; what it tells goes to the read's target at that moment.
+    static void Launch(UiContext& context, wxEvtHandler* owner, const SessionModel& model,
+                       const Village& village, const std::shared_ptr<EarlyRead>& read);
     void OnFieldRead(const FieldDetail& detail);
     void OnReadEnded(const FlowFailure& failure);
     void ShowCount();

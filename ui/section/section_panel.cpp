@@ -20,7 +20,6 @@
 #include "ui/focus_scrolling.h"
 #include "ui/program_exit.h"
 #include "ui/section/build_queue_panel.h"
-#include "ui/section/field_details_read.h"
 #include "ui/section/overview_page.h"
 #include "ui/section/section_fonts.h"
 #include "ui/section/selected_village.h"
@@ -228,9 +227,12 @@ void SectionPanel::SetStatus(const wxString& text) {
     statusText_->SetToolTip(text);
 }
 
-void SectionPanel::ReadFieldDetails() {
-    if (!detailsRead_ || !model_) return;
-    detailsRead_->Start(*model_, village_);
+void SectionPanel::ShowFieldDetailsRead(const std::shared_ptr<FieldDetailsRead::EarlyRead>& read) {
+    if (!detailsRead_ || !model_) {
+        read->cancel.Cancel();  // nothing here shows it
+        return;
+    }
+    detailsRead_->TakeOver(read, *model_, village_);
     UpdateForecasts();  // the rows say which figures are being read
 }
 

@@ -4,6 +4,7 @@
 #include <wx/timer.h>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,9 +14,9 @@
 #include "game/ticker.h"
 #include "session/session_events.h"
 #include "session/stock_reading.h"
+#include "ui/section/field_details_read.h"
 
 class BuildQueuePanel;
-class FieldDetailsRead;
 class OverviewPage;
 class SessionModel;
 class StocksPanel;
@@ -57,9 +58,9 @@ public:
     /// The index of the shown village in the account's villages; none once the
     /// session the window came from has ended.
     std::optional<size_t> VillageIndex() const;
-    /// Resources: reads the fields' build pages in the background; each field's
-    /// cost and time fill in as its page arrives.
-    void ReadFieldDetails();
+    /// Resources: shows the read of the fields' build pages started for this
+    /// window; each field's cost and time fill in as its page arrives.
+    void ShowFieldDetailsRead(const std::shared_ptr<FieldDetailsRead::EarlyRead>& read);
     /// The read of the build pages and its line; nullptr outside the Resources section.
     FieldDetailsRead* DetailsRead() const { return detailsRead_; }
     /// A notice's sentence for the status line.
