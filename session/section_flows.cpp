@@ -74,12 +74,12 @@ FlowFailure StocksFailure(const Village& village) {
     return {FailureKind::ResourcesUnreadable, village.name};
 }
 
-FlowResult<Village> ReadStocks(const RequestContext& context, const std::string& sessionCookie,
-                               const Village& village) {
+/// The resource page alone, failing without its stocks.
+FlowResult<Village> ReadPageParts(const RequestContext& context, const std::string& sessionCookie,
+                                  const Village& village, PageParts parts) {
     return RunGuarded<Village>([&](Village& result) -> FlowFailure {
         result = village;
-        if (FlowFailure failure =
-                ReadResourcePage(context, sessionCookie, PageParts::Stocks, result);
+        if (FlowFailure failure = ReadResourcePage(context, sessionCookie, parts, result);
             failure.Failed())
             return failure;
         return StocksFailure(result);
@@ -120,14 +120,7 @@ FlowResult<Village> RunResourcesFlow(const RequestContext& context,
 
 FlowResult<Village> RunResourcePageFlow(const RequestContext& context,
                                         const std::string& sessionCookie, const Village& village) {
-    return RunGuarded<Village>([&](Village& result) -> FlowFailure {
-        result = village;
-        if (FlowFailure failure =
-                ReadResourcePage(context, sessionCookie, PageParts::FieldsAndStocks, result);
-            failure.Failed())
-            return failure;
-        return StocksFailure(result);
-    });
+    return ReadPageParts(context, sessionCookie, village, PageParts::FieldsAndStocks);
 }
 
 FlowResult<Village> RunFieldDetailsFlow(const RequestContext& context,
@@ -150,10 +143,10 @@ std::vector<size_t> FieldsWithDetailPages(const Village& village) {
 
 FlowResult<Village> RunBuildingsFlow(const RequestContext& context,
                                      const std::string& sessionCookie, const Village& village) {
-    return ReadStocks(context, sessionCookie, village);
+    return ReadPageParts(context, sessionCookie, village, PageParts::Stocks);
 }
 
 FlowResult<Village> RunUnitsFlow(const RequestContext& context, const std::string& sessionCookie,
                                  const Village& village) {
-    return ReadStocks(context, sessionCookie, village);
+    return ReadPageParts(context, sessionCookie, village, PageParts::Stocks);
 }
