@@ -52,6 +52,7 @@ FlowFailure ReadFieldDetails(const RequestContext& context, const std::string& s
                              Village& village, ResourcesObserver& observer, ProgressPlan* plan) {
     const std::vector<size_t> fieldIndexes = FieldsWithDetailPages(village);
     std::vector<std::string> queries;
+    queries.reserve(fieldIndexes.size());
     for (size_t i : fieldIndexes) queries.push_back(village.fields[i].fieldQuery);
     if (plan) plan->Begin(ReadTheBuildPages, queries.size());
     // All at once over the pool: multiplexed over HTTP/2, else over up to
