@@ -25,6 +25,7 @@
 #include "ui/main/main_panel.h"
 #include "ui/main/village_list.h"
 #include "ui/section/field_details_read.h"
+#include "ui/section/overview_page.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
 #include "ui/section/upgrades_panel.h"
@@ -472,10 +473,16 @@ TEST_F(SelectionFlowTest, ResourcesOpensOnTheResourcePageAndCostsFillInAsBuildPa
                                             std::to_string(std::stoi(village.fields[0].level) + 1))
         << "the resource page's levels are there";
     EXPECT_EQ(UpgradeCell(shown, 17, 6), Reading);
+    EXPECT_NE(shown->Overview()->OverviewText()->GetValue().find(
+                  wxString::FromUTF8("(Field 18) : Level 1 : \u2026 Iron/hr")),
+              wxString::npos)
+        << shown->Overview()->OverviewText()->GetValue();
 
     ASSERT_TRUE(world_.ReleaseBuildPages());
     ASSERT_TRUE(WaitUntil([&] { return !read->Reading(); }));
     EXPECT_FALSE(read->IsShown()) << "every cost is in: the line goes";
+    EXPECT_EQ(shown->Overview()->OverviewText()->GetValue().find(wxString::FromUTF8("\u2026")),
+              wxString::npos);
     for (const ResourceField& field : village.fields) EXPECT_FALSE(field.upgradeCost.empty());
     for (int row = 0; row < 18; ++row) EXPECT_NE(UpgradeCell(shown, row, 6), Reading) << row;
     EXPECT_NE(UpgradeCell(shown, 17, 6), "");

@@ -163,7 +163,10 @@ void SectionPanel::CreateControls(Section section) {
     if (section == Section::Resources) {
         detailsRead_ = new FieldDetailsRead(
             this, context_, [this](size_t i, const ResourceField& f) { TakeFieldDetails(i, f); },
-            [this] { UpdateForecasts(); });
+            [this] {
+                ShowFieldOverview();
+                UpdateForecasts();
+            });
         mainColumn->Add(detailsRead_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 12);
     }
     mainColumn->Add(buttonRow, 0, wxEXPAND | wxALL, 12);
@@ -233,7 +236,17 @@ void SectionPanel::ShowFieldDetailsRead(const std::shared_ptr<FieldDetailsRead::
         return;
     }
     detailsRead_->TakeOver(read, *model_, village_);
+    ShowFieldOverview();
     UpdateForecasts();  // the rows say which figures are being read
+}
+
+void SectionPanel::ShowFieldOverview() {
+    if (!overviewPage_ || !detailsRead_) return;
+    Village shown = village_;
+    const std::vector<bool> pending = detailsRead_->Pending();
+    for (size_t i = 0; i < pending.size() && i < shown.fields.size(); ++i)
+        if (pending[i]) shown.fields[i].production = "\u2026";
+    overviewPage_->ShowFields(shown);
 }
 
 void SectionPanel::TakeFieldDetails(size_t index, const ResourceField& field) {
@@ -241,7 +254,7 @@ void SectionPanel::TakeFieldDetails(size_t index, const ResourceField& field) {
     if (index >= village_.fields.size() || village_.fields[index].fieldQuery != field.fieldQuery)
         return;
     village_.fields[index] = field;
-    if (overviewPage_) overviewPage_->ShowFields(village_);
+    ShowFieldOverview();
     if (queuePage_) queuePage_->TakeFieldDetails(field);
     UpdateForecasts();
 }

@@ -108,6 +108,8 @@ private:
     void AddPages(Section section);
     wxSizer* CreateStatusRow();
     void SetStatus(const wxString& text);
+    /// The field overview anew; a field whose build page is still read says so.
+    void ShowFieldOverview();
     /// A field's build page arrived: its cost and time fill in everywhere.
     void TakeFieldDetails(size_t index, const ResourceField& field);
     /// What the model says changed.
