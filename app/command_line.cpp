@@ -108,8 +108,8 @@ std::string UsageText() {
         _("Usage: quorvel-bot [OPTION]...\n"
           "Desktop assistant for the browser strategy game: villages, resources and build "
           "queues.\n");
-    // TRANSLATORS: the options and file names stay as they are; keep the columns lined up.
     const wxString options =
+        // TRANSLATORS: the options and file names stay as they are; keep the columns lined up.
         _("  --dir DIR    work in the folder DIR, which holds config.ini, Logs/ and Queues/\n"
           "               (default: the current folder)\n"
           "  --desktop    work in the per-user folder $XDG_DATA_HOME/quorvel-bot\n"

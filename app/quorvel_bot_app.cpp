@@ -8,6 +8,7 @@
 #include "session/failure_mapping.h"
 #include "session/program_settings.h"
 #include "ui/display_text.h"
+#include "ui/gettext.h"
 #include "ui/unexpected_error.h"
 
 const char* const ExitTraceMask = "quorvel-exit";
@@ -45,7 +46,10 @@ bool QuorvelBotApp::OnExceptionInMainLoop() {
 }
 
 void QuorvelBotApp::OnUnhandledException() {
-    context_.prompts.ShowMessage("Quorvel Bot has to close: " + ToDisplay(CurrentExceptionText()) +
-                                     "\n\nYour queue files are kept as they were last saved.",
-                                 "Quorvel Bot - Error", wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
+    // TRANSLATORS: %s says what went wrong.
+    context_.prompts.ShowMessage(
+        wxString::Format(_("Quorvel Bot has to close: %s\n\nYour queue files are kept as they "
+                           "were last saved."),
+                         ToDisplay(CurrentExceptionText())),
+        _("Quorvel Bot - Error"), wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
 }

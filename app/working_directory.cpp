@@ -8,12 +8,13 @@
 
 #include "files/file_names.h"
 #include "net/login_log.h"
+#include "ui/gettext.h"
 
 namespace {
 /// Creates the folder unless something of that name is there already.
 void CreateFolder(const std::string& name, mode_t mode) {
     if (::mkdir(name.c_str(), mode) != 0 && errno != EEXIST)
-        wxLogSysError("Directory '%s' couldn't be created", name);
+        wxLogSysError(_("Directory '%s' couldn't be created"), name);
 }
 }  // namespace
 
@@ -28,9 +29,10 @@ std::string PrepareWorkingDirectory() {
     if (log >= 0)
         close(log);
     else if (opening == LoginLogOpening::Link)
-        problem = LoginLogPath() + " is a link; the login log was not written.";
+        // TRANSLATORS: %s is the path of the login log.
+        problem = Fill(Tr("%s is a link; the login log was not written."), {LoginLogPath()});
     else
-        wxLogSysError("can't create file '%s'", LoginLogPath());
+        wxLogSysError(_("can't create file '%s'"), LoginLogPath());
     CreateFolder(QueueDirectoryName, 0777);
     return problem;
 }

@@ -6,18 +6,14 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "app/command_line.h"
+#include "base/translate.h"
 
 namespace {
 
 const char* const FolderName = "quorvel-bot";
-
-std::string SystemError(const std::string& what, const std::string& path) {
-    return what + " " + path + ": " + std::strerror(errno);
-}
 
 /// The home folder from the password database, for sessions started without HOME.
 std::string HomeFromPasswordDatabase() {
@@ -36,16 +32,21 @@ std::string CreateFolders(const std::string& path) {
     for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
         const std::string prefix = path.substr(0, end);
         if (!prefix.empty() && ::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST)
-            return SystemError("cannot create the folder", prefix);
+            // TRANSLATORS: the folder, then the system's reason.
+            return TrWithSystemReason(TrMark("cannot create the folder %s: %s"), prefix);
         if (end == std::string::npos) return {};
     }
 }
 
 std::string EnterFolder(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return SystemError("cannot use the folder", path);
-    if (!S_ISDIR(info.st_mode)) return "cannot use " + path + ": it is not a folder";
-    if (::chdir(path.c_str()) != 0) return SystemError("cannot enter the folder", path);
+    // TRANSLATORS: the folder, then the system's reason.
+    if (::stat(path.c_str(), &info) != 0)
+        return TrWithSystemReason(TrMark("cannot use the folder %s: %s"), path);
+    if (!S_ISDIR(info.st_mode)) return Fill(Tr("cannot use %s: it is not a folder"), {path});
+    // TRANSLATORS: the folder, then the system's reason.
+    if (::chdir(path.c_str()) != 0)
+        return TrWithSystemReason(TrMark("cannot enter the folder %s: %s"), path);
     return {};
 }
 
@@ -65,7 +66,7 @@ std::string EnterWorkingFolder(const CommandLine& line) {
             const std::string home = HomeFromPasswordDatabase();
             folder = DesktopFolder(nullptr, home.c_str());
         }
-        if (folder.empty()) return "no home folder known: set HOME or XDG_DATA_HOME";
+        if (folder.empty()) return Tr("no home folder known: set HOME or XDG_DATA_HOME");
         const std::string problem = CreateFolders(folder);
         if (!problem.empty()) return problem;
         return EnterFolder(folder);

@@ -7,16 +7,11 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 
 #include "base/file_descriptor.h"
 #include "base/translate.h"
 
 namespace {
-/// "what "name": reason" from the current errno.
-std::string SystemError(const char* what, const std::string& name) {
-    return Tr(what) + " \"" + name + "\": " + std::strerror(errno);
-}
 
 /// Closes fd and removes the temporary file, keeping the errno of the failure.
 void Abandon(int fd, int folder, const std::string& tempName) {
@@ -67,28 +62,30 @@ bool ReplaceFileAt(int folder, const std::string& name, const std::string& conte
     std::string tempName;
     const int fd = CreateTempBeside(folder, name, newMode, tempName);
     if (fd < 0) {
-        error = SystemError("Cannot create a temporary file for", shownName);
+        error = TrWithSystemReason(
+            // TRANSLATORS: in this and the next texts: the file, then the system's reason.
+            TrMark("Cannot create a temporary file for \"%s\": %s"), shownName);
         return false;
     }
     const char* failed = nullptr;
     if (!KeepPermissions(fd, folder, name))
-        failed = "Cannot keep the permissions of";
+        failed = TrMark("Cannot keep the permissions of \"%s\": %s");
     else if (!WriteAll(fd, content))
-        failed = "Cannot write";
+        failed = TrMark("Cannot write \"%s\": %s");
     else if (::fsync(fd) != 0)
-        failed = "Cannot flush";
+        failed = TrMark("Cannot flush \"%s\": %s");
     if (failed) {
-        error = SystemError(failed, shownName);
+        error = TrWithSystemReason(failed, shownName);
         Abandon(fd, folder, tempName);
         return false;
     }
     if (::close(fd) != 0) {
-        error = SystemError("Cannot close", shownName);
+        error = TrWithSystemReason(TrMark("Cannot close \"%s\": %s"), shownName);
         Abandon(-1, folder, tempName);
         return false;
     }
     if (::renameat(folder, tempName.c_str(), folder, name.c_str()) != 0) {
-        error = SystemError("Cannot replace", shownName);
+        error = TrWithSystemReason(TrMark("Cannot replace \"%s\": %s"), shownName);
         Abandon(-1, folder, tempName);
         return false;
     }
@@ -106,12 +103,12 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, st
     }
     const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) {
-        error = SystemError("Cannot create a temporary file for", path);
+        error = TrWithSystemReason(TrMark("Cannot create a temporary file for \"%s\": %s"), path);
         return false;
     }
     bool written = ReplaceFileAt(folder, name, content, newMode, path, error);
     if (written && !SyncFolder(folder)) {
-        error = SystemError("Cannot flush the folder of", path);
+        error = TrWithSystemReason(TrMark("Cannot flush the folder of \"%s\": %s"), path);
         written = false;
     }
     const int saved = errno;

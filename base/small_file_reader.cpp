@@ -5,14 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "base/file_descriptor.h"
 #include "base/size_text.h"
 #include "base/translate.h"
 
 namespace {
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 /// Reads up to limit bytes; false with errno on a read error.
 bool ReadUpTo(int fd, size_t limit, std::string& text) {
@@ -34,25 +32,30 @@ SmallFileReading ReadSmallFile(const std::string& path, size_t maxBytes, std::st
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!file.Valid()) {
         if (errno == ENOENT) return SmallFileReading::Missing;
+        // TRANSLATORS: %s is the file.
         problem = errno == ELOOP
-                      ? Quoted(path) + Tr(" is a symbolic link, which is not followed.")
-                      : Tr("Cannot open") + " " + Quoted(path) + ": " + std::strerror(errno);
+                      ? Fill(Tr("\"%s\" is a symbolic link, which is not followed."), {path})
+                      // TRANSLATORS: the file, then the system's reason.
+                      : TrWithSystemReason(TrMark("Cannot open \"%s\": %s"), path);
         return SmallFileReading::Refused;
     }
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        problem = Quoted(path) + Tr(" is not a plain file.");
+        // TRANSLATORS: %s is the file.
+        problem = Fill(Tr("\"%s\" is not a plain file."), {path});
         return SmallFileReading::Refused;
     }
     std::string text;
     // One byte past the limit tells a file that is too large from one that just fits.
     const size_t readLimit = maxBytes < SIZE_MAX ? maxBytes + 1 : maxBytes;
     if (!ReadUpTo(file.Get(), readLimit, text)) {
-        problem = Tr("Cannot read") + " " + Quoted(path) + ": " + std::strerror(errno);
+        // TRANSLATORS: the file, then the system's reason.
+        problem = TrWithSystemReason(TrMark("Cannot read \"%s\": %s"), path);
         return SmallFileReading::Refused;
     }
     if (text.size() > maxBytes) {
-        problem = Quoted(path) + Tr(" is larger than ") + SizeText(maxBytes) + ".";
+        // TRANSLATORS: the file, then its largest size, such as "64 KiB".
+        problem = Fill(Tr("\"%s\" is larger than %s."), {path, SizeText(maxBytes)});
         return SmallFileReading::Refused;
     }
     content.swap(text);

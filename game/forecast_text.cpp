@@ -19,9 +19,15 @@ std::string TwoDigits(int64_t value) {
 
 const char* const UnknownText = "-";
 
+/// The text with how long until then and the time of day then.
+std::string WithWhen(const std::string& text, int64_t minutes, int minuteOfDay) {
+    return Fill(text, {MinutesText(minutes), ClockText(minuteOfDay, minutes)});
+}
+
 std::string InAtText(int64_t minutes, int minuteOfDay) {
-    return Tr("in") + " " + MinutesText(minutes) + " (" + Tr("at") + " " +
-           ClockText(minuteOfDay, minutes) + ")";
+    // TRANSLATORS: how long until then (such as "25 min"), then the time of day
+    // (such as "21:40" or "21:40 tomorrow").
+    return WithWhen(Tr("in %s (at %s)"), minutes, minuteOfDay);
 }
 
 std::string ClockText(int minuteOfDay, int64_t minutes) {
@@ -35,8 +41,11 @@ std::string ClockText(int minuteOfDay, int64_t minutes) {
         ++days;
     }
     std::string text = TwoDigits(at / 60) + ":" + TwoDigits(at % 60);
-    if (days == 1) text += " " + Tr("tomorrow");
-    if (days > 1) text += " " + Tr("in") + " " + std::to_string(days) + " " + Tr("days");
+    // TRANSLATORS: %s is a time of day, such as "21:40".
+    if (days == 1) return Fill(Tr("%s tomorrow"), {text});
+    if (days > 1)
+        // TRANSLATORS: a time of day, such as "21:40", then the number of days from today.
+        return Fill(TrPlural("%s in %s day", "%s in %s days", days), {text, std::to_string(days)});
     return text;
 }
 
@@ -61,11 +70,13 @@ std::string StoreForecastText(const StoreForecast& forecast, int minuteOfDay) {
         case StoreTrend::Full:
             return Tr("full");
         case StoreTrend::FillsIn:
-            return Tr("full") + " " + InAtText(forecast.minutes, minuteOfDay);
+            // TRANSLATORS: how long until then (such as "25 min"), then the time of day.
+            return WithWhen(Tr("full in %s (at %s)"), forecast.minutes, minuteOfDay);
         case StoreTrend::Empty:
             return Tr("empty");
         case StoreTrend::EmptiesIn:
-            return Tr("empty") + " " + InAtText(forecast.minutes, minuteOfDay);
+            // TRANSLATORS: how long until then (such as "25 min"), then the time of day.
+            return WithWhen(Tr("empty in %s (at %s)"), forecast.minutes, minuteOfDay);
         case StoreTrend::Steady:
             return Tr("steady");
         case StoreTrend::Unknown:

@@ -1,5 +1,7 @@
 #include "game/request_target.h"
 
+#include "base/translate.h"
+
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -50,18 +52,20 @@ bool IsSafePlayerId(const std::string& playerId) {
 
 std::string BuildPageTarget(const std::string& fieldQuery) {
     if (!IsSafeFieldQuery(fieldQuery))
-        throw UnsafeRequestPart("The game server's link for a resource field could not be used.");
+        throw UnsafeRequestPart(
+            Tr("The game server's link for a resource field could not be used."));
     return "/build.php?" + fieldQuery;
 }
 
 std::string VillageSwitchTarget(const std::string& villageQuery) {
     if (!IsSafeVillageQuery(villageQuery))
-        throw UnsafeRequestPart("The game server's link for this village could not be used.");
+        throw UnsafeRequestPart(Tr("The game server's link for this village could not be used."));
     return "/dorf1.php?" + villageQuery;
 }
 
 std::string PlayerProfileTarget(const std::string& playerId) {
     if (!IsSafePlayerId(playerId))
-        throw UnsafeRequestPart("The game server's link to the player profile could not be used.");
+        throw UnsafeRequestPart(
+            Tr("The game server's link to the player profile could not be used."));
     return "/spieler.php?uid=" + playerId;
 }

@@ -39,8 +39,16 @@ std::optional<UpgradeStep> FirstStepToward(const Village& village, const std::st
 
 std::string StockNameOf(const std::vector<ResourceStock>& stocks, size_t index) {
     if (index < stocks.size() && !stocks[index].name.empty()) return stocks[index].name;
-    static const char* const fallback[] = {"Wood", "Clay", "Iron", "Wheat"};
-    return Tr(fallback[index % 4]);
+    switch (index % 4) {
+        case 0:
+            return Tr("Wood");
+        case 1:
+            return Tr("Clay");
+        case 2:
+            return Tr("Iron");
+        default:
+            return Tr("Wheat");
+    }
 }
 
 std::string StepCostText(const UpgradeFigures& figures, const std::vector<ResourceStock>& stocks) {

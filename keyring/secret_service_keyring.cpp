@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/cancel_token.h"
+#include "base/translate.h"
 #include "keyring/cancellable_link.h"
 #include "keyring/session_bus.h"
 
@@ -51,16 +52,17 @@ using Value = std::unique_ptr<SecretValue, ValueUnref>;
     if (error && (g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
                   g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER)))
         throw KeyringUnavailable(KeyringProblem::NotRunning,
-                                 "no keyring service answers on the desktop message bus.");
+                                 Tr("no keyring service answers on the desktop message bus."));
     if (error && g_error_matches(error, SECRET_ERROR, SECRET_ERROR_IS_LOCKED))
-        throw KeyringUnavailable(KeyringProblem::Locked, "the keyring is locked.");
-    std::string text = error ? error->message : "no reason was given";
+        throw KeyringUnavailable(KeyringProblem::Locked, Tr("the keyring is locked."));
+    std::string text = error ? error->message : Tr("no reason was given");
     if (error && g_dbus_error_is_remote_error(error)) {
         // The remote error's name says nothing to a player; its message does.
         g_dbus_error_strip_remote_error(error);
         text = error->message;
     }
-    throw KeyringUnavailable(KeyringProblem::Failed, "the keyring answered: " + text);
+    // TRANSLATORS: %s is the keyring's own words.
+    throw KeyringUnavailable(KeyringProblem::Failed, Fill(Tr("the keyring answered: %s"), {text}));
 }
 
 /// Without a session bus announced, the bus library would start one of its own.
@@ -76,10 +78,11 @@ GObjectPtr<SecretService> OpenService(GCancellable* cancellable, const CancelTok
     GObjectPtr<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, cancellable, &error));
     if (!bus) {
         if (cancel.IsCancelled()) Fail(error, cancel);
-        const std::string text = error ? error->message : "no reason was given";
+        const std::string text = error ? error->message : Tr("no reason was given");
         if (error) g_error_free(error);
         throw KeyringUnavailable(KeyringProblem::NotRunning,
-                                 "the desktop message bus cannot be reached: " + text);
+                                 // TRANSLATORS: %s is the message bus library's own words.
+                                 Fill(Tr("the desktop message bus cannot be reached: %s"), {text}));
     }
     // A bus that goes away must not end the program, as the bus library would.
     g_dbus_connection_set_exit_on_close(bus.get(), FALSE);
@@ -108,7 +111,7 @@ void UnlockDefaultCollection(SecretService* service, GCancellable* cancellable,
     g_list_free(objects);
     g_list_free_full(unlocked, g_object_unref);
     if (error) Fail(error, cancel);
-    if (count == 0) throw KeyringUnavailable(KeyringProblem::Locked, "the keyring is locked.");
+    if (count == 0) throw KeyringUnavailable(KeyringProblem::Locked, Tr("the keyring is locked."));
 }
 
 }  // namespace
@@ -137,7 +140,7 @@ std::optional<std::string> SecretServiceKeyring::Lookup(const KeyringAccount& ac
     if (!items) return std::nullopt;
     auto* item = static_cast<SecretItem*>(items->data);
     if (secret_item_get_locked(item))
-        throw KeyringUnavailable(KeyringProblem::Locked, "the keyring is locked.");
+        throw KeyringUnavailable(KeyringProblem::Locked, Tr("the keyring is locked."));
     Value value(secret_item_get_secret(item));
     if (!value) return std::nullopt;
     gsize length = 0;

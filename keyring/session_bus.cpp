@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "base/translate.h"
+
 namespace {
 bool IsSet(const char* value) { return value != nullptr && *value != '\0'; }
 }  // namespace
@@ -15,5 +17,5 @@ std::string SessionBusProblem() {
     if (IsSet(runtime) && stat((std::string(runtime) + "/bus").c_str(), &info) == 0 &&
         S_ISSOCK(info.st_mode))
         return "";
-    return "this session has no desktop message bus.";
+    return Tr("this session has no desktop message bus.");
 }

@@ -7,6 +7,7 @@
 #include <climits>
 #include <mutex>
 
+#include "base/translate.h"
 #include "net/request_context.h"
 #include "net/transfer.h"
 #include "net/transport_error.h"
@@ -48,7 +49,7 @@ struct ConnectionPool::Handles {
         if (!multi || !share) {
             Release();
             throw TransportError(
-                "Could not start the connection to the game server: out of memory.");
+                Tr("Could not start the connection to the game server: out of memory."));
         }
         curl_multi_setopt(multi, CURLMOPT_PIPELINING, CURLPIPE_MULTIPLEX);
         curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, static_cast<long>(MaxConnectionCount));
@@ -178,7 +179,7 @@ bool ConnectionPool::Drive(const RequestContext& context,
     while (finished < transfers.size()) {
         int running = 0;
         if (curl_multi_perform(multi, &running) != CURLM_OK)
-            throw TransportError("Could not run the requests to the game server.");
+            throw TransportError(Tr("Could not run the requests to the game server."));
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
             if (message->msg != CURLMSG_DONE) continue;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <optional>
 
+#include "base/translate.h"
 #include "net/answer_text.h"
 #include "net/login_log.h"
 #include "net/request_exchange.h"
@@ -20,8 +21,13 @@ const std::string kCookieHeader = "Set-Cookie";
 std::string JoinLoginBody(const std::vector<std::string>& fields, const std::string& userName,
                           const std::string& passwordText) {
     if (fields.size() < kLoginFieldCount)
-        throw LoginPageError("The login page could not be read: it offers " +
-                             std::to_string(fields.size()) + " input fields, the login needs six.");
+        // TRANSLATORS: %s is the number of input fields the page offers, fewer than six.
+        throw LoginPageError(Fill(TrPlural("The login page could not be read: it offers %s input "
+                                           "field, the login needs six.",
+                                           "The login page could not be read: it offers %s input "
+                                           "fields, the login needs six.",
+                                           fields.size()),
+                                  {std::to_string(fields.size())}));
     std::string body;
     for (size_t i = 0; i < kLoginFieldCount; ++i) {
         if (i > 0) body += '&';

@@ -3,8 +3,9 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "base/translate.h"
+
 namespace {
-const char* const kConfigSource = "the Proxy: entry of config.ini";
 
 std::string Lowercase(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -57,13 +58,16 @@ bool ParseProxySetting(const std::string& text, ProxySetting& setting, std::stri
     }
     const size_t separator = text.find("://");
     if (separator == std::string::npos) {
-        problem = "it names no scheme; write http://, https://, socks5:// or socks5h:// in front";
+        problem =
+            Tr("it names no scheme; write http://, https://, socks5:// or socks5h:// in front");
         return false;
     }
     const std::string scheme = Lowercase(text.substr(0, separator));
     if (!KnownProxyScheme(scheme)) {
-        problem = "the scheme \"" + text.substr(0, separator) +
-                  "\" is not known; use http://, https://, socks5:// or socks5h://";
+        // TRANSLATORS: %s is the scheme as written, such as "ftp".
+        problem = Fill(Tr("the scheme \"%s\" is not known; use http://, https://, socks5:// or "
+                          "socks5h://"),
+                       {text.substr(0, separator)});
         return false;
     }
     std::string rest = text.substr(separator + 3);
@@ -75,8 +79,8 @@ bool ParseProxySetting(const std::string& text, ProxySetting& setting, std::stri
         rest.erase(0, at + 1);
         if (!UsableUserInfo(userInfo)) {
             problem =
-                "the user name or password holds a blank, a control character, '/', '?' "
-                "or '#'; write such characters as %XX";
+                Tr("the user name or password holds a blank, a control character, '/', '?' "
+                   "or '#'; write such characters as %XX");
             return false;
         }
     }
@@ -98,7 +102,7 @@ ProxyChoice ChooseProxy(const ProxySetting& setting, const ServerAddress& server
                         const EnvironmentLookup& environment) {
     if (setting.kind == ProxySetting::Kind::Direct) return {};
     if (setting.kind == ProxySetting::Kind::Given)
-        return {setting.url, kConfigSource, ProxyLabel(setting.url)};
+        return {setting.url, Tr("the Proxy: entry of config.ini"), ProxyLabel(setting.url)};
     std::string name;
     std::string url = server.tls ? FirstSet(environment, "https_proxy", "HTTPS_PROXY", name)
                                  : FirstSet(environment, "http_proxy", "HTTP_PROXY", name);
@@ -107,7 +111,8 @@ ProxyChoice ChooseProxy(const ProxySetting& setting, const ServerAddress& server
     std::string unused;
     if (NoProxyListHolds(FirstSet(environment, "no_proxy", "NO_PROXY", unused), server.host))
         return {};
-    return {url, "the " + name + " environment variable", ProxyLabel(url)};
+    // TRANSLATORS: %s is the variable's name, such as HTTPS_PROXY.
+    return {url, Fill(Tr("the %s environment variable"), {name}), ProxyLabel(url)};
 }
 
 bool NoProxyListHolds(const std::string& list, const std::string& host) {

@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "base/translate.h"
+
 namespace {
 const uint16_t kHttpPort = 80;
 const uint16_t kHttpsPort = 443;
@@ -45,8 +47,9 @@ bool TakeScheme(std::string& rest, bool& tls, std::string& problem) {
     if (separator == std::string::npos) return true;
     const std::string scheme = Lowercase(rest.substr(0, separator));
     if (scheme != "https" && scheme != "http") {
-        problem = "the scheme \"" + rest.substr(0, separator) +
-                  "\" is not known; use https:// or http://";
+        // TRANSLATORS: %s is the scheme as written, such as "ftp".
+        problem = Fill(Tr("the scheme \"%s\" is not known; use https:// or http://"),
+                       {rest.substr(0, separator)});
         return false;
     }
     tls = scheme == "https";
@@ -59,17 +62,19 @@ bool TakeBracketedHost(const std::string& text, std::string& host, std::string& 
                        std::string& problem) {
     const size_t close = text.find(']');
     if (close == std::string::npos) {
-        problem = "the \"[\" in front of the host has no \"]\"";
+        problem = Tr("the \"[\" in front of the host has no \"]\"");
         return false;
     }
     host = text.substr(1, close - 1);
     if (!IsIpv6Address(host)) {
-        problem = "\"" + host + "\" in brackets is not an IPv6 address";
+        // TRANSLATORS: %s is the text written in the brackets.
+        problem = Fill(Tr("\"%s\" in brackets is not an IPv6 address"), {host});
         return false;
     }
     after = text.substr(close + 1);
     if (!after.empty() && after[0] != ':') {
-        problem = "\"" + after + "\" after the IPv6 address is not a port";
+        // TRANSLATORS: %s is the text written after the brackets.
+        problem = Fill(Tr("\"%s\" after the IPv6 address is not a port"), {after});
         return false;
     }
     return true;
@@ -94,19 +99,22 @@ bool ParseHostAndPort(const std::string& text, uint16_t defaultPort, std::string
         name = text.substr(0, colon);
         after = colon == std::string::npos ? "" : text.substr(colon);
         if (name.empty()) {
-            problem = "the host name is missing";
+            problem = Tr("the host name is missing");
             return false;
         }
         for (char c : name) {
             if (!IsHostCharacter(c)) {
-                problem = "the host name \"" + name + "\" holds a character no host name has";
+                problem =
+                    // TRANSLATORS: %s is the host name as written.
+                    Fill(Tr("the host name \"%s\" holds a character no host name has"), {name});
                 return false;
             }
         }
     }
     uint16_t number = defaultPort;
     if (!after.empty() && !ParsePort(after.substr(1), number)) {
-        problem = "the port \"" + after.substr(1) + "\" is not a number from 1 to 65535";
+        // TRANSLATORS: %s is the port as written.
+        problem = Fill(Tr("the port \"%s\" is not a number from 1 to 65535"), {after.substr(1)});
         return false;
     }
     host = name;
@@ -122,7 +130,9 @@ bool ParseServerAddress(const std::string& text, ServerAddress& address, std::st
     if (!rest.empty() && rest.back() == '/') rest.pop_back();
     const size_t slash = rest.find('/');
     if (slash != std::string::npos) {
-        problem = "\"" + rest.substr(slash) + "\" after the host is a path; give the host alone";
+        problem =
+            // TRANSLATORS: %s is the path as written, such as "/login.php".
+            Fill(Tr("\"%s\" after the host is a path; give the host alone"), {rest.substr(slash)});
         return false;
     }
     std::string host;

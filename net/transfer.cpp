@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "base/translate.h"
 #include "net/tls_identity.h"
 #include "net/transfer_failure.h"
 #include "net/transport_error.h"
@@ -43,7 +44,7 @@ Transfer::Transfer(const RequestContext& context, const HttpRequest& request,
       started_(Clock::now()),
       lastActivity_(started_),
       index_(index) {
-    if (!handle_) throw TransportError("Could not start a request: out of memory.");
+    if (!handle_) throw TransportError(Tr("Could not start a request: out of memory."));
     try {
         SetOptions(request, share);
     } catch (...) {
@@ -61,7 +62,7 @@ Transfer::~Transfer() {
 
 void Transfer::Start(CURLM* multi) {
     if (curl_multi_add_handle(multi, handle_) != CURLM_OK)
-        throw TransportError("Could not start a request to the game server.");
+        throw TransportError(Tr("Could not start a request to the game server."));
     multi_ = multi;
     started_ = lastActivity_ = Clock::now();
 }
@@ -152,9 +153,13 @@ Transfer::Clock::time_point Transfer::IdleDeadline() const {
 
 void Transfer::ThrowIdleFailure() const {
     const bool sending = uploaded_ < static_cast<curl_off_t>(bodySize_);
-    throw TransportError(std::string("The game server did not ") +
-                         (sending ? "take the request" : "answer") + " within " +
-                         DurationText(limits_.receiveIdleMs) + ".");
+    const std::string limit = DurationText(limits_.receiveIdleMs);
+    // TRANSLATORS: %s is a time, such as "30 seconds".
+    if (sending)
+        throw TransportError(
+            Fill(Tr("The game server did not take the request within %s."), {limit}));
+    // TRANSLATORS: %s is a time, such as "30 seconds".
+    throw TransportError(Fill(Tr("The game server did not answer within %s."), {limit}));
 }
 
 long Transfer::InfoLong(CURLINFO info) const {

@@ -53,10 +53,14 @@ std::optional<size_t> SharedField(const std::vector<const Raises*>& sets) {
 /// "Row 3 builds on row 2 (both raise Woodcutter (Field 7)), so it cannot come before it."
 std::string BuildsOnText(size_t earlier, const std::optional<ResourceField>& shared) {
     const std::string later = std::to_string(earlier + 2);
-    std::string text =
-        Tr("Row") + " " + later + " " + Tr("builds on row") + " " + std::to_string(earlier + 1);
-    if (shared) text += " (" + Tr("both raise") + " " + FieldName(*shared) + ")";
-    return text + ", " + Tr("so it cannot come before it.");
+    const std::string before = std::to_string(earlier + 1);
+    if (shared)
+        // TRANSLATORS: the later row's number, the earlier row's number, then the field both
+        // rows raise, such as "Woodcutter (Field 3)".
+        return Fill(Tr("Row %s builds on row %s (both raise %s), so it cannot come before it."),
+                    {later, before, FieldName(*shared)});
+    // TRANSLATORS: the later row's number, then the earlier row's number.
+    return Fill(Tr("Row %s builds on row %s, so it cannot come before it."), {later, before});
 }
 }  // namespace
 

@@ -57,9 +57,10 @@ std::optional<std::string> ReadConfigFile(std::string& problem) {
         case SmallFileReading::Missing:
             return std::nullopt;
         default:
-            problem = ConfigFilePath() + Tr(" could not be read: ") + reason +
-                      Tr("\n\nThe program starts without its entries; make it a plain file "
-                         "of at most 64 KiB to use them.");
+            // TRANSLATORS: the path of config.ini, then why it could not be read.
+            problem = Fill(Tr("%s could not be read: %s\n\nThe program starts without its "
+                              "entries; make it a plain file of at most 64 KiB to use them."),
+                           {ConfigFilePath(), reason});
             return std::nullopt;
     }
     const size_t nul = text.find('\0');
@@ -110,21 +111,27 @@ std::string ServerProblem(const ConfigValues& values) {
     ServerAddress address;
     std::string problem;
     if (!values.server || ParseServerAddress(*values.server, address, problem)) return "";
-    return "The Server: entry of " + ConfigFilePath() + " cannot be used: " + problem +
-           ".\n\nWrite it as https://host, http://host or host, each with an optional "
-           ":port, and end it with a semicolon, for example Server:https://game.example; "
-           "an IPv6 address goes in brackets, as in Server:http://[2001:db8::1]:8080;";
+    // TRANSLATORS: the path of config.ini, then what is wrong with the address; the
+    // entry's name and forms stay as they are.
+    return Fill(Tr("The Server: entry of %s cannot be used: %s.\n\nWrite it as https://host, "
+                   "http://host or host, each with an optional :port, and end it with a "
+                   "semicolon, for example Server:https://game.example; an IPv6 address goes in "
+                   "brackets, as in Server:http://[2001:db8::1]:8080;"),
+                {ConfigFilePath(), problem});
 }
 
 std::string ProxyProblem(const ConfigValues& values) {
     ProxySetting proxy;
     std::string problem;
     if (!values.proxy || ParseProxySetting(*values.proxy, proxy, problem)) return "";
-    return "The Proxy: entry of " + ConfigFilePath() + " cannot be used: " + problem +
-           ".\n\nWrite it as http://, https://, socks5:// or socks5h:// with the proxy's "
-           "host and port, for example Proxy:http://proxy.example:3128; (with "
-           "user:password@ in front of the host when the proxy asks for them), or "
-           "Proxy:none; to connect directly.";
+    // TRANSLATORS: the path of config.ini, then what is wrong with the entry; the
+    // entry's name and forms stay as they are.
+    return Fill(Tr("The Proxy: entry of %s cannot be used: %s.\n\nWrite it as http://, "
+                   "https://, socks5:// or socks5h:// with the proxy's host and port, for "
+                   "example Proxy:http://proxy.example:3128; (with user:password@ in front of "
+                   "the host when the proxy asks for them), or Proxy:none; to connect "
+                   "directly."),
+                {ConfigFilePath(), problem});
 }
 
 }  // namespace

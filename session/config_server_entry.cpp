@@ -58,8 +58,11 @@ std::optional<std::string> CurrentText(std::string& problem) {
 std::string PutBack(const std::string& old, const std::string& why) {
     std::string error;
     if (WriteFileAtomically(ConfigFileName, old, error, 0600))
-        return why + Tr("; the file was put back as it was");
-    return why + Tr(", and it could not be put back as it was: ") + error;
+        // TRANSLATORS: %s says why the line could not be added.
+        return Fill(Tr("%s; the file was put back as it was"), {why});
+    // TRANSLATORS: why the line could not be added, then why the old file could not be
+    // written again.
+    return Fill(Tr("%s, and it could not be put back as it was: %s"), {why, error});
 }
 }  // namespace
 
@@ -86,12 +89,15 @@ std::string AppendServerEntry(const ServerAddress& address) {
     std::string text;
     if (!TextWithServerEntry(*old, address, text))
         return Tr("its entries would not read the same with the line added");
-    if (text.size() > MaxConfigBytes) return Tr("it would grow past ") + SizeText(MaxConfigBytes);
+    if (text.size() > MaxConfigBytes)
+        // TRANSLATORS: %s is a size, such as "64 KiB".
+        return Fill(Tr("it would grow past %s"), {SizeText(MaxConfigBytes)});
     if (!WriteFileAtomically(ConfigFileName, text, problem, 0600)) return problem;
     std::string written;
     std::string reason;
     if (ReadSmallFile(ConfigFileName, MaxConfigBytes, written, reason) != SmallFileReading::Read)
-        return PutBack(*old, Tr("it could not be read back: ") + reason);
+        // TRANSLATORS: %s says why the file could not be read.
+        return PutBack(*old, Fill(Tr("it could not be read back: %s"), {reason}));
     if (written != text) return PutBack(*old, Tr("it did not read back as written"));
     return "";
 }

@@ -1,5 +1,6 @@
 #include "session/failure_mapping.h"
 
+#include "base/translate.h"
 #include "game/request_target.h"
 
 FlowFailure FailureOfCurrentException() {
@@ -36,10 +37,10 @@ std::string CurrentExceptionText() {
     try {
         throw;
     } catch (const std::bad_alloc&) {
-        return "the computer ran out of memory.";
+        return Tr("the computer ran out of memory.");
     } catch (const std::exception& error) {
         return error.what();
     } catch (...) {
-        return "an unknown error.";
+        return Tr("an unknown error.");
     }
 }

@@ -103,8 +103,10 @@ ProgramSettings ProgramSettings::Load(std::string& problem) {
         case SmallFileReading::Missing:
             return ProgramSettings();
         default:
-            problem = Tr("The program's settings could not be read: ") + reason +
-                      Tr("\n\nThe program goes on with its default settings.");
+            // TRANSLATORS: %s says why the settings file could not be read.
+            problem = Fill(Tr("The program's settings could not be read: %s\n\nThe program goes "
+                              "on with its default settings."),
+                           {reason});
             return ProgramSettings();
     }
 }

@@ -6,19 +6,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include "base/file_descriptor.h"
 #include "base/safe_file_writer.h"
+#include "base/translate.h"
 #include "game/village_id.h"
 
 const char* const HistoryFolderName = "History";
 const char* const HistoryLockName = ".lock";
 
 namespace {
-
-std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno) + "."; }
 
 /// The last HistoryReadLimit bytes of an open file.
 bool ReadTail(int fd, std::string& content) {
@@ -43,11 +41,13 @@ bool ReadTail(int fd, std::string& content) {
 bool CheckRegular(int fd, const std::string& name, std::string& error) {
     struct stat info;
     if (::fstat(fd, &info) != 0) {
-        error = Reason("Cannot look at " + name);
+        // TRANSLATORS: in this and the next texts: the file or folder, then the system's reason.
+        error = TrWithSystemReason(TrMark("Cannot look at %s: %s."), name);
         return false;
     }
     if (!S_ISREG(info.st_mode)) {
-        error = name + " is not a plain file.";
+        // TRANSLATORS: %s is the history file.
+        error = Fill(Tr("%s is not a plain file."), {name});
         return false;
     }
     return true;
@@ -57,7 +57,7 @@ bool CheckRegular(int fd, const std::string& name, std::string& error) {
 bool ReadOpened(int fd, const std::string& name, std::string& content, std::string& error) {
     if (!CheckRegular(fd, name, error)) return false;
     if (ReadTail(fd, content)) return true;
-    error = Reason("Cannot read the history " + name);
+    error = TrWithSystemReason(TrMark("Cannot read the history %s: %s."), name);
     return false;
 }
 
@@ -79,7 +79,8 @@ public:
     FolderLock(int folder, std::string& error)
         : fd_(::openat(folder, HistoryLockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)) {
         if (!fd_.Valid()) {
-            error = Reason("Cannot open the history lock " + std::string(HistoryLockName));
+            error =
+                TrWithSystemReason(TrMark("Cannot open the history lock %s: %s."), HistoryLockName);
             return;
         }
         int locked = ::flock(fd_.Get(), LOCK_EX);
@@ -94,12 +95,12 @@ private:
 /// Opens the folder (made 0700 when new or looser), without following a link.
 int OpenFolder(const std::string& folder, bool create, std::string& error) {
     if (create && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        error = Reason("Cannot create the folder " + folder);
+        error = TrWithSystemReason(TrMark("Cannot create the folder %s: %s."), folder);
         return -1;
     }
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        error = Reason("Cannot open the folder " + folder);
+        error = TrWithSystemReason(TrMark("Cannot open the folder %s: %s."), folder);
         return -1;
     }
     struct stat info;
@@ -110,7 +111,7 @@ int OpenFolder(const std::string& folder, bool create, std::string& error) {
 
 bool CheckVillageId(const std::string& villageId, std::string& error) {
     if (IsVillageId(villageId)) return true;
-    error = "The village has no usable number, so its history cannot be kept.";
+    error = Tr("The village has no usable number, so its history cannot be kept.");
     return false;
 }
 
@@ -130,7 +131,7 @@ bool StockHistory::Append(const std::string& villageId, const StockReading& read
     const FileDescriptor file(::openat(folder.Get(), name.c_str(),
                                        O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file.Valid()) {
-        error = Reason("Cannot open the history " + name);
+        error = TrWithSystemReason(TrMark("Cannot open the history %s: %s."), name);
         return false;
     }
     std::string content;
@@ -145,7 +146,7 @@ bool StockHistory::Append(const std::string& villageId, const StockReading& read
         line = "\n";  // a line cut short by a crash stays apart from the new one
     line += FormatReading(reading) + "\n";
     if (!WriteAll(file.Get(), line)) {
-        error = Reason("Cannot write the history " + name);
+        error = TrWithSystemReason(TrMark("Cannot write the history %s: %s."), name);
         return false;
     }
     return true;
@@ -164,7 +165,7 @@ bool StockHistory::Read(const std::string& villageId, std::vector<StockReading>&
         ::openat(folder.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!file.Valid()) {
         if (errno == ENOENT) return true;
-        error = Reason("Cannot open the history " + name);
+        error = TrWithSystemReason(TrMark("Cannot open the history %s: %s."), name);
         return false;
     }
     std::string content;

@@ -52,13 +52,18 @@ std::optional<int64_t> PastAmount(const Village& village, const std::vector<Stoc
 /// "Now (10:00)", "2 h 30 min ago (07:30)", "In 6 h (16:00 tomorrow)".
 std::string WhenText(int64_t minutes, UnixSeconds now) {
     const int minuteOfDay = LocalMinuteOfDay(now);
-    if (minutes == 0) return Tr("Now") + " (" + ClockText(minuteOfDay, 0) + ")";
+    // TRANSLATORS: %s is the time of day now, such as "10:00".
+    if (minutes == 0) return Fill(Tr("Now (%s)"), {ClockText(minuteOfDay, 0)});
     if (minutes > 0)
-        return Tr("In") + " " + MinutesText(minutes) + " (" + ClockText(minuteOfDay, minutes) + ")";
-    std::string text =
-        MinutesText(-minutes) + " " + Tr("ago") + " (" + LocalClockText(now + minutes * 60);
-    if (minuteOfDay + minutes < 0) text += " " + Tr("yesterday");
-    return text + ")";
+        // TRANSLATORS: how long from now (such as "6 h"), then the time of day (such as
+        // "16:00" or "16:00 tomorrow").
+        return Fill(Tr("In %s (%s)"), {MinutesText(minutes), ClockText(minuteOfDay, minutes)});
+    const std::string ago = MinutesText(-minutes);
+    const std::string clock = LocalClockText(now + minutes * 60);
+    // TRANSLATORS: how long ago (such as "2 h 30 min"), then the time of day yesterday.
+    if (minuteOfDay + minutes < 0) return Fill(Tr("%s ago (%s yesterday)"), {ago, clock});
+    // TRANSLATORS: how long ago (such as "2 h 30 min"), then the time of day.
+    return Fill(Tr("%s ago (%s)"), {ago, clock});
 }
 }  // namespace
 
@@ -80,7 +85,7 @@ StockReadout ReadoutAt(const Village& village, const std::vector<StockReading>& 
 }
 
 std::string ReadoutText(const StockReadout& readout, const Village& village, UnixSeconds now) {
-    std::string text = WhenText(readout.minutes, now) + ":";
+    const std::string when = WhenText(readout.minutes, now);
     bool any = false;
     std::string amounts;
     for (size_t i = 0; i < readout.amount.size(); ++i) {
@@ -88,5 +93,6 @@ std::string ReadoutText(const StockReadout& readout, const Village& village, Uni
                    (readout.amount[i] ? std::to_string(*readout.amount[i]) : UnknownText);
         any = any || readout.amount[i].has_value();
     }
-    return text + (any ? amounts : " " + Tr("not read then"));
+    // TRANSLATORS: %s is the moment, such as "2 h 30 min ago (07:30)".
+    return any ? when + ":" + amounts : Fill(Tr("%s: not read then"), {when});
 }

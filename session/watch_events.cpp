@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "base/translate.h"
 #include "game/affordability.h"
+#include "game/duration_text.h"
 #include "game/forecast_text.h"
 #include "game/overview_text.h"
 #include "game/text_number.h"
@@ -49,13 +51,19 @@ void WatchEvents::CheckStore(const ResourceStock& stock, size_t index, int minut
     if (!FullWithin(forecast, FullSoonMinutes) || fullTold_.count(index)) return;
     fullTold_.insert(index);
     if (forecast.trend == StoreTrend::Full) {
-        notices.push_back({stock.name + " is full",
-                           "The " + stock.name + " store of " + villageName_ + " is full."});
+        // TRANSLATORS: %s is the game's name of a resource.
+        notices.push_back({Fill(Tr("%s is full"), {stock.name}),
+                           // TRANSLATORS: the resource, then the village.
+                           Fill(Tr("The %s store of %s is full."), {stock.name, villageName_})});
         return;
     }
-    notices.push_back({stock.name + " is nearly full",
-                       "The " + stock.name + " store of " + villageName_ + " will be full " +
-                           InAtText(forecast.minutes, minuteOfDay) + "."});
+    // TRANSLATORS: %s is the game's name of a resource.
+    notices.push_back({Fill(Tr("%s is nearly full"), {stock.name}),
+                       // TRANSLATORS: the resource, the village, how long until then (such as
+                       // "25 min") and the time of day (such as "21:40" or "21:40 tomorrow").
+                       Fill(Tr("The %s store of %s will be full in %s (at %s)."),
+                            {stock.name, villageName_, MinutesText(forecast.minutes),
+                             ClockText(minuteOfDay, forecast.minutes)})});
 }
 
 void WatchEvents::CheckRunningOut(const ResourceStock& stock, int minuteOfDay,
@@ -66,14 +74,20 @@ void WatchEvents::CheckRunningOut(const ResourceStock& stock, int minuteOfDay,
     if (!EmptyWithin(forecast, EmptySoonMinutes) || runningOutTold_) return;
     runningOutTold_ = true;
     if (forecast.trend == StoreTrend::Empty) {
-        notices.push_back(
-            {stock.name + " has run out", "The " + stock.name + " of " + villageName_ +
-                                              " has run out: more is eaten than grown."});
+        // TRANSLATORS: %s is the game's name of the crop resource.
+        notices.push_back({Fill(Tr("%s has run out"), {stock.name}),
+                           // TRANSLATORS: the crop resource, then the village.
+                           Fill(Tr("The %s of %s has run out: more is eaten than grown."),
+                                {stock.name, villageName_})});
         return;
     }
-    notices.push_back({stock.name + " runs out soon",
-                       "The " + stock.name + " of " + villageName_ + " will run out " +
-                           InAtText(forecast.minutes, minuteOfDay) + "."});
+    // TRANSLATORS: %s is the game's name of the crop resource.
+    notices.push_back({Fill(Tr("%s runs out soon"), {stock.name}),
+                       // TRANSLATORS: the crop resource, the village, how long until then
+                       // (such as "25 min") and the time of day (such as "21:40").
+                       Fill(Tr("The %s of %s will run out in %s (at %s)."),
+                            {stock.name, villageName_, MinutesText(forecast.minutes),
+                             ClockText(minuteOfDay, forecast.minutes)})});
 }
 
 void WatchEvents::CheckFirstStep(const Village& village,
@@ -82,10 +96,10 @@ void WatchEvents::CheckFirstStep(const Village& village,
     if (!firstStep || stepTold_ == firstStep->label) return;
     if (WhenAffordable(firstStep->cost, village.stocks).state != Affordability::Now) return;
     stepTold_ = firstStep->label;
-    notices.push_back({"Upgrade affordable", villageName_ +
-                                                 " can pay for the first step of the build "
-                                                 "queue now: " +
-                                                 firstStep->label + "."});
+    // TRANSLATORS: the village, then the step, such as "Woodcutter (3) to level 4".
+    notices.push_back({Tr("Upgrade affordable"),
+                       Fill(Tr("%s can pay for the first step of the build queue now: %s."),
+                            {villageName_, firstStep->label})});
 }
 
 std::optional<QueueStepCost> FirstQueueStepCost(const Village& village,
@@ -95,6 +109,7 @@ std::optional<QueueStepCost> FirstQueueStepCost(const Village& village,
     const std::optional<UpgradeStep> step =
         FirstStepToward(village, row.resourceType, AtoiText(row.targetLevel));
     if (!step) return std::nullopt;
-    return QueueStepCost{FieldName(step->field) + " to level " + step->nextLevel,
+    // TRANSLATORS: the field, such as "Woodcutter (3)", then the level it is raised to.
+    return QueueStepCost{Fill(Tr("%s to level %s"), {FieldName(step->field), step->nextLevel}),
                          step->figures.cost};
 }

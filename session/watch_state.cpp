@@ -3,13 +3,6 @@
 #include "base/translate.h"
 
 namespace {
-/// The text with its one "{}" replaced, so that a translation may move the value.
-std::string Fill(std::string text, const std::string& value) {
-    const size_t at = text.find("{}");
-    if (at != std::string::npos) text.replace(at, 2, value);
-    return text;
-}
-
 std::string WithoutEndStop(std::string text) {
     while (!text.empty() && (text.back() == '.' || text.back() == '\n')) text.pop_back();
     return text;
@@ -24,8 +17,8 @@ std::string StoppedText(const WatchState& state) {
         case StopReason::NoPassword:
             return Tr("Stopped: there is no password to log in again with");
         default:
-            return Fill(Tr("Stopped: could not log in again after three tries ({})"),
-                        FailureReasonText(state.lastFailure));
+            return Fill(Tr("Stopped: could not log in again after three tries (%s)"),
+                        {FailureReasonText(state.lastFailure)});
     }
 }
 }  // namespace
@@ -63,13 +56,13 @@ std::string WatchStateText(const WatchState& state) {
         case WatchPhase::LoggingInAgain:
             return Tr("Logged out by the game server; logging in again\u2026");
         case WatchPhase::WaitingToLogInAgain:
-            return Fill(Tr("Logged out by the game server; trying again at {}"),
-                        LocalClockText(state.nextTryAt));
+            return Fill(Tr("Logged out by the game server; trying again at %s"),
+                        {LocalClockText(state.nextTryAt)});
         case WatchPhase::Stopped:
             return StoppedText(state);
         default:
             if (state.loggedInAgainAt)
-                return Fill(Tr("Logged in again at {}"), LocalClockText(*state.loggedInAgainAt));
+                return Fill(Tr("Logged in again at %s"), {LocalClockText(*state.loggedInAgainAt)});
             return Tr("Logged in");
     }
 }

@@ -3,8 +3,8 @@
 #
 #   tools/update_pot.sh TEMPLATE
 #
-# from the program's C++ sources (marked with _, wxPLURAL, Tr, TrPlural and
-# wxTRANSLATE), the desktop entry and the metainfo. Only the creation date
+# from the program's C++ sources (marked with _, wxPLURAL, Tr, TrPlural, TrMark
+# and wxTRANSLATE), the desktop entry and the metainfo. Only the creation date
 # changes from one run to the next over the same sources: a template that
 # differs in nothing else is left as it was.
 set -euo pipefail
@@ -20,7 +20,7 @@ mapfile -t sources < <(find base files game queue net keyring session ui app -ty
   \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort)
 # -k drops xgettext's own keywords (gettext, N_, ...): only our marks count.
 xgettext --from-code=UTF-8 --language=C++ -k --keyword=_ --keyword=wxPLURAL:1,2 \
-  --keyword=Tr --keyword=TrPlural:1,2 --keyword=wxTRANSLATE --add-comments=TRANSLATORS: \
+  --keyword=Tr --keyword=TrPlural:1,2 --keyword=TrMark --keyword=wxTRANSLATE --add-comments=TRANSLATORS: \
   --add-location=file --package-name=quorvel-bot \
   --copyright-holder="The Quorvel Bot developers" -o "$scratch/new.pot" "${sources[@]}"
 # The launcher's Name, GenericName, Comment and Keywords; the metainfo by its ITS rules.

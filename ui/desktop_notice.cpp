@@ -9,6 +9,7 @@
 #include "session/program_settings.h"
 #include "session/session_model.h"
 #include "ui/display_text.h"
+#include "ui/gettext.h"
 #include "ui/notification_server.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
@@ -64,7 +65,7 @@ bool DesktopNotifier::ShowOnDesktop(const WatchNotice& notice, std::optional<siz
     const wxLogNull quiet;
     std::unique_ptr<wxNotificationMessage> message = NoticeMessage(named);
     const size_t index = *village;
-    message->AddAction(wxID_OPEN, "Open");
+    message->AddAction(wxID_OPEN, _("Open"));
     message->Bind(wxEVT_NOTIFICATION_MESSAGE_ACTION, [this, index](wxCommandEvent& event) {
         if (event.GetId() == wxID_OPEN && openVillage_) openVillage_(index);
     });

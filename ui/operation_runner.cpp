@@ -12,6 +12,8 @@
 #include <thread>
 #include <utility>
 
+#include "ui/gettext.h"
+
 namespace {
 
 // An operation without a progress display at once shows one after this long.
@@ -137,7 +139,7 @@ void OperationWait::WorkEnded() {
 }  // namespace
 
 void RunningOperation::Finish() {
-    if (progress_) progress_->Update(100, "Done");
+    if (progress_) progress_->Update(100, _("Done"));
     Close();
 }
 

@@ -14,9 +14,10 @@ class wxWindow;
 struct Question {
     wxString message;
     wxString caption;
-    wxString affirmative;        ///< the button that does what was asked, e.g. "&Replace"
-    wxString alternative;        ///< a second way on, e.g. "Close &without saving"; empty for none
-    wxWindow* parent = nullptr;  ///< the window the box belongs to; none centres it on the screen
+    wxString affirmative;  ///< the button that does what was asked, e.g. "&Replace"
+    wxString alternative;  ///< a second way on, e.g. "Close &without saving"; empty for none
+    wxWindow* parent =
+        nullptr;  ///< the window the box belongs to; none: the one the player is using
 };
 
 /// The button that ended a question.

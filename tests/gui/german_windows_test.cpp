@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dataview.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -17,8 +18,15 @@
 #include "gui/gui_test_support.h"
 #include "gui/widget_inspection.h"
 #include "session/config_reader.h"
+#include "session/flow_result.h"
+#include "session/session_model.h"
+#include "session/watch_events.h"
+#include "support/notification_bus.h"
 #include "ui/accessibility.h"
+#include "ui/desktop_notice.h"
+#include "ui/main/failure_messages.h"
 #include "ui/main/main_panel.h"
+#include "ui/main/village_list.h"
 
 namespace {
 
@@ -63,6 +71,28 @@ protected:
         return *frame_->Panel();
     }
 
+    /// Logged in to the sample account, on the village selection page.
+    MainPanel& OpenVillageSelection() {
+        MainPanel& panel = OpenMainWindow();
+        LogIn(panel.Model(), SampleAccount());
+        panel.MoveForward(VILLAGE_SELECTION_PAGE);
+        PumpEvents();
+        return panel;
+    }
+
+    /// The labels of the window that are not the account's own values.
+    std::vector<wxString> OurLabels() {
+        const Account account = SampleAccount();
+        const std::set<wxString> values = {account.userName, account.rank, account.tribe,
+                                           account.allianceName};
+        std::vector<wxString> labels;
+        CollectLabels(frame_, labels);
+        std::vector<wxString> ours;
+        for (const wxString& label : labels)
+            if (!label.empty() && values.count(label) == 0) ours.push_back(label);
+        return ours;
+    }
+
     /// Each text must be a German translation from the catalog, however it wraps.
     void ExpectGerman(const std::vector<wxString>& texts) {
         for (const wxString& text : texts)
@@ -101,6 +131,85 @@ TEST_F(GermanWindows, LoginBoxIsGerman) {
     EXPECT_EQ(prompts_.messages[0].message, "Bitte geben Sie Ihren Benutzernamen ein.");
     EXPECT_EQ(prompts_.messages[0].caption, "Quorvel Bot - Anmeldefehler");
     ExpectGerman({prompts_.messages[0].message, prompts_.messages[0].caption});
+}
+
+TEST_F(GermanWindows, VillageSelectionPageIsGerman) {
+    MainPanel& panel = OpenVillageSelection();
+    EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Dorfauswahl");
+    EXPECT_EQ(panel.VillageSelection().SelectVillageButton()->GetLabel(),
+              wxString::FromUTF8("&Dorf auswählen"));
+    EXPECT_EQ(panel.VillageSelection().LogoutButton()->GetLabel(), "A&bmelden");
+    const std::vector<wxString> labels = OurLabels();
+    EXPECT_GE(labels.size(), 8u);
+    ExpectGerman(labels);
+    VillageList* list = panel.VillageSelection().Villages();
+    std::vector<wxString> headings;
+    for (unsigned column = 0; column < list->GetColumnCount(); ++column)
+        headings.push_back(list->GetColumn(column)->GetTitle());
+    EXPECT_EQ(headings, (std::vector<wxString>{"Nr.", "Dorfname", "Einwohner", "Koordinaten"}));
+    EXPECT_EQ(AccessibleName(list), wxString::FromUTF8("Dörfer"));
+    EXPECT_EQ(list->GetTextValue(1, 1), wxString::FromUTF8("Dörfchen (Hauptdorf)"));
+}
+
+TEST_F(GermanWindows, BuildOptionsPageIsGerman) {
+    MainPanel& panel = OpenVillageSelection();
+    panel.MoveForward(BUILD_OPTIONS_PAGE);
+    PumpEvents();
+    EXPECT_EQ(frame_->GetTitle(), "Quorvel Bot - Bauoptionen");
+    EXPECT_EQ(panel.BuildOptions().ActiveVillage()->GetLabelText(), "Aktives Dorf: Hillfort");
+    const BuildOptionsPage& page = panel.BuildOptions();
+    EXPECT_EQ(page.BackButton()->GetLabel(), wxString::FromUTF8("&Zurück zur Dorfauswahl"));
+    std::vector<wxString> labels;
+    for (const wxString& label : OurLabels())
+        if (label != page.ActiveVillage()->GetLabel()) labels.push_back(label);
+    EXPECT_EQ(labels.size(), 4u);
+    ExpectGerman(labels);
+}
+
+TEST_F(GermanWindows, MessageBoxesAreGerman) {
+    MainPanel& panel = OpenVillageSelection();
+    ChooseRow(panel.VillageSelection().Villages(), -1);
+    PumpEvents();
+    ClickButton(panel.VillageSelection().SelectVillageButton());
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].message,
+              wxString::FromUTF8("Bitte wählen Sie ein Dorf aus der Liste."));
+    EXPECT_EQ(prompts_.messages[0].caption, "Quorvel Bot - Dorf");
+    ExpectGerman({prompts_.messages[0].message, prompts_.messages[0].caption});
+    ASSERT_EQ(progress_.opened.size(), 1u);
+    ExpectGerman({progress_.opened[0].title, progress_.opened[0].messages.back()});
+
+    // A box with a value in it, which comes from below the windows in German too.
+    ShowFlowFailure(prompts_, {FailureKind::Connection, "Keine Verbindung zu game.example:80: …"},
+                    false);
+    ASSERT_EQ(prompts_.messages.size(), 2u);
+    EXPECT_EQ(prompts_.messages[1].caption, "Quorvel Bot - Verbindungsfehler");
+    EXPECT_TRUE(prompts_.messages[1].message.StartsWith(
+        wxString::FromUTF8("Der Spielserver war nicht erreichbar.\n\nKeine Verbindung zu ")));
+    EXPECT_TRUE(prompts_.messages[1].message.EndsWith("und versuchen Sie es dann erneut."));
+}
+
+// The watch's notice as the desktop gets it: built below the windows, named for its
+// village, with its "Open" action.
+TEST_F(GermanWindows, ADesktopNoticeIsGerman) {
+    NotificationBus bus(NoticeServer::RecordingWithActions);
+    KeepRunningWhenTheSessionBusCloses();
+    MainPanel& panel = OpenVillageSelection();
+    Village village = SampleAccount().villages[0];
+    village.stocks[0] = {"Wood", "60", "785", "800"};
+    WatchEvents events(village.name);
+    const std::vector<WatchNotice> notices = events.Check(village, std::nullopt, 600);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].summary, "Wood ist fast voll");
+    EXPECT_EQ(notices[0].body, "Das Lager für Wood in Hillfort ist in 15 Min. voll (um 10:15).");
+    DesktopNotifier notifier(panel.Model(), ui_.Context().sectionWindows, {});
+    notifier.Tell(notices[0], 0);
+    ASSERT_TRUE(bus.WaitForCount(1));
+    EXPECT_EQ(bus.Received(),
+              std::vector<std::string>{"Hillfort: Wood ist fast voll\tDas Lager für Wood in "
+                                       "Hillfort ist in 15 Min. voll (um 10:15)."});
+    ASSERT_EQ(bus.Actions().size(), 1u);
+    EXPECT_EQ(bus.Actions()[0].substr(bus.Actions()[0].find('\t')), "\tÖffnen");
 }
 
 }  // namespace

@@ -23,21 +23,16 @@
 #include "gui/widget_inspection.h"
 #include "session/session_model.h"
 #include "ui/accessibility.h"
+#include "ui/scrolled_area.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/overview_page.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
+#include "ui/section/status_line.h"
 #include "ui/section/stocks_panel.h"
 #include "ui/section/upgrades_panel.h"
 
 namespace {
-
-/// The child of parent with the id, not looking further down.
-wxWindow* ChildWithId(wxWindow* parent, int id) {
-    for (wxWindow* child : parent->GetChildren())
-        if (child->GetId() == id) return child;
-    return nullptr;
-}
 
 /// The children the Tab key visits, in order.
 std::vector<wxWindow*> KeyboardOrder(wxWindow* parent) {
@@ -129,9 +124,16 @@ TEST_F(SectionKeyboardTest, KeyboardOrderIsReadingOrder) {
                                 queue->QueueList(), queue->RemoveButton(), queue->MoveUpButton(),
                                 queue->MoveDownButton(), queue->SetActiveButton(),
                                 queue->SaveButton(), queue->LoadButton(), queue->StatusBox()}));
+    EXPECT_EQ(KeyboardOrder(Panel()->PageArea()), std::vector<wxWindow*>{Panel()->Notebook()});
     EXPECT_EQ(KeyboardOrder(Panel()),
-              (std::vector<wxWindow*>{Panel()->Notebook(), Panel()->NotifyBox(),
+              (std::vector<wxWindow*>{Panel()->PageArea(), Panel()->NotifyBox(),
                                       Panel()->BackButton(), Panel()->ExitButton()}));
+    // A message is read after the pages it is about, before the buttons.
+    Panel()->StatusText()->SetMessage("Could not read the stocks at 20:54.");
+    EXPECT_EQ(
+        KeyboardOrder(Panel()),
+        (std::vector<wxWindow*>{Panel()->PageArea(), Panel()->StatusText(), Panel()->NotifyBox(),
+                                Panel()->BackButton(), Panel()->ExitButton()}));
 }
 
 TEST_F(SectionKeyboardTest, QueueChoicesHaveMnemonicsOnTheirLabels) {
@@ -294,8 +296,8 @@ TEST_F(SectionKeyboardTest, TheQueueTableIsNamedWithNamedColumnHeaders) {
 
 TEST_F(SectionKeyboardTest, LabelsNameOnlyTheirOwnControlAndPlainTextsNameNone) {
     // A text that names a control other than its own misleads a screen reader.
-    for (wxWindow* text : {Panel()->VillageHeader(), Panel()->ResourceLine(), Panel()->StatusText(),
-                           Panel()->LastReadText()}) {
+    for (wxWindow* text : std::vector<wxWindow*>{Panel()->VillageHeader(), Panel()->ResourceLine(),
+                                                 Panel()->StatusText(), Panel()->LastReadText()}) {
         SCOPED_TRACE(text->GetName().utf8_string());
         EXPECT_TRUE(LabelsNothingBut(text, nullptr));
     }

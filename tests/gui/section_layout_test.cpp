@@ -1,5 +1,6 @@
 // The section window at its default size: every page fits, nothing is clipped,
-// and the lists take the room a larger window gives.
+// the lists take the room a larger window gives, and the status line shows a
+// long message whole.
 #include <gtest/gtest.h>
 #include <wx/dataview.h>
 #include <wx/frame.h>
@@ -8,12 +9,17 @@
 
 #include <filesystem>
 
+#include "gui/clipping_check.h"
 #include "gui/gui_test_support.h"
 #include "gui/section_test_support.h"
+#include "gui/widget_inspection.h"
 #include "session/session_model.h"
+#include "ui/accessibility.h"
+#include "ui/scrolled_area.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
+#include "ui/section/status_line.h"
 
 namespace {
 
@@ -116,6 +122,54 @@ TEST_F(SectionLayoutTest, TooSmallASizeGrowsToWhatTheContentNeeds) {
     EXPECT_GE(frame_->GetClientSize().x, needed.x);
     EXPECT_GE(frame_->GetClientSize().y, needed.y);
     ExpectNothingClipped(frame_->Panel());
+}
+
+TEST_F(SectionLayoutTest, ALongStatusShowsWholeOnItsLinesAndCanBeReadAgain) {
+    Open(Section::Resources);
+    SectionPanel* panel = frame_->Panel();
+    StatusLine* status = panel->StatusText();
+    EXPECT_FALSE(status->IsShown()) << "nothing to say: no line, no stop for Tab";
+    const int pagesHeight = panel->PageArea()->GetSize().y;
+    // Longer than two lines of the window, with a file name longer than one.
+    const wxString message =
+        "Could not keep the stocks' history: could not write "
+        "/home/player/.local/share/quorvel-bot/History/"
+        "a-folder-name-that-goes-on-and-on-without-a-single-place-to-break-it-at-all/"
+        "village-42.csv (No space left on device). The stocks are still read every "
+        "ten minutes; free some room on the disk and the history is kept again from "
+        "the next reading on.";
+    status->SetMessage(message);
+    PumpEvents();
+    EXPECT_TRUE(status->IsShown());
+    EXPECT_EQ(status->GetValue(), message);
+    EXPECT_FALSE(status->IsEditable());
+    EXPECT_EQ(AccessibleName(status), message);
+    EXPECT_TRUE(status->GetToolTipText().empty()) << "the whole text is shown, not a tip";
+    // On its own lines, all inside the window, the text view scrolling nothing;
+    // the pages give up the room and the window keeps its size.
+    EXPECT_GE(status->GetSize().y, 3 * status->GetCharHeight());
+    EXPECT_TRUE(wxRect(panel->GetClientSize()).Contains(status->GetRect()));
+    std::vector<std::string> clipped;
+    EXPECT_TRUE(WaitUntil([&] {
+        clipped = ClippedControls(frame_);
+        return clipped.empty();
+    })) << clipped.front();
+    EXPECT_EQ(frame_->GetSize(), wxSize(840, 520));
+    EXPECT_LT(panel->PageArea()->GetSize().y, pagesHeight);
+    // The player can go to it and select the text to copy it.
+    EXPECT_TRUE(status->CanAcceptFocusFromKeyboard());
+    frame_->Raise();
+    status->SetFocus();
+    EXPECT_TRUE(WaitUntil([&] { return HoldsWindowFocus(status); }));
+    status->SelectAll();
+    EXPECT_EQ(status->GetStringSelection(), message);
+    // A short message takes one line; none hides the line and gives the pages their room.
+    status->SetMessage("Logged in again at 21:40");
+    EXPECT_TRUE(WaitUntil([&] { return status->GetSize().y < 2 * status->GetCharHeight(); }));
+    EXPECT_EQ(AccessibleName(status), "Logged in again at 21:40");
+    status->SetMessage(wxEmptyString);
+    EXPECT_FALSE(status->IsShown());
+    EXPECT_TRUE(WaitUntil([&] { return panel->PageArea()->GetSize().y == pagesHeight; }));
 }
 
 }  // namespace

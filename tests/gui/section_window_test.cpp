@@ -20,6 +20,7 @@
 #include "ui/section/overview_page.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/selected_village.h"
+#include "ui/section/status_line.h"
 #include "ui/section/stocks_panel.h"
 
 namespace {
@@ -101,27 +102,27 @@ TEST_F(SectionWindowTest, EachReadingOfItsVillageRestartsTheTickerFromIt) {
     failed.failure = {FailureKind::Connection, ""};
     model_.ReadingArrived(failed);
     EXPECT_EQ(Panel().ShownVillage().stocks[0].amount, "612");
-    EXPECT_EQ(Panel().StatusText()->GetLabelText(),
+    EXPECT_EQ(Panel().StatusText()->GetValue(),
               "Could not read the stocks at 14:15: the game server did not answer.");
     EXPECT_EQ(Panel().LastReadText()->GetLabelText(), "Last read at 14:05");
 }
 
 TEST_F(SectionWindowTest, TheStatusLineShowsWhereTheWatchStands) {
     Open(SampleAccount(), Section::Units);
-    EXPECT_EQ(Panel().StatusText()->GetLabelText(), "");
+    EXPECT_EQ(Panel().StatusText()->GetValue(), "");
     WatchState state;
     state.phase = WatchPhase::LoggingInAgain;
     model_.SetWatchState(state);
-    EXPECT_EQ(Panel().StatusText()->GetLabelText(),
+    EXPECT_EQ(Panel().StatusText()->GetValue(),
               wxString::FromUTF8("Logged out by the game server; logging in again\u2026"));
     state.phase = WatchPhase::Watching;
     state.loggedInAgainAt = LocalMomentAt(WallClockNow(), 21 * 60 + 40);
     model_.SetWatchState(state);
-    EXPECT_EQ(Panel().StatusText()->GetLabelText(), "Logged in again at 21:40");
+    EXPECT_EQ(Panel().StatusText()->GetValue(), "Logged in again at 21:40");
     state.phase = WatchPhase::Stopped;
     state.stopReason = StopReason::PasswordRefused;
     model_.SetWatchState(state);
-    EXPECT_EQ(Panel().StatusText()->GetLabelText(), "Stopped: the password is no longer accepted");
+    EXPECT_EQ(Panel().StatusText()->GetValue(), "Stopped: the password is no longer accepted");
 }
 
 TEST_F(SectionWindowTest, AnEndedSessionLeavesTheWindowOpenWithWhatItShows) {
@@ -129,8 +130,7 @@ TEST_F(SectionWindowTest, AnEndedSessionLeavesTheWindowOpenWithWhatItShows) {
     model_.EndSession();
     EXPECT_TRUE(frame_->IsShown());
     EXPECT_FALSE(Panel().VillageIndex());
-    EXPECT_EQ(Panel().StatusText()->GetLabelText(),
-              "Logged out: the stocks shown are the last read");
+    EXPECT_EQ(Panel().StatusText()->GetValue(), "Logged out: the stocks shown are the last read");
     // The next login's villages are not this window's.
     LogIn(model_, SampleAccount());
     model_.ReadingArrived(ReadingOf(0, "1", WallClockNow()));

@@ -62,6 +62,8 @@ public:
     int Pressed() const { return pressed_; }
     /// Whether each box had the keyboard focus when its key was pressed.
     const std::vector<bool>& BoxHadFocus() const { return boxHadFocus_; }
+    /// The window each box belonged to: the desktop keeps a box above its owner.
+    const std::vector<wxWindow*>& BoxOwners() const { return boxOwners_; }
     bool AllPressed() const { return keys_.empty() && !pressedBox_; }
 
     void Notify() override {
@@ -82,6 +84,7 @@ public:
         }
         firstSeen_ = 0;
         boxHadFocus_.push_back(box->IsActive());
+        boxOwners_.push_back(box->GetParent());
         const BoxKey key = keys_.front();
         keys_.pop_front();
         pressedBox_ = box;
@@ -100,6 +103,7 @@ private:
     wxLongLong pressedAt_ = 0;
     wxLongLong firstSeen_ = 0;
     std::vector<bool> boxHadFocus_;
+    std::vector<wxWindow*> boxOwners_;
 };
 
 /// A section window with one unsaved row over a hidden main window; the questions
@@ -188,8 +192,10 @@ void UnsavedRowsKeysTest::CheckClosingAnswers(const std::function<void()>& close
             prompts_.fileAnswers.push_back("Queues/plan.queue");
             KeysForBoxes keys(answer.keys, focusTheBox);
             close();
+            wxWindow* const section = frame_;
             ASSERT_TRUE(WaitForBoxes(keys));
             EXPECT_EQ(prompts_.questions.size(), answer.keys.size());
+            EXPECT_EQ(keys.BoxOwners(), std::vector<wxWindow*>(answer.keys.size(), section));
             EXPECT_EQ(ReadTextFile("Queues/plan.queue"), answer.planBytes);
             EXPECT_EQ(SectionClosed(), answer.closes);
             EXPECT_EQ(mainWindow_->IsShown(), answer.closes);
@@ -238,6 +244,14 @@ TEST_F(UnsavedRowsKeysTest, RealKeyExitEndsTheProgramOnlyAfterTheAnswer) {
         EXPECT_TRUE(keys.AllPressed());
         EXPECT_EQ(ReadTextFile("Queues/plan.queue"), answer.planBytes);
     }
+}
+
+// The file choosers get their window through the seam (see the queue file tests).
+TEST_F(UnsavedRowsKeysTest, RealKeyABoxThatNamesNoWindowGoesWithTheOneInUse) {
+    KeysForBoxes keys({Escape}, true);
+    const Question question{"Replace the file?", "Quorvel Bot", "&Replace", wxEmptyString};
+    EXPECT_EQ(DialogPrompts().Ask(question), Answer::Cancel);
+    EXPECT_EQ(keys.BoxOwners(), std::vector<wxWindow*>{frame_});
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 // every village. Once on the test's clock (the world's moved on with it), and
 // once in real time, which takes minutes and is run by hand:
 //
-//     xvfb-run -a build/tests/gui_tests --gtest_also_run_disabled_tests \
-//         --gtest_filter='WatchAcceptanceInRealTime.*'
+//     xvfb-run -a build/tests/gui_tests --gtest_also_run_disabled_tests
+//         --gtest_filter='WatchAcceptanceInRealTime.*'   (on one line)
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/stattext.h>
@@ -24,6 +24,7 @@
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
+#include "ui/section/status_line.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void CheckTheEvening(MainPanel& panel, SectionWindow& section, const std::string
     EXPECT_TRUE(section.IsShown());
     EXPECT_EQ(section.GetTitle(), "*Quorvel Bot - Resources");
     EXPECT_EQ(section.Panel()->QueuePage()->RowCount(), 2);
-    EXPECT_EQ(section.Panel()->StatusText()->GetLabelText().substr(0, 19), "Logged in again at ");
+    EXPECT_EQ(section.Panel()->StatusText()->GetValue().substr(0, 19), "Logged in again at ");
     EXPECT_EQ(LastSwitchedVillage(log), ChosenId)
         << "the chosen village is the server's active one";
     // The windows name every village: the list of the main window, the chosen one's header.

@@ -22,6 +22,7 @@
 #include "ui/main/main_panel.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
+#include "ui/section/status_line.h"
 #include "ui/ui_context.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST_F(WatchNoticesTest, ANoticeNamesItsVillageAndItsOpenRaisesTheVillagesWindow
     KeepRunningWhenTheSessionBusCloses();
     SetNotify(false);
     notifier_->Tell({"Clay is full", "The Clay store of <b>Hill</b> & co is full."}, 0);
-    EXPECT_EQ(Section().StatusText()->GetLabelText().utf8_string(),
+    EXPECT_EQ(Section().StatusText()->GetValue().utf8_string(),
               "The Clay store of <b>Hill</b> & co is full.")
         << "the status line has it with Notify me off";
     SetNotify(true);
@@ -86,7 +87,7 @@ TEST_F(WatchNoticesTest, ANoticeNamesItsVillageAndItsOpenRaisesTheVillagesWindow
     EXPECT_EQ(bus.Received(), std::vector<std::string>{EscapedWoodFull});
     ASSERT_EQ(bus.Actions().size(), 1u);
     EXPECT_EQ(bus.Actions()[0].substr(bus.Actions()[0].find('\t')), "\tOpen");
-    EXPECT_EQ(Section().StatusText()->GetLabelText().utf8_string(), WoodFull.body);
+    EXPECT_EQ(Section().StatusText()->GetValue().utf8_string(), WoodFull.body);
 
     section_->Hide();
     ASSERT_TRUE(bus.InvokeLastAction());
@@ -113,8 +114,7 @@ TEST_F(WatchNoticesTest, AServerWithoutActionsGetsNoOpen) {
                     std::nullopt);
     ASSERT_TRUE(bus.WaitForCount(2));
     EXPECT_EQ(bus.Received()[1], "Watching stopped\tStopped: the password is no longer accepted.");
-    EXPECT_EQ(Section().StatusText()->GetLabelText(),
-              "Stopped: the password is no longer accepted.");
+    EXPECT_EQ(Section().StatusText()->GetValue(), "Stopped: the password is no longer accepted.");
 }
 
 TEST_F(WatchNoticesTest, DunstShowsTheNoticeAndItsOpenRaisesTheVillagesWindow) {
@@ -136,9 +136,9 @@ TEST_F(WatchNoticesTest, WithoutANotificationServerTheWindowSaysSoBesideNotifyMe
     EXPECT_TRUE(Section().NoticeProblemText()->IsShown());
     EXPECT_EQ(Section().NoticeProblemText()->GetLabelText(),
               "No notification server runs: notices show here only");
-    EXPECT_EQ(Section().StatusText()->GetLabelText().utf8_string(), WoodFull.body);
+    EXPECT_EQ(Section().StatusText()->GetValue().utf8_string(), WoodFull.body);
     notifier_->Tell({"Clay is full", "The Clay store of Hillfort is full."}, 0);
-    EXPECT_EQ(Section().StatusText()->GetLabelText(), "The Clay store of Hillfort is full.");
+    EXPECT_EQ(Section().StatusText()->GetValue(), "The Clay store of Hillfort is full.");
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_TRUE(TestLog::Instance().errors.empty());
 }

@@ -29,6 +29,7 @@
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
 #include "ui/section/section_windows.h"
+#include "ui/section/status_line.h"
 #include "ui/ui_context.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST_F(WatchWorldTest, ASessionTheWorldForgetsIsLoggedInAgainAndTheWindowKeepsIt
     EXPECT_TRUE(section.IsShown());
     EXPECT_EQ(section.GetTitle(), "*Quorvel Bot - Resources");
     EXPECT_EQ(queue->RowCount(), 2);
-    EXPECT_EQ(section.Panel()->StatusText()->GetLabelText(),
+    EXPECT_EQ(section.Panel()->StatusText()->GetValue(),
               "Logged in again at " + LocalClockText(*model.Watch().loggedInAgainAt));
     const UnixSeconds loggedInAgainAt = *model.Watch().loggedInAgainAt;
     for (size_t i = 0; i < model.GetAccount().villages.size(); ++i)
@@ -109,7 +110,7 @@ TEST_F(WatchWorldTest, APasswordNoLongerAcceptedStopsTheWatchAndLogOutIsTheWayBa
     ASSERT_TRUE(world.ForgetSessions());
     ASSERT_TRUE(Pass(world, PastTwoMinuteRound));
     EXPECT_EQ(panel.Model().Watch().phase, WatchPhase::Stopped);
-    EXPECT_EQ(section.Panel()->StatusText()->GetLabelText(),
+    EXPECT_EQ(section.Panel()->StatusText()->GetValue(),
               "Stopped: the password is no longer accepted. Log in again to go on watching "
               "your villages.");
     EXPECT_TRUE(section.IsShown());
@@ -193,7 +194,7 @@ TEST_F(WatchWorldTest, AStoreFilledByTheWorldsClockIsToldOnceNamingTheVillage) {
         return count;
     };
     ASSERT_TRUE(WaitUntil([&] { return toldOfAlicetown() == 1; }, 10000));
-    EXPECT_EQ(section.Panel()->StatusText()->GetLabelText().utf8_string(),
+    EXPECT_EQ(section.Panel()->StatusText()->GetValue().utf8_string(),
               "The Wood store of Alicetown is full.");
     EXPECT_EQ(section.Panel()->ShownVillage().stocks[0].amount, "800");
 

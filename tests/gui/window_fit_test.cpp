@@ -1,6 +1,7 @@
 // Every window and page against the local world, with nothing cut and nothing
-// off the screen. ctest runs this once on the usual display and once more with
-// large text (GDK_DPI_SCALE=1.5) on a 1024x600 screen.
+// off the screen, and the section window walked with the Tab key. ctest runs
+// this once on the usual display and once more with large text
+// (GDK_DPI_SCALE=1.5) on a 1024x600 screen.
 #include <gdk/gdk.h>
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -10,8 +11,11 @@
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 
 #include "app/main_frame.h"
 #include "gui/clipping_check.h"
@@ -20,8 +24,10 @@
 #include "session/config_reader.h"
 #include "support/game_world_process.h"
 #include "ui/main/main_panel.h"
+#include "ui/scrolled_area.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
+#include "ui/section/status_line.h"
 
 namespace {
 
@@ -53,27 +59,75 @@ SectionWindow* OpenSectionWindow() {
     return nullptr;
 }
 
-/// True when the control lies whole in the part of the scrolled panel on the screen.
-bool InView(wxWindow* panel, wxWindow* control) {
-    const wxRect view(panel->GetScreenPosition(), panel->GetClientSize());
-    return view.Contains(control->GetScreenRect());
+/// The part of the control the focus has to show in the view: of a notebook
+/// its tab strip; of a control that fills the view (less a scroll step) or is
+/// larger, its top left corner.
+wxRect FocusShown(wxWindow* control, const wxRect& view, int step) {
+    wxRect shown = control->GetScreenRect();
+    if (auto* notebook = wxDynamicCast(control, wxNotebook))
+        if (wxWindow* page = notebook->GetCurrentPage())
+            shown.height = page->GetScreenPosition().y - shown.y;
+    if (shown.width + step > view.width) shown.width = 1;
+    if (shown.height + step > view.height) shown.height = 1;
+    return shown;
 }
 
-/// The village name shows when the window opens; a control that takes the focus
-/// is scrolled into view, and so is the tab strip when it takes it again.
-void ExpectFocusInView(SectionWindow* section, const std::string& name) {
-    SCOPED_TRACE(name);
+/// The control of the window that holds its keyboard focus, or nullptr.
+wxWindow* FocusedControl(wxWindow* window) {
+    for (wxWindow* child : window->GetChildren())
+        if (wxWindow* focus = FocusedControl(child)) return focus;
+    return HoldsWindowFocus(window) ? window : nullptr;
+}
+
+/// The part of the window on the screen that shows its children.
+wxRect ShownRect(wxWindow* window) {
+    return wxRect(window->GetScreenPosition(), window->GetClientSize());
+}
+
+/// A message too long for one line, with a word too long for one line.
+const char* const LongStatus =
+    "Could not read the stocks at 20:54: Could not connect to the game server at "
+    "game.example.org:8080 after three attempts, each of them refused by the other side. "
+    "The next attempt follows in five minutes; the stocks shown are the last read. "
+    "/home/player/.local/share/quorvel-bot/History/a-very-long-file-name-without-any-break.csv";
+
+/// Tabs from the tab strip through every control of the page shown and back
+/// to the tab strip: at each stop the village name and the focused control
+/// lie on the screen, the control in the view of the page area when it is in
+/// it, and nothing is cut.
+void ExpectTabWalkInView(SectionWindow* section, const std::string& where) {
+    SCOPED_TRACE(where);
     SectionPanel* panel = section->Panel();
-    PumpEvents();
-    EXPECT_TRUE(InView(panel, panel->VillageHeader()));
-    wxWindow* exit = panel->ExitButton();
-    ASSERT_NE(exit, nullptr);
-    exit->SetFocus();
-    EXPECT_TRUE(WaitUntil([&] { return InView(panel, exit); }));
     wxNotebook* notebook = panel->Notebook();
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    section->Raise();
     notebook->SetFocus();
-    EXPECT_TRUE(
-        WaitUntil([&] { return notebook->GetScreenRect().y >= panel->GetScreenPosition().y; }));
+    ASSERT_TRUE(WaitUntil([&] { return HoldsWindowFocus(notebook); }));
+    int step = 0;
+    panel->PageArea()->GetScrollPixelsPerUnit(nullptr, &step);
+    wxUIActionSimulator keys;
+    std::set<wxWindow*> visited;
+    for (int press = 0; press < 60; ++press) {
+        wxWindow* focus = FocusedControl(section);
+        ASSERT_NE(focus, nullptr);
+        SCOPED_TRACE("focus on " + focus->GetName().utf8_string());
+        const wxRect header = panel->VillageHeader()->GetScreenRect();
+        EXPECT_TRUE(screen.Contains(header) && ShownRect(panel).Contains(header));
+        const bool inPages = focus != panel->PageArea() && panel->PageArea()->IsDescendant(focus);
+        const wxRect view = inPages ? ShownRect(panel->PageArea()) : ShownRect(panel);
+        // The area scrolls once the toolkit has placed the focused control.
+        EXPECT_TRUE(WaitUntil([&] {
+            const wxRect shown = FocusShown(focus, view, step);
+            return view.Contains(shown) && screen.Contains(shown);
+        }));
+        ExpectWhole(section, "at this stop");
+        if (!visited.insert(focus).second) break;
+        keys.Char(WXK_TAB);
+        WaitUntil([&] { return FocusedControl(section) != focus; });
+    }
+    EXPECT_EQ(FocusedControl(section), notebook) << "Tab came back to the tab strip";
+    EXPECT_TRUE(visited.count(panel->StatusText()));
+    EXPECT_TRUE(visited.count(panel->ExitButton()));
 }
 
 /// Opens a section from the build options page, checks each of its pages and closes it.
@@ -93,11 +147,13 @@ void ExpectSectionWhole(wxButton* button, wxFrame* mainWindow, const std::string
     if (rect.y > screen.y && rect.GetBottom() < screen.GetBottom()) {
         EXPECT_NEAR(centre.y, mainCentre.y, 1) << name;
     }
-    ExpectFocusInView(section, name);
+    section->Panel()->StatusText()->SetMessage(LongStatus);
     wxNotebook* notebook = section->Panel()->Notebook();
     for (size_t page = 0; page < notebook->GetPageCount(); ++page) {
         notebook->SetSelection(page);
-        ExpectWhole(section, name + ", page " + notebook->GetPageText(page).utf8_string());
+        const std::string where = name + ", page " + notebook->GetPageText(page).utf8_string();
+        ExpectWhole(section, where);
+        ExpectTabWalkInView(section, where);
     }
     section->Close(true);
     PumpEvents();
@@ -137,7 +193,8 @@ TEST(ClippingCheck, NamesEveryCutControlAndSparesTheOnesThatEndInAnEllipsis) {
     EXPECT_EQ(all.find("Village"), std::string::npos) << all;
 }
 
-TEST(WindowFit, EveryWindowShowsItsTextWholeOnTheScreen) {
+// Presses real keys, so it runs alone on the shared display.
+TEST(WindowFit, RealKeyTabsFindEveryWindowWholeOnTheScreen) {
     ScopedWorkingDirectory dir;
     RecordingPrompts prompts;
     RecordingProgressFactory progress;

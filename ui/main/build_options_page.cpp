@@ -15,6 +15,7 @@
 #include "session/stock_reading.h"
 #include "ui/accessibility.h"
 #include "ui/display_text.h"
+#include "ui/gettext.h"
 #include "ui/main/failure_presenter.h"
 #include "ui/main/main_pages.h"
 #include "ui/main/page_host.h"
@@ -44,6 +45,8 @@ BuildOptionsPage::BuildOptionsPage(PageHost& host)
           if (change.kind == SessionChangeKind::VillageChosen && activeVillage_) Shown();
       })) {}
 
+wxString BuildOptionsPage::Title() const { return _("Quorvel Bot - Build Options"); }
+
 wxBoxSizer* BuildOptionsPage::Build(wxWindow* panel) {
     auto* page = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(1, 0, 0);
@@ -52,10 +55,10 @@ wxBoxSizer* BuildOptionsPage::Build(wxWindow* panel) {
     activeVillage_ =
         new wxStaticText(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                          wxALIGN_CENTRE_HORIZONTAL | wxST_ELLIPSIZE_END);
-    resourcesButton_ = MakeButton(panel, "&Resources");
-    buildingsButton_ = MakeButton(panel, "Bu&ildings");
-    unitsButton_ = MakeButton(panel, "&Units");
-    backButton_ = MakeButton(panel, "&Back to Village Selection");
+    resourcesButton_ = MakeButton(panel, _("&Resources"));
+    buildingsButton_ = MakeButton(panel, _("Bu&ildings"));
+    unitsButton_ = MakeButton(panel, _("&Units"));
+    backButton_ = MakeButton(panel, _("&Back to Village Selection"));
     resourcesButton_->Bind(wxEVT_BUTTON, &BuildOptionsPage::OnResourcesButton, this);
     buildingsButton_->Bind(wxEVT_BUTTON, &BuildOptionsPage::OnBuildingsButton, this);
     unitsButton_->Bind(wxEVT_BUTTON, &BuildOptionsPage::OnUnitsButton, this);
@@ -73,7 +76,9 @@ wxBoxSizer* BuildOptionsPage::Build(wxWindow* panel) {
 }
 
 void BuildOptionsPage::ShowVillage(const Village& village) {
-    activeVillage_->SetLabelText("Active village: " + ToDisplay(village.name));
+    activeVillage_->SetLabelText(
+        // TRANSLATORS: %s is the village's name.
+        wxString::Format(_("Active village: %s"), ToDisplay(village.name)));
     activeVillage_->SetToolTip(activeVillage_->GetLabelText());
     // It tells which village the buttons act on; it names none of them.
     UnrelateLabel(activeVillage_);
@@ -95,29 +100,28 @@ void BuildOptionsPage::OnBackButton(wxCommandEvent&) { host_.MoveBack(); }
 // come in the window. A progress dialog appears only if the page is slow to come.
 void BuildOptionsPage::OnResourcesButton(wxCommandEvent&) {
     ReadAndOpen(
-        Section::Resources,
-        {"Resources", wxString::FromUTF8("Reading the resource fields\u2026"), false},
+        Section::Resources, {_("Resources"), _("Reading the resource fields…"), false},
         [](const RequestContext& context, const std::string& cookie, const Village& village,
            ProgressObserver&) { return RunResourcePageFlow(context, cookie, village); },
-        "Quorvel Bot - Resources");
+        _("Quorvel Bot - Resources"));
 }
 
 // Buildings and Units read only the stocks, specified without a progress dialog:
 // one appears only if the page is slow to come.
 void BuildOptionsPage::OnBuildingsButton(wxCommandEvent&) {
     ReadAndOpen(
-        Section::Buildings, {"Buildings", wxString::FromUTF8("Reading the stocks\u2026"), false},
+        Section::Buildings, {_("Buildings"), _("Reading the stocks…"), false},
         [](const RequestContext& context, const std::string& cookie, const Village& village,
            ProgressObserver&) { return RunBuildingsFlow(context, cookie, village); },
-        "Quorvel Bot - Buildings");
+        _("Quorvel Bot - Buildings"));
 }
 
 void BuildOptionsPage::OnUnitsButton(wxCommandEvent&) {
     ReadAndOpen(
-        Section::Units, {"Units", wxString::FromUTF8("Reading the stocks\u2026"), false},
+        Section::Units, {_("Units"), _("Reading the stocks…"), false},
         [](const RequestContext& context, const std::string& cookie, const Village& village,
            ProgressObserver&) { return RunUnitsFlow(context, cookie, village); },
-        "Quorvel Bot - Units");
+        _("Quorvel Bot - Units"));
 }
 
 void BuildOptionsPage::ReadAndOpen(Section section, const OperationLook& look,

@@ -30,7 +30,7 @@ class BuildOptionsPage : public MainPage {
 public:
     explicit BuildOptionsPage(PageHost& host);
 
-    wxString Title() const override { return "Quorvel Bot - Build Options"; }
+    wxString Title() const override;
     wxBoxSizer* Build(wxWindow* panel) override;
     /// Names the active village.
     void Shown() override;

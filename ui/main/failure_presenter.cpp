@@ -4,6 +4,7 @@
 
 #include "session/flow_result.h"
 #include "session/session_model.h"
+#include "ui/gettext.h"
 #include "ui/main/failure_messages.h"
 #include "ui/main/page_host.h"
 #include "ui/ui_context.h"
@@ -19,9 +20,9 @@ void PresentFailure(const FlowFailure& failure, PageHost& host) {
             return;
         }
         host.Context().prompts.ShowMessage(
-            "The game server ended the session. Quorvel Bot is logging in again by itself; "
-            "try again in a moment.",
-            "Quorvel Bot - Session Ended", wxOK | wxICON_INFORMATION | wxSTAY_ON_TOP,
+            _("The game server ended the session. Quorvel Bot is logging in again by itself; "
+              "try again in a moment."),
+            _("Quorvel Bot - Session Ended"), wxOK | wxICON_INFORMATION | wxSTAY_ON_TOP,
             host.Window());
         return;
     }

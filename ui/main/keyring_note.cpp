@@ -5,6 +5,7 @@
 #include <wx/stattext.h>
 
 #include "ui/accessibility.h"
+#include "ui/gettext.h"
 
 namespace {
 // The note wraps at about the width of the login page's fields.
@@ -17,8 +18,8 @@ wxSizer* KeyringNote::Build(wxWindow* panel, wxWindow* onPage) {
     onPage_ = onPage;
     sizer_ = new wxBoxSizer(wxVERTICAL);
     text_ = new wxStaticText(panel, wxID_ANY, wxEmptyString);
-    button_ =
-        new wxButton(panel, wxID_ANY, "&Cancel", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    button_ = new wxButton(panel, wxID_ANY, _("&Cancel"), wxDefaultPosition, wxDefaultSize,
+                           wxBU_EXACTFIT);
     button_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         // A copy: the action may change the note.
         const std::function<void()> action = Current().action;
@@ -37,7 +38,7 @@ void KeyringNote::SetMessage(const wxString& text, const wxString& button,
 }
 
 void KeyringNote::SetWaiting(const wxString& text, std::function<void()> cancel) {
-    wait_ = {text, "&Cancel", std::move(cancel)};
+    wait_ = {text, _("&Cancel"), std::move(cancel)};
     waiting_ = true;
     Present();
 }

@@ -22,15 +22,9 @@ const int kLateNoteMs = 400;
 /// The user name is looked up once typing pauses this long.
 const int kTypingPauseMs = 600;
 
-wxString LookingUpText() {
-    return wxString::FromUTF8("Looking for your password in the desktop keyring\u2026");
-}
-wxString StoringText() {
-    return wxString::FromUTF8("Saving your password in the desktop keyring\u2026");
-}
-wxString RemovingText() {
-    return wxString::FromUTF8("Removing your password from the desktop keyring\u2026");
-}
+wxString LookingUpText() { return _("Looking for your password in the desktop keyring…"); }
+wxString StoringText() { return _("Saving your password in the desktop keyring…"); }
+wxString RemovingText() { return _("Removing your password from the desktop keyring…"); }
 
 bool Usable(const KeyringAnswer& answer) { return !answer.problem && !answer.stoppedWaiting; }
 
@@ -142,7 +136,7 @@ std::shared_ptr<LoginKeyring::Call> LoginKeyring::Run(KeyringNote& note, const w
                 result.cancelled = true;
             } catch (...) {
                 result.answer.problem = KeyringProblem::Failed;
-                result.answer.reason = "the keyring call failed unexpectedly.";
+                result.answer.reason = Tr("the keyring call failed unexpectedly.");
             }
             return result;
         },
@@ -227,9 +221,10 @@ void LoginKeyring::Started(const std::optional<KeyringAccount>& account, Keyring
         if (configPassword_ && answer.password != configPassword_ &&
             !HasFolderFlag(kOfferShownFlag)) {
             SetFolderFlag(kOfferShownFlag);
-            note_.SetMessage(
-                "Your password stands in " + ToDisplay(ConfigFilePath()) + " as plain text.",
-                "&Move to keyring", [this] { OnMoveToKeyring(); });
+            // TRANSLATORS: %s is the path of config.ini.
+            note_.SetMessage(wxString::Format(_("Your password stands in %s as plain text."),
+                                              ToDisplay(ConfigFilePath())),
+                             _("&Move to keyring"), [this] { OnMoveToKeyring(); });
         }
     }
     std::vector<std::function<void()>> waiting;
@@ -366,9 +361,10 @@ void LoginKeyring::OnMoveToKeyring() {
             if (!Usable(answer)) return SetUnavailable(answer);
             known_ = Known{*account, true};
             page_.RememberPassword()->SetValue(true);
-            note_.SetMessage(
-                "Your password is now in the keyring.\nRemove the Password: line from " +
-                ToDisplay(ConfigFilePath()) + ".");
+            note_.SetMessage(wxString::Format(
+                // TRANSLATORS: %s is the path of config.ini; "Password:" is its entry and stays.
+                _("Your password is now in the keyring.\nRemove the Password: line from %s."),
+                ToDisplay(ConfigFilePath())));
         });
 }
 

@@ -29,24 +29,27 @@ const char* const kLoginErrorCaption = wxTRANSLATE("Quorvel Bot - Login Error");
 wxString RejectionMessage(FailureKind kind) {
     switch (kind) {
         case FailureKind::WrongPassword:
-            return "Incorrect password. Please type your password again.";
+            return _("Incorrect password. Please type your password again.");
         case FailureKind::UnknownUser:
-            return "The game server does not know this user name. Please check it and try again.";
+            return _(
+                "The game server does not know this user name. Please check it and try again.");
         case FailureKind::MissingCookie:
-            return "The game server accepted the login but started no session (it sent no "
-                   "session cookie). Please try again in a moment.";
+            return _(
+                "The game server accepted the login but started no session (it sent no "
+                "session cookie). Please try again in a moment.");
         case FailureKind::SessionNotKept:
-            return "The game server did not keep the session after the login: the next page "
-                   "asked for the login again.\n\nPlease try again in a moment. If it keeps "
-                   "happening, check that the game server address is the game's own, as your "
-                   "browser shows it; a different address of the same game may not keep its "
-                   "session.";
+            return _(
+                "The game server did not keep the session after the login: the next page "
+                "asked for the login again.\n\nPlease try again in a moment. If it keeps "
+                "happening, check that the game server address is the game's own, as your "
+                "browser shows it; a different address of the same game may not keep its "
+                "session.");
         default:
             return wxString();
     }
 }
 
-const char* const kMissingPassword = "Please enter your password.";
+const char* const kMissingPassword = wxTRANSLATE("Please enter your password.");
 
 /// The address written in config.ini's Server: entry, or else the one of the
 /// last login in this folder, or else the build's.
@@ -181,11 +184,14 @@ void LoginPage::OnLoginButton(wxCommandEvent&) {
     const std::string serverText = FromUserInput(server_->GetValue().Strip(wxString::both));
     std::string problem;
     if (!ParseServerAddress(serverText, model.Server().address, problem)) {
-        ShowErrorBox(host_.Context().prompts,
-                     "The game server address cannot be used: " + ToDisplay(problem) +
-                         ".\n\nWrite it as https://host, http://host or host, each with an "
-                         "optional :port, for example https://game.example.",
-                     kLoginErrorCaption);
+        ShowErrorBox(
+            host_.Context().prompts,
+            // TRANSLATORS: %s says what is wrong with the address; the forms stay as they are.
+            wxString::Format(_("The game server address cannot be used: %s.\n\nWrite it "
+                               "as https://host, http://host or host, each with an "
+                               "optional :port, for example https://game.example."),
+                             ToDisplay(problem)),
+            _(kLoginErrorCaption));
         server_->SetFocus();
         return;
     }
@@ -214,7 +220,7 @@ std::function<void()> LoginPage::LoginAgainFor(const KeyringAccount& account) {
 }
 
 void LoginPage::AskForPassword() {
-    ShowErrorBox(host_.Context().prompts, kMissingPassword, kLoginErrorCaption);
+    ShowErrorBox(host_.Context().prompts, _(kMissingPassword), _(kLoginErrorCaption));
     password_->SetFocus();
 }
 
@@ -226,7 +232,7 @@ void LoginPage::LogIn(const KeyringAccount& account, const std::string& password
     host_.HidePage(LOGIN_PAGE);
     host_.Window()->Layout();
     host_.Context().runner.Run<FlowResult<LoginResult>>(
-        host_.Window(), {"Login Progress", wxString::FromUTF8("Reading the login page\u2026")},
+        host_.Window(), {_("Login Progress"), _("Reading the login page…")},
         [=](ProgressObserver& progress, const CancelToken& cancel) {
             return RunLoginFlow({settings, pool, cancel}, user, password, previous, progress);
         },
@@ -251,7 +257,7 @@ void LoginPage::PresentLogin(FlowResult<LoginResult>& result, RunningOperation& 
     if (!rejection.empty()) {
         host_.Model().LoginRefused(result.failure.kind);
         // The box comes while the progress still shows how far the login got.
-        ShowErrorBox(host_.Context().prompts, rejection, kLoginErrorCaption);
+        ShowErrorBox(host_.Context().prompts, rejection, _(kLoginErrorCaption));
         operation.Finish();
     } else {
         operation.Close();

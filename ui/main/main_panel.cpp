@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 
 #include "session/config_reader.h"
+#include "ui/gettext.h"
 #include "ui/main/failure_messages.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
@@ -83,8 +84,8 @@ void MainPanel::MoveBack() {
 
 void MainPanel::EndSession(bool announce) {
     if (announce)
-        ShowErrorBox(context_.prompts, "Your game session has ended. Please log in again.",
-                     "Quorvel Bot - Session Ended");
+        ShowErrorBox(context_.prompts, _("Your game session has ended. Please log in again."),
+                     _("Quorvel Bot - Session Ended"));
     HidePage(model_.CurrentPage());
     watch_.Stop();
     model_.EndSession();

@@ -8,6 +8,7 @@
 #include "session/program_settings.h"
 #include "session/session_model.h"
 #include "ui/display_text.h"
+#include "ui/gettext.h"
 #include "ui/main/failure_messages.h"
 #include "ui/main/page_host.h"
 #include "ui/prompts.h"
@@ -32,9 +33,11 @@ void OfferToRememberServer(PageHost& host) {
     const wxString address = ToDisplay(ServerAddressText(typed));
     const wxString path = ToDisplay(ConfigFilePath());
     Prompts& prompts = host.Context().prompts;
-    const Question question{"Remember the game server " + address + " for the next start?\n\n" +
-                                "It is added as a Server: line to " + path + ".",
-                            "Quorvel Bot - Login", "&Remember", wxString(), host.Window()};
+    // TRANSLATORS: the first %s is the game server's address, the second the path of config.ini.
+    const Question question{wxString::Format(_("Remember the game server %s for the next "
+                                               "start?\n\nIt is added as a Server: line to %s."),
+                                             address, path),
+                            _("Quorvel Bot - Login"), _("&Remember"), wxString(), host.Window()};
     if (prompts.Ask(question) != Answer::Affirmative) return;
     const std::string problem = AppendServerEntry(typed);
     if (problem.empty()) {
@@ -42,7 +45,10 @@ void OfferToRememberServer(PageHost& host) {
         return;
     }
     ShowErrorBox(prompts,
-                 "The game server could not be added to " + path + ": " + ToDisplay(problem) +
-                     ".\n\nYou can add the line Server:" + address + "; to that file yourself.",
-                 "Quorvel Bot - Login Error");
+                 // TRANSLATORS: the path of config.ini, why the line could not be added, and the
+                 // game server's address; "Server:" is the file's entry and stays.
+                 wxString::Format(_("The game server could not be added to %s: %s.\n\nYou can "
+                                    "add the line Server:%s; to that file yourself."),
+                                  path, ToDisplay(problem), address),
+                 _("Quorvel Bot - Login Error"));
 }

@@ -8,6 +8,7 @@
 
 #include "game/records.h"
 #include "ui/display_text.h"
+#include "ui/gettext.h"
 #include "ui/list_columns.h"
 
 namespace {
@@ -36,7 +37,8 @@ VillageList::VillageList(wxWindow* parent, wxWindowID id)
     : wxDataViewListCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
                          wxDV_SINGLE | wxDV_HORIZ_RULES | wxDV_VERT_RULES) {
     // Every column has a heading: a screen reader names the column by it.
-    const wxString headings[] = {"No.", "Village Name", "Population", "Coordinates"};
+    // TRANSLATORS: the heading of the column that numbers the villages.
+    const wxString headings[] = {_("No."), _("Village Name"), _("Population"), _("Coordinates")};
     for (const wxString& heading : headings)
         AppendTextColumn(heading, wxDATAVIEW_CELL_INERT, wxCOL_WIDTH_AUTOSIZE, wxALIGN_LEFT);
     EllipsizeColumns(this);
@@ -49,7 +51,8 @@ void VillageList::Fill(const Account& account) {
         const Village& village = villages[i];
         wxString name = ToDisplay(village.name);
         // In words, so a screen reader says it too.
-        if (village.isCapital) name += " (capital)";
+        // TRANSLATORS: %s is the name of the player's capital village.
+        if (village.isCapital) name = wxString::Format(_("%s (capital)"), name);
         wxVector<wxVariant> row;
         row.push_back(wxString::Format("%zu", i + 1));
         row.push_back(name);

@@ -14,6 +14,7 @@
 #include "ui/accessibility.h"
 #include "ui/busy_cursor.h"
 #include "ui/display_text.h"
+#include "ui/gettext.h"
 #include "ui/main/failure_messages.h"
 #include "ui/main/failure_presenter.h"
 #include "ui/main/main_pages.h"
@@ -24,7 +25,7 @@
 #include "ui/watch_keeper.h"
 
 namespace {
-const char* const kSelectionErrorCaption = "Quorvel Bot - Village";
+const char* const kSelectionErrorCaption = wxTRANSLATE("Quorvel Bot - Village");
 
 /// Widest an account value may make its column; longer ones end in "...".
 const int kValueWidth = 160;
@@ -62,28 +63,30 @@ VillageSelectionPage::VillageSelectionPage(PageHost& host)
               Fill(host_.Model().GetAccount());
       })) {}
 
+wxString VillageSelectionPage::Title() const { return _("Quorvel Bot - Village Selection"); }
+
 wxBoxSizer* VillageSelectionPage::Build(wxWindow* panel) {
     auto* page = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(4, 0, 0);
     auto* listColumn = new wxBoxSizer(wxVERTICAL);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
 
-    userName_ = AddInfo(panel, grid, "Username: ");
-    rank_ = AddInfo(panel, grid, "Rank: ");
-    tribe_ = AddInfo(panel, grid, "Tribe: ");
-    alliance_ = AddInfo(panel, grid, "Alliance: ");
+    userName_ = AddInfo(panel, grid, _("Username: "));
+    rank_ = AddInfo(panel, grid, _("Rank: "));
+    tribe_ = AddInfo(panel, grid, _("Tribe: "));
+    alliance_ = AddInfo(panel, grid, _("Alliance: "));
 
-    auto* caption = new wxStaticText(panel, wxID_ANY, "Villages:");
+    auto* caption = new wxStaticText(panel, wxID_ANY, _("Villages:"));
     villages_ = new VillageList(panel, wxID_ANY);
     RelateLabel(caption, villages_);
-    SetAccessibleName(villages_, "Villages");
+    SetAccessibleName(villages_, _("Villages"));
     listColumn->Add(caption, 0, wxALL, 5);
     listColumn->Add(villages_, 1, wxALL | wxEXPAND, 5);
     wxSizer* note = keyringNote_.Build(panel, villages_);
 
-    selectVillageButton_ = AddButton(panel, buttons, "&Select Village");
-    logoutButton_ = AddButton(panel, buttons, "&Log out");
-    exitButton_ = AddButton(panel, buttons, "E&xit");
+    selectVillageButton_ = AddButton(panel, buttons, _("&Select Village"));
+    logoutButton_ = AddButton(panel, buttons, _("&Log out"));
+    exitButton_ = AddButton(panel, buttons, _("E&xit"));
     villages_->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED,
                     &VillageSelectionPage::OnVillageSelectionChanged, this);
     villages_->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, &VillageSelectionPage::OnVillageActivated, this);
@@ -154,14 +157,13 @@ void VillageSelectionPage::OnExitButton(wxCommandEvent&) { host_.Context().exit.
 
 void VillageSelectionPage::AskToChoose() {
     std::unique_ptr<Progress> progress = host_.Context().progress.Open(
-        "Select Village Progress", wxString::FromUTF8("Making the village active\u2026"),
-        host_.Window());
+        _("Select Village Progress"), _("Making the village active…"), host_.Window());
     BusyCursor busy;
-    progress->Update(100, "Done");
+    progress->Update(100, _("Done"));
     progress.reset();
     busy.End();
-    ShowErrorBox(host_.Context().prompts, "Please select a village from the list.",
-                 kSelectionErrorCaption);
+    ShowErrorBox(host_.Context().prompts, _("Please select a village from the list."),
+                 _(kSelectionErrorCaption));
     Focus();
 }
 
@@ -185,8 +187,7 @@ void VillageSelectionPage::SwitchToChosen() {
     const ServerSettings server = model.Server();
     const std::shared_ptr<ConnectionPool> pool = model.Pool();
     host_.Context().runner.Run<FlowResult<VillageSwitched>>(
-        host_.Window(),
-        {"Select Village Progress", wxString::FromUTF8("Making the village active\u2026")},
+        host_.Window(), {_("Select Village Progress"), _("Making the village active…")},
         [=](ProgressObserver& progress, const CancelToken& cancel) {
             return RunSelectVillageFlow({server, pool, cancel}, cookie, account, selection,
                                         progress);
@@ -208,14 +209,14 @@ void VillageSelectionPage::PresentSwitch(FlowResult<VillageSwitched>& result, si
     } else if (result.failure.kind == FailureKind::SwitchFailed) {
         operation.Finish();
         ShowErrorBox(host_.Context().prompts,
-                     "The village could not be made active: the game's village overview "
-                     "has no link to it.\n\nLog out and log in again to read your "
-                     "villages anew, then try again.",
-                     kSelectionErrorCaption);
+                     _("The village could not be made active: the game's village overview "
+                       "has no link to it.\n\nLog out and log in again to read your "
+                       "villages anew, then try again."),
+                     _(kSelectionErrorCaption));
     } else if (result.failure.kind == FailureKind::UnusableLink) {
         operation.Finish();
         ShowErrorBox(host_.Context().prompts, ToDisplay(result.failure.detail),
-                     kSelectionErrorCaption);
+                     _(kSelectionErrorCaption));
     } else {
         operation.Close();
         PresentFailure(result.failure, host_);

@@ -25,7 +25,7 @@ class VillageSelectionPage : public MainPage {
 public:
     explicit VillageSelectionPage(PageHost& host);
 
-    wxString Title() const override { return "Quorvel Bot - Village Selection"; }
+    wxString Title() const override;
     /// Creates the controls, fills them from the model's account and returns the page sizer.
     wxBoxSizer* Build(wxWindow* panel) override;
     /// Shows another account's texts and villages (after a new login), the

@@ -17,12 +17,13 @@
 #include "session/watch_state.h"
 #include "ui/accessibility.h"
 #include "ui/display_text.h"
-#include "ui/focus_scrolling.h"
 #include "ui/program_exit.h"
+#include "ui/scrolled_area.h"
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/overview_page.h"
 #include "ui/section/section_fonts.h"
 #include "ui/section/selected_village.h"
+#include "ui/section/status_line.h"
 #include "ui/section/stocks_panel.h"
 #include "ui/section/upgrades_panel.h"
 #include "ui/ui_context.h"
@@ -30,6 +31,13 @@
 
 namespace {
 constexpr int TickIntervalMs = 60000;
+/// Between the window's edge and its parts, and between the parts.
+constexpr int Border = 12;
+/// The page area's least room, in lines and characters: the tab strip and a
+/// few lines of the page, so that a small screen keeps the header and the
+/// buttons in place.
+constexpr int PageAreaLeastLines = 6;
+constexpr int PageAreaLeastCharacters = 40;
 
 const char* const SectionNoteText =
     "This section shows the village's stocks only; the Resources section plans the "
@@ -75,8 +83,8 @@ bool KnownSection(Section section) {
 }  // namespace
 
 SectionPanel::SectionPanel(wxFrame* frame, SessionModel& model, Section section, UiContext& context)
-    : wxScrolledWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                       wxTAB_TRAVERSAL | wxNO_BORDER | wxHSCROLL | wxVSCROLL, "panel"),
+    : wxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
+              "panel"),
       frame_(frame),
       context_(context),
       ticker_(this),
@@ -90,13 +98,7 @@ SectionPanel::SectionPanel(wxFrame* frame, SessionModel& model, Section section,
     topSizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(topSizer_);
     topSizer_->Layout();
-    SetScrollRate(12, 12);
     Bind(wxEVT_TIMER, &SectionPanel::OnTimer, this, ticker_.GetId());
-    // Runs after the scroll helper's own handler, which is told to leave it alone.
-    Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
-        event.Skip();
-        ScrollToFocus(this);
-    });
     CreateControls(section);
     if (!model_) return;
     changes_ = model_->Events().Subscribe(
@@ -105,13 +107,6 @@ SectionPanel::SectionPanel(wxFrame* frame, SessionModel& model, Section section,
     if (status.readAt)
         lastReadText_->SetLabelText("Last read at " + LocalClockText(*status.readAt));
     ShowWatchState();
-}
-
-bool SectionPanel::ShouldScrollToChildOnFocus(wxWindow*) {
-    // The toolkit's way aligns the notebook, the child that holds the focus, with
-    // the top of the view: the village name goes out of sight and a button
-    // further down stays out of it. ScrollToFocus shows the focused control.
-    return false;
 }
 
 SectionPanel::~SectionPanel() { ticker_.Stop(); }
@@ -126,7 +121,6 @@ void SectionPanel::CreateControls(Section section) {
     Show(false);
     auto* mainColumn = new wxBoxSizer(wxVERTICAL);
     auto* headerColumn = new wxBoxSizer(wxVERTICAL);
-    auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
 
     villageHeader_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
     villageHeader_->SetFont(BoldFont(15));
@@ -141,25 +135,21 @@ void SectionPanel::CreateControls(Section section) {
         headerColumn->Add(sectionNote_, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP, 6);
     }
 
-    // The notebook takes the room the window gives; its pages decide its least size.
+    // The notebook takes the room the window gives and scrolls with its pages
+    // where the window has less room than they need.
+    pageArea_ = new ScrolledArea(this, "Page area");
     notebook_ =
-        new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "Section pages");
+        new wxNotebook(pageArea_, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "Section pages");
     SetAccessibleName(notebook_, "Section pages");
+    auto* pageSizer = new wxBoxSizer(wxVERTICAL);
+    pageSizer->Add(notebook_, 1, wxEXPAND);
+    pageArea_->SetSizer(pageSizer);
+    pageArea_->SetMinSize(
+        wxSize(PageAreaLeastCharacters * GetCharWidth(), PageAreaLeastLines * GetCharHeight()));
     AddPages(section);
 
-    // The status line shares the buttons' row, so the notebook keeps its height.
-    buttonRow->Add(CreateStatusRow(), 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
-    backButton_ = new wxButton(this, wxID_ANY, "&Back to Build Options", wxDefaultPosition,
-                               wxDefaultSize, 0, wxDefaultValidator, "Back to Build Options");
-    exitButton_ = new wxButton(this, wxID_ANY, "E&xit", wxDefaultPosition, wxDefaultSize, 0,
-                               wxDefaultValidator, "Exit");
-    backButton_->Bind(wxEVT_BUTTON, &SectionPanel::OnBackToSelectionMenu, this);
-    exitButton_->Bind(wxEVT_BUTTON, &SectionPanel::OnExitButton, this);
-    buttonRow->Add(backButton_, 0, wxRIGHT, 6);
-    buttonRow->Add(exitButton_);
-
-    mainColumn->Add(headerColumn, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 12);
-    mainColumn->Add(notebook_, 1, wxEXPAND | wxLEFT | wxRIGHT, 12);
+    mainColumn->Add(headerColumn, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, Border);
+    mainColumn->Add(pageArea_, 1, wxEXPAND | wxLEFT | wxRIGHT, Border);
     if (section == Section::Resources) {
         detailsRead_ = new FieldDetailsRead(
             this, context_, [this](size_t i, const ResourceField& f) { TakeFieldDetails(i, f); },
@@ -167,11 +157,16 @@ void SectionPanel::CreateControls(Section section) {
                 ShowFieldOverview();
                 UpdateForecasts();
             });
-        mainColumn->Add(detailsRead_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 12);
+        mainColumn->Add(detailsRead_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, Border);
     }
-    mainColumn->Add(buttonRow, 0, wxEXPAND | wxALL, 12);
+    // The status line, shown while it has something to say, gets the whole
+    // width, so that a long message takes a line or two and not a column.
+    statusText_ = new StatusLine(this, "Status");
+    mainColumn->Add(statusText_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, Border);
+    mainColumn->Add(CreateButtonRow(), 0, wxEXPAND | wxALL, Border);
     topSizer_->Add(mainColumn, 1, wxEXPAND | wxALL, 0);
     topSizer_->Show(mainColumn, true, true);
+    statusText_->Hide();                     // until its first message
     noticeProblem_->Hide();                  // until a notice could not reach the desktop
     if (detailsRead_) detailsRead_->Hide();  // until its read begins
     topSizer_->Layout();
@@ -196,7 +191,7 @@ void SectionPanel::AddPages(Section section) {
     }
 }
 
-wxSizer* SectionPanel::CreateStatusRow() {
+wxSizer* SectionPanel::CreateButtonRow() {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     notifyBox_ = new wxCheckBox(this, wxID_ANY, "&Notify me", wxDefaultPosition, wxDefaultSize, 0,
                                 wxDefaultValidator, "Notify me");
@@ -205,9 +200,6 @@ wxSizer* SectionPanel::CreateStatusRow() {
     notifyBox_->SetToolTip(
         "Desktop notices when a store is nearly full, the crop runs out, "
         "the first queued upgrade becomes affordable or watching stops");
-    // A long message is cut at the window's edge; its whole text stays the label.
-    statusText_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                   wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END, "Status");
     lastReadText_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                      wxDefaultSize, 0, "Last read");
     noticeProblem_ = new wxStaticText(this, wxID_ANY, NoNotificationServerText, wxDefaultPosition,
@@ -215,19 +207,35 @@ wxSizer* SectionPanel::CreateStatusRow() {
     noticeProblem_->SetToolTip(
         "Desktop notices need a notification server, which desktops start with the session; "
         "until one runs, each notice shows in this window's status line");
-    // The problem goes under the box, so that the status line keeps its room.
+    backButton_ = new wxButton(this, wxID_ANY, "&Back to Build Options", wxDefaultPosition,
+                               wxDefaultSize, 0, wxDefaultValidator, "Back to Build Options");
+    exitButton_ = new wxButton(this, wxID_ANY, "E&xit", wxDefaultPosition, wxDefaultSize, 0,
+                               wxDefaultValidator, "Exit");
+    backButton_->Bind(wxEVT_BUTTON, &SectionPanel::OnBackToSelectionMenu, this);
+    exitButton_->Bind(wxEVT_BUTTON, &SectionPanel::OnExitButton, this);
+    // The problem goes under the box, so that the row keeps its height for the buttons.
     auto* notices = new wxBoxSizer(wxVERTICAL);
     notices->Add(notifyBox_);
     notices->Add(noticeProblem_, 0, wxTOP, 2);
-    row->Add(notices, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
-    row->Add(statusText_, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
-    row->Add(lastReadText_, 0, wxALIGN_CENTER_VERTICAL);
+    row->Add(notices, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, Border);
+    row->AddStretchSpacer();
+    row->Add(lastReadText_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, Border);
+    row->Add(backButton_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, Border / 2);
+    row->Add(exitButton_, 0, wxALIGN_CENTER_VERTICAL);
     return row;
 }
 
-void SectionPanel::SetStatus(const wxString& text) {
-    statusText_->SetLabelText(text);
-    statusText_->SetToolTip(text);
+void SectionPanel::SetStatus(const wxString& text) { statusText_->SetMessage(text); }
+
+wxSize SectionPanel::LeastSize() const { return GetSizer()->GetMinSize(); }
+
+wxSize SectionPanel::WholeSize() const {
+    // The page area sits in the column between the header and the buttons, as
+    // wide as the column less its borders; only its share changes.
+    const wxSize least = LeastSize();
+    const wxSize pages = pageArea_->WholeSize();
+    return wxSize(std::max(least.x, pages.x + 2 * Border),
+                  least.y + std::max(0, pages.y - pageArea_->GetMinSize().y));
 }
 
 void SectionPanel::ShowFieldDetailsRead(const std::shared_ptr<FieldDetailsRead::EarlyRead>& read) {
@@ -348,8 +356,8 @@ void SectionPanel::UpdateResourceText() {
 
 wxString SectionPanel::ResourceLineFitting(const std::vector<std::string>& entries) const {
     const wxString whole = ToDisplay(JoinedEntries(entries));
-    // The window's borders and a scroll bar share the screen's width with the line.
-    const int room = ScreenRoomFor(this).width - 6 * 12;
+    // The window's borders and frame share the screen's width with the line.
+    const int room = ScreenRoomFor(this).width - 6 * Border;
     if (resourceLine_->GetTextExtent(whole).x <= room) return whole;
     // Breaks go between the stocks, never inside "Wood: 750/800".
     wxString text;

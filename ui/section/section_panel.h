@@ -1,6 +1,6 @@
 #pragma once
 
-#include <wx/scrolwin.h>
+#include <wx/panel.h>
 #include <wx/timer.h>
 
 #include <cstddef>
@@ -18,6 +18,8 @@
 
 class BuildQueuePanel;
 class OverviewPage;
+class ScrolledArea;
+class StatusLine;
 class SessionModel;
 class StocksPanel;
 class UpgradesPanel;
@@ -31,12 +33,13 @@ class wxSizer;
 class wxStaticText;
 
 /// The section window's content: village header, stock line, the overview and
-/// build queue pages, Back and Exit, and the one-minute stock ticker. It scrolls
-/// where large text makes it bigger than the screen. It shows the model's
-/// chosen village as the model tells it (each reading, the watch's state) and
-/// never closes by itself; once the session it came from ends it keeps what it
-/// shows.
-class SectionPanel : public wxScrolledWindow {
+/// build queue pages, the status line, Back and Exit, and the one-minute stock
+/// ticker. Where the window is smaller than the pages, the page area alone
+/// scrolls; the header above it and the status and buttons below stay in place.
+/// It shows the model's chosen village as the model tells it (each reading, the
+/// watch's state) and never closes by itself; once the session it came from
+/// ends it keeps what it shows.
+class SectionPanel : public wxPanel {
 public:
     /// Shows the model's chosen village; the section decides the pages.
     /// `frame` is the section window, closed by Back. The model must outlive
@@ -44,9 +47,10 @@ public:
     SectionPanel(wxFrame* frame, SessionModel& model, Section section, UiContext& context);
     ~SectionPanel() override;
 
-    /// The focused control itself is scrolled into view instead (ScrollToFocus).
-    bool ShouldScrollToChildOnFocus(wxWindow* child) override;
-
+    /// The least client size: header, status, buttons and a few lines of the pages.
+    wxSize LeastSize() const;
+    /// The client size that shows every page whole.
+    wxSize WholeSize() const;
     /// Rebuilds the stock line from the selected village of the panel's account.
     void UpdateResourceText();
     /// Brings the store forecast and the next-upgrades list up to the stocks.
@@ -83,6 +87,8 @@ public:
     /// Says that the section lists the stocks only; nullptr in the Resources section.
     wxStaticText* SectionNote() const { return sectionNote_; }
     wxStaticText* ResourceLine() const { return resourceLine_; }
+    /// The part that scrolls: the notebook with its pages.
+    ScrolledArea* PageArea() const { return pageArea_; }
     wxNotebook* Notebook() const { return notebook_; }
     /// The overview page; nullptr outside the Resources section.
     OverviewPage* Overview() const { return overviewPage_; }
@@ -99,14 +105,15 @@ public:
     wxButton* BackButton() const { return backButton_; }
     wxButton* ExitButton() const { return exitButton_; }
     /// The status line: where the watch stands or what it has to tell.
-    wxStaticText* StatusText() const { return statusText_; }
+    StatusLine* StatusText() const { return statusText_; }
     /// "Last read at 14:05".
     wxStaticText* LastReadText() const { return lastReadText_; }
 
 private:
     void CreateControls(Section section);
     void AddPages(Section section);
-    wxSizer* CreateStatusRow();
+    /// Notify me, the time of the last reading, Back and Exit.
+    wxSizer* CreateButtonRow();
     void SetStatus(const wxString& text);
     /// The field overview anew; a field whose build page is still read says so.
     void ShowFieldOverview();
@@ -143,9 +150,10 @@ private:
     wxStaticText* villageHeader_ = nullptr;
     wxStaticText* sectionNote_ = nullptr;
     wxStaticText* resourceLine_ = nullptr;
+    ScrolledArea* pageArea_ = nullptr;
     wxNotebook* notebook_ = nullptr;
     wxCheckBox* notifyBox_ = nullptr;
-    wxStaticText* statusText_ = nullptr;
+    StatusLine* statusText_ = nullptr;
     wxStaticText* lastReadText_ = nullptr;
     wxStaticText* noticeProblem_ = nullptr;
     wxButton* backButton_ = nullptr;

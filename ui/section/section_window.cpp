@@ -48,10 +48,14 @@ SectionWindow::SectionWindow(UiContext& context, wxWindow* parent, const wxStrin
 }
 
 void SectionWindow::FitContent() {
-    // Up to what the screen holds; the content scrolls beyond that.
-    wxSize needed = panel_->GetSizer()->GetMinSize();
-    needed.DecTo(LargestClientSize(this));
-    GrowWindowTo(this, needed, sizer_);
+    // As large as the pages need, up to what the screen holds; where the
+    // window is smaller, the page area alone scrolls.
+    const wxSize room = LargestClientSize(this);
+    wxSize least = panel_->LeastSize();
+    least.DecTo(room);
+    wxSize whole = panel_->WholeSize();
+    whole.DecTo(room);
+    GrowWindowTo(this, least, whole, sizer_);
 }
 
 void SectionWindow::OnCloseKey(wxCommandEvent&) { Close(false); }

@@ -34,7 +34,8 @@ private:
     void OnQuitKey(wxCommandEvent& event);
     /// Ctrl+PageDown (forward) or Ctrl+PageUp: the next or previous page, focus on its tab.
     void OnPageKey(wxCommandEvent& event);
-    /// Grows the window when its content needs more than the given size.
+    /// Grows the window when its pages need more than the given size, no
+    /// further than the screen holds.
     void FitContent();
 
     wxWindow* mainWindow_;
