@@ -19,6 +19,7 @@
 #include "ui/main/failure_presenter.h"
 #include "ui/main/main_pages.h"
 #include "ui/main/page_host.h"
+#include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
 #include "ui/ui_context.h"
 #include "ui/watch/watch_keeper.h"
@@ -95,13 +96,13 @@ void BuildOptionsPage::Focus() { resourcesButton_->SetFocus(); }
 
 void BuildOptionsPage::OnBackButton(wxCommandEvent&) { host_.MoveBack(); }
 
+// The window opens on the resource page, one request; its fields' build pages
+// come in the window. A progress dialog appears only if the page is slow to come.
 void BuildOptionsPage::OnResourcesButton(wxCommandEvent&) {
     ReadAndOpen(
-        Section::Resources, {_("Resources"), _("Reading the resource fields…")},
+        Section::Resources, {_("Resources"), _("Reading the resource fields…"), false},
         [](const RequestContext& context, const std::string& cookie, const Village& village,
-           ProgressObserver& progress) {
-            return RunResourcesFlow(context, cookie, village, progress);
-        },
+           ProgressObserver&) { return RunResourcePageFlow(context, cookie, village); },
         _("Quorvel Bot - Resources"));
 }
 
@@ -180,10 +181,15 @@ void BuildOptionsPage::OpenSection(const Village& village, Section section, cons
     model.VillageRead(model.GetAccount().selectedVillage, village, now);
     KeepInHistory(village, now);
     wxFrame* frame = host_.Frame();
+    // The build pages are asked for first: they come while the window is made and drawn.
+    std::shared_ptr<FieldDetailsRead::EarlyRead> details;
+    if (section == Section::Resources)
+        details = FieldDetailsRead::StartEarly(host_.Context(), frame, model, village);
     auto* sectionWindow = new SectionWindow(host_.Context(), frame, title, section, model,
                                             wxDefaultPosition, wxSize(840, 520));
     sectionWindow->Show();
     frame->Hide();
+    if (details) sectionWindow->Panel()->ShowFieldDetailsRead(details);
 }
 
 void BuildOptionsPage::KeepInHistory(const Village& village, UnixSeconds time) {
