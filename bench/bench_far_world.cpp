@@ -4,7 +4,11 @@
 // and TLS handshakes cost what they cost on a real line. Three servers: the
 // local world over plain HTTP (keep-alive), the world's own HTTPS, and nginx
 // with HTTPS and HTTP/2 in front of the world. The program logs in on a fresh
-// pool (three requests) and then reads Resources (19 pages) on the warm one;
+// pool (three requests) and then reads Resources (19 pages) on the warm one,
+// as the Resources window does: the resource page, when the window is drawn
+// (first paint), then the build pages, each cost filled in as its page comes
+// (complete at the last). The flows' own callbacks mark the two moments, as no
+// window can be timed without a display; the drawing itself is not counted.
 // curl fetches the same requests in one run (login: three in a row; Resources:
 // -Z --parallel-max 6, with and without --parallel-immediate, the faster kept).
 #include <stdlib.h>
@@ -40,7 +44,18 @@ struct Server {
 
 struct Times {
     double login = -1;
-    double resources = -1;
+    double firstPaint = -1;  ///< the resource page read: the window opens
+    double resources = -1;   ///< the last build page read: every cost is in
+};
+
+/// Marks when the last field's details came.
+class LastFieldClock : public ResourcesObserver {
+public:
+    void PageRead(const Village&) override {}
+    void FieldRead(size_t, const ResourceField&) override {
+        last = std::chrono::steady_clock::now();
+    }
+    std::chrono::steady_clock::time_point last;
 };
 
 /// The session's cookie pair, the field queries and the login body, read once without the relay.
@@ -79,13 +94,20 @@ Times TimeProgram(const Server& server, uint16_t relayPort) {
     }
     times.login = SecondsSince(start);
     start = std::chrono::steady_clock::now();
-    const auto resources =
-        RunResourcesFlow(context, login.value.sessionCookie, Village(), progress);
-    if (!resources.Succeeded()) {
-        std::fprintf(stderr, "bench_far_world: %s\n", resources.failure.detail.c_str());
+    const std::string& cookie = login.value.sessionCookie;
+    const auto page = RunResourcePageFlow(context, cookie, Village());
+    if (!page.Succeeded()) {
+        std::fprintf(stderr, "bench_far_world: %s\n", page.failure.detail.c_str());
         return times;
     }
-    times.resources = SecondsSince(start);
+    times.firstPaint = SecondsSince(start);
+    LastFieldClock clock;
+    const auto details = RunFieldDetailsFlow(context, cookie, page.value, clock);
+    if (!details.Succeeded()) {
+        std::fprintf(stderr, "bench_far_world: %s\n", details.failure.detail.c_str());
+        return times;
+    }
+    times.resources = std::chrono::duration<double>(clock.last - start).count();
     return times;
 }
 
@@ -128,12 +150,13 @@ void Measure(const Server& server, const std::string& caFile) {
         return;
     }
     DelayRelay relay(server.port, RoundTripMs);
-    std::vector<double> loginOurs, loginCurl, pagesOurs, pagesCurl;
+    std::vector<double> loginOurs, loginCurl, paintOurs, pagesOurs, pagesCurl;
     for (int round = 0; round < Rounds; ++round) {
         const Times ours = TimeProgram(server, relay.Port());
         const Times curl = TimeCurl(server, relay.Port(), session, caFile);
-        if (ours.login < 0 || ours.resources < 0) return;
+        if (ours.login < 0 || ours.firstPaint < 0 || ours.resources < 0) return;
         loginOurs.push_back(ours.login);
+        paintOurs.push_back(ours.firstPaint);
         pagesOurs.push_back(ours.resources);
         if (curl.login >= 0) loginCurl.push_back(curl.login);
         if (curl.resources >= 0) pagesCurl.push_back(curl.resources);
@@ -141,15 +164,20 @@ void Measure(const Server& server, const std::string& caFile) {
     const double floor = server.resourcesFloor * RoundTripMs / 1000.0;
     std::printf("%s\n", server.name.c_str());
     if (loginCurl.empty() || pagesCurl.empty()) {
-        std::printf("  login %.3f s, Resources %.3f s (floor %.2f s); curl not available\n",
-                    Median(loginOurs), Median(pagesOurs), floor);
+        std::printf(
+            "  login %.3f s, Resources first paint %.3f s, complete %.3f s (floor %.2f s); curl "
+            "not available\n",
+            Median(loginOurs), Median(paintOurs), Median(pagesOurs), floor);
         return;
     }
     std::printf("  login:     program %.3f s, curl %.3f s, %.2fx\n", Median(loginOurs),
                 Median(loginCurl), Median(loginOurs) / Median(loginCurl));
     std::printf(
-        "  Resources: program %.3f s, curl %.3f s, %.2fx (target 1.00x); floor %d round "
-        "trips = %.2f s, program at %.2fx of it\n",
+        "  Resources first paint: %.3f s (target one round trip and drawing, at most 0.30 s)\n",
+        Median(paintOurs));
+    std::printf(
+        "  Resources complete:    program %.3f s, curl %.3f s, %.2fx; floor %d round "
+        "trips = %.2f s, program at %.2fx of it (target at most 1.10x)\n",
         Median(pagesOurs), Median(pagesCurl), Median(pagesOurs) / Median(pagesCurl),
         server.resourcesFloor, floor, Median(pagesOurs) / floor);
 }

@@ -122,6 +122,17 @@ void BuildQueue::Renumber() {
     for (size_t k = 0; k < items_.size(); ++k) items_[k].position = static_cast<int32_t>(k) + 1;
 }
 
+void BuildQueue::TakeFieldDetails(const ResourceField& field) {
+    for (ResourceField& planned : start_.fields) {
+        if (planned.fieldQuery != field.fieldQuery) continue;
+        planned.production = field.production;
+        planned.upgradeCost = field.upgradeCost;
+        planned.upgradeTime = field.upgradeTime;
+        planned.upgrade = field.upgrade;
+    }
+    Replan();
+}
+
 void BuildQueue::Replan() {
     planned_ = start_;
     for (const QueueItem& item : items_) Apply(item, planned_);

@@ -50,6 +50,9 @@ public:
     /// (+1) when both still raise the same fields to the same levels after it; a
     /// row that builds on the fields its neighbour raises cannot pass it.
     RowMove Move(int index, int step);
+    /// Takes a field's details read after the queue began (its build page came
+    /// late): the plan's field of the same query gets its production, cost and time.
+    void TakeFieldDetails(const ResourceField& field);
     /// Replaces every row with the steps of a queue file's text; the count of
     /// entries left out (no such field, or an unsafe query).
     int Load(const std::string& fileText);

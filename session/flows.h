@@ -103,6 +103,20 @@ FlowResult<Village> RunResourcesFlow(const RequestContext& context,
                                      const std::string& sessionCookie, const Village& village,
                                      ProgressObserver& progress, ResourcesObserver& observer);
 
+/// The Resources read in two parts, for a window that opens between them; the
+/// requests are those of RunResourcesFlow. First the resource page alone: the
+/// fields with their levels, and the stocks (ResourcesUnreadable without them).
+FlowResult<Village> RunResourcePageFlow(const RequestContext& context,
+                                        const std::string& sessionCookie, const Village& village);
+/// Then the build page of each field FieldsWithDetailPages names, all at once,
+/// telling `observer` of each field as its page arrives (PageRead is not told).
+/// A failure or a cancel stops the pages not yet read; those told stay told.
+FlowResult<Village> RunFieldDetailsFlow(const RequestContext& context,
+                                        const std::string& sessionCookie, const Village& village,
+                                        ResourcesObserver& observer);
+/// The indexes of the fields whose build pages a Resources read asks for.
+std::vector<size_t> FieldsWithDetailPages(const Village& village);
+
 /// The village with its stocks read anew from the resource page. No steps.
 FlowResult<Village> RunBuildingsFlow(const RequestContext& context,
                                      const std::string& sessionCookie, const Village& village);

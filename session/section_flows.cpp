@@ -46,17 +46,41 @@ public:
     void FieldRead(size_t, const ResourceField&) override {}
 };
 
+/// Reads the build page of each of the village's fields into it, telling the
+/// observer of each as it comes, and the plan (when there is one) of each page.
+FlowFailure ReadFieldDetails(const RequestContext& context, const std::string& sessionCookie,
+                             Village& village, ResourcesObserver& observer, ProgressPlan* plan) {
+    const std::vector<size_t> fieldIndexes = FieldsWithDetailPages(village);
+    std::vector<std::string> queries;
+    queries.reserve(fieldIndexes.size());
+    for (size_t i : fieldIndexes) queries.push_back(village.fields[i].fieldQuery);
+    if (plan) plan->Begin(ReadTheBuildPages, queries.size());
+    // All at once over the pool: multiplexed over HTTP/2, else over up to
+    // `connections` keep-alive connections. Each page is read as it comes and
+    // let go; a page that shows the login form ends the read, and the pages
+    // after it are not told.
+    bool sessionEnded = false;
+    FetchBuildPages(context, sessionCookie, queries, [&](size_t index, const std::string& build) {
+        if (plan) plan->UnitDone();
+        if (sessionEnded || (sessionEnded = ShowsLoginForm(build))) return;
+        ParseFieldDetails(village, build, fieldIndexes[index]);
+        observer.FieldRead(fieldIndexes[index], village.fields[fieldIndexes[index]]);
+    });
+    if (sessionEnded) return {FailureKind::SessionEnded, ""};
+    return {};
+}
+
 FlowFailure StocksFailure(const Village& village) {
     if (StocksRead(village)) return {};
     return {FailureKind::ResourcesUnreadable, village.name};
 }
 
-FlowResult<Village> ReadStocks(const RequestContext& context, const std::string& sessionCookie,
-                               const Village& village) {
+/// The resource page alone, failing without its stocks.
+FlowResult<Village> ReadPageParts(const RequestContext& context, const std::string& sessionCookie,
+                                  const Village& village, PageParts parts) {
     return RunGuarded<Village>([&](Village& result) -> FlowFailure {
         result = village;
-        if (FlowFailure failure =
-                ReadResourcePage(context, sessionCookie, PageParts::Stocks, result);
+        if (FlowFailure failure = ReadResourcePage(context, sessionCookie, parts, result);
             failure.Failed())
             return failure;
         return StocksFailure(result);
@@ -85,43 +109,45 @@ FlowResult<Village> RunResourcesFlow(const RequestContext& context,
         // A page without the stocks is told of nowhere: the read fails at its end.
         const bool tell = StocksRead(result);
         if (tell) observer.PageRead(result);
-
-        // A field whose link is not a plain build page query is not requested: its
-        // cost and time stay unknown, and the queue editor counts it as left out.
-        std::vector<std::string> queries;
-        std::vector<size_t> fieldIndexes;
-        for (size_t i = 0; i < result.fields.size(); ++i) {
-            if (!IsSafeFieldQuery(result.fields[i].fieldQuery)) continue;
-            queries.push_back(result.fields[i].fieldQuery);
-            fieldIndexes.push_back(i);
-        }
-        plan.Begin(ReadTheBuildPages, queries.size());
-        // All at once over the pool: multiplexed over HTTP/2, else over up to
-        // `connections` keep-alive connections. Each page is read as it comes and
-        // let go; a page that shows the login form ends the read, and the pages
-        // after it are not told.
-        bool sessionEnded = false;
-        FetchBuildPages(
-            context, sessionCookie, queries, [&](size_t index, const std::string& build) {
-                plan.UnitDone();
-                if (sessionEnded || (sessionEnded = ShowsLoginForm(build))) return;
-                ParseFieldDetails(result, build, fieldIndexes[index]);
-                if (tell)
-                    observer.FieldRead(fieldIndexes[index], result.fields[fieldIndexes[index]]);
-            });
-        if (sessionEnded) return {FailureKind::SessionEnded, ""};
-
+        SilentResourcesObserver silent;
+        if (FlowFailure failure =
+                ReadFieldDetails(context, sessionCookie, result, tell ? observer : silent, &plan);
+            failure.Failed())
+            return failure;
         plan.Begin(CheckTheStocks);
         return StocksFailure(result);
     });
 }
 
+FlowResult<Village> RunResourcePageFlow(const RequestContext& context,
+                                        const std::string& sessionCookie, const Village& village) {
+    return ReadPageParts(context, sessionCookie, village, PageParts::FieldsAndStocks);
+}
+
+FlowResult<Village> RunFieldDetailsFlow(const RequestContext& context,
+                                        const std::string& sessionCookie, const Village& village,
+                                        ResourcesObserver& observer) {
+    return RunGuarded<Village>([&](Village& result) -> FlowFailure {
+        result = village;
+        return ReadFieldDetails(context, sessionCookie, result, observer, nullptr);
+    });
+}
+
+std::vector<size_t> FieldsWithDetailPages(const Village& village) {
+    // A field whose link is not a plain build page query is not requested: its
+    // cost and time stay unknown, and the queue editor counts it as left out.
+    std::vector<size_t> fieldIndexes;
+    for (size_t i = 0; i < village.fields.size(); ++i)
+        if (IsSafeFieldQuery(village.fields[i].fieldQuery)) fieldIndexes.push_back(i);
+    return fieldIndexes;
+}
+
 FlowResult<Village> RunBuildingsFlow(const RequestContext& context,
                                      const std::string& sessionCookie, const Village& village) {
-    return ReadStocks(context, sessionCookie, village);
+    return ReadPageParts(context, sessionCookie, village, PageParts::Stocks);
 }
 
 FlowResult<Village> RunUnitsFlow(const RequestContext& context, const std::string& sessionCookie,
                                  const Village& village) {
-    return ReadStocks(context, sessionCookie, village);
+    return ReadPageParts(context, sessionCookie, village, PageParts::Stocks);
 }

@@ -7,18 +7,41 @@
 #include <thread>
 #include <utility>
 
-struct OperationHost::Workers {
+struct OperationHost::Workers : std::enable_shared_from_this<OperationHost::Workers> {
     struct Worker {
         std::thread thread;
         CancelToken cancel;
         /// Made, run and dropped on the GUI thread only: it may hold the GUI's objects.
         std::function<void()> done;
+        std::function<void(std::any&)> told;  ///< GUI thread only, like `done`
     };
     // Guards the map and `closed` against a worker posting its end while the host closes.
     std::mutex mutex;
     std::map<int, Worker> running;
     int nextId = 0;
     bool closed = false;
+
+    /// Hands a told value to its worker's `told`, on the GUI thread; dropped
+    /// when the host closed meanwhile.
+    void Told(int id, std::any& value) {
+        std::function<void(std::any&)> told;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            auto found = running.find(id);
+            if (closed || found == running.end()) return;
+            told = found->second.told;
+        }
+        if (told) told(value);
+    }
+
+    /// Posts a value a worker told to the GUI thread.
+    void Post(int id, std::any value) {
+        std::lock_guard<std::mutex> posting(mutex);
+        if (closed || !wxTheApp) return;
+        wxTheApp->CallAfter([self = shared_from_this(), id, value = std::move(value)]() mutable {
+            self->Told(id, value);
+        });
+    }
 
     /// Takes a worker that has ended, on the GUI thread: its `done`, or none
     /// when the host closed meanwhile.
@@ -45,6 +68,15 @@ OperationHost::~OperationHost() { Close(); }
 
 void OperationHost::StartInBackground(std::function<void(const CancelToken&)> work,
                                       const CancelToken& cancel, std::function<void()> done) {
+    StartInBackground(
+        [work = std::move(work)](const CancelToken& token, const Tell&) { work(token); }, cancel,
+        {}, std::move(done));
+}
+
+void OperationHost::StartInBackground(std::function<void(const CancelToken&, const Tell&)> work,
+                                      const CancelToken& cancel,
+                                      std::function<void(std::any&)> told,
+                                      std::function<void()> done) {
     std::lock_guard<std::mutex> lock(workers_->mutex);
     if (workers_->closed) return;
     const int id = workers_->nextId++;
@@ -52,12 +84,14 @@ void OperationHost::StartInBackground(std::function<void(const CancelToken&)> wo
     Workers::Worker& worker = workers_->running[id];
     worker.cancel = cancel.Child();
     worker.done = std::move(done);
+    worker.told = std::move(told);
     std::shared_ptr<Workers> workers = workers_;
     try {
         worker.thread =
             std::thread([workers, id, token = worker.cancel, work = std::move(work)]() mutable {
                 try {
-                    work(token);
+                    work(token,
+                         [&workers, id](std::any value) { workers->Post(id, std::move(value)); });
                 } catch (...) {
                     // The work reports its own failures; nothing more can be told here.
                 }

@@ -2,6 +2,7 @@
 // What the program's long operations share: whether one is under way, and
 // the background work still running, which ends with its host.
 
+#include <any>
 #include <functional>
 #include <memory>
 
@@ -34,6 +35,14 @@ public:
     /// runs on the GUI thread (also after a cancel), unless the host closed first.
     /// `done` is kept, run and dropped on the GUI thread alone.
     void StartInBackground(std::function<void(const CancelToken&)> work, const CancelToken& cancel,
+                           std::function<void()> done);
+    /// What a work uses to hand a value to the GUI thread while it runs.
+    using Tell = std::function<void(std::any)>;
+    /// The same, and each value the work tells reaches `told` on the GUI thread,
+    /// in order and before `done`; values are dropped once the host closed.
+    /// `told`, like `done`, is kept, run and dropped on the GUI thread alone.
+    void StartInBackground(std::function<void(const CancelToken&, const Tell&)> work,
+                           const CancelToken& cancel, std::function<void(std::any&)> told,
                            std::function<void()> done);
     /// Background work not yet handed back to the GUI thread.
     size_t BackgroundCount() const;

@@ -167,12 +167,17 @@ OperationRunner::End OperationRunner::RunModal(wxWindow* parent, const Operation
     return end;
 }
 
-void OperationRunner::StartInBackground(wxEvtHandler* owner,
-                                        std::function<void(const CancelToken&)> work,
-                                        const CancelToken& cancel, std::function<void()> then) {
-    // The host keeps `done` on the GUI thread, so the weak reference never leaves it.
-    host_.StartInBackground(std::move(work), cancel,
-                            [owner = wxWeakRef<wxEvtHandler>(owner), then = std::move(then)] {
-                                if (owner) then();
-                            });
+void OperationRunner::StartInBackground(
+    wxEvtHandler* owner, std::function<void(const CancelToken&, const OperationHost::Tell&)> work,
+    const CancelToken& cancel, std::function<void(std::any&)> told, std::function<void()> then) {
+    // The host keeps `told` and `done` on the GUI thread, so the weak reference never leaves it.
+    const wxWeakRef<wxEvtHandler> target(owner);
+    host_.StartInBackground(
+        std::move(work), cancel,
+        [target, told = std::move(told)](std::any& value) {
+            if (target && told) told(value);
+        },
+        [target, then = std::move(then)] {
+            if (target) then();
+        });
 }

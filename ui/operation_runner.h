@@ -85,6 +85,16 @@ public:
     void RunInBackground(wxEvtHandler* owner, std::function<Result(const CancelToken&)> work,
                          std::function<void(Result&)> then, const CancelToken& cancel);
 
+    /// The same for work that also tells how it goes: each Step it tells
+    /// reaches `told` on the GUI thread, in order and before `then`, while
+    /// `owner` still exists. A Step is a plain value: it crosses threads.
+    template <typename Result, typename Step>
+    void RunInBackground(
+        wxEvtHandler* owner,
+        std::function<Result(const CancelToken&, const std::function<void(Step)>&)> work,
+        std::function<void(Step&)> told, std::function<void(Result&)> then,
+        const CancelToken& cancel);
+
     /// True while no modal operation is under way.
     bool IsIdle() const { return host_.IsIdle(); }
 
@@ -93,8 +103,10 @@ private:
     End RunModal(wxWindow* parent, const OperationLook& look, const Job& job,
                  RunningOperation& operation, std::string& failure);
     /// `then` runs only while the owner exists, checked on the GUI thread.
-    void StartInBackground(wxEvtHandler* owner, std::function<void(const CancelToken&)> work,
-                           const CancelToken& cancel, std::function<void()> then);
+    void StartInBackground(wxEvtHandler* owner,
+                           std::function<void(const CancelToken&, const OperationHost::Tell&)> work,
+                           const CancelToken& cancel, std::function<void(std::any&)> told,
+                           std::function<void()> then);
 
     OperationHost& host_;
     ProgressFactory& progress_;
@@ -142,10 +154,31 @@ void OperationRunner::RunInBackground(wxEvtHandler* owner,
     auto result = std::make_shared<std::optional<Result>>();
     StartInBackground(
         owner,
-        [result, work = std::move(work)](const CancelToken& token) {
+        [result, work = std::move(work)](const CancelToken& token, const OperationHost::Tell&) {
             result->emplace(work(token));
         },
+        cancel, {},
+        [result, then = std::move(then)] {
+            if (*result) then(**result);
+        });
+}
+
+template <typename Result, typename Step>
+void OperationRunner::RunInBackground(
+    wxEvtHandler* owner,
+    std::function<Result(const CancelToken&, const std::function<void(Step)>&)> work,
+    std::function<void(Step&)> told, std::function<void(Result&)> then, const CancelToken& cancel) {
+    auto result = std::make_shared<std::optional<Result>>();
+    StartInBackground(
+        owner,
+        [result, work = std::move(work)](const CancelToken& token,
+                                         const OperationHost::Tell& tell) {
+            result->emplace(work(token, [&tell](Step step) { tell(std::move(step)); }));
+        },
         cancel,
+        [told = std::move(told)](std::any& value) {
+            if (auto* step = std::any_cast<Step>(&value)) told(*step);
+        },
         [result, then = std::move(then)] {
             if (*result) then(**result);
         });

@@ -184,7 +184,6 @@ INSTANTIATE_TEST_SUITE_P(
     Steps, CancelStepTest,
     testing::Values(CancelStep{"SelectVillageOverview", SelectVillageButton, 0},
                     CancelStep{"ResourcesResourcePage", ResourcesButton, 0},
-                    CancelStep{"ResourcesBuildPage", ResourcesButton, 1},
                     CancelStep{"Buildings", BuildingsButton, 0},
                     CancelStep{"Units", UnitsButton, 0}),
     [](const testing::TestParamInfo<CancelStep>& info) { return info.param.name; });

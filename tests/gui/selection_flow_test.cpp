@@ -16,6 +16,7 @@
 
 #include "app/main_frame.h"
 #include "gui/gui_test_support.h"
+#include "gui/section_test_support.h"
 #include "gui/widget_inspection.h"
 #include "net/server_address.h"
 #include "session/config_reader.h"
@@ -23,7 +24,12 @@
 #include "support/scripted_server.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/village_list.h"
+#include "ui/section/field_details_read.h"
+#include "ui/section/overview_page.h"
+#include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
+#include "ui/section/upgrades_panel.h"
+#include "ui/ui_context.h"
 
 namespace {
 
@@ -428,36 +434,117 @@ TEST_F(SelectionFlowTest, LogOutAndLogInAgainShowsTheAccountOnce) {
     EXPECT_EQ(panel.PageHistory(), std::deque<int>({LOGIN_PAGE}));
 }
 
-TEST_F(SelectionFlowTest, ResourcesReadsEveryFieldAndOpensTheSectionWindow) {
+/// The next-upgrades cell of the field's row: 2 is its wood, 6 its time.
+std::string UpgradeCell(SectionPanel* panel, int row, int column) {
+    return ListRow(panel->UpgradesPage()->UpgradeList(), row)[static_cast<size_t>(column)];
+}
+
+const std::string Reading = "reading\u2026";
+
+TEST_F(SelectionFlowTest, ResourcesOpensOnTheResourcePageAndCostsFillInAsBuildPagesCome) {
     MainPanel& panel = StartOnBuildOptions(1);
     const size_t before = RequestsSoFar();
+    ASSERT_TRUE(world_.HoldBuildPages());
     ClickButton(panel.BuildOptions().ResourcesButton());
 
+    // The window is there while every build page is still held by the world.
     EXPECT_TRUE(prompts_.messages.empty());
-    EXPECT_EQ(RequestLog(logPath_, before + 19).size(), before + 19);
-    ASSERT_EQ(progress_.opened.size(), 1u);
-    EXPECT_EQ(progress_.opened[0].title, "Resources");
-    EXPECT_EQ(progress_.opened[0].values,
-              std::vector<int>({0,  20, 23, 27, 31, 35, 39, 43, 47, 51, 55,
-                                58, 62, 66, 70, 74, 78, 82, 86, 90, 90, 100}));
-    EXPECT_TRUE(progress_.opened[0].closed);
-
+    for (const RecordedProgress& opened : progress_.opened)
+        EXPECT_TRUE(opened.closed) << "a slow page's dialog is gone with the window's opening";
     SectionWindow* section = OpenSectionWindow();
     ASSERT_NE(section, nullptr);
     EXPECT_EQ(section->GetTitle(), "Quorvel Bot - Resources");
-    EXPECT_EQ(section->GetSize(), wxSize(840, 520));
     EXPECT_TRUE(section->IsShown());
     EXPECT_FALSE(frame_->IsShown());
-    const Village& village = panel.Model().GetAccount().villages[1];
+    SectionPanel* shown = section->Panel();
+    const Village& village = shown->ShownVillage();
     ASSERT_EQ(village.stocks.size(), 4u);
     ASSERT_EQ(village.fields.size(), 18u);
     EXPECT_EQ(village.stocks[1].amount, "4000");
-    EXPECT_FALSE(village.fields[17].upgradeTime.empty());
+    EXPECT_TRUE(shown->Ticker().IsRunning());
+    EXPECT_TRUE(village.fields[17].upgradeCost.empty());
+    FieldDetailsRead* read = shown->DetailsRead();
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->Reading());
+    EXPECT_TRUE(read->IsShown());
+    EXPECT_EQ(read->Line()->GetLabelText(), "Reading build pages: 0 of 18");
+    EXPECT_TRUE(read->CancelButton()->IsShown());
+    EXPECT_EQ(UpgradeCell(shown, 0, 1), village.fields[0].level + " -> " +
+                                            std::to_string(std::stoi(village.fields[0].level) + 1))
+        << "the resource page's levels are there";
+    EXPECT_EQ(UpgradeCell(shown, 17, 6), Reading);
+    EXPECT_NE(shown->Overview()->OverviewText()->GetValue().find(
+                  wxString::FromUTF8("(Field 18) : Level 1 : \u2026 Iron/hr")),
+              wxString::npos)
+        << shown->Overview()->OverviewText()->GetValue();
+
+    ASSERT_TRUE(world_.ReleaseBuildPages());
+    ASSERT_TRUE(WaitUntil([&] { return !read->Reading(); }));
+    EXPECT_FALSE(read->IsShown()) << "every cost is in: the line goes";
+    EXPECT_EQ(shown->Overview()->OverviewText()->GetValue().find(wxString::FromUTF8("\u2026")),
+              wxString::npos);
+    for (const ResourceField& field : village.fields) EXPECT_FALSE(field.upgradeCost.empty());
+    for (int row = 0; row < 18; ++row) EXPECT_NE(UpgradeCell(shown, row, 6), Reading) << row;
+    EXPECT_NE(UpgradeCell(shown, 17, 6), "");
+    // The resource page and one build page a field, as before.
+    EXPECT_EQ(RequestLog(logPath_, before + 19).size(), before + 19);
+    EXPECT_TRUE(prompts_.messages.empty());
 
     section->Close(true);
     PumpEvents();
     EXPECT_TRUE(frame_->IsShown());
     EXPECT_EQ(panel.CurrentPage(), BUILD_OPTIONS_PAGE);
+}
+
+TEST_F(SelectionFlowTest, CancelInTheWindowKeepsWhatCameAndReadAgainReadsTheRest) {
+    MainPanel& panel = StartOnBuildOptions(1);
+    ASSERT_TRUE(world_.HoldBuildPages());
+    ClickButton(panel.BuildOptions().ResourcesButton());
+    SectionWindow* section = OpenSectionWindow();
+    ASSERT_NE(section, nullptr);
+    SectionPanel* shown = section->Panel();
+    FieldDetailsRead* read = shown->DetailsRead();
+    ASSERT_TRUE(read->Reading());
+
+    ClickButton(read->CancelButton());
+    ASSERT_TRUE(WaitUntil([&] { return !read->Reading(); }));
+    EXPECT_TRUE(section->IsShown()) << "the window stays with what it has";
+    EXPECT_EQ(shown->ShownVillage().fields.size(), 18u);
+    EXPECT_EQ(shown->ShownVillage().stocks.size(), 4u);
+    const wxString line = read->Line()->GetLabelText();
+    EXPECT_TRUE(line.StartsWith("Costs missing for ")) << line;
+    EXPECT_NE(line.find("(it was cancelled). Read Again reads them."), wxString::npos) << line;
+    EXPECT_NE(line.find("(Field 18)"), wxString::npos) << line;
+    EXPECT_FALSE(read->CancelButton()->IsShown());
+    EXPECT_TRUE(read->ReadAgainButton()->IsShown());
+    EXPECT_TRUE(read->ReadAgainButton()->IsEnabled());
+    EXPECT_NE(UpgradeCell(shown, 17, 6), Reading) << "nothing says it is still being read";
+    EXPECT_TRUE(prompts_.messages.empty()) << "no box: the window says it";
+
+    ASSERT_TRUE(world_.ReleaseBuildPages());
+    ClickButton(read->ReadAgainButton());
+    EXPECT_TRUE(read->Reading());
+    ASSERT_TRUE(WaitUntil([&] { return !read->Reading(); }));
+    EXPECT_FALSE(read->IsShown());
+    for (const ResourceField& field : shown->ShownVillage().fields)
+        EXPECT_FALSE(field.upgradeCost.empty());
+}
+
+TEST_F(SelectionFlowTest, ClosingTheWindowWhileBuildPagesComeDropsTheirRead) {
+    MainPanel& panel = StartOnBuildOptions(1);
+    ASSERT_TRUE(world_.HoldBuildPages());
+    ClickButton(panel.BuildOptions().ResourcesButton());
+    SectionWindow* section = OpenSectionWindow();
+    ASSERT_NE(section, nullptr);
+    section->Close(true);
+    PumpEvents();
+    EXPECT_TRUE(frame_->IsShown());
+    // The read ends by its cancel, its pages still held: nothing reaches a window gone.
+    OperationHost& operations = panel.Context().operations;
+    ASSERT_TRUE(WaitUntil([&] { return operations.BackgroundCount() == 0; }));
+    EXPECT_TRUE(panel.Context().runner.IsIdle());
+    EXPECT_TRUE(prompts_.messages.empty());
+    ASSERT_TRUE(world_.ReleaseBuildPages());
 }
 
 TEST_F(SelectionFlowTest, BuildingsAndUnitsOpenAfterOneRequest) {

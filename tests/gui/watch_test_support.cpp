@@ -16,6 +16,7 @@
 #include "ui/section/build_queue_panel.h"
 #include "ui/section/section_window.h"
 #include "ui/section/section_windows.h"
+#include "ui/ui_context.h"
 
 WatchedBotTest::WatchedBotTest(bool testClock) {
     if (!testClock) return;
@@ -56,6 +57,10 @@ SectionWindow& WatchedBotTest::OpenSection(MainPanel& panel, int row,
     open();
     SectionWindow* section = OpenSectionWindow(ui_.Context());
     if (!section) throw std::runtime_error("no section window opened");
+    // Resources reads its build pages in the window, holding the rounds until they are in.
+    OperationHost& operations = ui_.Context().operations;
+    if (!WaitUntil([&] { return operations.BackgroundCount() == 0; }))
+        throw std::runtime_error("the section window's read did not end");
     return *section;
 }
 

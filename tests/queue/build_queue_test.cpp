@@ -261,8 +261,9 @@ TEST(BuildQueue, MoveSwapsIndependentRowsAndRefusesOneThatBuildsOnItsNeighbour) 
         for (size_t f = 0; f < planBefore.fields.size(); ++f)
             EXPECT_EQ(queue.Planned().fields[f].level, planBefore.fields[f].level) << c.what;
         for (int k = 0; k < queue.RowCount(); ++k) EXPECT_EQ(queue.Items()[k].position, k + 1);
-        if (c.moves)
+        if (c.moves) {
             EXPECT_EQ(queue.Items()[c.index + c.step].targetLevel, c.rows[c.index].targetLevel)
                 << c.what;
+        }
     }
 }

@@ -212,6 +212,87 @@ TEST_F(VillageFlowTest, ResourcesTellsThePageAtOnceAndEachFieldAsItsPageComes) {
     for (size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(fields[i], i) << "each field once";
 }
 
+// The window's way: the resource page alone, then the build pages as they come.
+TEST_F(VillageFlowTest, ResourcesInTwoPartsAsksWhatTheWholeReadAsks) {
+    std::mutex mutex;
+    std::vector<std::string> asked;
+    ScriptedServer server({ResourcesServer([&](const std::string& request) {
+        std::lock_guard<std::mutex> lock(mutex);
+        asked.push_back(FieldNumber(request));
+        return BuildPageFor(request);
+    })});
+    context_.server.address = server.Address();
+    context_.server.connections = 6;
+    Village village;
+    village.name = "Alpha";
+    auto page = RunResourcePageFlow(context_, kCookie, village);
+    ASSERT_TRUE(page.Succeeded()) << page.failure.detail;
+    EXPECT_TRUE(asked.empty()) << "no build page before the window has the fields";
+    ASSERT_EQ(page.value.fields.size(), 18u);
+    EXPECT_EQ(page.value.stocks.size(), 4u);
+    EXPECT_TRUE(page.value.fields[0].upgradeCost.empty());
+    EXPECT_EQ(FieldsWithDetailPages(page.value).size(), 18u);
+
+    RecordingResources told;
+    auto details = RunFieldDetailsFlow(context_, kCookie, page.value, told);
+    ASSERT_TRUE(details.Succeeded()) << details.failure.detail;
+    EXPECT_TRUE(told.pages.empty()) << "the page was told by the first part";
+    std::sort(told.fieldsRead.begin(), told.fieldsRead.end());
+    ASSERT_EQ(told.fieldsRead.size(), 18u);
+    for (size_t i = 0; i < 18; ++i) EXPECT_EQ(told.fieldsRead[i], i) << "each field once";
+    EXPECT_EQ(asked.size(), 18u);
+    EXPECT_EQ(details.value.fields[5].production, "6");
+}
+
+TEST_F(VillageFlowTest, ResourcePageAloneFailsWithoutStocksBeforeAnyBuildPage) {
+    std::string page = FixturePage("resource_page.html");
+    page.replace(page.find("\"lres0\""), 7, "\"other\"");
+    std::atomic<int> buildPages{0};
+    ScriptedServer server({ServerAction::Respond([&](const std::string& request) {
+        if (request.rfind("GET /dorf1.php ", 0) == 0) return page;
+        ++buildPages;
+        return BuildPageFor(request);
+    })});
+    context_.server.address = server.Address();
+    auto result = RunResourcePageFlow(context_, kCookie, Village());
+    EXPECT_EQ(result.failure.kind, FailureKind::ResourcesUnreadable);
+    EXPECT_EQ(buildPages.load(), 0);
+}
+
+/// Cancels the read once it has been told of `after` fields.
+class CancellingResources : public RecordingResources {
+public:
+    CancellingResources(CancelToken cancel, size_t after) : cancel_(cancel), after_(after) {}
+    void FieldRead(size_t fieldIndex, const ResourceField& field) override {
+        RecordingResources::FieldRead(fieldIndex, field);
+        if (fieldsRead.size() == after_) cancel_.Cancel();
+    }
+
+private:
+    CancelToken cancel_;
+    size_t after_;
+};
+
+TEST_F(VillageFlowTest, CancelStopsTheBuildPagesNotYetRead) {
+    std::atomic<int> buildPages{0};
+    ScriptedServer server({ResourcesServer([&](const std::string& request) {
+        ++buildPages;
+        return BuildPageFor(request);
+    })});
+    context_.server.address = server.Address();
+    context_.server.connections = 1;  // one page after another: the count is exact
+    auto page = RunResourcePageFlow(context_, kCookie, Village());
+    ASSERT_TRUE(page.Succeeded()) << page.failure.detail;
+    CancellingResources told(context_.cancel, 3);
+    auto details = RunFieldDetailsFlow(context_, kCookie, page.value, told);
+    EXPECT_EQ(details.failure.kind, FailureKind::Cancelled);
+    // At most the page under way when the cancel came is read and told after it.
+    EXPECT_GE(told.fieldsRead.size(), 3u);
+    EXPECT_LE(told.fieldsRead.size(), 4u);
+    EXPECT_LE(buildPages.load(), 4);
+    EXPECT_TRUE(server.AllConnectionsEnd());
+}
+
 TEST_F(VillageFlowTest, ResourcesTellsNothingOfAPageWithoutStocks) {
     std::string page = FixturePage("resource_page.html");
     page.replace(page.find("\"lres0\""), 7, "\"other\"");

@@ -151,6 +151,10 @@ bool GameWorldProcess::ForgetSessionsAfter(int requests) {
     return Administer("/forget-sessions?after=" + std::to_string(requests));
 }
 
+bool GameWorldProcess::HoldBuildPages() { return Administer("/hold-build-pages"); }
+
+bool GameWorldProcess::ReleaseBuildPages() { return Administer("/release-build-pages"); }
+
 bool GameWorldProcess::DropConnections() { return Administer("/reset-connections"); }
 
 bool GameWorldProcess::Advance(int64_t seconds) {

@@ -56,6 +56,10 @@ public:
     /// Makes the world answer `requests` more requests, then drop every open
     /// connection as the next one arrives; returns once the world has taken the order.
     bool DropConnectionsAfter(int requests);
+    /// Holds every build.php answer until ReleaseBuildPages (or the world
+    /// stops); returns once the world has taken the order.
+    bool HoldBuildPages();
+    bool ReleaseBuildPages();
     /// Moves the world's clock on by `seconds` (1 to 999999): its stocks grow and
     /// its sessions age by that much; returns once it has.
     bool Advance(int64_t seconds);

@@ -144,6 +144,8 @@ HttpResponse GameRoutes::Page(const HttpRequest& request, const std::string& ses
         long long id = PlainNumber(query.count("id") ? query["id"] : "");
         if (id < 1 || id > static_cast<long long>(account.villages[session.village].fields.size()))
             return Html(404, MessagePage(viewer, "Building site", "Nothing is built here."));
+        // A hold nobody releases ends by itself, long after any test's limit.
+        buildPageHold_.WaitWhileHeld(std::chrono::minutes(2));
         return Html(200, BuildPage(viewer, static_cast<size_t>(id)));
     }
     if (path == "/logout.php") {

@@ -9,6 +9,7 @@
 
 #include "countdown.h"
 #include "http_server.h"
+#include "page_hold.h"
 #include "sessions.h"
 #include "world.h"
 
@@ -30,6 +31,8 @@ public:
     /// Moves the world's clock on, frozen or not: the stocks grow and the
     /// sessions age by that much.
     void Advance(std::chrono::milliseconds time);
+    /// Holds the build pages' answers while a test looks at what came before them.
+    PageHold& BuildPageHold() { return buildPageHold_; }
 
 private:
     HttpResponse Route(const HttpRequest& request);
@@ -44,6 +47,7 @@ private:
     std::atomic<int64_t> advancedMs_{0};
     SessionStore sessions_;
     Countdown forgetAfter_;
+    PageHold buildPageHold_;
 };
 
 /// Decodes one application/x-www-form-urlencoded component ('+' and %XX).

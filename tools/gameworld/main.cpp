@@ -133,7 +133,16 @@ HttpResponse Administer(const HttpRequest& request, GameRoutes& routes, HttpServ
             [&] { return "dropped " + std::to_string(game.DropConnections()) + " connections"; },
             [&](long requests) { game.DropConnectionsAfter(requests); });
     if (request.path == "/advance") return AdvanceClock(request, routes);
-    return PlainText(404, "POST /forget-sessions, /reset-connections or /advance?seconds=N");
+    if (request.path == "/hold-build-pages") {
+        routes.BuildPageHold().Hold();
+        return PlainText(200, "holding build pages");
+    }
+    if (request.path == "/release-build-pages")
+        return PlainText(
+            200, "released " + std::to_string(routes.BuildPageHold().Release()) + " build pages");
+    return PlainText(404,
+                     "POST /forget-sessions, /reset-connections, /advance?seconds=N, "
+                     "/hold-build-pages or /release-build-pages");
 }
 
 }  // namespace
@@ -186,6 +195,7 @@ int main(int argc, char** argv) {
                           : line.server.bindAddress)
                   << ":" << port << "/\n";
         ServeUntilStopped(routes);
+        routes.BuildPageHold().Stop();  // held answers end with the world
         admin.Stop();
         server.Stop();
         std::cerr << "quorvel-gameworld: stopped\n";

@@ -299,6 +299,11 @@ bool BuildQueuePanel::AgreesToLetRowsGo(RowsLeaving leaving) {
 
 bool BuildQueuePanel::SaveQueue() { return fileActions_.Save(); }
 
+void BuildQueuePanel::TakeFieldDetails(const ResourceField& field) {
+    model_.TakeFieldDetails(field);
+    editor_->ShowNewCosts();
+}
+
 void BuildQueuePanel::ShowReplacedRows() { editor_->ShowReplacedRows(); }
 
 void BuildQueuePanel::FocusControl(QueueControl control) {

@@ -40,6 +40,9 @@ public:
     void AddQueueItem(const std::string& numberText, const std::string& levelText,
                       const std::string& typeText);
 
+    /// A field's details came after the page opened: the plan and its costs take them.
+    void TakeFieldDetails(const ResourceField& field);
+
     /// True when the rows may go (by closing or loading): none are unsaved,
     /// the user let them go, or they were saved first. False leaves all as it was.
     bool AgreesToLetRowsGo(RowsLeaving leaving);

@@ -67,6 +67,13 @@ void OverviewPage::BuildContent(const Village& village) {
     ShowStores(village, MinuteOfDayNow());
 }
 
+void OverviewPage::ShowFields(const Village& village) {
+    if (!overviewText_) return;
+    const long at = overviewText_->GetInsertionPoint();
+    ShowWholeText(overviewText_, ToDisplay(village.FieldOverviewText()), OverviewSize);
+    overviewText_->SetInsertionPoint(at);
+}
+
 void OverviewPage::ShowStores(const Village& village, int minuteOfDay) {
     if (!storesText_) return;
     const std::string lines = StoreForecastLines(village, minuteOfDay);

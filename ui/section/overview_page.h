@@ -22,6 +22,8 @@ public:
     /// When each store runs full or empty; nullptr outside the Resources section.
     wxTextCtrl* StoresText() const { return storesText_; }
 
+    /// Shows the field overview anew (a build page brought a field's production).
+    void ShowFields(const Village& village);
     /// Shows when the village's stores run full or empty (the ticker's stocks).
     void ShowStores(const Village& village, int minuteOfDay);
 

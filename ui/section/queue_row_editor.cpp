@@ -194,6 +194,13 @@ void QueueRowEditor::ShowReplacedRows() {
     ClearChoiceSelections();
 }
 
+void QueueRowEditor::ShowNewCosts() {
+    const std::vector<int> selected = selectedRows_;
+    ShowRows();
+    if (selected.size() == 1) SelectRowQuietly(selected[0]);
+    ShowChoiceStepCost();
+}
+
 void QueueRowEditor::ShowRows() {
     showingRows_ = true;
     controls_.list->DeleteAllItems();

@@ -60,6 +60,9 @@ public:
     /// The selected row when exactly one is selected, else -1.
     int SelectedRow() const { return selectedRows_.size() == 1 ? selectedRows_[0] : -1; }
 
+    /// The plan's costs changed: the rows and the choice's cost are shown anew.
+    void ShowNewCosts();
+
 private:
     void ShowRows();
     /// Selects the row without the list telling it as the user's choice.

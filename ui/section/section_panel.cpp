@@ -151,6 +151,15 @@ void SectionPanel::CreateControls(Section section) {
 
     mainColumn->Add(headerColumn, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, Border);
     mainColumn->Add(pageArea_, 1, wxEXPAND | wxLEFT | wxRIGHT, Border);
+    if (section == Section::Resources) {
+        detailsRead_ = new FieldDetailsRead(
+            this, context_, [this](size_t i, const ResourceField& f) { TakeFieldDetails(i, f); },
+            [this] {
+                ShowFieldOverview();
+                UpdateForecasts();
+            });
+        mainColumn->Add(detailsRead_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, Border);
+    }
     // The status line, shown while it has something to say, gets the whole
     // width, so that a long message takes a line or two and not a column.
     statusText_ = new StatusLine(this, "Status");
@@ -158,8 +167,9 @@ void SectionPanel::CreateControls(Section section) {
     mainColumn->Add(CreateButtonRow(), 0, wxEXPAND | wxALL, Border);
     topSizer_->Add(mainColumn, 1, wxEXPAND | wxALL, 0);
     topSizer_->Show(mainColumn, true, true);
-    statusText_->Hide();     // until its first message
-    noticeProblem_->Hide();  // until a notice could not reach the desktop
+    statusText_->Hide();                     // until its first message
+    noticeProblem_->Hide();                  // until a notice could not reach the desktop
+    if (detailsRead_) detailsRead_->Hide();  // until its read begins
     topSizer_->Layout();
     Show(true);
     UpdateResourceText();
@@ -231,6 +241,35 @@ wxSize SectionPanel::WholeSize() const {
                   least.y + std::max(0, pages.y - pageArea_->GetMinSize().y));
 }
 
+void SectionPanel::ShowFieldDetailsRead(const std::shared_ptr<FieldDetailsRead::EarlyRead>& read) {
+    if (!detailsRead_ || !model_) {
+        read->cancel.Cancel();  // nothing here shows it
+        return;
+    }
+    detailsRead_->TakeOver(read, *model_, village_);
+    ShowFieldOverview();
+    UpdateForecasts();  // the rows say which figures are being read
+}
+
+void SectionPanel::ShowFieldOverview() {
+    if (!overviewPage_ || !detailsRead_) return;
+    Village shown = village_;
+    const std::vector<bool> pending = detailsRead_->Pending();
+    for (size_t i = 0; i < pending.size() && i < shown.fields.size(); ++i)
+        if (pending[i]) shown.fields[i].production = "\u2026";
+    overviewPage_->ShowFields(shown);
+}
+
+void SectionPanel::TakeFieldDetails(size_t index, const ResourceField& field) {
+    // The window's fields are the page's: a field elsewhere is no longer this one.
+    if (index >= village_.fields.size() || village_.fields[index].fieldQuery != field.fieldQuery)
+        return;
+    village_.fields[index] = field;
+    ShowFieldOverview();
+    if (queuePage_) queuePage_->TakeFieldDetails(field);
+    UpdateForecasts();
+}
+
 std::optional<size_t> SectionPanel::VillageIndex() const {
     if (!model_) return std::nullopt;
     return index_;
@@ -290,6 +329,7 @@ void SectionPanel::ShowWatchState() {
 
 void SectionPanel::LetGoOfSession() {
     changes_.Cancel();
+    if (detailsRead_) detailsRead_->LetGoOfSession();
     model_ = nullptr;
     SetStatus("Logged out: the stocks shown are the last read");
 }
@@ -341,7 +381,9 @@ wxString SectionPanel::ResourceLineFitting(const std::vector<std::string>& entri
 void SectionPanel::UpdateForecasts() {
     const int minuteOfDay = MinuteOfDayNow();
     if (overviewPage_) overviewPage_->ShowStores(village_, minuteOfDay);
-    if (upgradesPage_) upgradesPage_->ShowUpgrades(village_, minuteOfDay);
+    if (upgradesPage_)
+        upgradesPage_->ShowUpgrades(village_, minuteOfDay,
+                                    detailsRead_ ? detailsRead_->Pending() : std::vector<bool>());
     if (stocksPage_) stocksPage_->ShowStocks(village_, history_, WallClockNow(), minuteOfDay);
     if (villagesPage_) villagesPage_->ShowVillages();  // the other villages move on too
 }

@@ -4,6 +4,7 @@
 #include <wx/timer.h>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "game/ticker.h"
 #include "session/session_events.h"
 #include "session/stock_reading.h"
+#include "ui/section/field_details_read.h"
 
 class BuildQueuePanel;
 class OverviewPage;
@@ -61,6 +63,11 @@ public:
     /// The index of the shown village in the account's villages; none once the
     /// session the window came from has ended.
     std::optional<size_t> VillageIndex() const;
+    /// Resources: shows the read of the fields' build pages started for this
+    /// window; each field's cost and time fill in as its page arrives.
+    void ShowFieldDetailsRead(const std::shared_ptr<FieldDetailsRead::EarlyRead>& read);
+    /// The read of the build pages and its line; nullptr outside the Resources section.
+    FieldDetailsRead* DetailsRead() const { return detailsRead_; }
     /// A notice's sentence for the status line.
     void ShowNotice(const wxString& sentence);
     /// Says beside "Notify me", once, that desktop notices cannot be shown.
@@ -111,6 +118,10 @@ private:
     /// Notify me, the time of the last reading, Back and Exit.
     wxSizer* CreateButtonRow();
     void SetStatus(const wxString& text);
+    /// The field overview anew; a field whose build page is still read says so.
+    void ShowFieldOverview();
+    /// A field's build page arrived: its cost and time fill in everywhere.
+    void TakeFieldDetails(size_t index, const ResourceField& field);
     /// What the model says changed.
     void OnSessionChange(const SessionChange& change);
     /// The village's reading arrived, or its failure.
@@ -131,6 +142,7 @@ private:
     UpgradesPanel* upgradesPage_ = nullptr;
     StocksPanel* stocksPage_ = nullptr;
     VillagesPanel* villagesPage_ = nullptr;
+    FieldDetailsRead* detailsRead_ = nullptr;
     SessionModel* model_;  ///< nullptr once the session ended
     size_t index_ = 0;
     bool hasVillage_;  ///< false when the model had no chosen village to show

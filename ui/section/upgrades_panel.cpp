@@ -33,7 +33,8 @@ void UpgradesPanel::CreateControls() {
     SetSizer(column);
 }
 
-void UpgradesPanel::ShowUpgrades(const Village& village, int minuteOfDay) {
+void UpgradesPanel::ShowUpgrades(const Village& village, int minuteOfDay,
+                                 const std::vector<bool>& reading) {
     const std::vector<UpgradeRow> rows = UpgradeRows(village, minuteOfDay);
     // Rows are rewritten in place on every tick, so selection and scrolling stay.
     if (upgradeList_->GetItemCount() != static_cast<int>(rows.size())) {
@@ -43,8 +44,11 @@ void UpgradesPanel::ShowUpgrades(const Village& village, int minuteOfDay) {
     }
     for (size_t r = 0; r < rows.size(); ++r) {
         const auto cells = RowCells(rows[r]);
+        const bool beingRead = r < reading.size() && reading[r];
         for (size_t c = 0; c < cells.size(); ++c) {
-            const wxString text = ToDisplay(cells[c]);
+            // Field and levels come from the resource page; the rest from the build page.
+            const wxString text =
+                beingRead && c >= 2 ? wxString::FromUTF8("reading\u2026") : ToDisplay(cells[c]);
             if (upgradeList_->GetTextValue(r, c) != text) upgradeList_->SetTextValue(text, r, c);
         }
     }

@@ -2,6 +2,8 @@
 
 #include <wx/panel.h>
 
+#include <vector>
+
 #include "game/records.h"
 
 class wxDataViewListCtrl;
@@ -12,8 +14,10 @@ class UpgradesPanel : public wxPanel {
 public:
     explicit UpgradesPanel(wxWindow* parent);
 
-    /// Fills the list from the village's fields and stocks as they are now.
-    void ShowUpgrades(const Village& village, int minuteOfDay);
+    /// Fills the list from the village's fields and stocks as they are now; a
+    /// field marked in `reading` says its figures are still being read.
+    void ShowUpgrades(const Village& village, int minuteOfDay,
+                      const std::vector<bool>& reading = {});
 
     wxDataViewListCtrl* UpgradeList() const { return upgradeList_; }
 
