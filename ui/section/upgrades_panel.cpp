@@ -47,8 +47,8 @@ void UpgradesPanel::ShowUpgrades(const Village& village, int minuteOfDay,
         const bool beingRead = r < reading.size() && reading[r];
         for (size_t c = 0; c < cells.size(); ++c) {
             // Field and levels come from the resource page; the rest from the build page.
-            const wxString text =
-                beingRead && c >= 2 ? wxString::FromUTF8("reading\u2026") : ToDisplay(cells[c]);
+            // TRANSLATORS: in a cell whose figure is still being read from the game.
+            const wxString text = beingRead && c >= 2 ? _("reading…") : ToDisplay(cells[c]);
             if (upgradeList_->GetTextValue(r, c) != text) upgradeList_->SetTextValue(text, r, c);
         }
     }
