@@ -190,6 +190,8 @@ shoot "$window" upgrades
 # The last tab: the stocks of the last and the next day, drawn.
 press "$window" ctrl+Next
 shoot "$window" stocks
+press "$window" ctrl+Next
+shoot "$window" villages
 # Back on the build options page, the Buildings section: the stocks alone.
 press "$window" Escape
 window=$(wait_for_window "Quorvel Bot - Build Options")

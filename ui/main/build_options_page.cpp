@@ -59,9 +59,9 @@ wxBoxSizer* BuildOptionsPage::Build(wxWindow* panel) {
     buildingsButton_ = MakeButton(panel, _("Bu&ildings"));
     unitsButton_ = MakeButton(panel, _("&Units"));
     backButton_ = MakeButton(panel, _("&Back to Village Selection"));
-    resourcesButton_->Bind(wxEVT_BUTTON, &BuildOptionsPage::OnResourcesButton, this);
-    buildingsButton_->Bind(wxEVT_BUTTON, &BuildOptionsPage::OnBuildingsButton, this);
-    unitsButton_->Bind(wxEVT_BUTTON, &BuildOptionsPage::OnUnitsButton, this);
+    for (const Section section : {Section::Resources, Section::Buildings, Section::Units})
+        SectionButton(section)->Bind(wxEVT_BUTTON,
+                                     [this, section](wxCommandEvent&) { OpenSection(section); });
     backButton_->Bind(wxEVT_BUTTON, &BuildOptionsPage::OnBackButton, this);
     grid->Add(resourcesButton_, 0, wxALL, 10);
     grid->Add(buildingsButton_, 0, wxALL, 10);
@@ -96,44 +96,47 @@ void BuildOptionsPage::Focus() { resourcesButton_->SetFocus(); }
 
 void BuildOptionsPage::OnBackButton(wxCommandEvent&) { host_.MoveBack(); }
 
-// The window opens on the resource page, one request; its fields' build pages
-// come in the window. A progress dialog appears only if the page is slow to come.
-void BuildOptionsPage::OnResourcesButton(wxCommandEvent&) {
-    ReadAndOpen(
-        Section::Resources, {_("Resources"), _("Reading the resource fields…"), false},
-        [](const RequestContext& context, const std::string& cookie, const Village& village,
-           ProgressObserver&) { return RunResourcePageFlow(context, cookie, village); },
-        _("Quorvel Bot - Resources"));
-}
+namespace {
+/// One section's read of the active village, run on the worker thread.
+using SectionRead = FlowResult<Village> (*)(const RequestContext&, const std::string& cookie,
+                                            const Village&);
 
-// Buildings and Units read only the stocks, specified without a progress dialog:
-// one appears only if the page is slow to come.
-void BuildOptionsPage::OnBuildingsButton(wxCommandEvent&) {
-    ReadAndOpen(
-        Section::Buildings, {_("Buildings"), _("Reading the stocks…"), false},
-        [](const RequestContext& context, const std::string& cookie, const Village& village,
-           ProgressObserver&) { return RunBuildingsFlow(context, cookie, village); },
-        _("Quorvel Bot - Buildings"));
-}
+/// How a section button reads the village and names the read and the window.
+struct SectionChoice {
+    OperationLook look;
+    SectionRead read;
+    wxString title;
+};
 
-void BuildOptionsPage::OnUnitsButton(wxCommandEvent&) {
-    ReadAndOpen(
-        Section::Units, {_("Units"), _("Reading the stocks…"), false},
-        [](const RequestContext& context, const std::string& cookie, const Village& village,
-           ProgressObserver&) { return RunUnitsFlow(context, cookie, village); },
-        _("Quorvel Bot - Units"));
+// Each section reads one page: Resources its fields' build pages come in the
+// window, Buildings and Units show the stocks only. A progress dialog appears
+// only if the page is slow to come.
+SectionChoice ChoiceFor(Section section) {
+    switch (section) {
+        case Section::Buildings:
+            return {{_("Buildings"), _("Reading the stocks…"), false},
+                    RunBuildingsFlow,
+                    _("Quorvel Bot - Buildings")};
+        case Section::Units:
+            return {{_("Units"), _("Reading the stocks…"), false},
+                    RunUnitsFlow,
+                    _("Quorvel Bot - Units")};
+        default:
+            return {{_("Resources"), _("Reading the resource fields…"), false},
+                    RunResourcePageFlow,
+                    _("Quorvel Bot - Resources")};
+    }
 }
+}  // namespace
 
-void BuildOptionsPage::ReadAndOpen(Section section, const OperationLook& look,
-                                   const SectionRead& read, const wxString& title) {
+void BuildOptionsPage::OpenSection(Section section) {
     if (!host_.Context().runner.IsIdle()) return;
     // The read waits for a round under way, and then reads with the latest cookie.
-    host_.Watch().WhenIdle(
-        [this, section, look, read, title] { ReadNowAndOpen(section, look, read, title); });
+    host_.Watch().WhenIdle([this, section] { ReadNowAndOpen(section); });
 }
 
-void BuildOptionsPage::ReadNowAndOpen(Section section, const OperationLook& look,
-                                      const SectionRead& read, const wxString& title) {
+void BuildOptionsPage::ReadNowAndOpen(Section section) {
+    const SectionChoice choice = ChoiceFor(section);
     const SessionModel& model = host_.Model();
     if (!host_.Context().runner.IsIdle() || !model.GetAccount().HasSelectedVillage()) return;
     // Copies for the worker, which never touches the model.
@@ -141,12 +144,14 @@ void BuildOptionsPage::ReadNowAndOpen(Section section, const OperationLook& look
     const std::string cookie = model.SessionCookie();
     const ServerSettings server = model.Server();
     const std::shared_ptr<ConnectionPool> pool = model.Pool();
+    const SectionRead read = choice.read;
     host_.Context().runner.Run<FlowResult<Village>>(
-        host_.Window(), look,
-        [=](ProgressObserver& progress, const CancelToken& cancel) {
-            return read({server, pool, cancel}, cookie, village, progress);
+        host_.Window(), choice.look,
+        [=](ProgressObserver&, const CancelToken& cancel) {
+            return read({server, pool, cancel}, cookie, village);
         },
-        [this, section, title](FlowResult<Village>& result, RunningOperation& operation) {
+        [this, section, title = choice.title](FlowResult<Village>& result,
+                                              RunningOperation& operation) {
             PresentSection(result, operation, section, title);
         });
 }
@@ -161,7 +166,7 @@ void BuildOptionsPage::PresentSection(FlowResult<Village>& result, RunningOperat
         return;
     }
     operation.Finish();
-    OpenSection(result.value, section, title);
+    ShowSectionWindow(result.value, section, title);
 }
 
 wxButton* BuildOptionsPage::SectionButton(Section section) const {
@@ -175,7 +180,8 @@ wxButton* BuildOptionsPage::SectionButton(Section section) const {
     }
 }
 
-void BuildOptionsPage::OpenSection(const Village& village, Section section, const wxString& title) {
+void BuildOptionsPage::ShowSectionWindow(const Village& village, Section section,
+                                         const wxString& title) {
     SessionModel& model = host_.Model();
     const UnixSeconds now = WallClockNow();
     model.VillageRead(model.GetAccount().selectedVillage, village, now);

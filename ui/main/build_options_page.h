@@ -39,9 +39,9 @@ public:
     /// Focuses the first section button.
     void Focus() override;
 
-    void OnResourcesButton(wxCommandEvent& event);
-    void OnBuildingsButton(wxCommandEvent& event);
-    void OnUnitsButton(wxCommandEvent& event);
+    /// What the section's button does: reads the active village for the
+    /// section and opens its window, once no round of the watch is under way.
+    void OpenSection(Section section);
     void OnBackButton(wxCommandEvent& event);
 
     wxStaticText* ActiveVillage() const { return activeVillage_; }
@@ -51,20 +51,12 @@ public:
     wxButton* BackButton() const { return backButton_; }
 
 private:
-    /// One section's read of the active village, run on the worker thread.
-    using SectionRead = std::function<FlowResult<Village>(
-        const RequestContext&, const std::string& cookie, const Village&, ProgressObserver&)>;
-    /// Reads the active village for the section and opens its window, once
-    /// no round of the watch is under way.
-    void ReadAndOpen(Section section, const OperationLook& look, const SectionRead& read,
-                     const wxString& title);
-    void ReadNowAndOpen(Section section, const OperationLook& look, const SectionRead& read,
-                        const wxString& title);
+    void ReadNowAndOpen(Section section);
     void PresentSection(FlowResult<Village>& result, RunningOperation& operation, Section section,
                         const wxString& title);
     wxButton* SectionButton(Section section) const;
     /// Keeps the freshly read village and opens its section window, hiding the main one.
-    void OpenSection(const Village& village, Section section, const wxString& title);
+    void ShowSectionWindow(const Village& village, Section section, const wxString& title);
     /// Keeps the reading in the village's history; a failure shows in the section window.
     void KeepInHistory(const Village& village, UnixSeconds time);
 

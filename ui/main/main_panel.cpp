@@ -118,9 +118,6 @@ void MainPanel::OpenResources(size_t village) {
     if (model_.CurrentPage() != VILLAGE_SELECTION_PAGE) return;  // the session has ended
     VillageSelection().OpenRow(static_cast<int>(village), [this] {
         // After the switch's operation has ended, as a press of the button would come.
-        CallAfter([this] {
-            wxCommandEvent press(wxEVT_BUTTON);
-            BuildOptions().OnResourcesButton(press);
-        });
+        CallAfter([this] { BuildOptions().OpenSection(Section::Resources); });
     });
 }
