@@ -26,17 +26,21 @@
 #include "session/flow_result.h"
 #include "session/session_model.h"
 #include "session/watch_events.h"
+#include "support/game_world_process.h"
 #include "support/notification_bus.h"
 #include "ui/accessibility.h"
 #include "ui/main/failure_messages.h"
 #include "ui/main/main_panel.h"
 #include "ui/main/village_list.h"
 #include "ui/section/build_queue_panel.h"
+#include "ui/section/field_details_read.h"
+#include "ui/section/overview_page.h"
 #include "ui/section/section_panel.h"
 #include "ui/section/section_window.h"
 #include "ui/section/stocks_chart.h"
 #include "ui/section/stocks_panel.h"
 #include "ui/section/upgrades_panel.h"
+#include "ui/section/villages_panel.h"
 #include "ui/watch/desktop_notice.h"
 
 namespace {
@@ -235,6 +239,69 @@ TEST_F(GermanWindows, MessageBoxesAreGerman) {
     EXPECT_TRUE(prompts_.messages[1].message.StartsWith(
         wxString::FromUTF8("Der Spielserver war nicht erreichbar.\n\nKeine Verbindung zu ")));
     EXPECT_TRUE(prompts_.messages[1].message.EndsWith("und versuchen Sie es dann erneut."));
+}
+
+SectionWindow* OpenSectionWindow() {
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* frame = dynamic_cast<SectionWindow*>(window))
+            if (!frame->IsBeingDeleted()) return frame;
+    return nullptr;
+}
+
+// The Resources window against the local world, its build pages held so that
+// the line that counts them stays up.
+TEST_F(GermanWindows, ResourcesWindowIsGerman) {
+    GameWorldProcess world(GameWorldFile("small.json"), {"--frozen"});
+    PrepareAutoLoginFolder(world.port());
+    MainPanel& panel = OpenMainWindow();
+    ASSERT_EQ(panel.CurrentPage(), VILLAGE_SELECTION_PAGE);
+    ChooseRow(panel.VillageSelection().Villages(), 0);
+    PumpEvents();
+    ClickButton(panel.VillageSelection().SelectVillageButton());
+    ASSERT_EQ(panel.CurrentPage(), BUILD_OPTIONS_PAGE);
+    ASSERT_TRUE(world.HoldBuildPages());
+    ClickButton(panel.BuildOptions().ResourcesButton());
+    SectionWindow* section = OpenSectionWindow();
+    ASSERT_NE(section, nullptr);
+    SectionPanel* shown = section->Panel();
+
+    EXPECT_EQ(section->GetTitle(), "Quorvel Bot - Ressourcen");
+    std::vector<wxString> pages;
+    for (size_t page = 0; page < shown->Notebook()->GetPageCount(); ++page)
+        pages.push_back(shown->Notebook()->GetPageText(page));
+    EXPECT_EQ(pages, (std::vector<wxString>{wxString::FromUTF8("Ressourcenübersicht"),
+                                            "Bauschleife der Ressourcen", "Ausbauten", "Lager",
+                                            wxString::FromUTF8("Dörfer")}));
+    EXPECT_TRUE(shown->Overview()->OverviewText()->GetValue().StartsWith(
+        "Ressourcenfeld : Stufe : Produktion / Stunde\n"));
+    EXPECT_EQ(shown->NotifyBox()->GetLabel(), "Be&nachrichtigen");
+    EXPECT_EQ(shown->BackButton()->GetLabel(), wxString::FromUTF8("&Zurück zu den Bauoptionen"));
+    EXPECT_EQ(shown->ExitButton()->GetLabel(), "B&eenden");
+    EXPECT_TRUE(shown->LastReadText()->GetLabel().StartsWith("Zuletzt gelesen um "));
+
+    VillagesPanel* villages = shown->VillagesPage();
+    EXPECT_EQ(villages->VillageList()->GetColumn(0)->GetTitle(), "Dorf");
+    const wxString next = villages->NextText()->GetLabel();
+    EXPECT_TRUE(next.StartsWith(wxString::FromUTF8("Als Nächstes: ")) || next.StartsWith("Jetzt: "))
+        << next;
+
+    FieldDetailsRead* read = shown->DetailsRead();
+    ASSERT_TRUE(read->Reading());
+    EXPECT_EQ(read->Line()->GetLabel(), "Bauseiten werden gelesen: 0 von 18");
+    EXPECT_EQ(read->CancelButton()->GetLabel(), "Abbrechen");
+    ExpectGerman({shown->NotifyBox()->GetLabel(), shown->BackButton()->GetLabel(),
+                  shown->ExitButton()->GetLabel(), read->CancelButton()->GetLabel()});
+
+    // Ended early: the missing costs in one German sentence, with the reason inside.
+    ClickButton(read->CancelButton());
+    ASSERT_TRUE(WaitUntil([&] { return !read->Reading(); }));
+    const wxString missing = read->Line()->GetLabel();
+    EXPECT_TRUE(missing.StartsWith(wxString::FromUTF8("Es fehlen die Kosten für "))) << missing;
+    EXPECT_TRUE(missing.EndsWith(wxString::FromUTF8(
+        " (der Vorgang wurde abgebrochen). \u201EErneut lesen\u201C liest sie.")))
+        << missing;
+    EXPECT_EQ(read->ReadAgainButton()->GetLabel(), "Erneut lesen");
+    ASSERT_TRUE(world.ReleaseBuildPages());
 }
 
 // The watch's notice as the desktop gets it: built below the windows, named for its

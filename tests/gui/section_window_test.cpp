@@ -70,8 +70,7 @@ TEST_F(SectionWindowTest, ShowsTheModelsChosenVillage) {
     Open(account, Section::Buildings);
     EXPECT_EQ(Panel().ShownVillage().name, account.villages[1].name);
     EXPECT_EQ(Panel().VillageIndex(), std::optional<size_t>(1));
-    EXPECT_EQ(Panel().VillageHeader()->GetLabelText().utf8_string(),
-              VillageHeading(account.villages[1]));
+    EXPECT_EQ(Panel().VillageHeader()->GetLabelText(), wxString::FromUTF8("Dörfchen (capital)"));
 }
 
 /// A round's reading of the village at `index`, with Wood at `wood`.

@@ -12,6 +12,7 @@
 #include "session/session_model.h"
 #include "session/watch_state.h"
 #include "ui/display_text.h"
+#include "ui/gettext.h"
 #include "ui/player_busy.h"
 #include "ui/ui_context.h"
 
@@ -43,10 +44,10 @@ FieldDetailsRead::FieldDetailsRead(wxWindow* parent, UiContext& context, FieldTa
                              wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END, "Build pages line");
     gauge_ = new wxGauge(this, wxID_ANY, 1, wxDefaultPosition, wxSize(160, -1), wxGA_HORIZONTAL,
                          wxDefaultValidator, "Build pages read");
-    cancelButton_ = new wxButton(this, wxID_ANY, "Cancel", wxDefaultPosition, wxDefaultSize, 0,
+    cancelButton_ = new wxButton(this, wxID_ANY, _("Cancel"), wxDefaultPosition, wxDefaultSize, 0,
                                  wxDefaultValidator, "Cancel reading");
-    readAgainButton_ = new wxButton(this, wxID_ANY, "Read Again", wxDefaultPosition, wxDefaultSize,
-                                    0, wxDefaultValidator, "Read Again");
+    readAgainButton_ = new wxButton(this, wxID_ANY, _("Read Again"), wxDefaultPosition,
+                                    wxDefaultSize, 0, wxDefaultValidator, "Read Again");
     cancelButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         cancel_.Cancel();  // the worker's connections close at their next wait
         cancelButton_->Disable();
@@ -161,14 +162,36 @@ void FieldDetailsRead::OnReadEnded(const FlowFailure& failure) {
         return;
     }
     // Whatever ended it, the pages that came stay; the missing ones are named.
-    const std::string reason = failure.Failed() ? FailureReasonText(failure) : "";
-    wxString text = "Costs missing for " + ToDisplay(MissingFieldsText());
-    if (!reason.empty()) text += " (" + ToDisplay(reason) + ")";
-    text +=
-        model_ ? ". Read Again reads them." : ". Log in and open the window again to read them.";
+    const wxString text = MissingCostsText(failure);
     line_->SetLabelText(text);
     line_->SetToolTip(text);
     ShowButtons();
+}
+
+wxString FieldDetailsRead::MissingCostsText(const FlowFailure& failure) const {
+    const wxString fields = ToDisplay(MissingFieldsText());
+    const std::string reason = failure.Failed() ? FailureReasonText(failure) : "";
+    const wxString because = ToDisplay(reason);
+    if (reason.empty() && model_) {
+        // TRANSLATORS: %s names the fields, "Woodcutter (Field 1), Clay Pit (Field 5)".
+        return wxString::Format(_("Costs missing for %s. Read Again reads them."), fields);
+    }
+    if (reason.empty()) {
+        // TRANSLATORS: %s names the fields, "Woodcutter (Field 1), Clay Pit (Field 5)".
+        return wxString::Format(
+            _("Costs missing for %s. Log in and open the window again to read them."), fields);
+    }
+    if (model_) {
+        // TRANSLATORS: the fields ("Woodcutter (Field 1), Clay Pit (Field 5)"), then why the
+        // read ended ("it was cancelled").
+        return wxString::Format(_("Costs missing for %1$s (%2$s). Read Again reads them."), fields,
+                                because);
+    }
+    // TRANSLATORS: the fields ("Woodcutter (Field 1), Clay Pit (Field 5)"), then why the read
+    // ended ("the game server ended the session").
+    return wxString::Format(
+        _("Costs missing for %1$s (%2$s). Log in and open the window again to read them."), fields,
+        because);
 }
 
 std::string FieldDetailsRead::MissingFieldsText() const {
@@ -181,8 +204,9 @@ std::string FieldDetailsRead::MissingFieldsText() const {
 }
 
 void FieldDetailsRead::ShowCount() {
+    // TRANSLATORS: the build pages read so far, then how many there are.
     const wxString text =
-        wxString::Format("Reading build pages: %zu of %zu", arrivedCount_, asked_.size());
+        wxString::Format(_("Reading build pages: %zu of %zu"), arrivedCount_, asked_.size());
     line_->SetLabelText(text);
     line_->SetToolTip(text);
     gauge_->SetRange(static_cast<int>(asked_.size()));

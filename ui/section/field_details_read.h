@@ -82,6 +82,8 @@ private:
     void ShowCount();
     /// The row as it stands: the gauge and Cancel while reading, Read Again after.
     void ShowButtons();
+    /// Which costs are missing, why the read ended early, and what brings them.
+    wxString MissingCostsText(const FlowFailure& failure) const;
     std::string MissingFieldsText() const;
 
     UiContext& context_;

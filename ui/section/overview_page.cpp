@@ -8,6 +8,7 @@
 #include "game/forecast_text.h"
 #include "ui/accessibility.h"
 #include "ui/display_text.h"
+#include "ui/gettext.h"
 #include "ui/section/section_fonts.h"
 #include "ui/section/whole_text.h"
 
@@ -48,8 +49,9 @@ void OverviewPage::BuildContent(const Village& village) {
                                  wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "Stores");
     storesText_->SetFont(font);
     // The texts explain themselves on screen; a screen reader hears their names.
-    for (wxTextCtrl* text : {overviewText_, summaryText_, storesText_})
-        SetAccessibleName(text, text->GetName());
+    SetAccessibleName(overviewText_, _("Field overview"));
+    SetAccessibleName(summaryText_, _("Production summary"));
+    SetAccessibleName(storesText_, _("Stores"));
     auto* rightColumn = new wxBoxSizer(wxVERTICAL);
     rightColumn->Add(summaryText_, 0, wxALL, 10);
     rightColumn->Add(storesText_, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
@@ -79,6 +81,7 @@ void OverviewPage::ShowStores(const Village& village, int minuteOfDay) {
     const std::string lines = StoreForecastLines(village, minuteOfDay);
     // Not indented like the summary: with their durations the lines would outgrow the room
     // beside the overview.
-    const wxString text = ToDisplay(lines.empty() ? "Stores:" : "Stores:\n" + lines);
+    const wxString heading = _("Stores:");
+    const wxString text = lines.empty() ? heading : heading + "\n" + ToDisplay(lines);
     ShowWholeText(storesText_, text, StoresSize);
 }

@@ -17,6 +17,7 @@
 #include "session/watch_state.h"
 #include "ui/accessibility.h"
 #include "ui/display_text.h"
+#include "ui/gettext.h"
 #include "ui/program_exit.h"
 #include "ui/scrolled_area.h"
 #include "ui/section/build_queue_panel.h"
@@ -40,28 +41,26 @@ constexpr int Border = 12;
 constexpr int PageAreaLeastLines = 6;
 constexpr int PageAreaLeastCharacters = 40;
 
-const char* const SectionNoteText =
-    "This section shows the village's stocks only; the Resources section plans the "
-    "resource fields.";
-
 constexpr const char* ResourceSeparator = "     ";
 
 /// "Wood: 750/800" for each stock, then "Population: 85/228".
-std::vector<std::string> ResourceEntries(const Village& village) {
-    std::vector<std::string> entries;
+std::vector<wxString> ResourceEntries(const Village& village) {
+    std::vector<wxString> entries;
     for (const ResourceStock& stock : village.stocks)
-        entries.push_back(stock.name + ": " + stock.amount + "/" + stock.capacity);
-    entries.push_back("Population: " + village.population + "/" + village.cropProduction);
+        // TRANSLATORS: a resource as the game names it ("Wood"), its stock and its store's room.
+        entries.push_back(wxString::Format(_("%1$s: %2$s/%3$s"), ToDisplay(stock.name),
+                                           ToDisplay(stock.amount), ToDisplay(stock.capacity)));
+    // TRANSLATORS: the village's population, then its crop production.
+    entries.push_back(wxString::Format(_("Population: %1$s/%2$s"), ToDisplay(village.population),
+                                       ToDisplay(village.cropProduction)));
     return entries;
 }
 
-std::string JoinedEntries(const std::vector<std::string>& entries) {
-    std::string text;
+wxString JoinedEntries(const std::vector<wxString>& entries) {
+    wxString text;
     for (size_t i = 0; i < entries.size(); ++i) text += (i ? ResourceSeparator : "") + entries[i];
     return text;
 }
-
-const char* const NoNotificationServerText = "No notification server runs: notices show here only";
 
 /// The model's chosen village, or an empty one when none is chosen.
 Village ChosenVillageOf(const SessionModel& model) {
@@ -105,8 +104,7 @@ SectionPanel::SectionPanel(wxFrame* frame, SessionModel& model, Section section,
     changes_ = model_->Events().Subscribe(
         [this](const SessionChange& change) { OnSessionChange(change); });
     const VillageStatus status = model_->StatusOf(index_);
-    if (status.readAt)
-        lastReadText_->SetLabelText("Last read at " + LocalClockText(*status.readAt));
+    if (status.readAt) ShowReadAt(*status.readAt);
     ShowWatchState();
 }
 
@@ -125,14 +123,16 @@ void SectionPanel::CreateControls(Section section) {
 
     villageHeader_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
     villageHeader_->SetFont(BoldFont(15));
-    villageHeader_->SetLabelText(ToDisplay(VillageHeading(village_)));
+    villageHeader_->SetLabelText(VillageHeading(village_));
     resourceLine_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                      wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
     resourceLine_->SetFont(BoldFont(10));
     headerColumn->Add(villageHeader_, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 6);
     headerColumn->Add(resourceLine_, 0, wxALIGN_CENTER_HORIZONTAL);
     if (section != Section::Resources) {
-        sectionNote_ = new wxStaticText(this, wxID_ANY, SectionNoteText);
+        sectionNote_ = new wxStaticText(this, wxID_ANY,
+                                        _("This section shows the village's stocks only; the "
+                                          "Resources section plans the resource fields."));
         headerColumn->Add(sectionNote_, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP, 6);
     }
 
@@ -141,7 +141,7 @@ void SectionPanel::CreateControls(Section section) {
     pageArea_ = new ScrolledArea(this, "Page area");
     notebook_ =
         new wxNotebook(pageArea_, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "Section pages");
-    SetAccessibleName(notebook_, "Section pages");
+    SetAccessibleName(notebook_, _("Section pages"));
     auto* pageSizer = new wxBoxSizer(wxVERTICAL);
     pageSizer->Add(notebook_, 1, wxEXPAND);
     pageArea_->SetSizer(pageSizer);
@@ -180,39 +180,40 @@ void SectionPanel::AddPages(Section section) {
     if (section == Section::Resources) {
         // Only the Resources section reads the fields' build pages.
         overviewPage_ = new OverviewPage(notebook_, village_, section);
-        notebook_->AddPage(overviewPage_, "Resources Overview", true, -1);
+        notebook_->AddPage(overviewPage_, _("Resources Overview"), true, -1);
         queuePage_ = new BuildQueuePanel(notebook_, village_, context_.prompts);
-        notebook_->AddPage(queuePage_, "Resources Build Queue", false, -1);
+        notebook_->AddPage(queuePage_, _("Resources Build Queue"), false, -1);
         upgradesPage_ = new UpgradesPanel(notebook_);
-        notebook_->AddPage(upgradesPage_, "Upgrades", false, -1);
+        notebook_->AddPage(upgradesPage_, _("Upgrades"), false, -1);
     }
     if (KnownSection(section)) {
         stocksPage_ = new StocksPanel(notebook_);
-        notebook_->AddPage(stocksPage_, "Stocks", section != Section::Resources, -1);
+        notebook_->AddPage(stocksPage_, _("Stocks"), section != Section::Resources, -1);
         villagesPage_ = new VillagesPanel(notebook_, model_, context_);
-        notebook_->AddPage(villagesPage_, "Villages", false, -1);
+        notebook_->AddPage(villagesPage_, _("Villages"), false, -1);
     }
 }
 
 wxSizer* SectionPanel::CreateButtonRow() {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    notifyBox_ = new wxCheckBox(this, wxID_ANY, "&Notify me", wxDefaultPosition, wxDefaultSize, 0,
-                                wxDefaultValidator, "Notify me");
+    notifyBox_ = new wxCheckBox(this, wxID_ANY, _("&Notify me"), wxDefaultPosition, wxDefaultSize,
+                                0, wxDefaultValidator, "Notify me");
     notifyBox_->Bind(wxEVT_CHECKBOX, &SectionPanel::OnNotifyBox, this);
     notifyBox_->SetValue(ProgramSettings::Load().Notify());
     notifyBox_->SetToolTip(
-        "Desktop notices when a store is nearly full, the crop runs out, "
-        "the first queued upgrade becomes affordable or watching stops");
+        _("Desktop notices when a store is nearly full, the crop runs out, "
+          "the first queued upgrade becomes affordable or watching stops"));
     lastReadText_ = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                      wxDefaultSize, 0, "Last read");
-    noticeProblem_ = new wxStaticText(this, wxID_ANY, NoNotificationServerText, wxDefaultPosition,
-                                      wxDefaultSize, 0, "Notices");
+    noticeProblem_ =
+        new wxStaticText(this, wxID_ANY, _("No notification server runs: notices show here only"),
+                         wxDefaultPosition, wxDefaultSize, 0, "Notices");
     noticeProblem_->SetToolTip(
-        "Desktop notices need a notification server, which desktops start with the session; "
-        "until one runs, each notice shows in this window's status line");
-    backButton_ = new wxButton(this, wxID_ANY, "&Back to Build Options", wxDefaultPosition,
+        _("Desktop notices need a notification server, which desktops start with the session; "
+          "until one runs, each notice shows in this window's status line"));
+    backButton_ = new wxButton(this, wxID_ANY, _("&Back to Build Options"), wxDefaultPosition,
                                wxDefaultSize, 0, wxDefaultValidator, "Back to Build Options");
-    exitButton_ = new wxButton(this, wxID_ANY, "E&xit", wxDefaultPosition, wxDefaultSize, 0,
+    exitButton_ = new wxButton(this, wxID_ANY, _("E&xit"), wxDefaultPosition, wxDefaultSize, 0,
                                wxDefaultValidator, "Exit");
     backButton_->Bind(wxEVT_BUTTON, &SectionPanel::OnBackToSelectionMenu, this);
     exitButton_->Bind(wxEVT_BUTTON, &SectionPanel::OnExitButton, this);
@@ -303,8 +304,10 @@ void SectionPanel::OnSessionChange(const SessionChange& change) {
 void SectionPanel::ShowReading() {
     const VillageStatus status = model_->StatusOf(index_);
     if (status.failedAt) {
-        SetStatus("Could not read the stocks at " + LocalClockText(*status.failedAt) + ": " +
-                  ToDisplay(FailureReasonText(status.failure)) + ".");
+        // TRANSLATORS: a time of day ("14:05"), then why the read failed.
+        SetStatus(wxString::Format(_("Could not read the stocks at %1$s: %2$s."),
+                                   LocalClockText(*status.failedAt),
+                                   ToDisplay(FailureReasonText(status.failure))));
         return;
     }
     if (!status.readAt || index_ >= model_->GetAccount().villages.size()) return;
@@ -312,14 +315,20 @@ void SectionPanel::ShowReading() {
     if (const std::optional<StockReading> reading = ReadingOf(read, *status.readAt))
         history_.push_back(*reading);
     TakeFreshStocks(read);
-    lastReadText_->SetLabelText("Last read at " + LocalClockText(*status.readAt));
+    ShowReadAt(*status.readAt);
     Layout();
+}
+
+void SectionPanel::ShowReadAt(UnixSeconds at) {
+    // TRANSLATORS: %s is a time of day, "14:05".
+    lastReadText_->SetLabelText(wxString::Format(_("Last read at %s"), LocalClockText(at)));
 }
 
 void SectionPanel::ShowWatchState() {
     const WatchState& state = model_->Watch();
     if (!state.historyProblem.empty()) {
-        SetStatus("Could not keep the stocks' history: " + ToDisplay(state.historyProblem));
+        SetStatus(wxString::Format(_("Could not keep the stocks' history: %s"),
+                                   ToDisplay(state.historyProblem)));
         return;
     }
     // Plain watching tells nothing new; a notice may stand in the line.
@@ -331,7 +340,7 @@ void SectionPanel::LetGoOfSession() {
     changes_.Cancel();
     if (detailsRead_) detailsRead_->LetGoOfSession();
     model_ = nullptr;
-    SetStatus("Logged out: the stocks shown are the last read");
+    SetStatus(_("Logged out: the stocks shown are the last read"));
 }
 
 void SectionPanel::TakeFreshStocks(const Village& fresh) {
@@ -347,26 +356,26 @@ void SectionPanel::OnNotifyBox(wxCommandEvent&) {
     settings.SetNotify(notifyBox_->GetValue());
     std::string error;
     if (!settings.Save(error))
-        SetStatus("Could not remember the Notify me choice: " + ToDisplay(error));
+        SetStatus(
+            wxString::Format(_("Could not remember the Notify me choice: %s"), ToDisplay(error)));
 }
 
 void SectionPanel::UpdateResourceText() {
-    std::vector<std::string> entries;
+    std::vector<wxString> entries;
     if (hasVillage_) entries = ResourceEntries(village_);
     resourceLine_->SetLabelText(ResourceLineFitting(entries));
     Layout();  // the line's width changes with its numbers; keep it centred and whole
 }
 
-wxString SectionPanel::ResourceLineFitting(const std::vector<std::string>& entries) const {
-    const wxString whole = ToDisplay(JoinedEntries(entries));
+wxString SectionPanel::ResourceLineFitting(const std::vector<wxString>& entries) const {
+    const wxString whole = JoinedEntries(entries);
     // The window's borders and frame share the screen's width with the line.
     const int room = ScreenRoomFor(this).width - 6 * Border;
     if (resourceLine_->GetTextExtent(whole).x <= room) return whole;
     // Breaks go between the stocks, never inside "Wood: 750/800".
     wxString text;
     wxString line;
-    for (const std::string& entry : entries) {
-        const wxString shown = ToDisplay(entry);
+    for (const wxString& shown : entries) {
         const wxString longer = line.empty() ? shown : line + ResourceSeparator + shown;
         if (!line.empty() && resourceLine_->GetTextExtent(longer).x > room) {
             text += line + "\n";

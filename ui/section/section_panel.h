@@ -126,12 +126,14 @@ private:
     void OnSessionChange(const SessionChange& change);
     /// The village's reading arrived, or its failure.
     void ShowReading();
+    /// "Last read at 14:05" beside the buttons.
+    void ShowReadAt(UnixSeconds at);
     void ShowWatchState();
     /// The session the window came from ended: it keeps what it shows.
     void LetGoOfSession();
     /// The stock line's entries on one line, or broken between them where the
     /// line would be wider than the screen allows.
-    wxString ResourceLineFitting(const std::vector<std::string>& entries) const;
+    wxString ResourceLineFitting(const std::vector<wxString>& entries) const;
 
     wxFrame* frame_;
     UiContext& context_;

@@ -1,9 +1,13 @@
 #include "ui/section/selected_village.h"
 
+#include "ui/display_text.h"
+#include "ui/gettext.h"
+
 Village SelectedVillageOrEmpty(const Account& account) {
     return account.HasSelectedVillage() ? account.SelectedVillage() : Village();
 }
 
-std::string VillageHeading(const Village& village) {
-    return village.isCapital ? village.name + " (capital)" : village.name;
+wxString VillageHeading(const Village& village) {
+    const wxString name = ToDisplay(village.name);
+    return village.isCapital ? wxString::Format(_("%s (capital)"), name) : name;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <wx/string.h>
+
 #include "game/records.h"
 
 /// A copy of the account's selected village, or an empty village when the
@@ -8,4 +10,4 @@ Village SelectedVillageOrEmpty(const Account& account);
 
 /// The village's name as the section window shows it: "Aldricsburg (capital)"
 /// for the capital, so the fact is in words and not only in a mark.
-std::string VillageHeading(const Village& village);
+wxString VillageHeading(const Village& village);

@@ -11,6 +11,7 @@
 #include "session/session_model.h"
 #include "ui/accessibility.h"
 #include "ui/display_text.h"
+#include "ui/gettext.h"
 #include "ui/list_columns.h"
 #include "ui/ui_context.h"
 
@@ -39,7 +40,7 @@ void VillagesPanel::CreateControls() {
     villageList_ = new wxDataViewListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                           wxDV_SINGLE | wxDV_ROW_LINES);
     villageList_->SetName("Villages");
-    SetAccessibleName(villageList_, "Villages");
+    SetAccessibleName(villageList_, _("Villages"));
     // Every column has a heading: a screen reader names the column by it.
     for (unsigned c = 0; c < ColumnCount; ++c)
         villageList_->AppendTextColumn(wxEmptyString, wxDATAVIEW_CELL_INERT);
