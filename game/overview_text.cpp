@@ -9,8 +9,6 @@
 namespace {
 constexpr size_t GroupCount = 4;
 
-/// The crop is the fourth stock of the resource bar.
-constexpr size_t CropStock = 3;
 /// Name used in the totals when the resource bar gave no crop stock.
 const char* const DefaultCropName = "Wheat";
 

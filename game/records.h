@@ -4,10 +4,16 @@
 // with AtoiText only where arithmetic needs them.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+/// A village has four stocks, in the order of the resource bar.
+constexpr size_t StockCount = 4;
+/// The crop is the last of them: the one stock that can run out.
+constexpr size_t CropStock = 3;
 
 /// One of the four resources of a village, as shown in the resource bar.
 struct ResourceStock {

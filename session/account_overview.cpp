@@ -14,9 +14,6 @@
 #include "game/upgrade_step.h"
 
 namespace {
-constexpr size_t StockCount = 4;
-constexpr size_t CropStock = 3;
-
 /// The stock moved on by `minutes` of production, as the ticker would take it.
 ResourceStock MovedOn(const ResourceStock& stock, double minutes) {
     const std::optional<double> amount = ForecastAmount(stock, minutes);

@@ -11,7 +11,6 @@ const char* const HistoryHeader =
     "wood per hour,clay per hour,iron per hour,crop per hour";
 
 namespace {
-constexpr size_t StockCount = 4;
 constexpr size_t FieldCount = 1 + 3 * StockCount;
 // Years outside this range are no reading of ours.
 constexpr int FirstYear = 1970;

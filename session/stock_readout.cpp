@@ -11,8 +11,6 @@
 #include "game/upgrade_step.h"
 
 namespace {
-constexpr size_t StockCount = 4;
-
 /// The whole amount, held inside 64 bits: a hostile page's figures must not overflow.
 std::optional<int64_t> Whole(double amount) {
     constexpr double Most = 9.2e18;

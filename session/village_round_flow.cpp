@@ -13,8 +13,6 @@
 
 namespace {
 
-/// The resource bar always has four stocks; fewer means another page.
-constexpr size_t StockCount = 4;
 /// A page whose connection broke is asked for this often in all: a server that
 /// drops its connections loses no reading to it.
 constexpr int PageTries = 2;

@@ -11,8 +11,6 @@
 #include "game/upgrade_step.h"
 
 namespace {
-constexpr size_t StockCount = 4;
-constexpr size_t CropStock = 3;
 // A told moment is told again only once it has clearly passed, so that a
 // reading a little below the last one does not repeat it.
 constexpr int64_t FullPassedMinutes = 60;

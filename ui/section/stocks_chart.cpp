@@ -20,7 +20,6 @@
 
 namespace {
 constexpr int64_t DayMinutes = 24 * 60;
-constexpr size_t StockCount = 4;
 constexpr double Margin = 8;
 constexpr double Gap = 4;
 /// The crosshair's steps: an arrow key, Page Up or Down.
